@@ -1,0 +1,224 @@
+#include "profile.h"
+
+#include "cstring.h"
+#include "ini_document.h"
+#include "paths.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+// What identifies one version of a file on disk: an atomic replace changes
+// the inode, an in-place edit the size or the modification time.
+struct FileStamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path)
+{
+    struct stat st;
+    FileStamp s;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return s;
+}
+
+struct CachedFile {
+    FileStamp stamp;
+    IniDocument doc;
+};
+
+std::mutex g_lock;
+std::map<std::string, CachedFile> g_cache;
+
+// The document for a file, re-read when the file changed on disk. Called with
+// g_lock held.
+CachedFile& Load(const std::string& path)
+{
+    FileStamp now = StampOf(path);
+    auto it = g_cache.find(path);
+    if (it != g_cache.end() && it->second.stamp == now)
+        return it->second;
+    CachedFile fresh;
+    fresh.stamp = now;
+    std::string bytes;
+    if (now.exists && ReadFileBytes(path, bytes))
+        fresh.doc = IniDocument::Parse(bytes);
+    auto& slot = g_cache[path];
+    slot = std::move(fresh);
+    return slot;
+}
+
+bool Store(const std::string& path, CachedFile& file)
+{
+    if (!WriteFileAtomic(path, file.doc.Serialize())) {
+        g_cache.erase(path); // re-read what is really on disk next time
+        return false;
+    }
+    file.stamp = StampOf(path);
+    return true;
+}
+
+std::string NativeName(LPCWSTR fileName)
+{
+    return NativePath(std::u16string(fileName));
+}
+
+// Copies a NUL-separated list, with the Windows cut rule: when it does not fit,
+// the copy ends with two NULs and the result is size - 2.
+DWORD CopyList(const std::vector<std::u16string>& items, LPWSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    if (size == 1) {
+        buffer[0] = 0;
+        return 0;
+    }
+    std::u16string all;
+    for (const auto& item : items) {
+        all += item;
+        all.push_back(0);
+    }
+    if (all.empty()) {
+        buffer[0] = buffer[1] = 0;
+        return 0;
+    }
+    if (all.size() + 1 <= size) {
+        std::copy(all.begin(), all.end(), buffer);
+        buffer[all.size()] = 0;
+        return static_cast<DWORD>(all.size());
+    }
+    std::copy(all.begin(), all.begin() + (size - 2), buffer);
+    buffer[size - 2] = 0;
+    buffer[size - 1] = 0;
+    return size - 2;
+}
+
+DWORD CopyValue(const std::u16string& value, LPWSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    size_t n = std::min<size_t>(value.size(), size - 1);
+    std::copy(value.begin(), value.begin() + static_cast<long>(n), buffer);
+    buffer[n] = 0;
+    return static_cast<DWORD>(n);
+}
+
+UINT ParseInt(const std::u16string& text)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    UINT base = 10;
+    if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    UINT value = 0;
+    for (; i < text.size(); ++i) {
+        char16_t c = text[i];
+        UINT digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            break;
+        value = value * base + digit;
+    }
+    return negative ? 0u - value : value;
+}
+
+} // namespace
+
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
+                               LPCWSTR fileName)
+{
+    if (!buffer || size == 0)
+        return 0;
+    if (!fileName) {
+        buffer[0] = 0;
+        return 0;
+    }
+    std::string path = NativeName(fileName);
+    std::lock_guard<std::mutex> lock(g_lock);
+    const IniDocument& doc = Load(path).doc;
+    if (!section)
+        return CopyList(doc.SectionNames(), buffer, size);
+    if (!key)
+        return CopyList(doc.KeyNames(section), buffer, size);
+    if (auto value = doc.Value(section, key))
+        return CopyValue(*value, buffer, size);
+    std::u16string fallback = defaultValue ? defaultValue : u"";
+    while (!fallback.empty() && fallback.back() == u' ')
+        fallback.pop_back();
+    return CopyValue(fallback, buffer, size);
+}
+
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName)
+{
+    if (!section || !key || !fileName)
+        return static_cast<UINT>(defaultValue);
+    std::string path = NativeName(fileName);
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto value = Load(path).doc.Value(section, key);
+    if (!value)
+        return static_cast<UINT>(defaultValue);
+    return ParseInt(*value);
+}
+
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName)
+{
+    if (!fileName)
+        return FALSE;
+    std::string path = NativeName(fileName);
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (!section) {
+        g_cache.erase(path); // the Windows "flush the cache" call
+        return TRUE;
+    }
+    CachedFile& file = Load(path);
+    if ((!key || !value) && !file.stamp.exists)
+        return TRUE; // nothing to delete; no file is created for it
+    if (!key)
+        file.doc.DeleteSection(section);
+    else if (!value)
+        file.doc.DeleteKey(section, key);
+    else
+        file.doc.SetValue(section, key, value);
+    return Store(path, file) ? TRUE : FALSE;
+}
+
+DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName)
+{
+    if (!buffer || size == 0)
+        return 0;
+    if (!section || !fileName) {
+        buffer[0] = 0;
+        return 0;
+    }
+    std::string path = NativeName(fileName);
+    std::lock_guard<std::mutex> lock(g_lock);
+    return CopyList(Load(path).doc.SectionLines(section), buffer, size);
+}
+
+DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName)
+{
+    return GetPrivateProfileStringW(nullptr, nullptr, nullptr, buffer, size, fileName);
+}
