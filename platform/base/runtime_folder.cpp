@@ -1,0 +1,20 @@
+#include "runtime_folder.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string UserRuntimeFolder()
+{
+    std::string folder;
+    if (const char* own = std::getenv("OSTREL_RUNTIME_DIR"); own && *own)
+        folder = own;
+    else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg)
+        folder = std::string(xdg) + "/ostrel";
+    else
+        folder = "/tmp/ostrel-" + std::to_string(::getuid());
+    if (folder.back() != '/')
+        folder += '/';
+    ::mkdir(folder.c_str(), 0700);
+    return folder;
+}
