@@ -42,7 +42,8 @@ bool LoadIpService(int mode, IpService& service)
     service.operation = d->operation;
     service.parameter = d->parameter;
     service.host = ReadText(file, d->section, u"Host", d->host);
-    service.port = static_cast<INTERNET_PORT>(GetPrivateProfileIntW(d->section, u"Port", INTERNET_DEFAULT_HTTP_PORT, file));
+    service.port =
+        static_cast<INTERNET_PORT>(GetPrivateProfileIntW(d->section, u"Port", INTERNET_DEFAULT_HTTP_PORT, file));
     service.ns = WideToUtf8(ReadText(file, d->section, u"Namespace", d->ns));
     int timeout = static_cast<int>(GetPrivateProfileIntW(d->section, u"TimeoutMs", kDefaultTimeoutMs, file));
     service.timeoutMs = static_cast<DWORD>(timeout > 0 ? timeout : kDefaultTimeoutMs);

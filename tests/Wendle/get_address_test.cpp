@@ -120,8 +120,10 @@ TEST_F(LookupTest, ReportsThePlaceOfAKnownAddress)
         const char* path;
         const char* action;
     } cases[] = {
-        {1, u"61.135.169.121", u"61.135.169.121", u"北京市 联通", "/getip.asmx", "\"http://tempuri.org/getIp\""},
-        {1, u"218.030.064.194", u"218.030.064.194", u"陕西省西安市 电信", "/getip.asmx", "\"http://tempuri.org/getIp\""},
+        {1, u"61.135.169.121", u"61.135.169.121", u"北京市 联通", "/getip.asmx",
+         "\"http://tempuri.org/getIp\""},
+        {1, u"218.030.064.194", u"218.030.064.194", u"陕西省西安市 电信", "/getip.asmx",
+         "\"http://tempuri.org/getIp\""},
         {0, u"218.030.064.194", u"218.30.64.194", u"陕西省西安市 电信", "/WebServices/IpAddressSearchWebService.asmx",
          "\"http://ipsearch.test/getCountryCityByIp\""},
         // The address is escaped into the request and the place read back unescaped.

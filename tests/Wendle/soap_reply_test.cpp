@@ -30,8 +30,8 @@ struct Case {
 TEST(SoapReply, ReadsTheResultOrRefusesTheReply)
 {
     const Case cases[] = {
-        {"string result", Envelope("<getIpResponse xmlns=\"http://tempuri.org/\"><getIpResult>北京市 联通</getIpResult>"
-                                   "</getIpResponse>"),
+        {"string result",
+         Envelope("<getIpResponse xmlns=\"http://tempuri.org/\"><getIpResult>北京市 联通</getIpResult></getIpResponse>"),
          "getIp", true, u"北京市 联通", {}},
         {"other prefixes, a header, escapes and CDATA",
          "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:t=\"http://tempuri.org/\">"
@@ -76,8 +76,9 @@ TEST(SoapReply, ReadsTheResultOrRefusesTheReply)
                               Envelope("<getIpResponse xmlns=\"http://tempuri.org/\"><getIpResult>&a;</getIpResult>"
                                        "</getIpResponse>"),
          "getIp", false, u"", {}},
-        {"cut short", Envelope("<getIpResponse xmlns=\"http://tempuri.org/\"><getIpResult>x</getIpResult>").substr(0, 150),
-         "getIp", false, u"", {}},
+        {"cut short",
+         Envelope("<getIpResponse xmlns=\"http://tempuri.org/\"><getIpResult>x</getIpResult>").substr(0, 150), "getIp",
+         false, u"", {}},
         {"empty", "", "getIp", false, u"", {}},
         {"no XML", "\x01\xff<<&&", "getIp", false, u"", {}},
     };
