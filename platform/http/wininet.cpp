@@ -283,11 +283,23 @@ struct RequestHandle : HandleBase {
     DWORD flags = 0;
     std::shared_ptr<Transfer> transfer;
     std::thread worker;
+    // InternetCloseHandle may come from another thread while Start is under
+    // way: the lock orders it against publishing the transfer, and closed
+    // keeps a transfer from starting after it.
+    std::mutex transferLock;
+    bool closed = false;
 
     RequestHandle() : HandleBase(Request) {}
     ~RequestHandle() override { Stop(); }
 
     void Abort() override
+    {
+        std::lock_guard<std::mutex> g(transferLock);
+        closed = true;
+        AbortTransfer();
+    }
+
+    void AbortTransfer() // transferLock held
     {
         if (!transfer)
             return;
@@ -299,18 +311,22 @@ struct RequestHandle : HandleBase {
 
     void Stop()
     {
-        Abort();
+        std::shared_ptr<Transfer> t;
+        {
+            std::lock_guard<std::mutex> g(transferLock);
+            AbortTransfer();
+            t = std::move(transfer);
+        }
         if (worker.joinable())
             worker.join();
-        if (transfer) {
-            if (transfer->multi && transfer->easy)
-                curl_multi_remove_handle(transfer->multi, transfer->easy);
-            if (transfer->easy)
-                curl_easy_cleanup(transfer->easy);
-            if (transfer->multi)
-                curl_multi_cleanup(transfer->multi);
-            curl_slist_free_all(transfer->headerList);
-            transfer.reset();
+        if (t) {
+            if (t->multi && t->easy)
+                curl_multi_remove_handle(t->multi, t->easy);
+            if (t->easy)
+                curl_easy_cleanup(t->easy);
+            if (t->multi)
+                curl_multi_cleanup(t->multi);
+            curl_slist_free_all(t->headerList);
         }
     }
 
@@ -325,7 +341,10 @@ bool RequestHandle::Start(const std::string& extraHeaders, const void* body, DWO
     t->easy = curl_easy_init();
     t->multi = curl_multi_init();
     if (!t->easy || !t->multi) {
-        transfer = t;
+        {
+            std::lock_guard<std::mutex> g(transferLock);
+            transfer = t;
+        }
         Stop();
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
@@ -378,8 +397,19 @@ bool RequestHandle::Start(const std::string& extraHeaders, const void* body, DWO
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
     curl_multi_add_handle(t->multi, e);
 
-    transfer = t;
-    worker = std::thread(RunTransfer, t, settings.receiveTimeoutMs);
+    bool cancelled;
+    {
+        std::lock_guard<std::mutex> g(transferLock);
+        cancelled = closed;
+        transfer = t;
+        if (!cancelled)
+            worker = std::thread(RunTransfer, t, settings.receiveTimeoutMs);
+    }
+    if (cancelled) {
+        Stop();
+        SetLastError(ERROR_INTERNET_OPERATION_CANCELLED);
+        return false;
+    }
 
     std::unique_lock<std::mutex> g(t->lock);
     t->changed.wait(g, [&] { return t->headersDone || t->failed || t->finished; });
