@@ -10,27 +10,20 @@
 
 CGlobalData::CGlobalData() : AppPath(GetAppPath())
 {
-    // Fails quietly while the Config folder does not exist yet; the first
-    // write after start-up created it adds the mark then.
+    // Fails quietly while the Config folder does not exist yet; then the
+    // first write after start-up has created the folder adds the mark.
     EnsureSettingsFile(kMainFile);
-}
-
-CGlobalData::~CGlobalData()
-{
-    ClearRoomList();
-    ClearOnlineCounts();
 }
 
 void CGlobalData::LoadAll()
 {
-    // First, so that every saved password below reads under the configured
-    // key text.
+    // Before anything that deciphers a saved password.
     LoadCipherKeySetting();
-    // The channel order is read here, before the main settings.
+    // The channel order belongs here, first of the files.
     LoadMainSettings();
     LoadUserSettings();
     // The star lists, the emoticon catalogue, the word filter and the
-    // card-game pages follow here, in this order.
+    // card-game pages belong here, in this order.
 }
 
 void CGlobalData::SaveAll()

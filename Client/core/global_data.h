@@ -43,7 +43,6 @@ class CGlobalData : public CUserRights,
                     public CHallRoomList {
 public:
     CGlobalData();
-    ~CGlobalData();
     CGlobalData(const CGlobalData&) = delete;
     CGlobalData& operator=(const CGlobalData&) = delete;
 

@@ -64,10 +64,10 @@ void CGlobalData::LoadMainSettings()
     // Before any window exists.
     ApplyTheme();
     LoadBranding();
-    // The machine id is read or renewed here.
+    // Reading or renewing the machine id belongs here.
     CompleteAdLinks();
     FillBuiltInLists();
-    // The colour bars are read here.
+    // Reading the colour bars belongs here.
     SetUpFolders();
     LoadPartnerSites();
 }

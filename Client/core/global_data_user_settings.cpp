@@ -139,7 +139,7 @@ void CGlobalData::LoadUserSettings()
     for (const SettingKey& setting : kSettingKeys)
         this->*setting.member = GetIniInt(file, u"SETTING", setting.key, setting.defaultValue);
     // The favourite and recent rooms, the per-user records, the last account
-    // and the greetings are read here, in this order.
+    // and the greetings belong here, in this order.
     AutoAnswerStatus = GetIniInt(file, u"AUTOSNAWER", u"Status", 0);
     AutoAnswerText = GetIniString(file, u"AUTOSNAWER", u"Answer", u"");
     LoadTextFormat(file, u"CHATTEXTINFO", ChatTextFormat);
@@ -175,10 +175,10 @@ void CGlobalData::SavePlayerSettings()
     SetIniInt(file, u"PLAYER", u"Mute", Mute);
     SetIniInt(file, u"PLAYER", u"Volume", Volume);
     SetIniInt(file, u"SETTING", u"NSELCOLORWORD", NSELCOLORWORD);
-    // The greetings are saved here.
+    // Saving the greetings belongs here.
     SaveAutoAnswer();
-    // The per-user records, the favourite rooms and the recent rooms are
-    // saved here, in this order.
+    // Saving the per-user records, the favourite rooms and the recent rooms
+    // belongs here, in this order.
 }
 
 void CGlobalData::SaveSettingFlags()

@@ -84,7 +84,7 @@ LONG CHallRoomList::GetOnlineCount(LONG id)
 LONG CHallRoomList::GetTotalOnline()
 {
     std::lock_guard<CCriticalSection> lock(m_roomListLock);
-    // Summed wide and wrapped like the 32-bit sum, without signed overflow.
+    // Wraps like a 32-bit sum, without signed overflow.
     DWORD total = 0;
     for (const auto& known : m_onlineCounts)
         total += static_cast<DWORD>(known->count);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -427,4 +428,16 @@ TEST(GlobalDataSettings, ASaveFromAnotherThreadWritesBackWhatTheCurrentFileHeld)
                                     {u"SETTING", u"FirstGotoItem"}, {u"SETTING", u"DefaultChannel"},
                                     {u"SETTING", u"NSELCOLORWORD"}})
             EXPECT_EQ(CSettingsFiles::GetIniInt(file, section, key, 0), value) << WideToUtf8(file) << " " << WideToUtf8(key);
+}
+
+TEST(GlobalDataSettings, TheCurrentUserIsZeroUntilTheFirstLogin)
+{
+    ProgramFolder program;
+    CGlobalData data;
+    EXPECT_EQ(data.IsCurrentUserId(0), 1);
+    data.CurrentUser.userId = 4321;
+    std::memcpy(data.CurrentUser.signText, "\xC4\xE3\xBA\xC3", 5); // GBK for 你好
+    EXPECT_EQ(data.IsCurrentUserId(4321), 1);
+    EXPECT_EQ(data.IsCurrentUserId(0), 0);
+    EXPECT_EQ(data.GetSignText(), CString(u"你好"));
 }
