@@ -42,22 +42,30 @@ struct CachedFile {
 };
 
 std::mutex g_lock;
-std::map<std::string, CachedFile> g_cache;
+
+// Global objects of the client read settings while they are built and write
+// them while they are torn down, so the cache is made on first use and never
+// destroyed.
+std::map<std::string, CachedFile>& Cache()
+{
+    static auto* cache = new std::map<std::string, CachedFile>;
+    return *cache;
+}
 
 // The document for a file, re-read when the file changed on disk. Called with
 // g_lock held.
 CachedFile& Load(const std::string& path)
 {
     FileStamp now = StampOf(path);
-    auto it = g_cache.find(path);
-    if (it != g_cache.end() && it->second.stamp == now)
+    auto it = Cache().find(path);
+    if (it != Cache().end() && it->second.stamp == now)
         return it->second;
     CachedFile fresh;
     fresh.stamp = now;
     std::string bytes;
     if (now.exists && ReadFileBytes(path, bytes))
         fresh.doc = IniDocument::Parse(bytes);
-    auto& slot = g_cache[path];
+    auto& slot = Cache()[path];
     slot = std::move(fresh);
     return slot;
 }
@@ -65,7 +73,7 @@ CachedFile& Load(const std::string& path)
 bool Store(const std::string& path, CachedFile& file)
 {
     if (!WriteFileAtomic(path, file.doc.Serialize())) {
-        g_cache.erase(path); // re-read what is really on disk next time
+        Cache().erase(path); // re-read what is really on disk next time
         return false;
     }
     file.stamp = StampOf(path);
@@ -190,7 +198,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     std::string path = NativeName(fileName);
     std::lock_guard<std::mutex> lock(g_lock);
     if (!section) {
-        g_cache.erase(path); // the Windows "flush the cache" call
+        Cache().erase(path); // the Windows "flush the cache" call
         return TRUE;
     }
     CachedFile& file = Load(path);

@@ -1,0 +1,69 @@
+#include "global_data.h"
+
+#include "cipher_key.h"
+#include "paths.h"
+#include "textconv.h"
+
+#include <cstring>
+#include <mutex>
+#include <sys/stat.h>
+
+CGlobalData::CGlobalData() : AppPath(GetAppPath())
+{
+    // Fails quietly while the Config folder does not exist yet; then the
+    // first write after start-up has created the folder adds the mark.
+    EnsureSettingsFile(kMainFile);
+}
+
+void CGlobalData::LoadAll()
+{
+    // Before anything that deciphers a saved password.
+    LoadCipherKeySetting();
+    // The channel order belongs here, first of the files.
+    LoadMainSettings();
+    LoadUserSettings();
+    // The star lists, the emoticon catalogue, the word filter and the
+    // card-game pages belong here, in this order.
+}
+
+void CGlobalData::SaveAll()
+{
+    SaveMainSettings();
+    SavePlayerSettings();
+}
+
+void CGlobalData::SetChatTextFormat(const TextFormat* format)
+{
+    if (format)
+        ChatTextFormat = *format;
+}
+
+int CGlobalData::IsCurrentUserId(DWORD userId) const
+{
+    return static_cast<DWORD>(CurrentUser.userId) == userId ? 1 : 0;
+}
+
+CString CGlobalData::GetSignText() const
+{
+    const size_t length = strnlen(CurrentUser.signText, sizeof CurrentUser.signText);
+    return CString(AnsiToWide(std::string_view(CurrentUser.signText, length)));
+}
+
+void CGlobalData::SetOwnRoomUser(const RoomUserRecord* record)
+{
+    if (record)
+        OwnRoomUser = *record;
+    else
+        std::memset(&OwnRoomUser, 0, sizeof OwnRoomUser);
+}
+
+BOOL DeleteFolderTree(const CString& folder)
+{
+    return DeleteTree(folder);
+}
+
+int HasVideoCaptureDevice()
+{
+    struct stat st;
+    return ::stat("/dev/video0", &st) == 0 && S_ISCHR(st.st_mode) ? 1 : 0;
+}
