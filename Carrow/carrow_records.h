@@ -108,19 +108,21 @@ struct HallRoomRecord {
     LONG sortOrder;           // 84, tag 105
     LONG tag106;              // 88
     LONG tag107;              // 92
-    LONG status;              // 96, tag 108
+    LONG status;              // 96, tag 108: the room server's IPv4 address (network order)
     LONG tag109;              // 100
     LONG tag110;              // 104
     LONG tag111;              // 108
     WCHAR secondName[32];     // 112, tag 112
-    SHORT tag114;             // 176
+    SHORT tag114;             // 176: the room server's port for network areas other than 2
     BYTE tag113;              // 178
-    BYTE reserved179[13];     // 179
+    BYTE reserved179[9];      // 179
+    WORD areaTwoPort;         // 188: the port for network area 2 (no tag fills it)
+    BYTE reserved190[2];      // 190
 };
 static_assert(sizeof(HallRoomRecord) == 192);
 static_assert(offsetof(HallRoomRecord, sortOrder) == 84 && offsetof(HallRoomRecord, status) == 96);
 static_assert(offsetof(HallRoomRecord, secondName) == 112 && offsetof(HallRoomRecord, tag114) == 176);
-static_assert(offsetof(HallRoomRecord, tag113) == 178);
+static_assert(offsetof(HallRoomRecord, tag113) == 178 && offsetof(HallRoomRecord, areaTwoPort) == 188);
 
 // One channel of the room list; kept unchanged in the channel cache file.
 struct HallChannelRecord {
