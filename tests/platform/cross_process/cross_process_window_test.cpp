@@ -3,6 +3,7 @@
 #include "cross_process_wire.h"
 
 #include "lasterror.h"
+#include "scoped_runtime_folder.h"
 #include "temp_folder.h"
 #include "window_handles.h"
 
@@ -25,8 +26,6 @@ using Clock = std::chrono::steady_clock;
 // Every test gets a runtime folder of its own.
 class CrossProcessTest : public testing::Test {
 protected:
-    void SetUp() override { ::setenv("OSTREL_RUNTIME_DIR", runtime.path().c_str(), 1); }
-    void TearDown() override { ::unsetenv("OSTREL_RUNTIME_DIR"); }
 
     // What a process that died leaves: a socket nobody listens on and its description.
     HWND LeaveDeadEntry(const char* className)
@@ -44,7 +43,7 @@ protected:
         return window;
     }
 
-    TempFolder runtime;
+    ScopedRuntimeFolder runtime;
 };
 
 } // namespace
