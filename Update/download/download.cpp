@@ -147,6 +147,7 @@ void CDownload::Cancel()
 {
     m_cancel = true;
     std::lock_guard<std::mutex> g(m_handleLock);
+    m_cutDownload = m_downloading;
     if (m_request) {
         InternetCloseHandle(m_request);
         m_request = nullptr;
@@ -190,6 +191,9 @@ HINTERNET CDownload::OpenFile(const CString& remotePath)
         std::lock_guard<std::mutex> g(m_handleLock);
         if (m_request)
             InternetCloseHandle(m_request);
+        m_request = nullptr;
+        if (m_cutDownload) // cancelled before its request was there
+            return nullptr;
         m_request = request = HttpOpenRequestW(m_connection, u"GET", object.c_str(), u"HTTP/1.0", nullptr, nullptr,
                                                m_profile.requestFlags, 1);
     }
@@ -212,6 +216,19 @@ HINTERNET CDownload::OpenFile(const CString& remotePath)
 }
 
 int CDownload::DownloadFile(const CString& remotePath, const CString& localPath, int expectedTotal)
+{
+    {
+        std::lock_guard<std::mutex> g(m_handleLock);
+        m_downloading = true;
+        m_cutDownload = false;
+    }
+    int result = Transfer(remotePath, localPath, expectedTotal);
+    std::lock_guard<std::mutex> g(m_handleLock);
+    m_downloading = false;
+    return result;
+}
+
+int CDownload::Transfer(const CString& remotePath, const CString& localPath, int expectedTotal)
 {
     if (ConnectServer() != 0)
         return -1;

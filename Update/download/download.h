@@ -72,6 +72,7 @@ public:
     const CString& StagingFolder() const { return m_stagingFolder; }
 
 private:
+    int Transfer(const CString& remotePath, const CString& localPath, int expectedTotal);
     void CloseLocalFile();
     void CloseRequest();
 
@@ -88,6 +89,8 @@ private:
 
     // Cancel reaches the handles from another thread.
     std::mutex m_handleLock;
+    bool m_downloading = false;   // a DownloadFile is under way...
+    bool m_cutDownload = false;   // ...and Cancel came during it
     HINTERNET m_session = nullptr;
     HINTERNET m_connection = nullptr;
     HINTERNET m_request = nullptr;

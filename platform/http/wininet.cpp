@@ -283,12 +283,25 @@ struct RequestHandle : HandleBase {
     DWORD flags = 0;
     std::shared_ptr<Transfer> transfer;
     std::thread worker;
+    std::mutex transferLock; // transfer and closed, for a close from another thread
+    bool closed = false;
 
     RequestHandle() : HandleBase(Request) {}
     ~RequestHandle() override { Stop(); }
 
+    // Closing the handle: a transfer that is about to start is cut as well.
     void Abort() override
     {
+        {
+            std::lock_guard<std::mutex> g(transferLock);
+            closed = true;
+        }
+        AbortTransfer();
+    }
+
+    void AbortTransfer()
+    {
+        std::lock_guard<std::mutex> g(transferLock);
         if (!transfer)
             return;
         transfer->abort = true;
@@ -299,9 +312,10 @@ struct RequestHandle : HandleBase {
 
     void Stop()
     {
-        Abort();
+        AbortTransfer();
         if (worker.joinable())
             worker.join();
+        std::lock_guard<std::mutex> g(transferLock);
         if (transfer) {
             if (transfer->multi && transfer->easy)
                 curl_multi_remove_handle(transfer->multi, transfer->easy);
@@ -325,7 +339,10 @@ bool RequestHandle::Start(const std::string& extraHeaders, const void* body, DWO
     t->easy = curl_easy_init();
     t->multi = curl_multi_init();
     if (!t->easy || !t->multi) {
-        transfer = t;
+        {
+            std::lock_guard<std::mutex> g(transferLock);
+            transfer = t;
+        }
         Stop();
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
@@ -378,7 +395,11 @@ bool RequestHandle::Start(const std::string& extraHeaders, const void* body, DWO
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
     curl_multi_add_handle(t->multi, e);
 
-    transfer = t;
+    {
+        std::lock_guard<std::mutex> g(transferLock);
+        transfer = t;
+        t->abort = closed;
+    }
     worker = std::thread(RunTransfer, t, settings.receiveTimeoutMs);
 
     std::unique_lock<std::mutex> g(t->lock);

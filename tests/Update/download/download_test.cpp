@@ -136,7 +136,11 @@ TEST_F(DownloadTest, ACancelledEngineStopsAfterOneChunk)
     site.Put("/big", Pattern(100000));
     engine.Cancel();
     EXPECT_EQ(engine.DownloadFile(u"/big", dir.wideFile("big"), 0), 0);
-    EXPECT_EQ(dir.read("big"), Pattern(100000).substr(0, CDownload::kChunkBytes));
+    // One read: whatever had arrived, at most one chunk.
+    std::string got = dir.read("big");
+    EXPECT_FALSE(got.empty());
+    EXPECT_LE(got.size(), CDownload::kChunkBytes);
+    EXPECT_EQ(got, Pattern(100000).substr(0, got.size()));
 }
 
 TEST_F(DownloadTest, CancelFromAnotherThreadCutsAStalledRead)
@@ -179,4 +183,23 @@ TEST_F(DownloadTest, ChecksumAndCleanupWorkOnTheTargetFolder)
     dir.write("Item/update.xml", "<x/>");
     pellow.Cleanup();
     EXPECT_TRUE(FileExists(dir.wideFile("Item/update.xml")));
+}
+
+TEST_F(DownloadTest, CancelJustAsARequestStartsStillEndsIt)
+{
+    HttpResponse silent;
+    silent.delayBeforeHeadersMs = 20000;
+    site.Misbehave("/silent", -1, silent);
+    for (int delayUs : {0, 50, 200, 1000, 5000}) {
+        CDownload one;
+        one.SetServer(u"127.0.0.1", site.port());
+        auto started = std::chrono::steady_clock::now();
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+            one.Cancel();
+        });
+        one.DownloadFile(u"/silent", dir.wideFile("s"), 0);
+        canceller.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << delayUs;
+    }
 }

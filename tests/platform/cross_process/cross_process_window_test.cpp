@@ -151,12 +151,14 @@ TEST_F(CrossProcessTest, AClosedOrDeadWindowFailsAtOnceAndIsForgotten)
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(1));
     EXPECT_FALSE(FileExists(CString(Utf8ToWide(crossproc::SocketPath(dead)))));
 
-    // A live window of the same class is found past a dead one, which is cleaned.
+    // A live window of the same class is found, never a dead one.
     HWND deadToo = LeaveDeadEntry("Main");
+    EXPECT_EQ(FindCrossProcessWindow(u"Main"), nullptr);
+    EXPECT_FALSE(FileExists(CString(Utf8ToWide(crossproc::InfoPath(deadToo)))));
+    LeaveDeadEntry("Main");
     HWND live = AllocateWindowHandle();
     CCrossProcessWindow receiver(live, u"Main", [](UINT, WPARAM, LPARAM) -> LRESULT { return 1; });
     EXPECT_EQ(FindCrossProcessWindow(u"Main"), live);
-    EXPECT_FALSE(FileExists(CString(Utf8ToWide(crossproc::InfoPath(deadToo)))));
     EXPECT_FALSE(IsCrossProcessWindow(nullptr));
 }
 
