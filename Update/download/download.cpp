@@ -284,7 +284,8 @@ DWORD CDownload::GetFileChecksum(const CString& name)
 
 BOOL CDownload::Install()
 {
-    if (m_stagingFolder.IsEmpty())
+    // Without a target folder the tree would go to the root of the file system.
+    if (m_stagingFolder.IsEmpty() || m_targetFolder.IsEmpty())
         return FALSE;
     CString source = m_stagingFolder;
     CString destination = m_targetFolder;
