@@ -1,10 +1,10 @@
 #include "download_thread.h"
 
 #include "paths.h"
+#include "queue_thread.h"
 #include "safe_name.h"
 #include "threadqueue.h"
 
-#include <condition_variable>
 
 CDownloadThread::~CDownloadThread()
 {
@@ -13,24 +13,8 @@ CDownloadThread::~CDownloadThread()
 
 BOOL CDownloadThread::Start()
 {
-    if (m_thread.joinable())
-        return TRUE;
-    std::mutex lock;
-    std::condition_variable ready;
-    DWORD id = 0;
-    m_thread = std::thread([&] {
-        MSG msg;
-        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); // the queue exists from here on
-        {
-            std::lock_guard<std::mutex> g(lock);
-            id = GetCurrentThreadId();
-        }
-        ready.notify_one();
-        Run();
-    });
-    std::unique_lock<std::mutex> g(lock);
-    ready.wait(g, [&] { return id != 0; });
-    m_threadId = id;
+    if (!m_thread.joinable())
+        m_thread = StartQueueThread([this] { Run(); }, &m_threadId);
     return TRUE;
 }
 

@@ -50,6 +50,6 @@ protected:
 extern "C" {
 // Null when memory is short. Call Initialize first.
 PELLOW_API CDownloadShell* CreateDownloadObject();
-// Stops a shell and frees it; null is ignored.
+// Stops a shell and frees it; null is ignored. Never from inside the sink.
 PELLOW_API void ReleaseDownloadObject(CDownloadShell* shell);
 }

@@ -3,11 +3,10 @@
 #include "code_signature.h"
 #include "file_word_sum.h"
 #include "paths.h"
+#include "queue_thread.h"
 #include "textconv.h"
 #include "update_messages.h"
 
-#include <condition_variable>
-#include <mutex>
 
 CDownloadThread::~CDownloadThread()
 {
@@ -25,20 +24,9 @@ BOOL CDownloadThread::Start()
 {
     if (m_thread.joinable())
         return TRUE;
-    std::mutex lock;
-    std::condition_variable ready;
-    m_thread = std::thread([&] {
-        MSG msg;
-        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); // the queue exists from here on
-        {
-            std::lock_guard<std::mutex> g(lock);
-            m_threadId = GetCurrentThreadId();
-        }
-        ready.notify_one();
-        Run();
-    });
-    std::unique_lock<std::mutex> g(lock);
-    ready.wait(g, [&] { return m_threadId != 0; });
+    DWORD id = 0;
+    m_thread = StartQueueThread([this] { Run(); }, &id);
+    m_threadId = id;
     m_state = kFetchManifest;
     return TRUE;
 }
