@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv)
 {
-    // A caller that went away must not end us with SIGPIPE in the middle of an install.
+    // Status lines to a closed pipe must not end the program in the middle of an install.
     std::signal(SIGPIPE, SIG_IGN);
     CString commandLine;
     for (int i = 1; i < argc; ++i)

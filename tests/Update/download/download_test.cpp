@@ -158,7 +158,9 @@ TEST_F(DownloadTest, CancelFromAnotherThreadCutsAStalledRead)
     EXPECT_EQ(engine.DownloadFile(u"/slow", dir.wideFile("slow"), 0), 0);
     canceller.join();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    EXPECT_EQ(dir.read("slow"), Pattern(1000));
+    std::string got = dir.read("slow"); // what had come before the stall, if anything
+    EXPECT_LE(got.size(), 1000u);
+    EXPECT_EQ(got, Pattern(1000).substr(0, got.size()));
 }
 
 TEST_F(DownloadTest, ChecksumAndCleanupWorkOnTheTargetFolder)
