@@ -1,0 +1,15 @@
+// Downloaded programs run only when the update's publisher signed them: an
+// Ed25519 signature over the file's bytes, carried by the manifest, checked
+// against the publisher key of the settings.
+#pragma once
+
+#include "cstring.h"
+
+#include <string>
+
+// A program file: a name ending in ".exe", ".dll" or ".so" (also ".so.N"), or
+// content that starts as an ELF binary or a "#!" script.
+bool IsProgramFile(const CString& name, const std::string& nativePath);
+// Both texts are hex: a 64-byte signature and a 32-byte public key.
+bool HasPublisherSignature(const std::string& nativePath, const std::string& signatureHex,
+                           const std::string& publicKeyHex);

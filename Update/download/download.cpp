@@ -1,0 +1,364 @@
+#include "download.h"
+
+#include "file_word_sum.h"
+#include "install_transaction.h"
+#include "paths.h"
+#include "safe_name.h"
+#include "textconv.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Reuse the connection the engine holds.
+constexpr DWORD kExistingConnect = 0x20000000;
+constexpr DWORD kConnectTimeoutMs = 20000;
+constexpr DWORD kSendTimeoutMs = 5000;
+constexpr DWORD kReceiveTimeoutMs = 20000;
+// Backups of replaced files during an install, below the staging folder.
+constexpr const char16_t* kBackupFolder = u"$Old$";
+
+CString ProgramFolder()
+{
+    CString app = GetAppPath();
+    return app.Left(app.GetLength() - 1);
+}
+
+void EndWithSeparator(CString& path)
+{
+    if (path.IsEmpty() || (path.Right(1) != u"/" && path.Right(1) != u"\\"))
+        path += u'/';
+}
+
+bool WriteAll(int fd, const char* data, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(fd, data, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        data += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+bool MoveTree(const CString& source, const CString& destination, CInstallTransaction& tx, bool root)
+{
+    for (const CString& name : ListDirectory(source)) {
+        if (root && name == kBackupFolder)
+            continue;
+        CString from = source + name;
+        CString to = destination + name;
+        if (DirectoryExists(from)) {
+            if (!DirectoryExists(to)) {
+                if (!CreateDirectoryPath(to))
+                    return false;
+                tx.AddedFolder(to);
+            }
+            if (!MoveTree(from + u"/", to + u"/", tx, false))
+                return false;
+        } else if (!tx.Place(from, to)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const DownloadProfile kUpdateProfile{u"Brindle.exe", kExistingConnect, true};
+const DownloadProfile kResourceProfile{u"Update.exe", INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, false};
+
+std::string EscapeUrlPath(const CString& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : WideToUtf8(path.str())) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     std::string_view("-._~/!$&'()*+,;=:@%").find(static_cast<char>(c)) != std::string_view::npos;
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+CDownload::CDownload(const DownloadProfile& profile) : m_profile(profile)
+{
+    // Pellow's engine starts on the gift catalogue's folder.
+    if (&profile == &kResourceProfile) {
+        m_targetFolder = ProgramFolder() + u"/Item";
+        m_stagingFolder = m_targetFolder + u"/$Temp$";
+    }
+}
+
+CDownload::~CDownload()
+{
+    CloseLocalFile();
+    CloseConnections();
+}
+
+void CDownload::SetType(int type)
+{
+    m_type = type;
+    static const char16_t* const folders[] = {u"", u"/Item", u"/Game"};
+    if (type < 0 || type > 2) {
+        m_targetFolder.Empty();
+        m_stagingFolder.Empty();
+        return;
+    }
+    m_targetFolder = ProgramFolder() + folders[type];
+    m_stagingFolder = m_targetFolder + u"/$Temp$";
+}
+
+void CDownload::SetTargetFolder(const CString& path)
+{
+    if (path.GetLength() < MAX_PATH)
+        m_targetFolder = path;
+}
+
+void CDownload::SetStagingBase(const CString& path)
+{
+    if (path.GetLength() < MAX_PATH)
+        m_stagingFolder = path + u"/$Temp$";
+}
+
+void CDownload::SetProgressCallback(DownloadProgressCallback callback, void* user)
+{
+    m_callback = callback;
+    m_callbackUser = user;
+}
+
+void CDownload::SetServer(const CString& server, INTERNET_PORT port)
+{
+    m_server = server.GetLength() <= kMaxServerLength ? server : CString();
+    m_port = port;
+}
+
+void CDownload::Cancel()
+{
+    m_cancel = true;
+    std::lock_guard<std::mutex> g(m_handleLock);
+    m_cutDownload = m_downloading;
+    if (m_request) {
+        InternetCloseHandle(m_request);
+        m_request = nullptr;
+    }
+}
+
+BOOL CDownload::CreateSession()
+{
+    std::lock_guard<std::mutex> g(m_handleLock);
+    if (m_session)
+        InternetCloseHandle(m_session);
+    m_session = InternetOpenW(m_profile.agent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    if (!m_session)
+        return FALSE;
+    DWORD connect = kConnectTimeoutMs, send = kSendTimeoutMs, receive = kReceiveTimeoutMs;
+    InternetSetOptionW(m_session, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
+    InternetSetOptionW(m_session, INTERNET_OPTION_SEND_TIMEOUT, &send, sizeof send);
+    InternetSetOptionW(m_session, INTERNET_OPTION_RECEIVE_TIMEOUT, &receive, sizeof receive);
+    return TRUE;
+}
+
+int CDownload::ConnectServer()
+{
+    {
+        std::lock_guard<std::mutex> g(m_handleLock);
+        if (m_connection)
+            return 0;
+    }
+    if (m_server.IsEmpty() || !CreateSession())
+        return -1;
+    std::lock_guard<std::mutex> g(m_handleLock);
+    m_connection = InternetConnectW(m_session, m_server, m_port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 1);
+    return m_connection ? 0 : -1;
+}
+
+HINTERNET CDownload::OpenFile(const CString& remotePath)
+{
+    std::u16string object = Utf8ToWide(EscapeUrlPath(remotePath));
+    HINTERNET request;
+    {
+        std::lock_guard<std::mutex> g(m_handleLock);
+        if (m_request)
+            InternetCloseHandle(m_request);
+        m_request = nullptr;
+        if (m_cutDownload) // cancelled before its request was there
+            return nullptr;
+        m_request = request = HttpOpenRequestW(m_connection, u"GET", object.c_str(), u"HTTP/1.0", nullptr, nullptr,
+                                               m_profile.requestFlags, 1);
+    }
+    if (!request) {
+        CloseConnections();
+        return nullptr;
+    }
+    if (!HttpSendRequestW(request, nullptr, 0, nullptr, 0)) {
+        CloseConnections();
+        return nullptr;
+    }
+    DWORD status = 0;
+    DWORD length = sizeof status;
+    if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr) ||
+        status != HTTP_STATUS_OK) {
+        CloseRequest();
+        return nullptr;
+    }
+    return request;
+}
+
+int CDownload::DownloadFile(const CString& remotePath, const CString& localPath, int expectedTotal)
+{
+    {
+        std::lock_guard<std::mutex> g(m_handleLock);
+        m_downloading = true;
+        m_cutDownload = false;
+    }
+    int result = Transfer(remotePath, localPath, expectedTotal);
+    std::lock_guard<std::mutex> g(m_handleLock);
+    m_downloading = false;
+    return result;
+}
+
+int CDownload::Transfer(const CString& remotePath, const CString& localPath, int expectedTotal)
+{
+    if (ConnectServer() != 0)
+        return -1;
+    HINTERNET request = OpenFile(remotePath);
+    if (!request)
+        return -1;
+    std::string local = NativePath(localPath);
+    CloseLocalFile();
+    m_localFile = ::open(local.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_localFile < 0) {
+        CloseRequest();
+        return -1;
+    }
+    char buffer[kChunkBytes];
+    int done = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!InternetReadFile(request, buffer, kChunkBytes, &got)) {
+            if (m_cancel)
+                break; // Cancel cut the read: a stopped download
+            CloseLocalFile();
+            ::unlink(local.c_str());
+            CloseConnections();
+            return -1;
+        }
+        if (got == 0)
+            break;
+        if (!WriteAll(m_localFile, buffer, got)) {
+            CloseLocalFile();
+            ::unlink(local.c_str());
+            CloseRequest();
+            return -1;
+        }
+        done += static_cast<int>(got);
+        if (m_callback)
+            m_callback(expectedTotal, done, m_callbackUser);
+        if (m_cancel)
+            break;
+    }
+    CloseLocalFile();
+    CloseRequest();
+    return 0;
+}
+
+DWORD CDownload::GetFileChecksum(const CString& name)
+{
+    if (!IsSafeRelativeName(name.str()))
+        return 0;
+    CString path = m_targetFolder + name;
+    path.Replace(u'/', u'\\');
+    return FileWordSum(path);
+}
+
+BOOL CDownload::Install()
+{
+    // Without a target folder the tree would go to the root of the file system.
+    if (m_stagingFolder.IsEmpty() || m_targetFolder.IsEmpty())
+        return FALSE;
+    CString source = m_stagingFolder;
+    CString destination = m_targetFolder;
+    return MoveDirectory(source, destination);
+}
+
+void CDownload::Cleanup()
+{
+    if (m_profile.removesManifest && !m_targetFolder.IsEmpty())
+        DeleteFilePath(m_targetFolder + u"/Update.xml");
+    CloseLocalFile();
+    if (!m_stagingFolder.IsEmpty()) {
+        CString staging = m_stagingFolder;
+        DeleteDirectory(staging);
+    }
+}
+
+void CDownload::Close()
+{
+    CloseLocalFile();
+    CloseConnections();
+}
+
+void CDownload::CloseConnections()
+{
+    std::lock_guard<std::mutex> g(m_handleLock);
+    for (HINTERNET* h : {&m_request, &m_connection, &m_session}) {
+        if (*h)
+            InternetCloseHandle(*h);
+        *h = nullptr;
+    }
+}
+
+void CDownload::CloseRequest()
+{
+    std::lock_guard<std::mutex> g(m_handleLock);
+    if (m_request)
+        InternetCloseHandle(m_request);
+    m_request = nullptr;
+}
+
+void CDownload::CloseLocalFile()
+{
+    if (m_localFile >= 0)
+        ::close(m_localFile);
+    m_localFile = -1;
+}
+
+BOOL CDownload::MoveDirectory(CString& source, CString& destination)
+{
+    EndWithSeparator(source);
+    EndWithSeparator(destination);
+    if (!DirectoryExists(source))
+        return FALSE;
+    CString backups = source + kBackupFolder;
+    CInstallTransaction tx(backups);
+    if (!MoveTree(source, destination, tx, true)) {
+        tx.Rollback();
+        ::rmdir(NativePath(backups).c_str()); // empty unless a backup could not go back
+        return FALSE;
+    }
+    tx.Commit();
+    // Only emptied folders and the backups are left.
+    return DeleteTree(source);
+}
+
+BOOL CDownload::MoveAside(const CString& folder, const CString& name)
+{
+    return MoveAsideFile(folder, name, nullptr);
+}
+
+BOOL CDownload::DeleteDirectory(CString& path)
+{
+    EndWithSeparator(path);
+    return DeleteTree(path);
+}

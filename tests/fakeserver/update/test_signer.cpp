@@ -1,0 +1,61 @@
+#include "test_signer.h"
+
+#include <openssl/evp.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace fake {
+
+namespace {
+
+std::string Hex(const unsigned char* data, size_t n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 0xF];
+    }
+    return out;
+}
+
+} // namespace
+
+struct TestSigner::Key {
+    EVP_PKEY* pkey = nullptr;
+};
+
+TestSigner::TestSigner() : m_key(std::make_unique<Key>())
+{
+    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    if (!ctx || EVP_PKEY_keygen_init(ctx) <= 0 || EVP_PKEY_keygen(ctx, &m_key->pkey) <= 0)
+        throw std::runtime_error("no Ed25519 key");
+    EVP_PKEY_CTX_free(ctx);
+}
+
+TestSigner::~TestSigner()
+{
+    EVP_PKEY_free(m_key->pkey);
+}
+
+std::string TestSigner::PublicKeyHex() const
+{
+    unsigned char raw[32];
+    size_t n = sizeof raw;
+    EVP_PKEY_get_raw_public_key(m_key->pkey, raw, &n);
+    return Hex(raw, n);
+}
+
+std::string TestSigner::SignHex(const std::string& bytes) const
+{
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    unsigned char sig[64];
+    size_t n = sizeof sig;
+    EVP_DigestSignInit(md, nullptr, nullptr, nullptr, m_key->pkey);
+    EVP_DigestSign(md, sig, &n, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    EVP_MD_CTX_free(md);
+    return Hex(sig, n);
+}
+
+} // namespace fake

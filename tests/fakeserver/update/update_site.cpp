@@ -1,0 +1,103 @@
+#include "update_site.h"
+
+namespace fake {
+
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string Unescape(const std::string& path)
+{
+    std::string out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        int hi, lo;
+        if (path[i] == '%' && i + 2 < path.size() && (hi = HexDigit(path[i + 1])) >= 0 &&
+            (lo = HexDigit(path[i + 2])) >= 0) {
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += path[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+UpdateSite::UpdateSite() : m_server([this](const HttpRequest& r) { return Answer(r); }) {}
+
+UpdateSite::~UpdateSite()
+{
+    m_server.Stop();
+}
+
+void UpdateSite::Put(const std::string& path, std::string bytes)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_files[path] = std::move(bytes);
+}
+
+void UpdateSite::Remove(const std::string& path)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_files.erase(path);
+}
+
+void UpdateSite::Publish(const std::string& manifestPath, const std::vector<ManifestVersion>& versions,
+                         const std::string& filePrefix)
+{
+    Put(manifestPath, ManifestXml(versions, &m_signer));
+    for (const auto& v : versions)
+        for (const auto& f : v.files)
+            Put((filePrefix.empty() ? v.root : filePrefix) + f.name, f.bytes);
+}
+
+void UpdateSite::Misbehave(const std::string& path, int times, HttpResponse answer)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_misbehaviour[path] = {times, std::move(answer)};
+}
+
+int UpdateSite::Requests(const std::string& path) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    auto it = m_counts.find(path);
+    return it == m_counts.end() ? 0 : it->second;
+}
+
+int UpdateSite::TotalRequests() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_total;
+}
+
+HttpResponse UpdateSite::Answer(const HttpRequest& request)
+{
+    std::string path = Unescape(request.target.substr(0, request.target.find('?')));
+    std::lock_guard<std::mutex> g(m_lock);
+    ++m_counts[path];
+    ++m_total;
+    auto bad = m_misbehaviour.find(path);
+    if (bad != m_misbehaviour.end() && bad->second.first != 0) {
+        if (bad->second.first > 0)
+            --bad->second.first;
+        return bad->second.second;
+    }
+    auto it = m_files.find(path);
+    if (request.method != "GET" || it == m_files.end())
+        return HttpResponse::Status(404, "Not Found");
+    HttpResponse r;
+    r.body = it->second;
+    return r;
+}
+
+} // namespace fake

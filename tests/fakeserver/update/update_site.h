@@ -1,0 +1,50 @@
+// The update server of the fake community server: serves manifests and the
+// file trees they describe, counts requests and fails on purpose.
+#pragma once
+
+#include "http_server.h"
+#include "manifest_writer.h"
+#include "test_signer.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+class UpdateSite {
+public:
+    UpdateSite();
+    ~UpdateSite();
+
+    std::uint16_t port() const { return m_server.port(); }
+    const TestSigner& signer() const { return m_signer; }
+
+    void Put(const std::string& path, std::string bytes);
+    void Remove(const std::string& path);
+    // Serves the manifest at manifestPath and each file of each version at
+    // filePrefix + name; an empty prefix puts files under their version root.
+    void Publish(const std::string& manifestPath, const std::vector<ManifestVersion>& versions,
+                 const std::string& filePrefix = "");
+
+    // The next `times` requests for the path get this answer instead.
+    void Misbehave(const std::string& path, int times, HttpResponse answer);
+    void Refuse(const std::string& path, int times) { Misbehave(path, times, HttpResponse::Status(404, "Not Found")); }
+
+    int Requests(const std::string& path) const;
+    int TotalRequests() const;
+
+private:
+    HttpResponse Answer(const HttpRequest& request);
+
+    TestSigner m_signer;
+    mutable std::mutex m_lock;
+    std::map<std::string, std::string> m_files;
+    std::map<std::string, std::pair<int, HttpResponse>> m_misbehaviour;
+    std::map<std::string, int> m_counts;
+    int m_total = 0;
+    HttpServer m_server; // last: its handler uses the members above
+};
+
+} // namespace fake
