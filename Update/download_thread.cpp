@@ -81,7 +81,6 @@ bool CDownloadThread::FetchManifest()
     PostToWindow(WM_UPDATE_MANIFEST_STATUS, kStatusDone, version->fileCount);
     m_state = kUpdateFiles;
     m_fileIndex = 0;
-    m_filesFetched = 0;
     return true;
 }
 
@@ -101,16 +100,14 @@ bool CDownloadThread::FetchFile(UpdateVersionRecord& version, UpdateFileRecord& 
                                        : (m_updateType == 1 ? u"/stage" : u"/game") + file.f_name;
     if (m_engine->DownloadFile(remote, local, file.f_size) != 0)
         return false;
-    // Only what the manifest describes is installed, and programs only
-    // when their publisher signed them.
+    // Only what the manifest describes is installed; where a publisher key is
+    // configured, programs also need the publisher's signature.
     std::string native = NativePath(local);
     bool good = FileWordSum(local) == file.f_crc &&
-                (!IsProgramFile(file.f_name, native) ||
+                (m_publisherKey.IsEmpty() || !IsProgramFile(file.f_name, native) ||
                  HasPublisherSignature(native, file.f_sig, WideToUtf8(m_publisherKey.str())));
     if (!good)
         DeleteFilePath(local);
-    else
-        ++m_filesFetched;
     return good;
 }
 

@@ -34,9 +34,6 @@ public:
 
     void SetState(int state) { m_state = state; }
     int State() const { return m_state; }
-    // Files of this run that differed and were downloaded; none means an
-    // install had nothing new to bring.
-    int FilesFetched() const { return m_filesFetched; }
 
     // The step itself, on the worker thread (public for the tests).
     void OnDownloadStep();
@@ -54,7 +51,6 @@ private:
     std::atomic<int> m_state{kFetchManifest};
     std::atomic<bool> m_stop{false};
     int m_fileIndex = 0;
-    std::atomic<int> m_filesFetched{0};
     CXmlInfo m_xmlInfo;
     CDownload* m_engine = nullptr;
     int m_updateType = 0;

@@ -141,8 +141,9 @@ void CUpdateDlgModel::OnFailure(const CString& text)
 
 void CUpdateDlgModel::OnOK()
 {
-    // An install that brought nothing new is no update: the caller keeps what it knew.
-    m_result = m_worker && m_worker->FilesFetched() > 0 ? 1 : 0;
+    // Every file is current and installed: the caller records the new version
+    // even when nothing had to be fetched, so it does not ask again.
+    m_result = 1;
     if (m_options.type == 0) {
         if (!m_options.builderId.IsEmpty()) {
             CString ini = m_programFolder + u"/Update.ini";

@@ -9,7 +9,7 @@ struct UpdateSettings {
     int port = 8085;
     CString appName = u"Lanmoor.exe"; // started again after a visible client update
     CString versionText = u"0.0.0.0";
-    CString publisherKey; // hex Ed25519 key that signs downloaded programs
+    CString publisherKey; // hex Ed25519 key; when set, downloaded programs must carry its signature
 };
 
 // programFolder ends in a separator.

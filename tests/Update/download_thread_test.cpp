@@ -188,6 +188,14 @@ TEST_F(DownloadThreadTest, ProgramsNeedThePublishersSignature)
     reports.clear();
     RunToEnd();
     EXPECT_EQ(reports.back(), Failed(u"/Lanmoor"));
+
+    // Without a configured key the manifest's word sum is the only check.
+    worker.SetPublisherKey(u"");
+    site.Publish("/game/update.xml", {{3, "", "", {unsignedLibrary}}}, "/game");
+    worker.SetState(CDownloadThread::kFetchManifest);
+    reports.clear();
+    RunToEnd();
+    EXPECT_TRUE(FileExists(dir.wideFile("Game/Carrow.dll")));
 }
 
 TEST_F(DownloadThreadTest, ThumbsDbIsSkippedOnlyForStageAndGame)

@@ -71,7 +71,7 @@ using AnswerList = std::vector<std::pair<UINT, LPARAM>>;
 
 } // namespace
 
-TEST_F(UpdateProgramTest, AHiddenStageUpdateInstallsOnceAndASecondRunChangesNothing)
+TEST_F(UpdateProgramTest, AHiddenStageUpdateInstallsOnceAndASecondRunOnlyConfirms)
 {
     CreateDirectoryTree(dir.wideFile("Item"));
     dir.write("Item/keep.png", "kept");
@@ -89,7 +89,7 @@ TEST_F(UpdateProgramTest, AHiddenStageUpdateInstallsOnceAndASecondRunChangesNoth
 
     auto before = std::filesystem::last_write_time(dir.file("Item/gift.png"));
     ASSERT_TRUE(Run(Hidden(1, 1725)));
-    EXPECT_EQ(Answers(), (AnswerList{{1725, 1}, {1725, 0}}));
+    EXPECT_EQ(Answers(), (AnswerList{{1725, 1}, {1725, 1}}));
     EXPECT_EQ(std::filesystem::last_write_time(dir.file("Item/gift.png")), before);
     EXPECT_EQ(site.Requests("/stage/gift.png"), 1);
     EXPECT_FALSE(DirectoryExists(dir.wideFile("Item/$Temp$")));
