@@ -330,20 +330,20 @@ bool CTcpClient::ConnectPass(Control& control, CFrameAssembler& assembler)
 
 bool CTcpClient::ReadPass(Control& control, CFrameAssembler& assembler)
 {
-    int ready = WaitSocket(m_socket, SocketWait::Read, m_timing.readWaitMs);
-    if (ready == 0)
-        return true;
     auto lose = [&](DWORD sleepMs) {
         CloseSocket();
         m_state = 1;
         Sleep(sleepMs);
         return true;
     };
-    if (ready < 0)
-        return lose(m_timing.selectErrorSleepMs);
+    // Read first and wait only when nothing is there: a busy stream costs
+    // one call per read instead of two.
     ssize_t n = ::recv(m_socket, assembler.WritePointer(), static_cast<size_t>(assembler.Wanted()), 0);
-    if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK)
+    if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK) {
+        if (WaitSocket(m_socket, SocketWait::Read, m_timing.readWaitMs) < 0)
+            return lose(m_timing.selectErrorSleepMs);
         return true;
+    }
     if (n <= 0)
         return lose(m_timing.readErrorSleepMs);
     switch (assembler.Received(static_cast<int>(n))) {
