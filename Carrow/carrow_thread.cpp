@@ -72,7 +72,8 @@ void CCarrowThread::Run()
     WSADATA data;
     bool started = WSAStartup(0x0202, &data) == 0;
     m_ready.SetEvent();
-    if (started && OpenUdpSocket()) {
+    // A Quit that came before the thread had an id could not post WM_QUIT.
+    if (started && !m_stopping && OpenUdpSocket()) {
         while (GetMessageW(&msg, nullptr, 0, 0))
             Dispatch(msg);
     }

@@ -130,8 +130,11 @@ bool CTcpClient::IsConnected() const
 
 void CTcpClient::SetServerAddress(DWORD address, int port)
 {
-    m_address.sin_addr.s_addr = address;
-    m_address.sin_port = htons(static_cast<uint16_t>(port));
+    {
+        std::lock_guard<std::mutex> lock(m_socketLock);
+        m_address.sin_addr.s_addr = address;
+        m_address.sin_port = htons(static_cast<uint16_t>(port));
+    }
     m_attempts = 0;
     m_backoff = 0;
 }
@@ -296,12 +299,13 @@ bool CTcpClient::ConnectPass(Control& control, CFrameAssembler& assembler)
         ::setsockopt(s, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
         if (m_form == TcpClientForm::Room)
             SetSocketTimeout(s, SO_SNDTIMEO, 3000);
+        SOCKADDR_IN address;
         {
             std::lock_guard<std::mutex> lock(m_socketLock);
             m_socket = s;
+            address = m_address;
         }
         ++m_attempts;
-        SOCKADDR_IN address = m_address;
         int rc = ::connect(s, reinterpret_cast<const SOCKADDR*>(&address), sizeof address);
         // Loopback connects may finish at once; that is a connect in progress that is already done.
         if (rc != 0 && WSAGetLastError() != WSAEWOULDBLOCK)
