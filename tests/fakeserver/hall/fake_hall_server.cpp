@@ -31,8 +31,12 @@ int BindSocket(int type, uint32_t address, uint16_t port, uint16_t& bound)
     int fd = ::socket(AF_INET, type, 0);
     if (fd < 0)
         return -1;
-    int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // Only the TCP listener may reuse a port: on UDP the option lets two
+    // sockets share one port, so parallel tests could steal each other's requests.
+    if (type == SOCK_STREAM) {
+        int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = address;
