@@ -158,8 +158,10 @@ BOOL CTcpClient::SendPacket(const void* buffer, int length, LONG id)
         if (n == 0)
             return FALSE;
         if (n > 0) {
-            // A packet cut short would break the peer's framing: send the rest.
+            // A packet cut short would break the peer's framing: send the
+            // rest, and count only the tries that moved nothing.
             sent += n;
+            tries = 0;
             if (sent < length)
                 continue;
             if (m_form == TcpClientForm::Room && id == kRoomLeaveId)

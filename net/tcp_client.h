@@ -49,8 +49,8 @@ public:
     BOOL Start(void* context, DWORD address, int port, TcpReceiveCallback callback);
     // Stops the worker and closes the socket; not for the worker itself.
     BOOL Stop();
-    // 1 when the whole packet went to the socket (up to sendTries tries,
-    // sendRetryMs apart, while the send buffer is full).
+    // 1 when the whole packet went to the socket; 0 when the send buffer
+    // stayed full for sendTries tries, sendRetryMs apart.
     BOOL SendPacket(const void* buffer, int length, LONG id);
     // Room form: the next connect goes to this address; an open connection stays.
     void SetServerAddress(DWORD address, int port);

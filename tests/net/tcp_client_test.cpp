@@ -183,6 +183,19 @@ TEST_F(HallClient, SendFailsAtOnceWhenNotConnectedAndAfterTheTriesWhenTheBufferS
     EXPECT_FALSE(last) << "a peer that never reads fills the buffers";
 }
 
+TEST_F(HallClient, APacketLargerThanTheSocketBuffersArrivesWhole)
+{
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(recorder.WaitFor(1));
+    ASSERT_TRUE(server.WaitConnections(1));
+    // Far above the 20,480-byte send buffer: a send that takes only part of
+    // it must not leave the peer with a cut frame.
+    std::string big = Frame(44 + 600000, 1, 600000);
+    EXPECT_TRUE(client.SendPacket(big.data(), static_cast<int>(big.size()), 1));
+    ASSERT_TRUE(server.WaitReceived(big.size()));
+    EXPECT_EQ(server.received(), big);
+}
+
 TEST(RoomClient, ReportsEveryFailedConnectAndBacksOff)
 {
     Recorder recorder;
