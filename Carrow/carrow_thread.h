@@ -77,7 +77,7 @@ private:
     LONG RunLogin(const std::vector<BYTE>& request, bool tcpFallback, HallReply& reply);
     void FinishClientLogin(LONG result, LONG clientVersion, const HallReply& reply);
     // Polls and queries.
-    HallRequestContext Context();
+    HallRequestContext Context(bool withListValue = false);
     bool ServiceRequest(const std::vector<BYTE>& request, HallReply& reply, const LONG* match = nullptr);
     // Replies beyond the logins, the refresh and the keep-alive.
     void DispatchHallReply(const HallReply& reply);

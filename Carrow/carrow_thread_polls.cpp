@@ -5,15 +5,18 @@
 #include "codec/hall_command.h"
 #include "ticks.h"
 
-HallRequestContext CCarrowThread::Context()
+HallRequestContext CCarrowThread::Context(bool withListValue)
 {
     std::lock_guard<std::mutex> lock(m_dataLock);
     HallRequestContext c;
     c.userId = m_state.identity.userId;
     c.clientVersion = m_state.identity.clientVersion;
-    if (m_state.listValue == -1)
-        m_state.listValue = m_state.loginResult.listValue;
-    c.listValue = m_state.listValue == 0 ? 1 : m_state.listValue;
+    if (withListValue) {
+        // Taken from the client login the first time a request needs it.
+        if (m_state.listValue == -1)
+            m_state.listValue = m_state.loginResult.listValue;
+        c.listValue = m_state.listValue == 0 ? 1 : m_state.listValue;
+    }
     return c;
 }
 
@@ -97,25 +100,25 @@ void CCarrowThread::OnQueryValue(WPARAM, LPARAM)
 void CCarrowThread::OnQueryRoomServer(WPARAM wParam, LPARAM lParam)
 {
     HallReply reply;
-    ServiceRequest(BuildRoomServerQuery(Context(), wParam, lParam), reply);
+    ServiceRequest(BuildRoomServerQuery(Context(true), wParam, lParam), reply);
 }
 
 void CCarrowThread::OnTextQuery(WPARAM, LPARAM lParam)
 {
     HallReply reply;
-    ServiceRequest(BuildTextQuery(Context(), lParam), reply);
+    ServiceRequest(BuildTextQuery(Context(true), lParam), reply);
 }
 
 void CCarrowThread::OnTextQuery2(WPARAM, LPARAM lParam)
 {
     HallReply reply;
-    ServiceRequest(BuildTextQuery2(Context(), ToWord(HallCommand::TextQuery2), lParam), reply);
+    ServiceRequest(BuildTextQuery2(Context(true), ToWord(HallCommand::TextQuery2), lParam), reply);
 }
 
 void CCarrowThread::OnQueryActivities(WPARAM, LPARAM lParam)
 {
     HallReply reply;
-    ServiceRequest(BuildTextQuery2(Context(), ToWord(HallCommand::QueryActivities), lParam), reply);
+    ServiceRequest(BuildTextQuery2(Context(true), ToWord(HallCommand::QueryActivities), lParam), reply);
 }
 
 void CCarrowThread::OnChannelKeepAlive(WPARAM, LPARAM)
