@@ -74,7 +74,10 @@ private:
     void Notify(Call call);
 
     // Logins.
+    LoginIdentity Identity();
     LONG RunLogin(const std::vector<BYTE>& request, bool tcpFallback, HallReply& reply);
+    // A login-route request whose reply fills the account records; its word 3 is the result.
+    LONG AccountExchange(const std::vector<BYTE>& request, LONG command, bool tcpFallback);
     void FinishClientLogin(LONG result, LONG clientVersion, const HallReply& reply);
     // Polls and queries.
     HallRequestContext Context(bool withListValue = false);

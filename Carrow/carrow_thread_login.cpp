@@ -28,6 +28,12 @@ bool IsModuleFailure(LONG result)
 
 } // namespace
 
+LoginIdentity CCarrowThread::Identity()
+{
+    std::lock_guard<std::mutex> lock(m_dataLock);
+    return m_state.identity;
+}
+
 LONG CCarrowThread::RunLogin(const std::vector<BYTE>& request, bool tcpFallback, HallReply& reply)
 {
     LoginRoute route;
@@ -60,11 +66,7 @@ void CCarrowThread::OnClientLogin(WPARAM wParam, LPARAM lParam)
     if (!OpenUdpSocket())
         return;
     const LONG clientVersion = static_cast<LONG>(wParam);
-    LoginIdentity identity;
-    {
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        identity = m_state.identity;
-    }
+    LoginIdentity identity = Identity();
     identity.clientVersion = clientVersion;
     HallReply reply;
     LONG result = RunLogin(BuildClientLoginRequest(identity, static_cast<LONG>(lParam)), true, reply);
@@ -116,25 +118,29 @@ void CCarrowThread::FinishClientLogin(LONG result, LONG clientVersion, const Hal
         WriteUpdateIni();
 }
 
+LONG CCarrowThread::AccountExchange(const std::vector<BYTE>& request, LONG command, bool tcpFallback)
+{
+    HallReply reply;
+    LONG result = RunLogin(request, tcpFallback, reply);
+    if (result != 0)
+        return result;
+    if (reply.command() != command)
+        return kWrongReply;
+    DispatchReply(reply);
+    return reply.header.word[3];
+}
+
 void CCarrowThread::OnAccountLogin(WPARAM, LPARAM)
 {
     if (!OpenUdpSocket())
         return;
-    LoginIdentity identity;
     AccountLoginRecord account;
     {
         std::lock_guard<std::mutex> lock(m_dataLock);
-        identity = m_state.identity;
         account = m_state.account;
     }
-    HallReply reply;
-    LONG result = RunLogin(BuildAccountLoginRequest(identity, account), true, reply);
-    if (result == 0 && reply.command() != ToWord(HallCommand::AccountLogin))
-        result = kWrongReply;
-    else if (result == 0) {
-        DispatchReply(reply);
-        result = reply.header.word[3];
-    }
+    LONG result = AccountExchange(BuildAccountLoginRequest(Identity(), account),
+                                  ToWord(HallCommand::AccountLogin), true);
     HallUserRecord user;
     AccountInfoRecord info;
     {
@@ -150,19 +156,8 @@ void CCarrowThread::OnRefreshAccount(WPARAM wParam, LPARAM)
 {
     if (!OpenUdpSocket())
         return;
-    LoginIdentity identity;
-    {
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        identity = m_state.identity;
-    }
-    HallReply reply;
-    LONG result = RunLogin(BuildRefreshRequest(identity, static_cast<LONG>(wParam)), false, reply);
-    if (result == 0 && reply.command() != ToWord(HallCommand::RefreshAccount))
-        result = kWrongReply;
-    else if (result == 0) {
-        DispatchReply(reply);
-        result = reply.header.word[3];
-    }
+    LONG result = AccountExchange(BuildRefreshRequest(Identity(), static_cast<LONG>(wParam)),
+                                  ToWord(HallCommand::RefreshAccount), false);
     AccountInfoRecord info;
     {
         std::lock_guard<std::mutex> lock(m_dataLock);
