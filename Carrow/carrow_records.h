@@ -145,4 +145,57 @@ struct PartnerSite {
 };
 static_assert(sizeof(PartnerSite) == 52);
 
+// One bulletin item of the bulletin reply, at most 12 per reply.
+struct BulletinItem {
+    LONG id;                  // 0, tag 50
+    char text[260];           // 4, tag 54, narrow
+    LONG value;               // 264, tag 57
+};
+static_assert(sizeof(BulletinItem) == 268);
+
+// One entry of the account stream.
+struct AccountStreamItem {
+    LONG id;                  // "ID"
+    LONG num;                 // "NUM"
+};
+static_assert(sizeof(AccountStreamItem) == 8);
+
+// One package of the package stream.
+struct PackageRecord {
+    LONG packageId;           // 0, "packageid"
+    LONG packageInfo;         // 4, "packageinfo"
+    LONG packageTypeInfo;     // 8, "packagetypeinfo"
+    LONG packageUseInfo;      // 12, "packageuseinfo"
+    LONG useUserFlag;         // 16, "useuserflag"
+    LONG giftId;              // 20, "giftid"
+    LONG orderNum;            // 24, "ordernum"
+    WCHAR name[64];           // 28, "packagename"
+    WCHAR context[512];       // 156, "packagecontext"
+    WCHAR picture[64];        // 1180, "packagepic"
+    LONGLONG modifyTime;      // 1308, "modifytime"
+};
+static_assert(sizeof(PackageRecord) == 1316);
+static_assert(offsetof(PackageRecord, context) == 156 && offsetof(PackageRecord, picture) == 1180);
+static_assert(offsetof(PackageRecord, modifyTime) == 1308);
+
+// The reply of the activity query.
+struct ActivityRecord {
+    LONG id;                  // 0, "id"
+    WCHAR flash[128];         // 4, "flash"
+    WCHAR effectFlash[128];   // 260, "effectflash"
+    LONG isActive;            // 516, "isactive"
+    LONGLONG createTime;      // 520, "createtime"
+    LONG effectSec;           // 528, "effectsec"
+    LONG swfWidth;            // 532, "swfwidth"
+    LONG swfHeight;           // 536, "swfheight"
+    LONG maxLevel;            // 540, "maxlevel"
+    BYTE reserved544[256];    // 544
+    char gameStageId[128];    // 800, "game_stage_id", narrow
+    LONG gameLevel;           // 928, "game_level"
+    char needStageCount[128]; // 932, "need_stage_count", narrow
+};
+static_assert(sizeof(ActivityRecord) == 1060);
+static_assert(offsetof(ActivityRecord, createTime) == 520 && offsetof(ActivityRecord, gameStageId) == 800);
+static_assert(offsetof(ActivityRecord, gameLevel) == 928 && offsetof(ActivityRecord, needStageCount) == 932);
+
 #pragma pack(pop)

@@ -1,0 +1,23 @@
+// One side of the fake community server as the program runs it: its
+// options, its start on the chosen loopback host and what it tells the user.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+class FakeSide {
+public:
+    virtual ~FakeSide() = default;
+    virtual const char* Name() const = 0;
+    // Its lines of the --help text.
+    virtual void PrintOptions(std::ostream& out) const = 0;
+    // True when the option is this side's; error is set when its value is bad.
+    virtual bool TakeOption(const std::string& name, const std::string& value, std::string& error) = 0;
+    virtual bool Start(const std::string& host, std::string& error) = 0;
+    // Where it listens and what it offers, once started.
+    virtual void Describe(std::ostream& out) const = 0;
+    virtual void Stop() = 0;
+};
+
+std::unique_ptr<FakeSide> MakeHallSide();

@@ -1,0 +1,117 @@
+#include "fake_hall_server.h"
+#include "fake_side.h"
+
+#include <vector>
+
+namespace {
+
+bool ParsePort(const std::string& text, uint16_t& port)
+{
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || v < 0 || v > 65535)
+        return false;
+    port = static_cast<uint16_t>(v);
+    return true;
+}
+
+class HallSide : public FakeSide {
+public:
+    HallSide()
+    {
+        m_options.loginUdpPort = 1511;
+        m_options.loginTcpPort = 1510;
+        m_options.serviceUdpPort = 1501;
+        m_options.keepAlivePort = 1540;
+        m_options.channelPort = 1550;
+    }
+
+    const char* Name() const override { return "hall"; }
+
+    void PrintOptions(std::ostream& out) const override
+    {
+        out << "Hall side (login, service, keep-alive and channel servers):\n"
+               "  --login-udp-port N     login server, UDP (default 1511)\n"
+               "  --login-tcp-port N     login server's TCP fallback (default 1510)\n"
+               "  --service-port N       service server, UDP (default 1501)\n"
+               "  --keepalive-port N     channel keep-alive server, UDP (default 1540)\n"
+               "  --channel-port N       channel server, UDP (default 1550)\n"
+               "  --account NAME:PASSWORD[:ID]\n"
+               "                         an account that may log in (repeatable); without one,\n"
+               "                         the test account \"tester\" with password \"ostrel123\"\n";
+    }
+
+    bool TakeOption(const std::string& name, const std::string& value, std::string& error) override
+    {
+        uint16_t* port = name == "--login-udp-port"   ? &m_options.loginUdpPort
+                         : name == "--login-tcp-port" ? &m_options.loginTcpPort
+                         : name == "--service-port"   ? &m_options.serviceUdpPort
+                         : name == "--keepalive-port" ? &m_options.keepAlivePort
+                         : name == "--channel-port"   ? &m_options.channelPort
+                                                      : nullptr;
+        if (port) {
+            if (!ParsePort(value, *port))
+                error = name + ": not a port: " + value;
+            return true;
+        }
+        if (name != "--account")
+            return false;
+        size_t colon = value.find(':');
+        if (colon == std::string::npos || colon == 0) {
+            error = "--account takes NAME:PASSWORD[:ID]";
+            return true;
+        }
+        fake::FakeAccount account;
+        account.name = value.substr(0, colon);
+        account.password = value.substr(colon + 1);
+        size_t second = account.password.find(':');
+        if (second != std::string::npos) {
+            account.accountId = std::atoi(account.password.c_str() + second + 1);
+            account.password.resize(second);
+        }
+        m_accounts.push_back(account);
+        return true;
+    }
+
+    bool Start(const std::string& host, std::string& error) override
+    {
+        m_options.host = host;
+        if (m_accounts.empty())
+            m_accounts.push_back({10001, "tester", "ostrel123"});
+        m_server = std::make_unique<fake::FakeHallServer>(m_options);
+        int32_t nextUserId = 20000001;
+        for (fake::FakeAccount account : m_accounts) {
+            account.userId = nextUserId++;
+            if (!account.accountId)
+                account.accountId = account.userId;
+            account.nick = account.name;
+            account.money = 1000;
+            m_server->AddAccount(account);
+        }
+        return m_server->Start(&error);
+    }
+
+    void Describe(std::ostream& out) const override
+    {
+        out << "hall: login " << m_options.host << " UDP " << m_server->loginUdpPort() << ", TCP "
+            << m_server->loginTcpPort() << "; service UDP " << m_server->serviceUdpPort() << "; keep-alive UDP "
+            << m_server->keepAlivePort() << "; channel UDP " << m_server->channelPort() << "\n";
+        for (const fake::FakeAccount& a : m_accounts)
+            out << "hall: account \"" << a.name << "\" password \"" << a.password << "\"\n";
+    }
+
+    void Stop() override
+    {
+        if (m_server)
+            m_server->Stop();
+    }
+
+private:
+    fake::FakeHallServer::Options m_options;
+    std::vector<fake::FakeAccount> m_accounts;
+    std::unique_ptr<fake::FakeHallServer> m_server;
+};
+
+} // namespace
+
+std::unique_ptr<FakeSide> MakeHallSide() { return std::make_unique<HallSide>(); }

@@ -1,0 +1,288 @@
+#include "byte_order.h"
+#include "loopback_tcp_server.h"
+#include "tcp_client.h"
+#include "ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Event {
+    std::string frame; // empty for a connection event
+    LONG id;
+};
+
+// Records what a client reports, from its worker thread.
+struct Recorder {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Event> events;
+    CTcpClient* client = nullptr;
+    bool stopOnFrame = false;
+    std::string sendOnConnect;
+
+    static void Callback(void* context, const BYTE* frame, int length, LONG id)
+    {
+        auto* self = static_cast<Recorder*>(context);
+        if (!frame && !self->sendOnConnect.empty())
+            self->client->SendPacket(self->sendOnConnect.data(), static_cast<int>(self->sendOnConnect.size()), 0);
+        if (frame && self->stopOnFrame)
+            self->client->RequestStop();
+        std::lock_guard<std::mutex> guard(self->lock);
+        self->events.push_back({frame ? std::string(reinterpret_cast<const char*>(frame), length) : "", id});
+        self->changed.notify_all();
+    }
+    bool WaitFor(size_t count, int timeoutMs = 5000)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return events.size() >= count; });
+    }
+    std::vector<Event> Snapshot()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return events;
+    }
+};
+
+std::string Frame(LONG word0, LONG id, size_t bodySize)
+{
+    std::string f(44 + bodySize, 'x');
+    std::fill(f.begin(), f.begin() + 44, '\0');
+    PutLE32(reinterpret_cast<BYTE*>(f.data()), word0);
+    PutLE32(reinterpret_cast<BYTE*>(f.data()) + 4, id);
+    return f;
+}
+
+TcpClientTiming Quick(TcpClientForm form)
+{
+    TcpClientTiming t = TcpClientTiming::For(form);
+    t.backoffSleepMs = 10;
+    t.backoffPasses = 3;
+    t.readErrorSleepMs = 10;
+    t.selectErrorSleepMs = 10;
+    t.sendRetryMs = 5;
+    return t;
+}
+
+// A loopback port with nothing listening.
+uint16_t ClosedPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+class HallClient : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client.SetExtraLength(44);
+        client.SetTiming(Quick(TcpClientForm::Hall));
+        recorder.client = &client;
+    }
+    void TearDown() override { client.Stop(); }
+
+    LoopbackTcpServer server;
+    CTcpClient client{TcpClientForm::Hall};
+    Recorder recorder;
+};
+
+} // namespace
+
+TEST_F(HallClient, ConnectsAndDeliversASplitFrameOnceWhole)
+{
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(recorder.WaitFor(1));
+    ASSERT_TRUE(server.WaitConnections(1));
+    EXPECT_EQ(recorder.Snapshot()[0].id, 0);
+    EXPECT_TRUE(client.IsConnected());
+    std::string frame = Frame(300, 8209, 300);
+    ASSERT_TRUE(server.SendInPieces(frame, 7, 0));
+    ASSERT_TRUE(recorder.WaitFor(2));
+    Sleep(50);
+    auto events = recorder.Snapshot();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].frame, frame);
+    EXPECT_EQ(events[1].id, 8209);
+}
+
+TEST_F(HallClient, OversizeHeaderDropsTheConnectionAndReconnects)
+{
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(server.WaitConnections(1));
+    ASSERT_TRUE(server.Send(Frame(CFrameAssembler::kCapacity, 1, 0)));
+    ASSERT_TRUE(server.WaitConnections(2));
+    ASSERT_TRUE(recorder.WaitFor(2));
+    for (const Event& e : recorder.Snapshot())
+        EXPECT_TRUE(e.frame.empty()) << "nothing but connects is delivered";
+    ASSERT_TRUE(server.Send(Frame(0, 8215, 0)));
+    ASSERT_TRUE(recorder.WaitFor(3));
+    EXPECT_EQ(recorder.Snapshot()[2].frame.size(), 44u);
+}
+
+TEST_F(HallClient, StartAgainWithTheSameAddressReportsAConnectAndKeepsTheConnection)
+{
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(recorder.WaitFor(1));
+    ASSERT_TRUE(server.WaitConnections(1));
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(recorder.WaitFor(2));
+    Sleep(50);
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(HallClient, StartWithAnotherAddressMovesToIt)
+{
+    LoopbackTcpServer other(INADDR_LOOPBACK + 1);
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(recorder.WaitFor(1));
+    ASSERT_TRUE(client.Start(&recorder, other.address(), other.port(), Recorder::Callback));
+    ASSERT_TRUE(other.WaitConnections(1));
+    ASSERT_TRUE(recorder.WaitFor(2));
+}
+
+TEST_F(HallClient, RequestStopFromTheCallbackEndsTheWorkerAndStartMakesANewOne)
+{
+    recorder.stopOnFrame = true;
+    recorder.sendOnConnect = Frame(44, 8209, 0);
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(server.WaitReceived(44));
+    EXPECT_EQ(server.received(), recorder.sendOnConnect);
+    ASSERT_TRUE(server.Send(Frame(0, 8209, 0)));
+    ASSERT_TRUE(recorder.WaitFor(2));
+    for (int i = 0; i < 100 && client.State() != 0; ++i)
+        Sleep(10);
+    EXPECT_FALSE(client.IsConnected());
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(server.WaitConnections(2));
+    ASSERT_TRUE(recorder.WaitFor(3));
+}
+
+TEST_F(HallClient, SendFailsAtOnceWhenNotConnectedAndAfterTheTriesWhenTheBufferStaysFull)
+{
+    std::string packet = Frame(44, 1, 0);
+    EXPECT_FALSE(client.SendPacket(packet.data(), 44, 1));
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(server.WaitConnections(1));
+    server.StopReading();
+    std::string big(256 * 1024, 'z');
+    BOOL last = TRUE;
+    for (int i = 0; i < 64 && last; ++i)
+        last = client.SendPacket(big.data(), static_cast<int>(big.size()), 1);
+    EXPECT_FALSE(last) << "a peer that never reads fills the buffers";
+}
+
+TEST_F(HallClient, APacketLargerThanTheSocketBuffersArrivesWhole)
+{
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(recorder.WaitFor(1));
+    ASSERT_TRUE(server.WaitConnections(1));
+    // Far above the 20,480-byte send buffer: a send that takes only part of
+    // it must not leave the peer with a cut frame.
+    std::string big = Frame(44 + 600000, 1, 600000);
+    EXPECT_TRUE(client.SendPacket(big.data(), static_cast<int>(big.size()), 1));
+    ASSERT_TRUE(server.WaitReceived(big.size()));
+    EXPECT_EQ(server.received(), big);
+}
+
+TEST(RoomClient, ReportsEveryFailedConnectAndBacksOff)
+{
+    Recorder recorder;
+    CTcpClient client(TcpClientForm::Room);
+    client.SetTiming(Quick(TcpClientForm::Room));
+    recorder.client = &client;
+    ASSERT_TRUE(client.Start(&recorder, htonl(INADDR_LOOPBACK), ClosedPort(), Recorder::Callback));
+    ASSERT_TRUE(recorder.WaitFor(3));
+    client.Stop();
+    for (const Event& e : recorder.Snapshot())
+        EXPECT_EQ(e.id, -1);
+}
+
+TEST(RoomClient, ReportsAReconnectAfterALossAndCallsTheIdleHook)
+{
+    struct Session : CTcpClient {
+        std::atomic<int> idles{0};
+        Session() : CTcpClient(TcpClientForm::Room) {}
+        void OnIdle() override { ++idles; }
+    };
+    LoopbackTcpServer server;
+    Recorder recorder;
+    Session session;
+    session.SetTiming(Quick(TcpClientForm::Room));
+    recorder.client = &session;
+    ASSERT_TRUE(session.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(server.WaitConnections(1));
+    server.DropClient();
+    ASSERT_TRUE(recorder.WaitFor(2));
+    auto events = recorder.Snapshot();
+    EXPECT_EQ(events[0].id, 0);
+    EXPECT_EQ(events[1].id, 1);
+    EXPECT_GT(session.idles, 0);
+    session.Stop();
+}
+
+TEST(RoomClient, SendingTheLeaveMessageEndsTheWorker)
+{
+    LoopbackTcpServer server;
+    Recorder recorder;
+    CTcpClient client(TcpClientForm::Room);
+    recorder.client = &client;
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(recorder.WaitFor(1));
+    std::string leave = Frame(44, 0x2001, 0);
+    EXPECT_TRUE(client.SendPacket(leave.data(), 44, 0x2001));
+    EXPECT_FALSE(client.SendPacket(leave.data(), 44, 0x2003));
+    EXPECT_EQ(client.State(), 0);
+    ASSERT_TRUE(server.WaitReceived(44));
+}
+
+TEST(RoomClient, StopGivesUpOnACallbackThatNeverReturnsInTime)
+{
+    struct Blocker {
+        std::mutex lock;
+        std::condition_variable cv;
+        bool release = false;
+        bool entered = false;
+    };
+    auto blocker = std::make_shared<Blocker>();
+    static std::shared_ptr<Blocker> keep; // outlives the abandoned worker
+    keep = blocker;
+    LoopbackTcpServer server;
+    {
+        CTcpClient client(TcpClientForm::Room);
+        TcpClientTiming t = TcpClientTiming::For(TcpClientForm::Room);
+        t.stopWaitMs = 100;
+        client.SetTiming(t);
+        client.Start(blocker.get(), server.address(), server.port(), [](void* context, const BYTE*, int, LONG) {
+            auto* b = static_cast<Blocker*>(context);
+            std::unique_lock<std::mutex> guard(b->lock);
+            b->entered = true;
+            b->cv.notify_all();
+            b->cv.wait(guard, [&] { return b->release; });
+        });
+        {
+            std::unique_lock<std::mutex> guard(blocker->lock);
+            ASSERT_TRUE(blocker->cv.wait_for(guard, std::chrono::seconds(5), [&] { return blocker->entered; }));
+        }
+        DWORD start = GetTickCount();
+        client.Stop();
+        EXPECT_LT(GetTickCount() - start, 1500u);
+    }
+    {
+        std::lock_guard<std::mutex> guard(blocker->lock);
+        blocker->release = true;
+    }
+    blocker->cv.notify_all();
+    Sleep(50);
+}
