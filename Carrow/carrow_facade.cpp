@@ -3,7 +3,7 @@
 #include "carrow_thread.h"
 #include "paths.h"
 #include "ticks.h"
-#include "word_sum.h"
+#include "file_word_sum.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-// The file checksum used by the update manifest and by Carrow: the 32-bit sum
+// The file checksum of the update manifest and of the hall servers: the sum
 // of the file's little-endian 32-bit words. A short final piece of 1 to 3
 // bytes replaces only the low bytes of the previous word, whose high bytes
 // stay (zero when the file is shorter than 4 bytes).
