@@ -171,7 +171,7 @@ TEST_F(UpdateDlgModelTest, AVisibleClientUpdateRecordsTheBuilderAndStartsTheClie
     EXPECT_TRUE(answers.empty()); // no message was named
 }
 
-TEST_F(UpdateDlgModelTest, ClosingTheWindowAnswersZeroAndAnUnknownTypeDoesNothing)
+TEST_F(UpdateDlgModelTest, ClosingTheWindowAnswersZero)
 {
     fake::HttpResponse stall;
     stall.delayBeforeHeadersMs = 20000;
@@ -181,13 +181,16 @@ TEST_F(UpdateDlgModelTest, ClosingTheWindowAnswersZeroAndAnUnknownTypeDoesNothin
     dialog.WindowProc(WM_CLOSE, 0, 0);
     EXPECT_TRUE(window.quit);
     EXPECT_EQ(answers, (std::vector<std::pair<UINT, LPARAM>>{{1725, 0}}));
+}
 
-    FakeWindow other;
-    CUpdateDlgModel unknown(Options("hide type=7 message=1700"), other);
+TEST_F(UpdateDlgModelTest, AnUnknownTypeAnswersZeroAndTouchesNothing)
+{
+    CUpdateDlgModel unknown(Options("hide type=7 message=1700"), window);
     unknown.OnInitDialog();
-    EXPECT_TRUE(other.quit);
-    EXPECT_EQ(answers.back(), (std::pair<UINT, LPARAM>{1700, 0}));
+    EXPECT_TRUE(window.quit);
+    EXPECT_EQ(answers, (std::vector<std::pair<UINT, LPARAM>>{{1700, 0}}));
     EXPECT_FALSE(DirectoryExists(dir.wideFile("Item")));
+    EXPECT_FALSE(DirectoryExists(dir.wideFile("Game")));
 }
 
 TEST_F(UpdateDlgModelTest, AHiddenRunForTheOtherClientEndsWhenThatClientEnds)
