@@ -180,11 +180,10 @@ void CCatalogueFiles::LoadWordFilter()
     std::string bytes;
     if (!ReadFileBytes(NativePath(GetAppPath() + u"fiter.dat"), bytes))
         return;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        std::string_view line(bytes.data() + start, (end == std::string::npos ? bytes.size() : end) - start);
+    for (size_t start = 0; start < bytes.size();) {
+        const size_t end = std::min(bytes.find('\n', start), bytes.size());
+        std::string_view line(bytes.data() + start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.size() > kLongestFilterLine)
@@ -192,6 +191,5 @@ void CCatalogueFiles::LoadWordFilter()
         // An empty word would match everywhere.
         if (!line.empty())
             WordFilter.emplace_back(AnsiToWide(line));
-        start = next;
     }
 }

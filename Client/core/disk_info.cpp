@@ -67,10 +67,10 @@ CDiskInfo::CDiskInfo(const std::string& sysRoot)
     for (const std::string& name : names) {
         const fs::path folder = fs::path(sysRoot) / "block" / name;
         // Loop, RAM, mapper and RAID devices have no device of their own;
-        // removable media would change the identity when plugged in.
-        if (!fs::exists(folder / "device", error) || ReadText(folder / "removable") == "1")
-            continue;
-        if (name.rfind("sr", 0) == 0)
+        // optical drives and removable media are no fixed disks, and would
+        // change the identity as they come and go.
+        if (!fs::exists(folder / "device", error) || name.rfind("sr", 0) == 0 ||
+            ReadText(folder / "removable") == "1")
             continue;
         if (ReadDisk(folder.string()))
             answered = true;

@@ -185,7 +185,6 @@ private:
     void SetUpFolders();
     void LoadPartnerSites();
     void SavePartnerSites();
-    bool IsRegisteredUser(LONG userId) const;
     CString UserDatPath() const;
     CString GreetingsPath(LONG userId) const;
     CString StageCataloguePath(int partnerId) const;

@@ -15,6 +15,11 @@ constexpr LONG kFirstVisitorId = 1000000000;
 constexpr const char16_t* kPackageFile = u"Package\\package.xml";
 constexpr const char16_t* kStarGrabCategory = u"抢星";
 
+bool IsRegisteredUser(LONG userId)
+{
+    return userId > 0 && userId < kFirstVisitorId;
+}
+
 // The children of body/<list> in a catalogue file; none when it is missing
 // or does not parse.
 pugi::xml_node CatalogueList(pugi::xml_document& document, const CString& path, const char* list)
@@ -25,11 +30,6 @@ pugi::xml_node CatalogueList(pugi::xml_document& document, const CString& path, 
 }
 
 } // namespace
-
-bool CGlobalData::IsRegisteredUser(LONG userId) const
-{
-    return userId > 0 && userId < kFirstVisitorId;
-}
 
 CString CGlobalData::GreetingsPath(LONG userId) const
 {
