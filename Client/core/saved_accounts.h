@@ -23,5 +23,6 @@ CString AccountKeySuffix(int number);
 // number has no user name.
 bool ReadSavedAccount(int number, LoginAccount& account);
 
-// Writes the account's seven keys under its number.
+// Writes the account's seven keys under its number, the password enciphered;
+// give an empty password when it is not to be remembered.
 void WriteSavedAccount(const LoginAccount& account);

@@ -1,10 +1,11 @@
-#include "catalogue_files.h"
+#include "global_data.h"
 #include "program_folder.h"
 #include "textconv.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 TEST(CatalogueFiles, FacesStopAtTheFirstMissingCategoryAndNumber)
 {
@@ -161,29 +162,29 @@ TEST(CatalogueFiles, TheWordFilterReadsAnsiLinesUntilAnOverlongOne)
 TEST(CatalogueFiles, TheDefaultProgramFolderStartsWithEmoticonsStarsAndChannels)
 {
     ProgramFolder program;
-    SetAppPathOverride(CString(Utf8ToWide(OSTREL_PROGRAMDATA_DIR)));
-    CCatalogueFiles catalogue;
-    catalogue.LoadFaces();
-    catalogue.LoadStars();
-    catalogue.LoadChannels();
-    catalogue.LoadColorBars();
-    catalogue.LoadRoomGames();
-    catalogue.LoadFightLandlord();
-    catalogue.LoadWordFilter();
-    SetAppPathOverride(program.folder().wide());
+    std::filesystem::copy(OSTREL_PROGRAMDATA_DIR, program.folder().path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    for (const char* name : {"Face/Face.ini", "Item/Stars.ini", "colorbar/colorbar.ini", "Game/RoomGame.ini"})
+        EXPECT_TRUE(program.startsWithMark(name)) << name;
+    CGlobalData data;
+    data.SetMachineIdSources({[] { return std::string("disk"); }, [] { return std::string(); }});
+    data.LoadAll();
+    data.LoadRoomGames();
 
-    ASSERT_FALSE(catalogue.Faces.empty());
-    for (const auto& category : catalogue.Faces) {
+    ASSERT_FALSE(data.Faces.empty());
+    for (const auto& category : data.Faces) {
         ASSERT_FALSE(category.empty());
         for (const FaceEntry& face : category) {
             SCOPED_TRACE(WideToUtf8(face.id));
-            EXPECT_TRUE(FileExists(CString(Utf8ToWide(OSTREL_PROGRAMDATA_DIR "/")) + face.path));
+            EXPECT_TRUE(FileExists(program.folder().wide() + face.path));
         }
     }
-    EXPECT_FALSE(catalogue.Stars.empty());
-    EXPECT_FALSE(catalogue.ChannelOrder.empty());
-    EXPECT_FALSE(catalogue.ColorBarNames.empty());
-    EXPECT_FALSE(catalogue.RoomGames.empty());
-    EXPECT_NE(catalogue.CardGames[0].width, 0);
-    EXPECT_FALSE(catalogue.WordFilter.empty());
+    EXPECT_FALSE(data.Stars.empty());
+    EXPECT_FALSE(data.ChannelOrder.empty());
+    EXPECT_FALSE(data.ColorBarNames.empty());
+    ASSERT_FALSE(data.RoomGames.empty());
+    EXPECT_TRUE(FileExists(program.folder().wide() + data.RoomGames[0].picpath));
+    EXPECT_NE(data.CardGames[0].width, 0);
+    EXPECT_NE(data.CardGames[1].width, 0);
+    EXPECT_FALSE(data.WordFilter.empty());
 }
