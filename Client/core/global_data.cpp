@@ -5,6 +5,7 @@
 #include "textconv.h"
 
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -19,17 +20,24 @@ void CGlobalData::LoadAll()
 {
     // Before anything that deciphers a saved password.
     LoadCipherKeySetting();
-    // The channel order belongs here, first of the files.
+    LoadChannels();
     LoadMainSettings();
     LoadUserSettings();
-    // The star lists, the emoticon catalogue, the word filter and the
-    // card-game pages belong here, in this order.
+    LoadStars();
+    LoadFaces();
+    LoadWordFilter();
+    LoadFightLandlord();
 }
 
 void CGlobalData::SaveAll()
 {
     SaveMainSettings();
     SavePlayerSettings();
+}
+
+long long CGlobalData::Now() const
+{
+    return m_clock ? m_clock() : static_cast<long long>(std::time(nullptr));
 }
 
 void CGlobalData::SetChatTextFormat(const TextFormat* format)

@@ -13,17 +13,22 @@
 
 #include "branding_settings.h"
 #include "carrow_records.h"
-#include "game_info.h"
+#include "catalogue_files.h"
+#include "greeting_list.h"
+#include "hall_list_records.h"
 #include "hall_room_list.h"
+#include "machine_id_sources.h"
 #include "main_settings.h"
 #include "prop_records.h"
 #include "room_user_record.h"
 #include "settings_files.h"
 #include "sync.h"
 #include "text_utils.h"
+#include "user_history.h"
 #include "user_rights.h"
 #include "user_settings.h"
 
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -40,6 +45,9 @@ class CGlobalData : public CUserRights,
                     public CBrandingSettings,
                     public CMainSettings,
                     public CUserSettings,
+                    public CUserHistory,
+                    public CCatalogueFiles,
+                    public CGreetingList,
                     public CHallRoomList {
 public:
     CGlobalData();
@@ -81,6 +89,51 @@ public:
     // The user's choice, else the area the client login reported.
     int GetNetworkArea() const { return NetworkArea != 0 ? NetworkArea : ServerNetworkArea; }
 
+    // The account last used, from Config\Config.ini [LOGININFO].
+    void LoadLastAccount();
+    // [STOREROOM] and [LASTINROOM] of the current settings file.
+    void LoadFavouriteRooms();
+    void SaveFavouriteRooms();
+    void LoadRecentRooms();
+    void SaveRecentRooms();
+    // Config\<user id>.DAT; records of a week that has ended are cleared.
+    // Saved to the file they were loaded from.
+    void LoadUserDatFile();
+    void SaveUserDatFile();
+    // Empties the records, starts a new week and cuts the file to nothing.
+    void ClearUserDatFile();
+
+    // Welcome\<user id>Greeting.xml, for registered users only. Saving
+    // writes to the file the greetings were loaded from, then empties them.
+    void LoadGreetings();
+    void SaveGreetings();
+
+    // The current gift catalogue into the partner site's catalogue file.
+    void SaveStageCatalogue(int partnerId);
+    // From the second partner site's catalogue file (the KTV one in a KTV
+    // room): a prop's name, and the props of the star-grab category.
+    CString GetStagePropName(LONG propId) const;
+    int CountStarGrabProps(LONG& categoryId);
+    // Package\package.xml: written from Packages; the name of the first
+    // package with the id (text untouched when none), the type and gift id
+    // of the last one (untouched when none).
+    void SavePackageList();
+    void GetPackagePropName(LONG propId, CString& text) const;
+    int GetPackagePropInfo(LONG propId, int& type, int& giftId) const;
+    // EventUserRv.xml from Events.
+    void SaveEventList();
+
+    // Reads the machine-id file, renewing it when it is damaged or older
+    // than seven days.
+    void LoadMachineId();
+    // Identifies the machine anew, writes the file, returns the machine id.
+    DWORD WriteMachineIdFile();
+    void SetMachineIdSources(MachineIdSources sources) { m_machineIdSources = std::move(sources); }
+
+    // Seconds since 1970; tests give their own clock.
+    void SetClock(std::function<long long()> clock) { m_clock = std::move(clock); }
+    long long Now() const;
+
     int IsCurrentUserId(DWORD userId) const;
     // The sign text of the current user, widened from the ANSI code page.
     CString GetSignText() const;
@@ -110,7 +163,6 @@ public:
     int BrowserReady = 1;
     RECT ExitWindowRect = {-1, -1, -1, -1}; // window placement at exit
 
-    GameInfo CardGames[2] = {};
     // The current gift catalogue, owned by the gift bar; null until loaded.
     std::vector<PropCategory>* CurrentCategories = nullptr;
     std::list<PropInfo>* CurrentProps = nullptr;
@@ -118,6 +170,10 @@ public:
     // Set by a room window before its own re-login, so that the main window
     // ignores the next login-finished message.
     int SkipNextLoginFinished = 0;
+
+    // Filled by the main window from Carrow's streams.
+    std::vector<PackageRecord> Packages;
+    std::vector<EventRecord> Events;
 
 private:
     void LoadFrameInfo();
@@ -129,10 +185,19 @@ private:
     void SetUpFolders();
     void LoadPartnerSites();
     void SavePartnerSites();
+    CString UserDatPath() const;
+    CString GreetingsPath(LONG userId) const;
+    CString StageCataloguePath(int partnerId) const;
+    CString StageLookupPath() const;
 
     CCriticalSection m_catalogueLock;
     CCriticalSection m_favouriteRoomLock;
     CCriticalSection m_generalLock;
+    MachineIdSources m_machineIdSources = SystemMachineIdSources();
+    std::function<long long()> m_clock;
+    // Whose files the records and greetings in memory came from.
+    LONG m_userDatUserId = 0;
+    LONG m_greetingsUserId = 0;
 };
 
 extern CGlobalData g_GlobalData;

@@ -64,10 +64,10 @@ void CGlobalData::LoadMainSettings()
     // Before any window exists.
     ApplyTheme();
     LoadBranding();
-    // Reading or renewing the machine id belongs here.
+    LoadMachineId();
     CompleteAdLinks();
     FillBuiltInLists();
-    // Reading the colour bars belongs here.
+    LoadColorBars();
     SetUpFolders();
     LoadPartnerSites();
 }

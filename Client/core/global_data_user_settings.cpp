@@ -138,8 +138,11 @@ void CGlobalData::LoadUserSettings()
     Volume = GetIniInt(file, u"PLAYER", u"Volume", 100);
     for (const SettingKey& setting : kSettingKeys)
         this->*setting.member = GetIniInt(file, u"SETTING", setting.key, setting.defaultValue);
-    // The favourite and recent rooms, the per-user records, the last account
-    // and the greetings belong here, in this order.
+    LoadFavouriteRooms();
+    LoadRecentRooms();
+    LoadUserDatFile();
+    LoadLastAccount();
+    LoadGreetings();
     AutoAnswerStatus = GetIniInt(file, u"AUTOSNAWER", u"Status", 0);
     AutoAnswerText = GetIniString(file, u"AUTOSNAWER", u"Answer", u"");
     LoadTextFormat(file, u"CHATTEXTINFO", ChatTextFormat);
@@ -175,10 +178,11 @@ void CGlobalData::SavePlayerSettings()
     SetIniInt(file, u"PLAYER", u"Mute", Mute);
     SetIniInt(file, u"PLAYER", u"Volume", Volume);
     SetIniInt(file, u"SETTING", u"NSELCOLORWORD", NSELCOLORWORD);
-    // Saving the greetings belongs here.
+    SaveGreetings();
     SaveAutoAnswer();
-    // Saving the per-user records, the favourite rooms and the recent rooms
-    // belongs here, in this order.
+    SaveUserDatFile();
+    SaveFavouriteRooms();
+    SaveRecentRooms();
 }
 
 void CGlobalData::SaveSettingFlags()
