@@ -1,6 +1,6 @@
-// The package and event records the main window builds from Carrow's streams
-// and the client writes to Package\package.xml and EventUserRv.xml. Texts
-// are cut so that a terminating zero always fits.
+// The event record the main window builds from Carrow's event stream and the
+// client writes to EventUserRv.xml (the package record is Carrow's own, in
+// carrow_records.h). Texts are cut so that a terminating zero always fits.
 #pragma once
 
 #include "wintypes.h"
@@ -8,23 +8,6 @@
 #include <cstddef>
 
 #pragma pack(push, 1)
-
-struct PackageRecord {
-    LONG ID;                  // 0, "packageid"
-    LONG Price;               // 4, "packageinfo"
-    LONG TypeInfo;            // 8, "packagetypeinfo"
-    LONG UseInfo;             // 12, "packageuseinfo"
-    LONG UserFlag;            // 16, "useuserflag"
-    LONG GiftId;              // 20, "giftid"
-    LONG OrderNum;            // 24, "ordernum"
-    WCHAR Name[64];           // 28, "packagename"
-    WCHAR Unit[512];          // 156, "packagecontext"
-    WCHAR Pic[64];            // 1180, "packagepic": the picture's link
-    long long LastTime;       // 1308, "modifytime"
-};
-static_assert(sizeof(PackageRecord) == 1316);
-static_assert(offsetof(PackageRecord, Unit) == 156 && offsetof(PackageRecord, Pic) == 1180);
-static_assert(offsetof(PackageRecord, LastTime) == 1308);
 
 struct EventRecord {
     LONG ID;                  // 0

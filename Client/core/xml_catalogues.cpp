@@ -72,17 +72,17 @@ std::string PackageListXml(const std::vector<PackageRecord>& packages)
     pugi::xml_node list = document.append_child("body").append_child("PacageInfo");
     for (const PackageRecord& package : packages) {
         pugi::xml_node node = list.append_child("Prop");
-        SetNumber(node, "ID", package.ID);
-        SetNumber(node, "GiftId", package.GiftId);
-        SetNumber(node, "Price", package.Price);
-        SetNumber(node, "TypeInfo", package.TypeInfo);
-        SetNumber(node, "UseInfo", package.UseInfo);
-        SetNumber(node, "UserFlag", package.UserFlag);
-        SetNumber(node, "OrderNum", package.OrderNum);
-        SetNumber(node, "LastTime", package.LastTime);
-        SetText(node, "Name", package.Name);
-        SetText(node, "Unit", package.Unit);
-        node.append_attribute("Pic") = AfterLastSlash(package.Pic).c_str();
+        SetNumber(node, "ID", package.packageId);
+        SetNumber(node, "GiftId", package.giftId);
+        SetNumber(node, "Price", package.packageInfo);
+        SetNumber(node, "TypeInfo", package.packageTypeInfo);
+        SetNumber(node, "UseInfo", package.packageUseInfo);
+        SetNumber(node, "UserFlag", package.useUserFlag);
+        SetNumber(node, "OrderNum", package.orderNum);
+        SetNumber(node, "LastTime", package.modifyTime);
+        SetText(node, "Name", package.name);
+        SetText(node, "Unit", package.context);
+        node.append_attribute("Pic") = AfterLastSlash(package.picture).c_str();
     }
     return XmlText(document);
 }

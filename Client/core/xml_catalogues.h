@@ -3,6 +3,7 @@
 // rebuilt whole from its list, in list order.
 #pragma once
 
+#include "carrow_records.h"
 #include "hall_list_records.h"
 #include "prop_records.h"
 

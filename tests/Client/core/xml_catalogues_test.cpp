@@ -78,17 +78,17 @@ const char* const kSampleStageFile =
 PackageRecord Package(LONG id, const char16_t* name, const char16_t* pic, long long time)
 {
     PackageRecord package = {};
-    package.ID = id;
-    package.GiftId = id + 1;
-    package.Price = 30;
-    package.TypeInfo = 2;
-    package.UseInfo = 3;
-    package.UserFlag = 4;
-    package.OrderNum = 5;
-    package.LastTime = time;
-    WideCopy(package.Name, 64, name);
-    WideCopy(package.Unit, 512, u"个");
-    WideCopy(package.Pic, 64, pic);
+    package.packageId = id;
+    package.giftId = id + 1;
+    package.packageInfo = 30;
+    package.packageTypeInfo = 2;
+    package.packageUseInfo = 3;
+    package.useUserFlag = 4;
+    package.orderNum = 5;
+    package.modifyTime = time;
+    WideCopy(package.name, 64, name);
+    WideCopy(package.context, 512, u"个");
+    WideCopy(package.picture, 64, pic);
     return package;
 }
 
