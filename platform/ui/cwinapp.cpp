@@ -28,6 +28,7 @@ int CWinApp::ExitInstance() { return 0; }
 int CWinApp::Run()
 {
     RunMessageLoop();
+    AbandonPendingSends(); // no worker waits on a window from here on
     return ExitInstance();
 }
 

@@ -206,7 +206,6 @@ void Start()
     g_uiThread = GetCurrentThreadId();
     g_pump = new Pump;
     SetQuitHook(&UiQuit);
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { AbandonSends(nullptr); });
     if (auto* d = QAbstractEventDispatcher::instance())
         QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [] { ClearTempObjects(); });
 }
@@ -249,6 +248,8 @@ void KillTimersOf(HWND window)
 } // namespace queue
 
 using namespace queue;
+
+void AbandonPendingSends() { AbandonSends(nullptr); }
 
 BOOL IsUiThread() { return g_pump && GetCurrentThreadId() == g_uiThread ? TRUE : FALSE; }
 

@@ -25,6 +25,8 @@ inline LRESULT SendMessageTimeout(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT f, 
     return SendMessageTimeoutW(w, m, wp, lp, f, t, r);
 }
 BOOL IsUiThread();
+// At shutdown: every waiting and every later cross-thread send returns 0.
+void AbandonPendingSends();
 
 // Timers. A window's WM_TIMER is low priority: it comes only when no posted
 // message for that window waits, and at most one per timer is pending.

@@ -1,0 +1,123 @@
+// The standard controls behind their MFC calls.
+#include "cbutton.h"
+#include "ccombobox.h"
+#include "cedit.h"
+#include "clistbox.h"
+#include "cprogressctrl.h"
+#include "ctooltipctrl.h"
+#include "ui_testing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Parent : public CWnd {
+public:
+    std::vector<std::pair<int, UINT>> commands;
+    BOOL Make() { return CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0); }
+
+protected:
+    BOOL OnCommand(WPARAM wp, LPARAM lp) override
+    {
+        commands.emplace_back(LOWORD(wp), HIWORD(wp));
+        return CWnd::OnCommand(wp, lp);
+    }
+};
+
+} // namespace
+
+TEST(Controls, CheckBoxesAndButtonsNotifyTheParent)
+{
+    Parent p;
+    ASSERT_TRUE(p.Make());
+    CButton box, push;
+    ASSERT_TRUE(box.Create(u"记住密码", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 100, 20), &p, 10));
+    ASSERT_TRUE(push.Create(u"确定", WS_CHILD | WS_VISIBLE, CRect(0, 30, 80, 54), &p, 11));
+    uitest::Pump();
+    uitest::Click(&box, CPoint(5, 5));
+    EXPECT_EQ(box.GetCheck(), BST_CHECKED);
+    uitest::Click(&push, CPoint(5, 5));
+    EXPECT_EQ(push.GetCheck(), BST_UNCHECKED);
+    ASSERT_EQ(p.commands.size(), 2u);
+    EXPECT_EQ(p.commands[0], std::make_pair(10, BN_CLICKED));
+    EXPECT_EQ(p.commands[1], std::make_pair(11, BN_CLICKED));
+    box.SetCheck(BST_UNCHECKED);
+    EXPECT_EQ(p.IsDlgButtonChecked(10), BST_UNCHECKED);
+}
+
+TEST(Controls, EditTextSelectionAndLimit)
+{
+    Parent p;
+    ASSERT_TRUE(p.Make());
+    CEdit e;
+    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &p, 20));
+    e.SetWindowText(u"房间号");
+    CString text;
+    e.GetWindowText(text);
+    EXPECT_EQ(text, u"房间号");
+    e.SetSel(1, 2);
+    int a = 0, b = 0;
+    e.GetSel(a, b);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    e.ReplaceSel(u"X");
+    e.GetWindowText(text);
+    EXPECT_EQ(text, u"房X号");
+    EXPECT_FALSE(p.commands.empty());
+    EXPECT_EQ(p.commands.back(), std::make_pair(20, EN_CHANGE));
+}
+
+TEST(Controls, ComboAndListBoxItems)
+{
+    Parent p;
+    ASSERT_TRUE(p.Make());
+    CComboBox c;
+    ASSERT_TRUE(c.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 100, 100), &p, 30));
+    EXPECT_EQ(c.AddString(u"一"), 0);
+    EXPECT_EQ(c.AddString(u"二"), 1);
+    c.SetItemData(1, 42);
+    EXPECT_EQ(c.SetCurSel(1), 1);
+    EXPECT_EQ(c.GetCurSel(), 1);
+    EXPECT_EQ(c.GetItemData(1), 42u);
+    CString s;
+    c.GetLBText(0, s);
+    EXPECT_EQ(s, u"一");
+    EXPECT_EQ(c.FindStringExact(-1, u"二"), 1);
+    EXPECT_EQ(c.SetCurSel(5), CB_ERR);
+    EXPECT_TRUE(p.commands.empty()); // set by the program: no notification
+
+    CListBox l;
+    ASSERT_TRUE(l.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(0, 100, 100, 200), &p, 31));
+    l.AddString(u"甲");
+    l.AddString(u"乙");
+    EXPECT_EQ(l.GetCount(), 2);
+    EXPECT_EQ(l.GetCurSel(), LB_ERR);
+    l.SetCurSel(1);
+    EXPECT_EQ(l.GetCurSel(), 1);
+    l.DeleteString(0);
+    l.GetText(0, s);
+    EXPECT_EQ(s, u"乙");
+}
+
+TEST(Controls, ProgressClampsAndTooltipKeepsToolTexts)
+{
+    Parent p;
+    ASSERT_TRUE(p.Make());
+    CProgressCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 10), &p, 40));
+    bar.SetRange32(0, 50);
+    EXPECT_EQ(bar.SetPos(80), 0);
+    EXPECT_EQ(bar.GetPos(), 50);
+
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&p));
+    CRect r(0, 0, 20, 20);
+    EXPECT_TRUE(tip.AddTool(&p, u"关闭", &r, 1));
+    tip.UpdateTipText(u"最大化", &p, 1);
+    CString text;
+    tip.GetText(text, &p, 1);
+    EXPECT_EQ(text, u"最大化");
+    EXPECT_EQ(tip.GetToolCount(), 1);
+    tip.DelTool(&p, 1);
+    EXPECT_EQ(tip.GetToolCount(), 0);
+}
