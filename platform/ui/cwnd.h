@@ -5,10 +5,10 @@
 #pragma once
 
 #include "cdc.h"
+#include "cmenu.h"
 #include "message_map.h"
 #include "winuser.h"
 
-class CMenu;
 class CScrollBar;
 class WindowHost;
 

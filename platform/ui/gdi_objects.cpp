@@ -3,6 +3,8 @@
 
 #include "paths.h"
 
+void EnsureWindowLayer();
+
 #include <QPainterPath>
 
 #include <algorithm>
@@ -15,8 +17,10 @@
 namespace gdi {
 namespace {
 
-std::mutex g_lock;
-std::unordered_map<std::uintptr_t, std::shared_ptr<Object>> g_objects;
+// Never destroyed: global objects of other files release handles at exit.
+std::mutex& g_lock = *new std::mutex;
+std::unordered_map<std::uintptr_t, std::shared_ptr<Object>>& g_objects =
+    *new std::unordered_map<std::uintptr_t, std::shared_ptr<Object>>;
 std::uintptr_t g_next = 0x10000;
 std::atomic<long> g_liveBitmaps{0};
 DrawReport g_drawReport = nullptr;
@@ -74,7 +78,10 @@ HGDIOBJ Stock(int which)
     case BLACK_PEN: o = pen(PS_SOLID, 0); break;
     case NULL_PEN: o = pen(PS_NULL, 0); break;
     case SYSTEM_FONT:
-    case DEFAULT_GUI_FONT: o = DefaultGuiFont(); break;
+    case DEFAULT_GUI_FONT:
+        EnsureWindowLayer();
+        o = DefaultGuiFont();
+        break;
     case kDefaultBitmap: o = NewBitmap(1, 1); break;
     default: return nullptr;
     }
@@ -541,6 +548,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* lf)
 {
     if (!lf)
         return nullptr;
+    EnsureWindowLayer(); // fonts need the toolkit running
     auto f = std::make_shared<Font>();
     f->logFont = *lf;
     f->logFont.lfFaceName[LF_FACESIZE - 1] = 0;

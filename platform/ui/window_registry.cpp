@@ -19,8 +19,9 @@ struct Record {
     unsigned long order;
 };
 
-std::mutex g_lock;
-std::unordered_map<HWND, Record> g_windows;
+// Never destroyed: window objects of other files may go at exit.
+std::mutex& g_lock = *new std::mutex;
+std::unordered_map<HWND, Record>& g_windows = *new std::unordered_map<HWND, Record>;
 unsigned long g_order = 0;
 
 } // namespace
