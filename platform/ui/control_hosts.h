@@ -12,7 +12,30 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSlider>
+#include <QHeaderView>
 #include <QTreeWidget>
+
+#include <QStyledItemDelegate>
+
+constexpr int kDataRole = Qt::UserRole + 1;  // item data (DWORD_PTR)
+constexpr int kImageRole = Qt::UserRole + 2; // image index
+
+// Paints owner-drawn rows through WM_DRAWITEM into a row image; a height
+// above 0 fixes the row height.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    OwnerDrawDelegate(WindowHost* host, UINT type, bool wholeRow, QObject* parent)
+        : QStyledItemDelegate(parent), m_host(host), m_type(type), m_wholeRow(wholeRow) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    int m_height = 16;
+    bool m_ownerDraw = true;
+
+private:
+    WindowHost* m_host;
+    UINT m_type;
+    bool m_wholeRow;
+};
 
 class TooltipHost : public WindowHost {
 public:
@@ -179,5 +202,6 @@ public:
     QWidget* MakeWidget(QWidget* parent, Qt::WindowFlags flags) override;
     bool NativePaint() const override { return true; }
     QHeaderView* Header() const;
+    QWidget* Surface() const override;
     QTreeWidget* m_list = nullptr;
 };

@@ -130,6 +130,12 @@ public:
     CDC* GetWindowDC();
     int ReleaseDC(CDC* dc);
 
+    // Scroll bars of scrolling controls (SB_HORZ, SB_VERT).
+    int GetScrollPos(int bar) const;
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, int* minPos, int* maxPos) const;
+    void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+
     // Input.
     CWnd* SetFocus();
     static CWnd* GetFocus();

@@ -3,12 +3,21 @@
 
 #include "window_host.h"
 
+#include <QAbstractScrollArea>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QScreen>
 
 namespace {
 
 WindowHost* HostFor(const CWnd* w) { return w ? HostOf(w->m_hWnd) : nullptr; }
+
+QScrollBar* BarOf(const CWnd* w, int bar)
+{
+    WindowHost* h = HostFor(w);
+    auto* area = h ? qobject_cast<QAbstractScrollArea*>(h->Widget()) : nullptr;
+    return area ? (bar == SB_VERT ? area->verticalScrollBar() : area->horizontalScrollBar()) : nullptr;
+}
 
 } // namespace
 
@@ -385,3 +394,34 @@ CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
 CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
+
+int CWnd::GetScrollPos(int bar) const
+{
+    QScrollBar* b = BarOf(this, bar);
+    return b ? b->value() : 0;
+}
+
+int CWnd::SetScrollPos(int bar, int pos, BOOL)
+{
+    QScrollBar* b = BarOf(this, bar);
+    if (!b)
+        return 0;
+    int old = b->value();
+    b->setValue(pos);
+    return old;
+}
+
+void CWnd::GetScrollRange(int bar, int* minPos, int* maxPos) const
+{
+    QScrollBar* b = BarOf(this, bar);
+    if (minPos)
+        *minPos = b ? b->minimum() : 0;
+    if (maxPos)
+        *maxPos = b ? b->maximum() : 0;
+}
+
+void CWnd::SetScrollRange(int bar, int minPos, int maxPos, BOOL)
+{
+    if (QScrollBar* b = BarOf(this, bar))
+        b->setRange(minPos, maxPos);
+}

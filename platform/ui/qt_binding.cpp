@@ -186,9 +186,12 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
             return false;
         QPoint offset = receiver->mapTo(m_widget, QPoint(0, 0));
         QRegion asked = pe->region().translated(offset);
-        QRegion toPaint = NativePaint() ? asked : asked - (m_flushOnly - m_invalid);
+        // Areas only drawn through a window DC are shown as drawn, without a paint.
+        QRegion drawnOnly = m_flushOnly - m_invalid;
+        QRegion toPaint = NativePaint() ? ((asked - drawnOnly).isEmpty() ? QRegion() : asked) : asked - drawnOnly;
         m_flushOnly -= asked;
         m_paintedNatively = false;
+        m_drawnInPaint = QRegion();
         if (!toPaint.isEmpty()) {
             m_paintRegion = toPaint + (m_invalid & asked);
             m_invalid += m_paintRegion;
@@ -199,9 +202,10 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
             m_inPaint = false;
             m_invalid -= m_paintRegion;
         }
-        if (!m_paintedNatively && m_backing) {
+        QRegion blit = m_paintedNatively ? (m_drawnInPaint & asked) : asked;
+        if (m_backing && !blit.isEmpty()) {
             QPainter p(receiver);
-            p.setClipRegion(pe->region());
+            p.setClipRegion(blit.translated(-offset));
             p.drawImage(-offset, m_backing->image);
         }
         return true;

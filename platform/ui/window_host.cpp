@@ -85,8 +85,12 @@ void WindowHost::Validate(const QRegion& region) { m_invalid -= region; }
 
 void WindowHost::Flush(const QRect& rect)
 {
-    if (!m_widget || m_inPaint)
+    if (!m_widget)
         return;
+    if (m_inPaint) {
+        m_drawnInPaint += rect;
+        return;
+    }
     m_flushOnly += QRegion(rect) - m_invalid;
     Surface()->update(rect.translated(-SurfaceOffset()));
 }

@@ -129,6 +129,7 @@ public:
     // The paint in progress.
     QRegion m_paintRegion;
     bool m_inPaint = false;
+    QRegion m_drawnInPaint; // window-DC drawing during the paint
     bool m_paintedNatively = false;
     // The Qt event being turned into messages, for default handling.
     struct NativeScope {

@@ -3,7 +3,9 @@
 #include "ccombobox.h"
 #include "cedit.h"
 #include "clistbox.h"
+#include "clistctrl.h"
 #include "cprogressctrl.h"
+#include "ctreectrl.h"
 #include "ctooltipctrl.h"
 #include "ui_testing.h"
 
@@ -14,6 +16,8 @@ namespace {
 class Parent : public CWnd {
 public:
     std::vector<std::pair<int, UINT>> commands;
+    std::vector<std::pair<int, UINT>> notes; // id, code
+    std::vector<NMLISTVIEW> changes;
     BOOL Make() { return CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0); }
 
 protected:
@@ -21,6 +25,14 @@ protected:
     {
         commands.emplace_back(LOWORD(wp), HIWORD(wp));
         return CWnd::OnCommand(wp, lp);
+    }
+    BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override
+    {
+        auto* n = reinterpret_cast<NMHDR*>(lp);
+        notes.emplace_back(static_cast<int>(n->idFrom), n->code);
+        if (n->code == LVN_ITEMCHANGED)
+            changes.push_back(*reinterpret_cast<NMLISTVIEW*>(lp));
+        return CWnd::OnNotify(wp, lp, result);
     }
 };
 
@@ -120,4 +132,73 @@ TEST(Controls, ProgressClampsAndTooltipKeepsToolTexts)
     EXPECT_EQ(tip.GetToolCount(), 1);
     tip.DelTool(&p, 1);
     EXPECT_EQ(tip.GetToolCount(), 0);
+}
+
+TEST(Controls, ReportListRowsColumnsAndSelection)
+{
+    Parent p;
+    ASSERT_TRUE(p.Make());
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 150), &p, 50));
+    EXPECT_EQ(list.InsertColumn(0, u"昵称", LVCFMT_LEFT, 80), 0);
+    EXPECT_EQ(list.InsertColumn(1, u"等级", LVCFMT_RIGHT, 40), 1);
+    EXPECT_EQ(list.InsertItem(0, u"甲"), 0);
+    EXPECT_EQ(list.InsertItem(1, u"乙"), 1);
+    EXPECT_EQ(list.InsertItem(0, u"丙"), 0);
+    list.SetItemText(0, 1, u"3");
+    list.SetItemData(2, 99);
+    EXPECT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetItemText(0, 1), u"3");
+    EXPECT_EQ(list.GetItemText(2, 0), u"乙");
+    EXPECT_EQ(list.GetItemData(2), 99u);
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetItemCount(), 2);
+    EXPECT_EQ(header->GetDlgCtrlID(), 0);
+    EXPECT_EQ(list.GetDlgItem(0), header);
+    char16_t text[16] = {};
+    HDITEM item{HDI_TEXT | HDI_WIDTH | HDI_FORMAT, 0, text, nullptr, 16, 0, 0};
+    ASSERT_TRUE(header->GetItem(1, &item));
+    EXPECT_EQ(CString(text), u"等级");
+    EXPECT_EQ(item.cxy, 40);
+    EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, HDF_RIGHT);
+
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+    ASSERT_FALSE(p.changes.empty());
+    EXPECT_EQ(p.changes.back().iItem, 2);
+    EXPECT_EQ(p.changes.back().uNewState & LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(p.changes.back().lParam, 99);
+    POSITION pos = list.GetFirstSelectedItemPosition();
+    EXPECT_EQ(list.GetNextSelectedItem(pos), 2);
+    EXPECT_EQ(pos, nullptr);
+    list.DeleteItem(0);
+    EXPECT_EQ(list.GetItemText(0, 0), u"甲");
+}
+
+TEST(Controls, TreeItemsAndSelectionNotices)
+{
+    Parent p;
+    ASSERT_TRUE(p.Make());
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(0, 0, 200, 150), &p, 60));
+    HTREEITEM group = tree.InsertItem(u"好友");
+    HTREEITEM a = tree.InsertItem(u"小明", group);
+    HTREEITEM b = tree.InsertItem(u"小红", group);
+    tree.SetItemData(b, 7);
+    EXPECT_EQ(tree.GetRootItem(), group);
+    EXPECT_EQ(tree.GetChildItem(group), a);
+    EXPECT_EQ(tree.GetNextSiblingItem(a), b);
+    EXPECT_EQ(tree.GetParentItem(b), group);
+    EXPECT_TRUE(tree.ItemHasChildren(group));
+    EXPECT_EQ(tree.GetCount(), 3u);
+    tree.Expand(group, TVE_EXPAND);
+    EXPECT_EQ(tree.GetItemState(group, TVIS_EXPANDED), TVIS_EXPANDED);
+    tree.SelectItem(b);
+    EXPECT_EQ(tree.GetSelectedItem(), b);
+    EXPECT_NE(std::find(p.notes.begin(), p.notes.end(), std::make_pair(60, TVN_SELCHANGED)), p.notes.end());
+    p.notes.clear();
+    tree.DeleteItem(group);
+    EXPECT_EQ(std::count(p.notes.begin(), p.notes.end(), std::make_pair(60, TVN_DELETEITEM)), 3);
+    EXPECT_EQ(tree.GetCount(), 0u);
 }
