@@ -429,7 +429,7 @@ QWidget* EditHost::MakeWidget(QWidget* parent, Qt::WindowFlags)
         return w;
     }
     auto* w = new HostWidget<QLineEdit>(this, parent);
-    w->setFrame(false);
+    w->setFrame((m_style & WS_BORDER) || (m_exStyle & WS_EX_CLIENTEDGE));
     QObject::connect(w, &QLineEdit::textChanged, [changed, this](const QString& t) {
         if (!m_settingText)
             changed(t);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
 namespace uitest {
@@ -131,6 +132,18 @@ bool SaveScreenshot(CWnd* window, const std::string& path)
         return false;
     Pump();
     return h->Widget()->grab().save(QString::fromStdString(path), "PNG");
+}
+
+bool SaveScreenGrab(CWnd* window, const std::string& path)
+{
+    WindowHost* h = window ? HostOf(window->m_hWnd) : nullptr;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!h || !h->Widget() || !screen)
+        return false;
+    Pump();
+    QRect g = h->Widget()->frameGeometry();
+    QPixmap shot = screen->grabWindow(0, g.x(), g.y(), g.width(), g.height());
+    return !shot.isNull() && shot.save(QString::fromStdString(path), "PNG");
 }
 
 long LiveBitmaps() { return gdi::LiveBitmapCount(); }

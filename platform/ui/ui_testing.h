@@ -29,6 +29,8 @@ void Key(CWnd* window, UINT virtualKey, char16_t text = 0);
 COLORREF BackingPixel(CWnd* window, int x, int y);
 // Saves what the window shows, children included, as a PNG file.
 bool SaveScreenshot(CWnd* window, const std::string& path);
+// Saves what the screen shows where the window is (a real display: xcb).
+bool SaveScreenGrab(CWnd* window, const std::string& path);
 // Bitmap images alive (for leak and lifetime checks).
 long LiveBitmaps();
 
