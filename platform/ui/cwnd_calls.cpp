@@ -12,6 +12,13 @@ namespace {
 
 WindowHost* HostFor(const CWnd* w) { return w ? HostOf(w->m_hWnd) : nullptr; }
 
+// The offscreen platform of the tests has no window masks or stacking.
+bool Offscreen()
+{
+    static const bool offscreen = QGuiApplication::platformName() == "offscreen";
+    return offscreen;
+}
+
 QScrollBar* BarOf(const CWnd* w, int bar)
 {
     WindowHost* h = HostFor(w);
@@ -103,7 +110,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
 
 void CWnd::BringWindowToTop()
 {
-    if (WindowHost* h = HostFor(this); h && h->Widget())
+    if (WindowHost* h = HostFor(this); h && h->Widget() && !Offscreen())
         h->Widget()->raise();
 }
 
@@ -112,7 +119,8 @@ BOOL CWnd::SetForegroundWindow()
     WindowHost* h = HostFor(this);
     if (!h || !h->TopWidget())
         return FALSE;
-    h->TopWidget()->raise();
+    if (!Offscreen())
+        h->TopWidget()->raise();
     h->TopWidget()->activateWindow();
     return TRUE;
 }
@@ -133,10 +141,12 @@ int CWnd::SetWindowRgn(HRGN region, BOOL redraw)
         DeleteObject(h->m_region);
     h->m_region = region; // the window owns it now
     auto r = gdi::Get<gdi::Region>(region);
-    if (r)
-        h->Widget()->setMask(r->region);
-    else
-        h->Widget()->clearMask();
+    if (!Offscreen()) { // offscreen the region is only kept for GetWindowRgn
+        if (r)
+            h->Widget()->setMask(r->region);
+        else
+            h->Widget()->clearMask();
+    }
     if (redraw)
         Invalidate();
     return 1;

@@ -1,6 +1,8 @@
-// Posted messages go to one pump object on the UI thread, in order; a
+// Posted messages wait in one queue, in order, drained on the UI thread when
+// a Qt event says there is work (one event per batch, not per message). A
 // cross-thread send is an event carrying a completion the sender waits on,
-// given high priority so it runs before queued posts, in any nested loop.
+// given high priority, and is also served between posted messages; both
+// reach any nested loop (modal dialogs, menus).
 #include "message_queue.h"
 
 #include "cwnd.h"
@@ -17,6 +19,7 @@
 #include <QTimerEvent>
 
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,14 +28,13 @@
 namespace queue {
 namespace {
 
-const QEvent::Type kPostedEvent = static_cast<QEvent::Type>(QEvent::User + 101);
+const QEvent::Type kDrainEvent = static_cast<QEvent::Type>(QEvent::User + 101);
 const QEvent::Type kSendEvent = static_cast<QEvent::Type>(QEvent::User + 102);
 const QEvent::Type kQuitEvent = static_cast<QEvent::Type>(QEvent::User + 103);
 
-struct PostedEvent : QEvent {
-    PostedEvent(const MSG& m) : QEvent(kPostedEvent), msg(m) {}
-    MSG msg;
-};
+std::mutex g_postLock;
+std::deque<MSG> g_posted;
+bool g_drainPending = false;
 
 struct SendCall {
     HWND window;
@@ -65,6 +67,8 @@ struct Timer {
 class Pump : public QObject {
 public:
     bool event(QEvent* e) override;
+    void Drain();
+    void Deliver(MSG& m);
     void timerEvent(QTimerEvent* e) override;
     void FireDue(HWND window);
     std::map<int, Timer> timers; // Qt timer id -> timer
@@ -117,19 +121,66 @@ void RunSend(SendCall& c)
     Finish(c, SendCall::Done, r);
 }
 
+void Pump::Deliver(MSG& m)
+{
+    int now = 0;
+    if (!registry::AddPending(m.hwnd, -1, &now))
+        return; // the window is gone
+    if (!WalkPreTranslate(m)) {
+        if (CWnd* w = registry::Window(m.hwnd))
+            DispatchToWindow(w, m.message, m.wParam, m.lParam);
+    }
+    if (now == 0)
+        FireDue(m.hwnd);
+}
+
+void RunWaitingSends();
+
+void Pump::Drain()
+{
+    for (;;) {
+        MSG m;
+        bool more;
+        {
+            std::lock_guard<std::mutex> g(g_postLock);
+            if (g_posted.empty())
+                return;
+            m = g_posted.front();
+            g_posted.pop_front();
+            // A handler may run a nested loop: it must find the rest too.
+            more = !g_posted.empty() && !g_drainPending;
+            if (more)
+                g_drainPending = true;
+        }
+        if (more)
+            QCoreApplication::postEvent(this, new QEvent(kDrainEvent));
+        RunWaitingSends();
+        Deliver(m);
+    }
+}
+
+// Sends that wait while posted messages are drained go first.
+void RunWaitingSends()
+{
+    std::vector<std::shared_ptr<SendCall>> waiting;
+    {
+        std::lock_guard<std::mutex> g(g_sendLock);
+        if (g_sends.empty())
+            return;
+        waiting = g_sends;
+    }
+    for (auto& c : waiting)
+        RunSend(*c);
+}
+
 bool Pump::event(QEvent* e)
 {
-    if (e->type() == kPostedEvent) {
-        MSG m = static_cast<PostedEvent*>(e)->msg;
-        int now = 0;
-        if (!registry::AddPending(m.hwnd, -1, &now))
-            return true; // the window is gone
-        if (!WalkPreTranslate(m)) {
-            if (CWnd* w = registry::Window(m.hwnd))
-                DispatchToWindow(w, m.message, m.wParam, m.lParam);
+    if (e->type() == kDrainEvent) {
+        {
+            std::lock_guard<std::mutex> g(g_postLock);
+            g_drainPending = false;
         }
-        if (now == 0)
-            FireDue(m.hwnd);
+        Drain();
         return true;
     }
     if (e->type() == kSendEvent) {
@@ -262,7 +313,15 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     POINT pt{};
     if (IsUiThread())
         pt = {QCursor::pos().x(), QCursor::pos().y()};
-    QCoreApplication::postEvent(g_pump, new PostedEvent(MSG{window, message, wParam, lParam, GetTickCount(), pt}));
+    bool kick;
+    {
+        std::lock_guard<std::mutex> g(g_postLock);
+        g_posted.push_back(MSG{window, message, wParam, lParam, GetTickCount(), pt});
+        kick = !g_drainPending;
+        g_drainPending = true;
+    }
+    if (kick)
+        QCoreApplication::postEvent(g_pump, new QEvent(kDrainEvent));
     return TRUE;
 }
 

@@ -104,6 +104,7 @@ WORD RegisterClassW(const WNDCLASSW* wc)
 
 BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* wc)
 {
+    EnsureWindowLayer();
     WindowClassInfo info;
     if (!wc || !FindWindowClass(className, info))
         return FALSE;

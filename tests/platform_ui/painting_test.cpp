@@ -124,6 +124,8 @@ TEST(Gdi, DibRowsRoundTripAt24Bits)
 
 TEST(Gdi, SharedBitmapsLiveUntilTheLastHandleGoes)
 {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr); // its stock bitmap exists from here on
     long before = uitest::LiveBitmaps();
     HBITMAP owner = CreateCompatibleBitmap(nullptr, 2, 2);
     HBITMAP share = ShareBitmap(owner);
@@ -134,8 +136,6 @@ TEST(Gdi, SharedBitmapsLiveUntilTheLastHandleGoes)
     EXPECT_EQ(GetObjectW(share, sizeof bm, &bm), static_cast<int>(sizeof bm)); // ...the image is not
     EXPECT_EQ(uitest::LiveBitmaps(), before + 1);
     // Drawing with a deleted handle does nothing rather than crash.
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
     EXPECT_EQ(SelectObject(dc, owner), nullptr);
     EXPECT_TRUE(DeleteObject(share));
     EXPECT_EQ(uitest::LiveBitmaps(), before);

@@ -100,6 +100,7 @@ TEST(SkinManager, ThemeChangeKeepsAPictureAWindowStillDrawsWith)
     ASSERT_NE(skinHandle, nullptr);
     // A button keeps the skin's picture as its own share.
     HBITMAP buttonShare = ShareBitmap(skinHandle);
+    PixelOf(buttonShare, 0, 0); // DCs and their stock bitmap exist from here on
     long live = uitest::LiveBitmaps();
     s.SetThemeColor(RGB(200, 60, 60));
     EXPECT_NE(s.m_hDlgTopMid, skinHandle);
