@@ -17,6 +17,13 @@
 
 #include <QStyledItemDelegate>
 
+inline QString ToQ(const std::u16string& s) { return QString::fromStdU16String(s); }
+inline QString ToQ(LPCWSTR s) { return s ? QString::fromUtf16(s) : QString(); }
+inline std::u16string FromQ(const QString& s) { return s.toStdU16String(); }
+// Copies a text into a caller's buffer (terminated); returns its length.
+LRESULT CopyText(const QString& text, LPARAM buffer);
+constexpr LRESULT kListError = -1;
+
 constexpr int kDataRole = Qt::UserRole + 1;  // item data (DWORD_PTR)
 constexpr int kImageRole = Qt::UserRole + 2; // image index
 
@@ -167,6 +174,7 @@ class ListViewHost : public WindowHost {
 public:
     using WindowHost::WindowHost;
     QWidget* MakeWidget(QWidget* parent, Qt::WindowFlags flags) override;
+    LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool NativePaint() const override { return true; }
     QWidget* Surface() const override;
     void ApplyStyle() override;
@@ -187,6 +195,7 @@ class TreeViewHost : public WindowHost {
 public:
     using WindowHost::WindowHost;
     QWidget* MakeWidget(QWidget* parent, Qt::WindowFlags flags) override;
+    LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool NativePaint() const override { return true; }
     QWidget* Surface() const override;
     QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(m_widget.data()); }
@@ -195,13 +204,37 @@ public:
     bool m_quiet = false;
 };
 
-// The header of a list view: its own window over the list's Qt header.
+// The header of a list view: its own window over the list's Qt header,
+// which the list owns and deletes.
 class HeaderHost : public WindowHost {
 public:
     using WindowHost::WindowHost;
+    ~HeaderHost() override { m_widget.clear(); }
     QWidget* MakeWidget(QWidget* parent, Qt::WindowFlags flags) override;
     bool NativePaint() const override { return true; }
     QHeaderView* Header() const;
     QWidget* Surface() const override;
     QTreeWidget* m_list = nullptr;
 };
+
+// The host behind a window object, when it is of that kind.
+template <class Host>
+Host* HostAs(const CWnd* w)
+{
+    return w ? dynamic_cast<Host*>(HostOf(w->m_hWnd)) : nullptr;
+}
+inline RECT ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+// Image i of an image list as an icon (empty when there is none).
+QIcon IconOf(class CImageList* list, int image);
+
+// Factories for the class registry.
+template <class Host>
+WindowHost* MakeHost(CWnd* wnd, HWND hwnd)
+{
+    return new Host(wnd, hwnd);
+}
+template <class Object>
+CWnd* MakeWindowObject()
+{
+    return new Object;
+}

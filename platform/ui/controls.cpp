@@ -1,6 +1,8 @@
 // The standard control classes: registration and the wrappers' calls that
 // are more than one message.
 #include "cbutton.h"
+#include "clistctrl.h"
+#include "ctreectrl.h"
 #include "ccombobox.h"
 #include "cedit.h"
 #include "clistbox.h"
@@ -18,35 +20,20 @@ IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 
-void RegisterItemViews();
-
-namespace {
-
-template <class Host>
-WindowHost* Make(CWnd* wnd, HWND hwnd)
-{
-    return new Host(wnd, hwnd);
-}
-
-template <class Object>
-CWnd* MakeObject()
-{
-    return new Object;
-}
-
-} // namespace
 
 void RegisterStandardControls()
 {
-    RegisterHostClass(WC_BUTTON, &Make<ButtonHost>, &MakeObject<CButton>, CS_DBLCLKS);
-    RegisterHostClass(WC_STATIC, &Make<StaticHost>, &MakeObject<CStatic>);
-    RegisterHostClass(WC_EDIT, &Make<EditHost>, &MakeObject<CEdit>, CS_DBLCLKS);
-    RegisterHostClass(WC_COMBOBOX, &Make<ComboHost>, &MakeObject<CComboBox>, CS_DBLCLKS);
-    RegisterHostClass(WC_LISTBOX, &Make<ListBoxHost>, &MakeObject<CListBox>, CS_DBLCLKS);
-    RegisterHostClass(PROGRESS_CLASS, &Make<ProgressHost>, &MakeObject<CProgressCtrl>);
-    RegisterHostClass(TRACKBAR_CLASS, &Make<SliderHost>, &MakeObject<CSliderCtrl>);
-    RegisterHostClass(TOOLTIPS_CLASS, &Make<TooltipHost>, &MakeObject<CToolTipCtrl>);
-    RegisterItemViews();
+    RegisterHostClass(WC_BUTTON, &MakeHost<ButtonHost>, &MakeWindowObject<CButton>, CS_DBLCLKS);
+    RegisterHostClass(WC_STATIC, &MakeHost<StaticHost>, &MakeWindowObject<CStatic>);
+    RegisterHostClass(WC_EDIT, &MakeHost<EditHost>, &MakeWindowObject<CEdit>, CS_DBLCLKS);
+    RegisterHostClass(WC_COMBOBOX, &MakeHost<ComboHost>, &MakeWindowObject<CComboBox>, CS_DBLCLKS);
+    RegisterHostClass(WC_LISTBOX, &MakeHost<ListBoxHost>, &MakeWindowObject<CListBox>, CS_DBLCLKS);
+    RegisterHostClass(PROGRESS_CLASS, &MakeHost<ProgressHost>, &MakeWindowObject<CProgressCtrl>);
+    RegisterHostClass(TRACKBAR_CLASS, &MakeHost<SliderHost>, &MakeWindowObject<CSliderCtrl>);
+    RegisterHostClass(TOOLTIPS_CLASS, &MakeHost<TooltipHost>, &MakeWindowObject<CToolTipCtrl>);
+    RegisterHostClass(WC_LISTVIEW, &MakeHost<ListViewHost>, &MakeWindowObject<CListCtrl>, CS_DBLCLKS);
+    RegisterHostClass(WC_TREEVIEW, &MakeHost<TreeViewHost>, &MakeWindowObject<CTreeCtrl>, CS_DBLCLKS);
+    RegisterHostClass(WC_HEADER, &MakeHost<HeaderHost>, &MakeWindowObject<CHeaderCtrl>, CS_DBLCLKS);
 }
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

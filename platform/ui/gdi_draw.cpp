@@ -12,7 +12,6 @@ using namespace gdi;
 
 namespace {
 
-QRect LogicalRect(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 
 // Device rectangle of a logical one, as drawn (clipped to the target).
 QRect Drawn(const Target& t, const QRect& logical) { return t.clip.boundingRect().intersected(logical.translated(t.origin)); }
@@ -180,8 +179,10 @@ QString ToQString(LPCWSTR text, int length)
     return QString::fromUtf16(text, length);
 }
 
-// "&x" marks a mnemonic and "&&" is a literal "&".
-QString StripPrefix(const QString& s)
+} // namespace
+
+// "&x" marks a mnemonic (shown without the marker) and "&&" is a literal "&".
+QString gdi::StripPrefix(const QString& s)
 {
     QString out;
     out.reserve(s.size());
@@ -194,6 +195,8 @@ QString StripPrefix(const QString& s)
     }
     return out;
 }
+
+namespace {
 
 QFont DcFont(const DC& dc) { return dc.state.font ? dc.state.font->font : DefaultGuiFont()->font; }
 
@@ -435,7 +438,7 @@ int DrawTextW(HDC h, LPCWSTR text, int length, RECT* rect, UINT format)
         return 0;
     QString s = ToQString(text, length);
     if (!(format & DT_NOPREFIX))
-        s = StripPrefix(s);
+        s = gdi::StripPrefix(s);
     QFont font = DcFont(*dc);
     QFontMetrics fm(font);
     QRect box = LogicalRect(rect->left, rect->top, rect->right, rect->bottom);

@@ -77,6 +77,9 @@ HDC AddDC(std::shared_ptr<DC> dc);
 
 // Images live as long as a handle or a device context holds them.
 long LiveBitmapCount();
+std::shared_ptr<Bitmap> NewBitmap(int width, int height);
+inline int RegionKind(const QRegion& r) { return r.isEmpty() ? NULLREGION : r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION; }
+inline QRect LogicalRect(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 
 QColor ToQColor(COLORREF c);
 inline QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -102,5 +105,6 @@ bool Resolve(DC& dc, Target& target);
 void SetUpPainter(QPainter& painter, const Target& target);
 
 std::shared_ptr<Icon> ProgramIcon();
+QString StripPrefix(const QString& text);
 
 } // namespace gdi

@@ -30,6 +30,8 @@ struct CountedBitmap : Bitmap {
     ~CountedBitmap() override { --g_liveBitmaps; }
 };
 
+} // namespace
+
 std::shared_ptr<Bitmap> NewBitmap(int width, int height)
 {
     auto b = std::make_shared<CountedBitmap>();
@@ -37,6 +39,8 @@ std::shared_ptr<Bitmap> NewBitmap(int width, int height)
     b->image.fill(Qt::black);
     return b;
 }
+
+namespace {
 
 // Stock objects are made once and never deleted.
 constexpr int kDefaultBitmap = 1000;
@@ -111,9 +115,6 @@ void ApplyClip(DcState& s, const QRegion& region, int mode)
     s.clipped = true;
 }
 
-int RegionKind(const QRegion& r) { return r.isEmpty() ? NULLREGION : r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION; }
-
-QRect ToQRect(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 
 } // namespace
 
@@ -427,7 +428,7 @@ int IntersectClipRect(HDC h, int l, int t, int r, int b)
     auto dc = GetDC(h);
     if (!dc)
         return RGN_ERROR;
-    ApplyClip(dc->state, QRegion(ToQRect(l, t, r, b).translated(dc->state.origin)), RGN_AND);
+    ApplyClip(dc->state, QRegion(LogicalRect(l, t, r, b).translated(dc->state.origin)), RGN_AND);
     return RegionKind(dc->state.clip);
 }
 
@@ -436,7 +437,7 @@ int ExcludeClipRect(HDC h, int l, int t, int r, int b)
     auto dc = GetDC(h);
     if (!dc)
         return RGN_ERROR;
-    ApplyClip(dc->state, QRegion(ToQRect(l, t, r, b).translated(dc->state.origin)), RGN_DIFF);
+    ApplyClip(dc->state, QRegion(LogicalRect(l, t, r, b).translated(dc->state.origin)), RGN_DIFF);
     return RegionKind(dc->state.clip);
 }
 
@@ -605,227 +606,4 @@ HBRUSH GetSysColorBrush(int index)
     if (!b)
         b = CreateSolidBrush(GetSysColor(index));
     return b;
-}
-
-HRGN CreateRectRgn(int l, int t, int r, int b)
-{
-    auto rg = std::make_shared<Region>();
-    rg->region = QRegion(ToQRect(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)));
-    return Add(rg);
-}
-
-HRGN CreateRectRgnIndirect(const RECT* r) { return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : nullptr; }
-
-HRGN CreateRoundRectRgn(int l, int t, int r, int b, int ew, int eh)
-{
-    // Row by row: corner rows are cut along the ellipse of ew x eh.
-    auto rg = std::make_shared<Region>();
-    int w = r - l, h = b - t;
-    double rx = std::min(ew, w) / 2.0, ry = std::min(eh, h) / 2.0;
-    QRegion region;
-    for (int y = 0; y < h; ++y) {
-        double inset = 0;
-        double dy = y < ry ? ry - y - 0.5 : (y >= h - ry ? y - (h - ry) + 0.5 : -1);
-        if (dy >= 0 && ry > 0) {
-            double k = std::min(1.0, dy / ry);
-            inset = rx - rx * std::sqrt(std::max(0.0, 1.0 - k * k));
-        }
-        int in = static_cast<int>(std::lround(inset));
-        if (w - 2 * in > 0)
-            region += QRect(l + in, t + y, w - 2 * in, 1);
-    }
-    rg->region = region;
-    return Add(rg);
-}
-
-HRGN CreateEllipticRgn(int l, int t, int r, int b) { return CreateRoundRectRgn(l, t, r, b, r - l, b - t); }
-
-int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode)
-{
-    auto d = Get<Region>(dest);
-    auto ra = Get<Region>(a);
-    auto rb = Get<Region>(b);
-    if (!d || !ra || (mode != RGN_COPY && !rb))
-        return RGN_ERROR;
-    switch (mode) {
-    case RGN_AND: d->region = ra->region.intersected(rb->region); break;
-    case RGN_OR: d->region = ra->region.united(rb->region); break;
-    case RGN_XOR: d->region = ra->region.xored(rb->region); break;
-    case RGN_DIFF: d->region = ra->region.subtracted(rb->region); break;
-    default: d->region = ra->region; break;
-    }
-    return RegionKind(d->region);
-}
-
-int OffsetRgn(HRGN region, int dx, int dy)
-{
-    auto r = Get<Region>(region);
-    if (!r)
-        return RGN_ERROR;
-    r->region.translate(dx, dy);
-    return RegionKind(r->region);
-}
-
-BOOL PtInRegion(HRGN region, int x, int y)
-{
-    auto r = Get<Region>(region);
-    return r && r->region.contains(QPoint(x, y)) ? TRUE : FALSE;
-}
-
-int GetRgnBox(HRGN region, RECT* box)
-{
-    auto r = Get<Region>(region);
-    if (!r || !box)
-        return RGN_ERROR;
-    QRect b = r->region.boundingRect();
-    *box = {b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
-    return RegionKind(r->region);
-}
-
-BOOL SetRectRgn(HRGN region, int l, int t, int r, int b)
-{
-    auto rg = Get<Region>(region);
-    if (!rg)
-        return FALSE;
-    rg->region = QRegion(ToQRect(l, t, r, b));
-    return TRUE;
-}
-
-namespace {
-
-// Row stride of a DIB: padded to 4 bytes.
-int DibStride(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
-
-bool DibFormatOk(const BITMAPINFOHEADER& h)
-{
-    return (h.biBitCount == 24 || h.biBitCount == 32) && h.biCompression == BI_RGB && h.biWidth > 0;
-}
-
-} // namespace
-
-int GetDIBits(HDC, HBITMAP bitmap, UINT startLine, UINT lines, void* bits, BITMAPINFO* info, UINT)
-{
-    auto b = Get<Bitmap>(bitmap);
-    if (!b || !info)
-        return 0;
-    BITMAPINFOHEADER& h = info->bmiHeader;
-    const QImage& img = b->image;
-    if (!bits) {
-        h.biWidth = img.width();
-        h.biHeight = img.height();
-        h.biPlanes = 1;
-        if (h.biBitCount != 32)
-            h.biBitCount = 24;
-        h.biCompression = BI_RGB;
-        h.biSizeImage = DibStride(img.width(), h.biBitCount) * img.height();
-        return img.height();
-    }
-    if (!DibFormatOk(h) || h.biWidth != img.width())
-        return 0;
-    bool topDown = h.biHeight < 0;
-    int height = std::min<int>(std::abs(h.biHeight), img.height());
-    int bytes = h.biBitCount / 8;
-    int stride = DibStride(h.biWidth, h.biBitCount);
-    int copied = 0;
-    for (UINT i = 0; i < lines; ++i) {
-        int dibRow = static_cast<int>(startLine + i);
-        if (dibRow >= height)
-            break;
-        int y = topDown ? dibRow : height - 1 - dibRow;
-        const QRgb* src = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        BYTE* dst = static_cast<BYTE*>(bits) + static_cast<size_t>(i) * stride;
-        for (int x = 0; x < h.biWidth; ++x) {
-            dst[x * bytes + 0] = static_cast<BYTE>(qBlue(src[x]));
-            dst[x * bytes + 1] = static_cast<BYTE>(qGreen(src[x]));
-            dst[x * bytes + 2] = static_cast<BYTE>(qRed(src[x]));
-            if (bytes == 4)
-                dst[x * bytes + 3] = 0;
-        }
-        ++copied;
-    }
-    return copied;
-}
-
-int SetDIBits(HDC, HBITMAP bitmap, UINT startLine, UINT lines, const void* bits, const BITMAPINFO* info, UINT)
-{
-    auto b = Get<Bitmap>(bitmap);
-    if (!b || !info || !bits || !DibFormatOk(info->bmiHeader))
-        return 0;
-    const BITMAPINFOHEADER& h = info->bmiHeader;
-    QImage& img = b->image;
-    bool topDown = h.biHeight < 0;
-    int height = std::abs(h.biHeight);
-    int bytes = h.biBitCount / 8;
-    int stride = DibStride(h.biWidth, h.biBitCount);
-    int width = std::min<int>(h.biWidth, img.width());
-    int copied = 0;
-    for (UINT i = 0; i < lines; ++i) {
-        int dibRow = static_cast<int>(startLine + i);
-        if (dibRow >= height)
-            break;
-        int y = topDown ? dibRow : height - 1 - dibRow;
-        if (y >= img.height())
-            continue;
-        const BYTE* src = static_cast<const BYTE*>(bits) + static_cast<size_t>(i) * stride;
-        QRgb* dst = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            dst[x] = qRgb(src[x * bytes + 2], src[x * bytes + 1], src[x * bytes + 0]);
-        ++copied;
-    }
-    return copied;
-}
-
-HANDLE LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int width, int height, UINT flags)
-{
-    if (!name || reinterpret_cast<std::uintptr_t>(name) < 0x10000 || !(flags & LR_LOADFROMFILE))
-        return type == IMAGE_ICON ? LoadIconW(nullptr, name) : nullptr;
-    QImage image(QString::fromStdString(NativePath(CString(name))));
-    if (image.isNull())
-        return nullptr;
-    if (type == IMAGE_BITMAP) {
-        auto b = NewBitmap(0, 0);
-        b->image = image.convertToFormat(QImage::Format_RGB32);
-        return Add(b);
-    }
-    if (type == IMAGE_ICON || type == IMAGE_CURSOR) {
-        auto i = std::make_shared<Icon>();
-        i->image = image.convertToFormat(QImage::Format_ARGB32);
-        if (width > 0 && height > 0 && i->image.size() != QSize(width, height))
-            i->image = i->image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return Add(i);
-    }
-    return nullptr;
-}
-
-HICON LoadIconW(HINSTANCE, LPCWSTR name)
-{
-    std::uintptr_t id = reinterpret_cast<std::uintptr_t>(name);
-    if (id != 128 && name != IDI_APPLICATION)
-        return nullptr;
-    auto i = std::make_shared<Icon>(*ProgramIcon());
-    return Add(i);
-}
-
-BOOL DestroyIcon(HICON icon) { return Get<Icon>(icon) && Remove(icon) ? TRUE : FALSE; }
-
-HICON CopyIcon(HICON icon)
-{
-    auto i = Get<Icon>(icon);
-    return i ? Add(std::make_shared<Icon>(*i)) : nullptr;
-}
-
-BOOL GetIconInfo(HICON icon, ICONINFO* info)
-{
-    auto i = Get<Icon>(icon);
-    if (!i || !info)
-        return FALSE;
-    auto color = NewBitmap(0, 0);
-    color->image = i->image.convertToFormat(QImage::Format_RGB32);
-    auto mask = NewBitmap(i->image.width(), i->image.height());
-    for (int y = 0; y < i->image.height(); ++y)
-        for (int x = 0; x < i->image.width(); ++x)
-            mask->image.setPixel(x, y, qAlpha(i->image.pixel(x, y)) ? 0xFF000000u : 0xFFFFFFFFu);
-    *info = {TRUE, static_cast<DWORD>(i->image.width() / 2), static_cast<DWORD>(i->image.height() / 2), Add(mask),
-             Add(color)};
-    return TRUE;
 }
