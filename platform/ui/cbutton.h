@@ -17,7 +17,6 @@ public:
     void SetState(BOOL pushed) { SendMessage(BM_SETSTATE, static_cast<WPARAM>(pushed)); }
     UINT GetButtonStyle() const { return GetStyle() & 0xFFFF; }
     void SetButtonStyle(UINT style, BOOL redraw = TRUE) { SendMessage(BM_SETSTYLE, style, redraw); }
-    HBITMAP SetBitmap(HBITMAP bitmap) { return bitmap; }
     virtual void DrawItem(LPDRAWITEMSTRUCT item) {}
 
 protected:

@@ -62,6 +62,7 @@ QWidget* ComboHost::MakeWidget(QWidget* parent, Qt::WindowFlags)
             h->Command(CBN_EDITCHANGE);
         }
     });
+    ForwardKeys(this, w->lineEdit());
     w->popup = [host](bool shown) {
         if (ComboHost* h = host())
             h->Command(shown ? CBN_DROPDOWN : CBN_CLOSEUP);

@@ -176,6 +176,8 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
             DispatchToWindow(m_wnd, WM_CHAR, ch.unicode(), lp);
             wantDefault = wantDefault && scope.wanted;
         }
+        if (wantDefault && receiver != m_widget && receiver != Surface())
+            return false; // an inner editor (KeyForwarding) takes the key itself
         if (wantDefault && m_wnd && m_native)
             m_native->BaseEvent(receiver, e);
         return true;
@@ -266,4 +268,31 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
     default:
         return false;
     }
+}
+
+namespace {
+
+// Keys typed into a control's inner editor (the edit part of a combo box)
+// are the control's keys.
+class KeyForwarding : public QObject {
+public:
+    KeyForwarding(WindowHost* host, QObject* parent) : QObject(parent), m_host(host) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        return w && m_host->OnQtEvent(w, e);
+    }
+
+private:
+    WindowHost* m_host;
+};
+
+} // namespace
+
+void ForwardKeys(WindowHost* host, QWidget* inner)
+{
+    if (inner)
+        inner->installEventFilter(new KeyForwarding(host, inner));
 }

@@ -91,8 +91,11 @@ void Key(CWnd* window, UINT vk, char16_t text)
 {
     QWidget* target = QApplication::focusWidget();
     if (window)
-        if (WindowHost* h = HostOf(window->m_hWnd))
-            target = h->Widget();
+        if (WindowHost* h = HostOf(window->m_hWnd); h && h->Widget()) {
+            // The widget inside the window that has the focus, as a keyboard reaches it.
+            QWidget* inner = h->Widget()->focusWidget();
+            target = inner && h->Widget()->isAncestorOf(inner) ? inner : h->Widget();
+        }
     if (!target)
         return;
     int key = vk >= 'A' && vk <= 'Z' ? Qt::Key_A + static_cast<int>(vk - 'A')

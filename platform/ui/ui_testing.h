@@ -23,7 +23,8 @@ void DoubleClick(CWnd* window, CPoint point);
 void Click(CWnd* window, CPoint point);
 // Mouse leaving the window.
 void MouseLeave(CWnd* window);
-// A key press and release at the focus window (or the given one).
+// A key press and release at the focus window, or at the given window (its
+// focused inner part, as a keyboard reaches it).
 void Key(CWnd* window, UINT virtualKey, char16_t text = 0);
 // Pixels of the window's backing image (what its DCs drew), as COLORREF.
 COLORREF BackingPixel(CWnd* window, int x, int y);

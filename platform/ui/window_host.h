@@ -198,5 +198,7 @@ bool WalkPreTranslate(MSG& msg);
 // that needs it runs it, on the thread that becomes the UI thread.
 void EnsureWindowLayer();
 WindowHost* HostOf(HWND window);
+// Keys typed into an inner editor of a control become the control's messages.
+void ForwardKeys(WindowHost* host, QWidget* inner);
 // The left button as the last mouse event left it.
 bool LeftButtonDown();

@@ -202,3 +202,31 @@ TEST(Controls, TreeItemsAndSelectionNotices)
     EXPECT_EQ(std::count(p.notes.begin(), p.notes.end(), std::make_pair(60, TVN_DELETEITEM)), 3);
     EXPECT_EQ(tree.GetCount(), 0u);
 }
+
+namespace {
+
+// A combo box that takes digits only, as the skinned one filters its keys.
+class DigitsCombo : public CComboBox {
+public:
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        return msg->message == WM_CHAR && (msg->wParam < '0' || msg->wParam > '9') && msg->wParam != VK_BACK;
+    }
+};
+
+} // namespace
+
+TEST(Controls, KeysTypedIntoAComboEditPassItsFilter)
+{
+    Parent p;
+    ASSERT_TRUE(p.Make());
+    DigitsCombo c;
+    ASSERT_TRUE(c.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 100, 100), &p, 70));
+    c.SetFocus();
+    uitest::Key(&c, '1', u'1');
+    uitest::Key(&c, 'A', u'a');
+    uitest::Key(&c, '2', u'2');
+    CString text;
+    c.GetWindowText(text);
+    EXPECT_EQ(text, u"12");
+}
