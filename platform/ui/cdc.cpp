@@ -67,10 +67,11 @@ BOOL CDC::DeleteDC()
     return ok;
 }
 
-CGdiObject* CDC::SelectStockObject(int which)
+CGdiObject* CDC::SelectStockObject(int which) { return CGdiObject::FromHandle(::SelectObject(m_hDC, GetStockObject(which))); }
+
+CGdiObject* CDC::SelectObject(CGdiObject* o)
 {
-    HGDIOBJ old = ::SelectObject(m_hDC, GetStockObject(which));
-    return old ? CBitmap::FromHandle(old) : nullptr;
+    return CGdiObject::FromHandle(::SelectObject(m_hDC, o ? o->m_hObject : nullptr));
 }
 
 CBitmap* CDC::SelectObject(CBitmap* b) { return CBitmap::FromHandle(::SelectObject(m_hDC, b ? b->m_hObject : nullptr)); }

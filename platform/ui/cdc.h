@@ -33,6 +33,7 @@ public:
     CFont* SelectObject(CFont* font);
     CBrush* SelectObject(CBrush* brush);
     CPen* SelectObject(CPen* pen);
+    CGdiObject* SelectObject(CGdiObject* object);
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
     int SelectClipRgn(CRgn* region) { return ::SelectClipRgn(m_hDC, region ? region->m_hObject : nullptr); }
     int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }

@@ -60,6 +60,7 @@ BOOL CGdiObject::DeleteObject()
     return ok;
 }
 
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ o) { return Temp<CGdiObject>(o); }
 CBitmap* CBitmap::FromHandle(HBITMAP b) { return Temp<CBitmap>(b); }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* reference, int w, int h)

@@ -15,6 +15,7 @@ public:
 
     HGDIOBJ m_hObject = nullptr;
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    static CGdiObject* FromHandle(HGDIOBJ object);
     operator HGDIOBJ() const { return m_hObject; }
     BOOL Attach(HGDIOBJ object);
     HGDIOBJ Detach();

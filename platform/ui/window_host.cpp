@@ -180,7 +180,8 @@ LRESULT WindowHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_scope->wanted = true;
             return 0;
         }
-        if (message != WM_PAINT || NativePaint()) {
+        // WM_PAINT with a DC asks for the native look drawn into it (below).
+        if (message != WM_PAINT || (NativePaint() && !wParam)) {
             if (message == WM_PAINT) {
                 m_paintedNatively = true;
                 ApplyCtlColors();

@@ -240,3 +240,49 @@ TEST(WindowPainting, HoverAndLeaveComeOnlyWhenTracked)
     uitest::Pump();
     EXPECT_EQ(w.mouse.size(), n);
 }
+
+namespace {
+
+// A standard control that paints its own look into an off-screen DC first,
+// then its marks over it, and copies the result (as the skinned lists do).
+class OverpaintedEdit : public CWnd {
+public:
+    int paints = 0;
+
+protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        CBitmap b;
+        b.CreateCompatibleBitmap(&dc, r.Width(), r.Height());
+        CBitmap* old = mem.SelectObject(&b);
+        mem.FillSolidRect(&r, kRed);
+        DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(mem.m_hDC), 0); // the native look
+        mem.FillSolidRect(0, 0, 2, 2, kGreen);
+        dc.BitBlt(0, 0, r.Width(), r.Height(), &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+        ++paints;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OverpaintedEdit, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(WindowPainting, AControlCanDrawItsNativeLookIntoADc)
+{
+    PaintedWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 60), nullptr, 0));
+    OverpaintedEdit edit;
+    ASSERT_TRUE(edit.Create(WC_EDIT, u"", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 90, 40), &top, 3));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return edit.paints > 0; }));
+    EXPECT_EQ(uitest::BackingPixel(&edit, 0, 0), kGreen);
+    EXPECT_NE(uitest::BackingPixel(&edit, 40, 15), kRed); // the edit's own background over the fill
+}
