@@ -51,6 +51,8 @@ public:
     COLORREF GetBkColor() const { return ::GetBkColor(m_hDC); }
     int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
     int GetBkMode() const { return ::GetBkMode(m_hDC); }
+    UINT SetTextAlign(UINT align) { return ::SetTextAlign(m_hDC, align); }
+    UINT GetTextAlign() const { return ::GetTextAlign(m_hDC); }
     int SetStretchBltMode(int mode) { return ::SetStretchBltMode(m_hDC, mode); }
     CFont* GetCurrentFont() const;
 

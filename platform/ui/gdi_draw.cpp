@@ -521,12 +521,16 @@ BOOL ExtTextOutW(HDC h, int x, int y, UINT options, const RECT* rect, LPCWSTR te
             p.fillRect(box, ToQColor(d.state.bkColor));
         if ((options & ETO_CLIPPED) && rect)
             p.setClipRect(box, Qt::IntersectClip);
-        QRect line(x, y, fm.horizontalAdvance(s), fm.height());
+        int width = fm.horizontalAdvance(s);
+        UINT align = d.state.textAlign;
+        int left = (align & TA_CENTER) == TA_CENTER ? x - width / 2 : (align & TA_RIGHT) ? x - width : x;
+        int top = (align & TA_BASELINE) == TA_BASELINE ? y - fm.ascent() : (align & TA_BOTTOM) ? y - fm.height() : y;
+        QRect line(left, top, width, fm.height());
         if (d.state.bkMode == OPAQUE && !(options & ETO_OPAQUE))
             p.fillRect(line, ToQColor(d.state.bkColor));
         p.setFont(font);
         p.setPen(ToQColor(d.state.textColor));
-        p.drawText(QPoint(x, y + fm.ascent()), s);
+        p.drawText(QPoint(left, top + fm.ascent()), s);
         return rect ? box.united(line) : line;
     });
 }
@@ -579,3 +583,19 @@ BOOL DrawIconEx(HDC h, int x, int y, HICON icon, int width, int height, UINT, HB
 }
 
 BOOL DrawIcon(HDC h, int x, int y, HICON icon) { return DrawIconEx(h, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }
+
+UINT SetTextAlign(HDC h, UINT align)
+{
+    auto dc = GetDC(h);
+    if (!dc)
+        return 0xFFFFFFFF;
+    UINT old = dc->state.textAlign;
+    dc->state.textAlign = align;
+    return old;
+}
+
+UINT GetTextAlign(HDC h)
+{
+    auto dc = GetDC(h);
+    return dc ? dc->state.textAlign : 0xFFFFFFFF;
+}

@@ -52,6 +52,7 @@ struct DcState {
     COLORREF textColor = 0;
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
     QPoint origin;            // viewport origin, device pixels
     bool clipped = false;
     QRegion clip;             // device coordinates, when clipped

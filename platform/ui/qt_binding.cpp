@@ -5,6 +5,7 @@
 #include "window_registry.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -209,6 +210,11 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
             QPainter p(receiver);
             p.setClipRegion(blit.translated(-offset));
             p.drawImage(-offset, m_backing->image);
+        }
+        if (m_layeredKey >= 0 && m_backing && receiver == m_widget && !m_region) {
+            // The key colour is cut out of the window's shape.
+            QColor key = gdi::ToQColor(static_cast<COLORREF>(m_layeredKey));
+            m_widget->setMask(QBitmap::fromImage(m_backing->image.createMaskFromColor(key.rgb(), Qt::MaskOutColor)));
         }
         return true;
     }

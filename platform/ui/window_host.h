@@ -113,6 +113,7 @@ public:
     HWND m_owner = nullptr;  // top-level windows
     std::vector<HWND> m_children;
     HRGN m_region = nullptr;
+    LONG m_layeredKey = -1; // LWA_COLORKEY: this colour is left out of the window
     // Mouse tracking (TrackMouseEvent).
     DWORD m_trackFlags = 0;
     DWORD m_hoverTime = 0;

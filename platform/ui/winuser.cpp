@@ -393,6 +393,27 @@ HDC GetDC(HWND window)
 HDC GetWindowDC(HWND window) { return GetDC(window); }
 int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc); }
 
+BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags)
+{
+    WindowHost* h = HostOf(window);
+    if (!h || !h->Widget() || !(h->m_exStyle & WS_EX_LAYERED))
+        return FALSE;
+    h->m_layeredKey = (flags & LWA_COLORKEY) ? static_cast<LONG>(key & 0xFFFFFF) : -1;
+    if (h->IsTopLevel())
+        h->Widget()->setWindowOpacity((flags & LWA_ALPHA) ? alpha / 255.0 : 1.0);
+    h->Invalidate(QRect(QPoint(0, 0), h->Widget()->size()), false);
+    return TRUE;
+}
+
+BOOL FlashWindow(HWND window, BOOL)
+{
+    WindowHost* h = HostOf(window);
+    if (!h || !h->TopWidget())
+        return FALSE;
+    QApplication::alert(h->TopWidget());
+    return TRUE;
+}
+
 HWND SetCapture(HWND window)
 {
     HWND old = GetCapture();

@@ -81,6 +81,13 @@ WORD RegisterClassW(const WNDCLASSW* windowClass);
 BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* windowClass);
 int GetClassNameW(HWND window, LPWSTR buffer, int size);
 
+// Layered windows: LWA_ALPHA makes the whole window translucent, LWA_COLORKEY
+// leaves out the pixels of the key colour.
+constexpr DWORD LWA_COLORKEY = 0x1, LWA_ALPHA = 0x2;
+BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
+// Asks for the user's attention (the task bar entry flashes).
+BOOL FlashWindow(HWND window, BOOL invert);
+
 // Input.
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
