@@ -34,8 +34,12 @@ UINT KeyFlags(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
     return f;
 }
 
-UINT MouseMessage(QEvent::Type type, Qt::MouseButton button)
+// A double click is a second press unless the window's class asks for
+// double clicks (CS_DBLCLKS).
+UINT MouseMessage(QEvent::Type type, Qt::MouseButton button, bool doubleClicks)
 {
+    if (type == QEvent::MouseButtonDblClick && !doubleClicks)
+        type = QEvent::MouseButtonPress;
     int base = button == Qt::RightButton ? WM_RBUTTONDOWN : button == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
     switch (type) {
     case QEvent::MouseButtonPress: return base;
@@ -117,7 +121,7 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
         if (top && top->m_tracking && top->TrackMouse(receiver, e))
             return true;
         QPoint pt = receiver->mapTo(m_widget, me->position().toPoint());
-        UINT msg = MouseMessage(type, me->button());
+        UINT msg = MouseMessage(type, me->button(), (m_classStyle & CS_DBLCLKS) != 0);
         WPARAM flags = KeyFlags(me->modifiers(), me->buttons());
         LPARAM lp = MAKELPARAM(pt.x(), pt.y());
         if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress) {

@@ -116,9 +116,7 @@ public:
     LONG m_layeredKey = -1; // LWA_COLORKEY: this colour is left out of the window
     // Mouse tracking (TrackMouseEvent).
     DWORD m_trackFlags = 0;
-    DWORD m_hoverTime = 0;
     QTimer* m_hoverTimer = nullptr;
-    HCURSOR m_cursor = nullptr;
 
     // State the binding and the control hosts share.
     QPointer<QWidget> m_widget;

@@ -148,6 +148,7 @@ public:
     int paints = 0;
     std::vector<CPoint> downs;
     std::vector<UINT> mouse;
+    int doubleClicks = 0;
 
 protected:
     void OnPaint()
@@ -161,6 +162,7 @@ protected:
     }
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     void OnLButtonDown(UINT, CPoint p) { downs.push_back(p); }
+    void OnLButtonDblClk(UINT, CPoint) { ++doubleClicks; }
     void OnMouseMove(UINT, CPoint)
     {
         mouse.push_back(WM_MOUSEMOVE);
@@ -176,6 +178,7 @@ BEGIN_MESSAGE_MAP(PaintedWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSEHOVER()
     ON_WM_MOUSELEAVE()
@@ -222,6 +225,22 @@ TEST(WindowPainting, ClicksArriveAtTheChildUnderThePoint)
     EXPECT_EQ(child.downs[0], CPoint(10, 20)); // in the child's own coordinates
     EXPECT_EQ(top.GetDlgItem(5), &child);
     EXPECT_EQ(child.GetParent(), &top);
+}
+
+TEST(WindowPainting, DoubleClicksOnlyForClassesThatAskForThem)
+{
+    WNDCLASS plain{};
+    plain.lpszClassName = u"OstrelNoDoubleClicks";
+    RegisterClassW(&plain);
+    PaintedWnd single, dbl;
+    ASSERT_TRUE(single.CreateEx(0, u"OstrelNoDoubleClicks", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 20, 20), nullptr, 0));
+    ASSERT_TRUE(dbl.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(30, 0, 50, 20), nullptr, 0));
+    uitest::DoubleClick(&single, CPoint(5, 5));
+    uitest::DoubleClick(&dbl, CPoint(5, 5));
+    EXPECT_EQ(single.downs.size(), 2u);
+    EXPECT_EQ(single.doubleClicks, 0);
+    EXPECT_EQ(dbl.downs.size(), 1u);
+    EXPECT_EQ(dbl.doubleClicks, 1);
 }
 
 TEST(WindowPainting, HoverAndLeaveComeOnlyWhenTracked)
