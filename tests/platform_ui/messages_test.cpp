@@ -268,3 +268,45 @@ TEST(Messages, PostQuitMessageEndsTheUiLoop)
     EXPECT_EQ(RunMessageLoop(), 3);
     EXPECT_EQ(w.got.size(), 1u); // posted before the quit: handled first
 }
+
+namespace {
+
+// A modeless window that goes away from inside its own click handler and
+// deletes its object afterwards, as MFC's modeless windows do.
+class SelfClosing : public CWnd {
+public:
+    static int destroyed;
+    static int deleted;
+    ~SelfClosing() override { ++deleted; }
+
+protected:
+    void OnLButtonUp(UINT, CPoint) { DestroyWindow(); }
+    void OnDestroy() { ++destroyed; }
+    void PostNcDestroy() override { delete this; }
+    DECLARE_MESSAGE_MAP()
+};
+int SelfClosing::destroyed = 0;
+int SelfClosing::deleted = 0;
+
+BEGIN_MESSAGE_MAP(SelfClosing, CWnd)
+    ON_WM_LBUTTONUP()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(Messages, AWindowMayDestroyAndDeleteItselfInItsHandler)
+{
+    auto* w = new SelfClosing;
+    ASSERT_TRUE(w->CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 30, 30), nullptr, 0));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), w, 1));
+    HWND h = w->m_hWnd, c = child.m_hWnd;
+    uitest::Click(w, CPoint(20, 20));
+    uitest::Pump();
+    EXPECT_EQ(SelfClosing::destroyed, 1);
+    EXPECT_EQ(SelfClosing::deleted, 1);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_FALSE(IsWindow(c)); // children go with their parent
+    EXPECT_EQ(child.m_hWnd, nullptr);
+}
