@@ -318,7 +318,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
             w->stackUnder(after);
         }
     }
-    QRect g = w->isWindow() ? w->geometry() : w->geometry();
+    QRect g = w->geometry();
     if (!(flags & SWP_NOMOVE))
         g.moveTo(x, y);
     if (!(flags & SWP_NOSIZE))
