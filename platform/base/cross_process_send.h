@@ -4,19 +4,7 @@
 // Only numbers cross, and the bytes of a WM_COPYDATA.
 #pragma once
 
-#include "wintypes.h"
-
-constexpr UINT WM_COPYDATA = 0x004A;
-
-struct COPYDATASTRUCT {
-    DWORD_PTR dwData;
-    DWORD cbData;
-    void* lpData;
-};
-
-constexpr UINT SMTO_NORMAL = 0x0000;
-constexpr UINT SMTO_BLOCK = 0x0001;
-constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
+#include "copydata.h"
 
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 constexpr DWORD ERROR_TIMEOUT = 1460;

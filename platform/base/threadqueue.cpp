@@ -1,5 +1,6 @@
 #include "threadqueue.h"
 
+#include "quit_hook.h"
 #include "ticks.h"
 
 #include <chrono>
@@ -124,6 +125,8 @@ BOOL WaitThreadMessage(DWORD timeoutMs)
 
 void PostQuitMessage(int exitCode)
 {
+    if (RunQuitHook(exitCode))
+        return; // the UI thread: its event loops end instead
     Queue& q = OwnQueue();
     {
         std::lock_guard<std::mutex> lock(q.lock);

@@ -1,0 +1,36 @@
+#include "memory_dc.h"
+
+#include "skin_manager.h"
+
+CMemoryDC::~CMemoryDC()
+{
+    if (m_hDC && m_hOldBitmap)
+        ::SelectObject(m_hDC, m_hOldBitmap);
+    m_bitmap.DeleteObject();
+}
+
+int CMemoryDC::Create(CDC* reference, int width, int height, BOOL fill)
+{
+    if (!CreateCompatibleDC(reference))
+        return 0;
+    if (!m_bitmap.CreateCompatibleBitmap(reference ? reference : this, width, height)) {
+        DeleteDC();
+        return 0;
+    }
+    m_hOldBitmap = ::SelectObject(m_hDC, m_bitmap);
+    if (fill)
+        FillSolidRect(0, 0, width, height, g_SkinManager.ThemeColor);
+    return 1;
+}
+
+int CMemoryDC::Release()
+{
+    if (m_hDC) {
+        if (m_hOldBitmap)
+            ::SelectObject(m_hDC, m_hOldBitmap);
+        DeleteDC();
+    }
+    m_hOldBitmap = nullptr;
+    m_bitmap.DeleteObject();
+    return 1;
+}

@@ -1,0 +1,320 @@
+// Draws the default skin: a calm blue frame with white caption glyphs.
+// Pictures with states stack equal rows: normal, hover, pressed, disabled;
+// 0xFF00FF marks what is transparent.
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QColor kKey(0xFF, 0x00, 0xFF);
+const QColor kCaptionTop(0x4A, 0x9B, 0xE8), kCaptionBottom(0x2B, 0x77, 0xCC);
+const QColor kEdge(0x23, 0x63, 0xAD), kEdgeLight(0x8F, 0xC2, 0xF2);
+QString g_dir;
+
+void Save(const QString& name, const QImage& image)
+{
+    QString path = g_dir + "/" + name;
+    if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+QImage Make(int w, int h, const QColor& fill = kKey)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(fill);
+    return img;
+}
+
+// A vertical gradient band, as caption and panel backgrounds.
+QImage Band(int w, int h, QColor top, QColor bottom, bool lightTopLine = true)
+{
+    QImage img = Make(w, h);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(img.rect(), g);
+    if (lightTopLine) {
+        p.setPen(top.lighter(118));
+        p.drawLine(0, 0, w - 1, 0);
+    }
+    return img;
+}
+
+// A picture of `rows` equal rows, each drawn by draw(painter, row rect, state).
+QImage States(int w, int rowHeight, int rows, const std::function<void(QPainter&, QRect, int)>& draw)
+{
+    QImage img = Make(w, rowHeight * rows);
+    QPainter p(&img);
+    for (int i = 0; i < rows; ++i)
+        draw(p, QRect(0, i * rowHeight, w, rowHeight), i);
+    return img;
+}
+
+// Caption buttons: a glyph on the key colour, a soft plate when pointed at.
+QImage CaptionButton(int w, int h, const std::function<void(QPainter&, QRectF)>& glyph, QColor hot)
+{
+    return States(w, h, 4, [&](QPainter& p, QRect r, int state) {
+        if (state == 1 || state == 2) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(state == 1 ? hot : hot.darker(125));
+            p.drawRect(r);
+        }
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QColor ink = state == 3 ? QColor(0xB8, 0xC8, 0xD8) : QColor(Qt::white);
+        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::SquareCap));
+        p.setBrush(Qt::NoBrush);
+        QRectF box(r.center().x() - 5, r.center().y() - 5, 10, 10);
+        glyph(p, box);
+    });
+}
+
+// A rounded push-button face; the corners outside are the key colour.
+QImage ButtonFace(int w, int rowHeight, QColor base, QColor border)
+{
+    return States(w, rowHeight, 4, [&](QPainter& p, QRect r, int state) {
+        QColor top = base.lighter(112), bottom = base;
+        if (state == 1)
+            top = base.lighter(125), bottom = base.lighter(108);
+        if (state == 2)
+            top = base.darker(108), bottom = base.lighter(104);
+        if (state == 3)
+            top = QColor(0xEE, 0xEE, 0xEE), bottom = QColor(0xDD, 0xDD, 0xDD);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, top);
+        g.setColorAt(1, bottom);
+        QRect face = r.adjusted(0, 0, -1, -1);
+        QPainterPath path;
+        path.addRoundedRect(face, 3, 3);
+        p.fillPath(path, g);
+        p.setPen(state == 3 ? QColor(0xC0, 0xC0, 0xC0) : border);
+        p.drawPath(path);
+    });
+}
+
+void Frames()
+{
+    // Popup and resizable windows: a 27-pixel caption and 4-pixel borders.
+    QImage top = Band(6, 27, kCaptionTop, kCaptionBottom);
+    Save("dlg_topleft.bmp", top);
+    Save("dlg_topmid.bmp", Band(4, 27, kCaptionTop, kCaptionBottom));
+    Save("dlg_topright.bmp", top);
+    auto side = [](int w, int h, bool left) {
+        QImage img = Make(w, h, kCaptionBottom);
+        QPainter p(&img);
+        p.setPen(kEdge);
+        p.drawLine(left ? 0 : w - 1, 0, left ? 0 : w - 1, h - 1);
+        p.setPen(kEdgeLight);
+        p.drawLine(left ? w - 1 : 0, 0, left ? w - 1 : 0, h - 1);
+        return img;
+    };
+    Save("dlg_left.bmp", side(4, 8, true));
+    Save("dlg_right.bmp", side(4, 8, false));
+    auto bottom = [](int w, int h) {
+        QImage img = Make(w, h, kCaptionBottom);
+        QPainter p(&img);
+        p.setPen(kEdgeLight);
+        p.drawLine(0, 0, w - 1, 0);
+        p.setPen(kEdge);
+        p.drawLine(0, h - 1, w - 1, h - 1);
+        return img;
+    };
+    Save("dlg_bottomleft.bmp", bottom(4, 4));
+    Save("dlg_bottommid.bmp", bottom(4, 4));
+    Save("dlg_bottomright.bmp", bottom(4, 4));
+
+    // The main window: a tall head band, 6-pixel sides and a 27-pixel foot.
+    auto head = [](int w) {
+        QImage img = Make(w, 106);
+        QPainter p(&img);
+        QLinearGradient g(0, 0, 0, 106);
+        g.setColorAt(0, kCaptionTop.lighter(108));
+        g.setColorAt(0.3, kCaptionTop);
+        g.setColorAt(1, kCaptionBottom);
+        p.fillRect(img.rect(), g);
+        p.setPen(kCaptionTop.lighter(125));
+        p.drawLine(0, 0, w - 1, 0);
+        return img;
+    };
+    Save("main_topleft.bmp", head(8));
+    Save("main_topmid.bmp", head(4));
+    Save("main_topright.bmp", head(8));
+    Save("main_left.bmp", side(6, 8, true));
+    Save("main_right.bmp", side(6, 8, false));
+    Save("main_bottomleft.bmp", Band(8, 27, kCaptionBottom, kEdge, false));
+    Save("main_bottommid.bmp", Band(4, 27, kCaptionBottom, kEdge, false));
+    Save("main_bottomright.bmp", Band(8, 27, kCaptionBottom, kEdge, false));
+    Save("main_head_bk.bmp", Band(4, 64, QColor(0xE9, 0xF3, 0xFC), QColor(0xD4, 0xE6, 0xF7)));
+    Save("mini_task_top.bmp", Band(4, 32, kCaptionTop, kCaptionBottom));
+    Save("dlg_bk1.bmp", Band(4, 120, QColor(0xF4, 0xF9, 0xFE), QColor(0xE3, 0xEF, 0xFA), false));
+}
+
+void CaptionButtons()
+{
+    const QColor hot(0x6C, 0xB2, 0xF0), red(0xE0, 0x4B, 0x4B);
+    auto cross = [](QPainter& p, QRectF b) {
+        p.drawLine(b.topLeft(), b.bottomRight());
+        p.drawLine(b.topRight(), b.bottomLeft());
+    };
+    Save("close.bmp", CaptionButton(38, 27, cross, red));
+    Save("close2.bmp", CaptionButton(36, 27, cross, red));
+    Save("min.bmp", CaptionButton(32, 27, [](QPainter& p, QRectF b) { p.drawLine(b.bottomLeft(), b.bottomRight()); }, hot));
+    Save("max.bmp", CaptionButton(33, 27, [](QPainter& p, QRectF b) { p.drawRect(b); }, hot));
+    Save("restore.bmp", CaptionButton(33, 27, [](QPainter& p, QRectF b) {
+             p.drawRect(b.adjusted(0, 3, -3, 0));
+             p.drawLine(b.left() + 3, b.top(), b.right(), b.top());
+             p.drawLine(b.right(), b.top(), b.right(), b.bottom() - 3);
+         }, hot));
+    Save("menu.bmp", CaptionButton(66, 21, [](QPainter& p, QRectF b) {
+             for (int i = 0; i < 3; ++i)
+                 p.drawLine(QPointF(b.left() - 2, b.top() + 1 + i * 4), QPointF(b.right() + 2, b.top() + 1 + i * 4));
+         }, hot));
+}
+
+void Controls()
+{
+    Save("dlg_btn.bmp", ButtonFace(60, 24, QColor(0xD9, 0xEA, 0xFA), QColor(0x7F, 0xAE, 0xDD)));
+    Save("btns_default.bmp", ButtonFace(60, 24, QColor(0xF2, 0xF2, 0xF2), QColor(0xB5, 0xB5, 0xB5)));
+    Save("main_user_btn.bmp", ButtonFace(48, 22, QColor(0xE4, 0xF0, 0xFB), QColor(0x8D, 0xB6, 0xE0)));
+    Save("listctrl_head_bk.bmp", Band(4, 24, QColor(0xFB, 0xFD, 0xFF), QColor(0xE2, 0xEC, 0xF6)));
+    QImage splitter = Make(2, 24, QColor(0xC4, 0xD5, 0xE6));
+    for (int y = 0; y < 24; ++y)
+        splitter.setPixelColor(1, y, Qt::white);
+    Save("listctrl_head_splitter.bmp", splitter);
+    QImage arrows = Make(16, 8);
+    {
+        QPainter p(&arrows);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x4F, 0x7F, 0xB0));
+        p.drawPolygon(QPolygon({QPoint(1, 2), QPoint(7, 2), QPoint(4, 6)}));  // descending
+        p.drawPolygon(QPolygon({QPoint(9, 6), QPoint(15, 6), QPoint(12, 2)})); // ascending
+    }
+    Save("listctrl_head_arrow.bmp", arrows);
+    Save("listctrl_item.bmp", States(30, 20, 3, [](QPainter& p, QRect r, int state) {
+             QColor c = state == 1 ? QColor(0xC6, 0xE0, 0xFA) : QColor(0xDD, 0xEC, 0xFB);
+             p.fillRect(r, c);
+             p.setPen(c.darker(112));
+             p.drawRect(r.adjusted(0, 0, -1, -1));
+         }));
+    Save("horn_bar_bk.bmp", Band(4, 30, QColor(0xF6, 0xFA, 0xFE), QColor(0xE4, 0xEE, 0xF8)));
+    Save("horn_bar_bk2.bmp", Band(4, 30, QColor(0xEE, 0xF5, 0xFC), QColor(0xDA, 0xE8, 0xF6)));
+    Save("chat_toolbar_bk.bmp", Band(4, 28, QColor(0xF8, 0xFB, 0xFE), QColor(0xE8, 0xF0, 0xF8)));
+    Save("chat_toolbar_bk2.bmp", Band(4, 28, QColor(0xF2, 0xF7, 0xFC), QColor(0xE0, 0xEA, 0xF5)));
+    Save("tree_parent_item.bmp", States(30, 26, 4, [](QPainter& p, QRect r, int state) {
+             QColor top = state == 2 ? QColor(0xC9, 0xE1, 0xF8) : state == 1 ? QColor(0xF1, 0xF7, 0xFD) : QColor(0xF7, 0xFA, 0xFD);
+             QLinearGradient g(r.topLeft(), r.bottomLeft());
+             g.setColorAt(0, top);
+             g.setColorAt(1, top.darker(106));
+             p.fillRect(r, g);
+             p.setPen(QColor(0xD6, 0xE3, 0xF0));
+             p.drawLine(r.bottomLeft(), r.bottomRight());
+         }));
+    Save("tree_child_item.bmp", States(30, 22, 2, [](QPainter& p, QRect r, int state) {
+             p.fillRect(r, state == 0 ? QColor(0xD2, 0xE6, 0xFA) : QColor(0xEB, 0xF4, 0xFD));
+         }));
+    QImage glyphs = Make(32, 16);
+    {
+        QPainter p(&glyphs);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x5A, 0x86, 0xB4));
+        p.drawPolygon(QPolygon({QPoint(3, 5), QPoint(12, 5), QPoint(8, 11)}));    // expanded
+        p.drawPolygon(QPolygon({QPoint(21, 3), QPoint(21, 12), QPoint(27, 8)})); // collapsed
+    }
+    Save("tree_item_arrow.bmp", glyphs);
+    Save("comobobox_arrow.bmp", States(16, 16, 4, [](QPainter& p, QRect r, int state) {
+             if (state == 1 || state == 2)
+                 p.fillRect(r, state == 1 ? QColor(0xDD, 0xEC, 0xFB) : QColor(0xC4, 0xDC, 0xF5));
+             p.setPen(Qt::NoPen);
+             p.setBrush(state == 3 ? QColor(0xB0, 0xB0, 0xB0) : QColor(0x4F, 0x7F, 0xB0));
+             QPoint c = r.center();
+             p.drawPolygon(QPolygon({c + QPoint(-4, -2), c + QPoint(4, -2), c + QPoint(0, 3)}));
+         }));
+    QImage icons = Make(96, 16);
+    {
+        QPainter p(&icons);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor colors[6] = {QColor(0x3A, 0x8E, 0xE6), QColor(0x3C, 0xB3, 0x71), QColor(0xF0, 0xA0, 0x30),
+                                  QColor(0x9B, 0x59, 0xB6), QColor(0xE7, 0x4C, 0x3C), QColor(0x34, 0x98, 0xAA)};
+        for (int i = 0; i < 6; ++i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colors[i]);
+            p.drawRoundedRect(QRectF(i * 16 + 1.5, 1.5, 13, 13), 3, 3);
+        }
+    }
+    Save("head_listbox.bmp", icons);
+}
+
+void Badges()
+{
+    // Host levels: a diamond that warms from blue to gold; VIP marks.
+    for (int level = 1; level <= 10; ++level) {
+        QImage img = Make(16, 16);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QColor c = QColor::fromHsv(210 - level * 17, 170, 230);
+        p.setPen(c.darker(140));
+        p.setBrush(c);
+        p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(14, 8), QPoint(8, 14), QPoint(2, 8)}));
+        Save(QString("zb%1.bmp").arg(level), img);
+    }
+    auto vip = [](QColor c) {
+        QImage img = Make(24, 14);
+        QPainter p(&img);
+        p.setPen(c.darker(130));
+        p.setBrush(c);
+        p.drawRoundedRect(QRect(0, 0, 23, 13), 3, 3);
+        p.setPen(QPen(Qt::white, 2));
+        p.drawLine(6, 3, 9, 10);
+        p.drawLine(9, 10, 12, 3);
+        p.drawLine(15, 3, 15, 10);
+        return img;
+    };
+    Save("redvip.bmp", vip(QColor(0xE0, 0x3C, 0x3C)));
+    Save("purplrvip.bmp", vip(QColor(0x8E, 0x44, 0xAD)));
+    // The message box's three icons side by side: information, warning, note.
+    QImage icons = Make(120, 40);
+    {
+        QPainter p(&icons);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const QColor colors[3] = {QColor(0x2F, 0x80, 0xD8), QColor(0xF0, 0x9C, 0x20), QColor(0x2E, 0xA8, 0x62)};
+        for (int i = 0; i < 3; ++i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colors[i]);
+            p.drawEllipse(QRect(i * 40 + 4, 4, 32, 32));
+            p.setBrush(Qt::white);
+            if (i == 1) {
+                p.drawRect(i * 40 + 18, 10, 4, 14);
+                p.drawRect(i * 40 + 18, 27, 4, 4);
+            } else {
+                p.drawRect(i * 40 + 18, 9, 4, 4);
+                p.drawRect(i * 40 + 18, 16, 4, 15);
+            }
+        }
+    }
+    Save("dlg_msg_icon.bmp", icons);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: skin_painter <folder>\n");
+        return 2;
+    }
+    g_dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_dir);
+    Frames();
+    CaptionButtons();
+    Controls();
+    Badges();
+    return 0;
+}

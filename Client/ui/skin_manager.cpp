@@ -1,0 +1,292 @@
+#include "skin_manager.h"
+
+#include "paths.h"
+#include "profile.h"
+#include "skin_color.h"
+#include "winuser.h"
+
+#include <vector>
+
+CSkinManager g_SkinManager;
+
+namespace {
+
+struct SkinPicture {
+    HBITMAP CSkinManager::*member;
+    const char16_t* file;
+};
+
+// In load order.
+const SkinPicture kPictures[] = {
+    {&CSkinManager::m_hMainTopMid, u"main_topmid.bmp"},
+    {&CSkinManager::m_hMainTopLeft, u"main_topleft.bmp"},
+    {&CSkinManager::m_hMainTopRight, u"main_topright.bmp"},
+    {&CSkinManager::m_hMainLeft, u"main_left.bmp"},
+    {&CSkinManager::m_hMainRight, u"main_right.bmp"},
+    {&CSkinManager::m_hMainBottomMid, u"main_bottommid.bmp"},
+    {&CSkinManager::m_hMainBottomLeft, u"main_bottomleft.bmp"},
+    {&CSkinManager::m_hMainBottomRight, u"main_bottomright.bmp"},
+    {&CSkinManager::m_hMainHeadBk, u"main_head_bk.bmp"},
+    {&CSkinManager::m_hMinButton, u"min.bmp"},
+    {&CSkinManager::m_hMaxButton, u"max.bmp"},
+    {&CSkinManager::m_hRestoreButton, u"restore.bmp"},
+    {&CSkinManager::m_hCloseButton, u"close.bmp"},
+    {&CSkinManager::m_hMenuButton, u"menu.bmp"},
+    {&CSkinManager::m_hPopupCloseButton, u"close2.bmp"},
+    {&CSkinManager::m_hDlgTopMid, u"dlg_topmid.bmp"},
+    {&CSkinManager::m_hDlgTopLeft, u"dlg_topleft.bmp"},
+    {&CSkinManager::m_hDlgTopRight, u"dlg_topright.bmp"},
+    {&CSkinManager::m_hDlgLeft, u"dlg_left.bmp"},
+    {&CSkinManager::m_hDlgRight, u"dlg_right.bmp"},
+    {&CSkinManager::m_hDlgBottomMid, u"dlg_bottommid.bmp"},
+    {&CSkinManager::m_hDlgBottomLeft, u"dlg_bottomleft.bmp"},
+    {&CSkinManager::m_hDlgBottomRight, u"dlg_bottomright.bmp"},
+    {&CSkinManager::m_hDlgButton, u"dlg_btn.bmp"},
+    {&CSkinManager::m_hDlgBk1, u"dlg_bk1.bmp"},
+    {&CSkinManager::m_hMiniTaskTop, u"mini_task_top.bmp"},
+    {&CSkinManager::m_hListHeadBk, u"listctrl_head_bk.bmp"},
+    {&CSkinManager::m_hListHeadSplitter, u"listctrl_head_splitter.bmp"},
+    {&CSkinManager::m_hListHeadArrow, u"listctrl_head_arrow.bmp"},
+    {&CSkinManager::m_hListItem, u"listctrl_item.bmp"},
+    {&CSkinManager::m_hHornBarBk, u"horn_bar_bk.bmp"},
+    {&CSkinManager::m_hHornBarBk2, u"horn_bar_bk2.bmp"},
+    {&CSkinManager::m_hChatToolbarBk, u"chat_toolbar_bk.bmp"},
+    {&CSkinManager::m_hChatToolbarBk2, u"chat_toolbar_bk2.bmp"},
+    {&CSkinManager::m_hDefaultButtons, u"btns_default.bmp"},
+    {&CSkinManager::m_hTreeParentItem, u"tree_parent_item.bmp"},
+    {&CSkinManager::m_hTreeChildItem, u"tree_child_item.bmp"},
+    {&CSkinManager::m_hTreeItemArrow, u"tree_item_arrow.bmp"},
+    {&CSkinManager::m_hComboArrow, u"comobobox_arrow.bmp"},
+    {&CSkinManager::m_hMainUserButton, u"main_user_btn.bmp"},
+    {&CSkinManager::m_hHeadListBox, u"head_listbox.bmp"},
+};
+
+struct PaletteEntry {
+    COLORREF CSkinManager::*member;
+    COLORREF base;
+};
+
+const PaletteEntry kPalette[] = {
+    {&CSkinManager::ItemTextColor, 0x000000},     {&CSkinManager::DarkGreenTextColor, 0x0F3800},
+    {&CSkinManager::BlueTextColor, 0x8A571F},     {&CSkinManager::DarkGreyTextColor, 0x292929},
+    {&CSkinManager::RedTextColor, 0x0000FF},      {&CSkinManager::DialogColor, 0xFCF9F1},
+    {&CSkinManager::GreyBorderColor, 0xBFC2C6},   {&CSkinManager::PanelColor, 0xFCF9F1},
+    {&CSkinManager::LineColor, 0xEBAC62},         {&CSkinManager::SettingsPageColor, 0xFFFFFF},
+    {&CSkinManager::LightPanelColor, 0xFFFBF6},   {&CSkinManager::ChatNoticeBackColor, 0xFDF4EA},
+    {&CSkinManager::FrameBackColor, 0xFCF9F1},    {&CSkinManager::ButtonBackColor, 0xFAEDCD},
+    {&CSkinManager::ListBackColor, 0xFFFFFF},     {&CSkinManager::PaleLineColor, 0xEBE0CE},
+    {&CSkinManager::CaptionTextColor, 0x000000},  {&CSkinManager::StaticTextColor, 0x000000},
+    {&CSkinManager::EditTextColor, 0x000000},     {&CSkinManager::LevelBarColor, 0xECC68B},
+    {&CSkinManager::SeparatorColor, 0xFDF8EE},
+};
+
+CString DiyValue(const char16_t* key)
+{
+    char16_t buffer[MAX_PATH] = {};
+    GetPrivateProfileStringW(u"FRAME", key, u"", buffer, MAX_PATH, GetAppPath() + u"diy.ini");
+    return CString(buffer);
+}
+
+void Free(HBITMAP& h)
+{
+    if (h)
+        DeleteObject(h);
+    h = nullptr;
+}
+
+} // namespace
+
+CSkinManager::CSkinManager() = default;
+
+CSkinManager::~CSkinManager()
+{
+    DeleteSkinBitmaps();
+    for (HBITMAP& h : m_hHostLevels)
+        Free(h);
+    Free(m_hRedVip);
+    Free(m_hPurpleVip);
+    Free(m_hLogoBitmap);
+    if (m_hFrameIcon)
+        DestroyIcon(m_hFrameIcon);
+}
+
+CString CSkinManager::SkinFolder() { return GetAppPath() + u"Skins\\CorvixClient\\Main\\"; }
+
+void CSkinManager::SetHue(BYTE hue, BYTE saturation)
+{
+    m_byHue = hue;
+    m_bySaturation = saturation;
+}
+
+COLORREF CSkinManager::HslToColor(int hue, int saturation, int lightness)
+{
+    DWORD hsl = (static_cast<DWORD>(hue & 0xFF) << 16) | (static_cast<DWORD>(saturation & 0xFF) << 8) |
+                static_cast<DWORD>(lightness & 0xFF);
+    return SwapRedBlue(HslToRgb(hsl));
+}
+
+COLORREF CSkinManager::TintColor(COLORREF color) const
+{
+    if (m_bDefaultTheme)
+        return color;
+    DWORD hsl = RgbToHsl(SwapRedBlue(color & 0xFFFFFF));
+    DWORD themed = (static_cast<DWORD>(m_byHue) << 16) | (static_cast<DWORD>(m_bySaturation) << 8) | (hsl & 0xFF);
+    return SwapRedBlue(HslToRgb(themed));
+}
+
+void CSkinManager::RecolorBitmap(HBITMAP bitmap, COLORREF key) const
+{
+    if (!bitmap || m_bDefaultTheme)
+        return;
+    BITMAP bm{};
+    if (!GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    int stride = ((bm.bmWidth * 3 + 3) / 4) * 4;
+    std::vector<BYTE> pixels(static_cast<size_t>(stride) * bm.bmHeight);
+    HDC screen = GetDC(nullptr);
+    if (GetDIBits(screen, bitmap, 0, bm.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS) == bm.bmHeight) {
+        for (int y = 0; y < bm.bmHeight; ++y) {
+            BYTE* p = pixels.data() + static_cast<size_t>(y) * stride;
+            for (int x = 0; x < bm.bmWidth; ++x, p += 3) {
+                COLORREF c = RGB(p[2], p[1], p[0]);
+                if (c == key)
+                    continue;
+                COLORREF t = TintColor(c);
+                p[0] = GetBValue(t), p[1] = GetGValue(t), p[2] = GetRValue(t);
+            }
+        }
+        SetDIBits(screen, bitmap, 0, bm.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
+    }
+    ReleaseDC(nullptr, screen);
+}
+
+HBITMAP CSkinManager::LoadBitmap(const CString& path, COLORREF key) const
+{
+    auto bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    if (bitmap && key != kNoTint)
+        RecolorBitmap(bitmap, key);
+    return bitmap;
+}
+
+void CSkinManager::SetThemeColor(COLORREF color)
+{
+    if (m_bDefaultTheme) {
+        m_bDefaultTheme = FALSE;
+        if (m_pfnSaveDefaultColor)
+            m_pfnSaveDefaultColor(0);
+    }
+    ThemeColor = color;
+    DWORD hsl = RgbToHsl(SwapRedBlue(color & 0xFFFFFF));
+    SetHue(static_cast<BYTE>(hsl >> 16), static_cast<BYTE>(hsl >> 8));
+    ReloadSkinBitmaps();
+}
+
+void CSkinManager::SetDefaultTheme()
+{
+    if (m_bDefaultTheme)
+        return;
+    ThemeColor = 0;
+    m_bDefaultTheme = TRUE;
+    ReloadSkinBitmaps();
+    if (m_pfnSaveDefaultColor)
+        m_pfnSaveDefaultColor(1);
+}
+
+int CSkinManager::ReloadSkinBitmaps()
+{
+    ThemeDarkColor = RGB(GetRValue(ThemeColor) / 2, GetGValue(ThemeColor) / 2, GetBValue(ThemeColor) / 2);
+    for (const PaletteEntry& e : kPalette)
+        this->*e.member = TintColor(e.base);
+    // Windows still drawing with an old picture hold their own share of it.
+    DeleteSkinBitmaps();
+    CString folder = SkinFolder();
+    for (const SkinPicture& p : kPictures)
+        this->*p.member = LoadBitmap(folder + p.file, kSkinKey);
+    return 1;
+}
+
+void CSkinManager::DeleteSkinBitmaps()
+{
+    for (const SkinPicture& p : kPictures)
+        Free(this->*p.member);
+}
+
+int CSkinManager::LoadFrameIcons()
+{
+    CString icon = DiyValue(u"FrameIcon");
+    if (m_hFrameIcon)
+        DestroyIcon(m_hFrameIcon);
+    m_hFrameIcon = icon.IsEmpty() ? nullptr
+                                  : static_cast<HICON>(LoadImageW(nullptr, GetAppPath() + icon, IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    if (!m_hFrameIcon)
+        m_hFrameIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(128));
+    ICONINFO info{};
+    if (GetIconInfo(m_hFrameIcon, &info)) {
+        BITMAP bm{};
+        if (GetObjectW(info.hbmColor, sizeof bm, &bm))
+            m_nFrameIconWidth = bm.bmWidth, m_nFrameIconHeight = bm.bmHeight;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+    CString logo = DiyValue(u"Logo");
+    Free(m_hLogoBitmap);
+    if (!logo.IsEmpty())
+        m_hLogoBitmap = LoadBitmap(GetAppPath() + logo, kNoTint);
+    m_nTitleBarHeight = 106, m_nLeftBorder = 6, m_nBottomBorder = 27, m_nRightBorder = 6;
+    m_nMinButtonWidth = 32, m_nMaxButtonWidth = 33, m_nCloseButtonWidth = 38, m_nCloseButtonHeight = 27;
+    m_nMenuButtonWidth = 66, m_nMenuButtonHeight = 21, m_nPopupCloseWidth = 36, m_nPopupCloseHeight = 27;
+    return 1;
+}
+
+int CSkinManager::CreateFonts()
+{
+    LOGFONTW base{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof base, &base);
+    struct Row {
+        CFont CSkinManager::*font;
+        const char16_t* face; // null: the stock face
+        LONG height;          // 0: the stock height
+        LONG weight;          // 0: the stock weight
+        BYTE underline;
+    };
+    const Row rows[] = {
+        {&CSkinManager::LinkFont, nullptr, 0, 0, 1},        {&CSkinManager::NormalFont, nullptr, -12, 0, 0},
+        {&CSkinManager::Font14, nullptr, -14, 0, 0},        {&CSkinManager::Font36, nullptr, -36, 0, 0},
+        {&CSkinManager::YaHeiBoldFont20, u"微软雅黑", -20, 700, 0}, {&CSkinManager::YaHeiBoldFont12, u"微软雅黑", -12, 700, 0},
+        {&CSkinManager::BoldFont, u"宋体", -12, 700, 0},      {&CSkinManager::BoldLinkFont, u"宋体", -12, 700, 1},
+        {&CSkinManager::BoldFont14, u"宋体", -14, 700, 0},
+    };
+    for (const Row& r : rows) {
+        LOGFONTW lf = base;
+        if (r.face)
+            WideCopy(lf.lfFaceName, LF_FACESIZE, r.face);
+        if (r.height)
+            lf.lfHeight = r.height;
+        if (r.weight)
+            lf.lfWeight = r.weight;
+        lf.lfUnderline = r.underline;
+        (this->*r.font).DeleteObject();
+        (this->*r.font).CreateFontIndirect(&lf);
+    }
+    return 1;
+}
+
+HBITMAP CSkinManager::LoadKept(HBITMAP& slot, const char16_t* file)
+{
+    if (!slot)
+        slot = LoadBitmap(SkinFolder() + file, kNoTint); // a failed load is tried again next time
+    return slot;
+}
+
+HBITMAP CSkinManager::GetHostLevelImage(int level)
+{
+    if (level < 1 || level > 10)
+        return nullptr;
+    CString file = FormatText(u"zb%d.bmp", level);
+    return LoadKept(m_hHostLevels[level - 1], file);
+}
+
+HBITMAP CSkinManager::GetRedVipBitmap() { return LoadKept(m_hRedVip, u"redvip.bmp"); }
+HBITMAP CSkinManager::GetPurpleVipBitmap() { return LoadKept(m_hPurpleVip, u"purplrvip.bmp"); }

@@ -1,0 +1,97 @@
+// The one skin object: the theme (a colour, or the untinted default), the
+// palette derived from it, the UI fonts, the frame icon and caption geometry,
+// and the skin pictures, each recoloured with the theme when loaded.
+// UI thread only.
+//
+// A window that keeps drawing with one of these pictures beyond a paint
+// takes its own share (ShareBitmap) and deletes that: a theme change then
+// frees the skin's handle but not an image a window still uses.
+#pragma once
+
+#include "cgdiobject.h"
+#include "cstring.h"
+
+// LoadBitmap's key for pictures that keep their own colours.
+constexpr COLORREF kNoTint = 0xFFFFFFFF;
+constexpr COLORREF kSkinKey = 0xFF00FF;
+
+class CSkinManager {
+public:
+    CSkinManager();
+    ~CSkinManager();
+    CSkinManager(const CSkinManager&) = delete;
+    CSkinManager& operator=(const CSkinManager&) = delete;
+
+    // Palette, computed by TintColor from fixed bases whenever the theme changes.
+    COLORREF ItemTextColor = 0, DarkGreenTextColor = 0, BlueTextColor = 0, DarkGreyTextColor = 0, RedTextColor = 0;
+    COLORREF ThemeDarkColor = 0; // each channel of ThemeColor halved
+    COLORREF ThemeColor = 0;     // the theme colour itself; 0 under the default theme
+    COLORREF DialogColor = 0, GreyBorderColor = 0, PanelColor = 0, LineColor = 0, SettingsPageColor = 0,
+             LightPanelColor = 0, ChatNoticeBackColor = 0, FrameBackColor = 0, ButtonBackColor = 0, ListBackColor = 0,
+             PaleLineColor = 0, CaptionTextColor = 0, StaticTextColor = 0, EditTextColor = 0, LevelBarColor = 0,
+             SeparatorColor = 0;
+
+    // Fonts (from the stock GUI font's LOGFONT).
+    CFont LinkFont, NormalFont, Font14, Font36, YaHeiBoldFont20, YaHeiBoldFont12, BoldFont, BoldLinkFont, BoldFont14;
+
+    // Frame resources.
+    HICON m_hFrameIcon = nullptr;
+    int m_nFrameIconWidth = 18, m_nFrameIconHeight = 18;
+    HBITMAP m_hLogoBitmap = nullptr;
+
+    // Caption geometry of the main window.
+    int m_nTitleBarHeight = 106, m_nLeftBorder = 6, m_nBottomBorder = 27, m_nRightBorder = 6;
+    int m_nMinButtonWidth = 32, m_nMaxButtonWidth = 33, m_nCloseButtonWidth = 38, m_nCloseButtonHeight = 27;
+    int m_nMenuButtonWidth = 66, m_nMenuButtonHeight = 21, m_nPopupCloseWidth = 36, m_nPopupCloseHeight = 27;
+
+    // Skin pictures (null when the file is missing).
+    HBITMAP m_hMainTopMid = nullptr, m_hMainTopLeft = nullptr, m_hMainTopRight = nullptr, m_hMainLeft = nullptr,
+            m_hMainRight = nullptr, m_hMainBottomMid = nullptr, m_hMainBottomLeft = nullptr,
+            m_hMainBottomRight = nullptr, m_hMainHeadBk = nullptr;
+    HBITMAP m_hMinButton = nullptr, m_hMaxButton = nullptr, m_hRestoreButton = nullptr, m_hCloseButton = nullptr,
+            m_hMenuButton = nullptr, m_hPopupCloseButton = nullptr;
+    HBITMAP m_hDlgTopMid = nullptr, m_hDlgTopLeft = nullptr, m_hDlgTopRight = nullptr, m_hDlgLeft = nullptr,
+            m_hDlgRight = nullptr, m_hDlgBottomMid = nullptr, m_hDlgBottomLeft = nullptr, m_hDlgBottomRight = nullptr;
+    HBITMAP m_hDlgButton = nullptr, m_hDlgBk1 = nullptr, m_hMiniTaskTop = nullptr;
+    HBITMAP m_hListHeadBk = nullptr, m_hListHeadSplitter = nullptr, m_hListHeadArrow = nullptr, m_hListItem = nullptr;
+    HBITMAP m_hHornBarBk = nullptr, m_hHornBarBk2 = nullptr, m_hChatToolbarBk = nullptr, m_hChatToolbarBk2 = nullptr;
+    HBITMAP m_hDefaultButtons = nullptr, m_hTreeParentItem = nullptr, m_hTreeChildItem = nullptr,
+            m_hTreeItemArrow = nullptr, m_hComboArrow = nullptr, m_hMainUserButton = nullptr, m_hHeadListBox = nullptr;
+
+    // Theme.
+    BYTE m_byHue = 245, m_bySaturation = 170;
+    BOOL m_bDefaultTheme = FALSE;
+
+    void SetHue(BYTE hue, BYTE saturation);
+    static COLORREF HslToColor(int hue, int saturation, int lightness);
+    COLORREF TintColor(COLORREF color) const;
+    void RecolorBitmap(HBITMAP bitmap, COLORREF key) const;
+    // Loads a .bmp file (full path) and recolours it unless key is kNoTint;
+    // the caller owns the result (null on failure).
+    HBITMAP LoadBitmap(const CString& path, COLORREF key) const;
+    void SetThemeColor(COLORREF color);
+    void SetDefaultTheme();
+    int ReloadSkinBitmaps();
+    int LoadFrameIcons();
+    int CreateFonts();
+
+    // Untinted pictures loaded on first request and kept.
+    HBITMAP GetHostLevelImage(int level); // 1..10
+    HBITMAP GetRedVipBitmap();
+    HBITMAP GetPurpleVipBitmap();
+
+    // The skin folder: program folder + "Skins\CorvixClient\Main\".
+    static CString SkinFolder();
+
+    // Records the default-theme flag in the settings (the global data
+    // object installs its SaveDefaultColor here).
+    void (*m_pfnSaveDefaultColor)(int flag) = nullptr;
+
+private:
+    void DeleteSkinBitmaps();
+    HBITMAP LoadKept(HBITMAP& slot, const char16_t* file);
+    HBITMAP m_hHostLevels[10] = {};
+    HBITMAP m_hRedVip = nullptr, m_hPurpleVip = nullptr;
+};
+
+extern CSkinManager g_SkinManager;

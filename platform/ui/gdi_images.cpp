@@ -1,0 +1,147 @@
+// Bitmap pixels as DIB rows, pictures and icons from files.
+#include "gdi_internal.h"
+
+#include "paths.h"
+
+#include <cstring>
+
+using namespace gdi;
+
+namespace {
+
+// Row stride of a DIB: padded to 4 bytes.
+int DibStride(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
+
+bool DibFormatOk(const BITMAPINFOHEADER& h)
+{
+    return (h.biBitCount == 24 || h.biBitCount == 32) && h.biCompression == BI_RGB && h.biWidth > 0;
+}
+
+} // namespace
+
+int GetDIBits(HDC, HBITMAP bitmap, UINT startLine, UINT lines, void* bits, BITMAPINFO* info, UINT)
+{
+    auto b = Get<Bitmap>(bitmap);
+    if (!b || !info)
+        return 0;
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    const QImage& img = b->image;
+    if (!bits) {
+        h.biWidth = img.width();
+        h.biHeight = img.height();
+        h.biPlanes = 1;
+        if (h.biBitCount != 32)
+            h.biBitCount = 24;
+        h.biCompression = BI_RGB;
+        h.biSizeImage = DibStride(img.width(), h.biBitCount) * img.height();
+        return img.height();
+    }
+    if (!DibFormatOk(h) || h.biWidth != img.width())
+        return 0;
+    bool topDown = h.biHeight < 0;
+    int height = std::min<int>(std::abs(h.biHeight), img.height());
+    int bytes = h.biBitCount / 8;
+    int stride = DibStride(h.biWidth, h.biBitCount);
+    int copied = 0;
+    for (UINT i = 0; i < lines; ++i) {
+        int dibRow = static_cast<int>(startLine + i);
+        if (dibRow >= height)
+            break;
+        int y = topDown ? dibRow : height - 1 - dibRow;
+        const QRgb* src = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        BYTE* dst = static_cast<BYTE*>(bits) + static_cast<size_t>(i) * stride;
+        for (int x = 0; x < h.biWidth; ++x) {
+            dst[x * bytes + 0] = static_cast<BYTE>(qBlue(src[x]));
+            dst[x * bytes + 1] = static_cast<BYTE>(qGreen(src[x]));
+            dst[x * bytes + 2] = static_cast<BYTE>(qRed(src[x]));
+            if (bytes == 4)
+                dst[x * bytes + 3] = 0;
+        }
+        ++copied;
+    }
+    return copied;
+}
+
+int SetDIBits(HDC, HBITMAP bitmap, UINT startLine, UINT lines, const void* bits, const BITMAPINFO* info, UINT)
+{
+    auto b = Get<Bitmap>(bitmap);
+    if (!b || !info || !bits || !DibFormatOk(info->bmiHeader))
+        return 0;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    QImage& img = b->image;
+    bool topDown = h.biHeight < 0;
+    int height = std::abs(h.biHeight);
+    int bytes = h.biBitCount / 8;
+    int stride = DibStride(h.biWidth, h.biBitCount);
+    int width = std::min<int>(h.biWidth, img.width());
+    int copied = 0;
+    for (UINT i = 0; i < lines; ++i) {
+        int dibRow = static_cast<int>(startLine + i);
+        if (dibRow >= height)
+            break;
+        int y = topDown ? dibRow : height - 1 - dibRow;
+        if (y >= img.height())
+            continue;
+        const BYTE* src = static_cast<const BYTE*>(bits) + static_cast<size_t>(i) * stride;
+        QRgb* dst = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            dst[x] = qRgb(src[x * bytes + 2], src[x * bytes + 1], src[x * bytes + 0]);
+        ++copied;
+    }
+    return copied;
+}
+
+HANDLE LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int width, int height, UINT flags)
+{
+    if (!name || reinterpret_cast<std::uintptr_t>(name) < 0x10000 || !(flags & LR_LOADFROMFILE))
+        return type == IMAGE_ICON ? LoadIconW(nullptr, name) : nullptr;
+    QImage image(QString::fromStdString(NativePath(CString(name))));
+    if (image.isNull())
+        return nullptr;
+    if (type == IMAGE_BITMAP) {
+        auto b = NewBitmap(0, 0);
+        b->image = image.convertToFormat(QImage::Format_RGB32);
+        return Add(b);
+    }
+    if (type == IMAGE_ICON || type == IMAGE_CURSOR) {
+        auto i = std::make_shared<Icon>();
+        i->image = image.convertToFormat(QImage::Format_ARGB32);
+        if (width > 0 && height > 0 && i->image.size() != QSize(width, height))
+            i->image = i->image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return Add(i);
+    }
+    return nullptr;
+}
+
+HICON LoadIconW(HINSTANCE, LPCWSTR name)
+{
+    std::uintptr_t id = reinterpret_cast<std::uintptr_t>(name);
+    if (id != 128 && name != IDI_APPLICATION)
+        return nullptr;
+    auto i = std::make_shared<Icon>(*ProgramIcon());
+    return Add(i);
+}
+
+BOOL DestroyIcon(HICON icon) { return Get<Icon>(icon) && Remove(icon) ? TRUE : FALSE; }
+
+HICON CopyIcon(HICON icon)
+{
+    auto i = Get<Icon>(icon);
+    return i ? Add(std::make_shared<Icon>(*i)) : nullptr;
+}
+
+BOOL GetIconInfo(HICON icon, ICONINFO* info)
+{
+    auto i = Get<Icon>(icon);
+    if (!i || !info)
+        return FALSE;
+    auto color = NewBitmap(0, 0);
+    color->image = i->image.convertToFormat(QImage::Format_RGB32);
+    auto mask = NewBitmap(i->image.width(), i->image.height());
+    for (int y = 0; y < i->image.height(); ++y)
+        for (int x = 0; x < i->image.width(); ++x)
+            mask->image.setPixel(x, y, qAlpha(i->image.pixel(x, y)) ? 0xFF000000u : 0xFFFFFFFFu);
+    *info = {TRUE, static_cast<DWORD>(i->image.width() / 2), static_cast<DWORD>(i->image.height() / 2), Add(mask),
+             Add(color)};
+    return TRUE;
+}

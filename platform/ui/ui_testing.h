@@ -1,0 +1,38 @@
+// What tests need to drive windows offscreen: pumping the queue, input at
+// points, the backing image's pixels and a picture of a window.
+#pragma once
+
+#include "cwnd.h"
+
+#include <functional>
+#include <string>
+
+namespace uitest {
+
+// Handles what is waiting, then returns.
+void Pump();
+// Runs the loop until done() or the time is up; false on time-out.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+void PumpFor(int ms);
+// Mouse input at a point of the window's client area, delivered as the
+// toolkit delivers it (to the window under the point or the capture).
+void MouseMove(CWnd* window, CPoint point, bool leftDown = false);
+void MouseDown(CWnd* window, CPoint point);
+void MouseUp(CWnd* window, CPoint point);
+void DoubleClick(CWnd* window, CPoint point);
+void Click(CWnd* window, CPoint point);
+// Mouse leaving the window.
+void MouseLeave(CWnd* window);
+// A key press and release at the focus window, or at the given window (its
+// focused inner part, as a keyboard reaches it).
+void Key(CWnd* window, UINT virtualKey, char16_t text = 0);
+// Pixels of the window's backing image (what its DCs drew), as COLORREF.
+COLORREF BackingPixel(CWnd* window, int x, int y);
+// Saves what the window shows, children included, as a PNG file.
+bool SaveScreenshot(CWnd* window, const std::string& path);
+// Saves what the screen shows where the window is (a real display: xcb).
+bool SaveScreenGrab(CWnd* window, const std::string& path);
+// Bitmap images alive (for leak and lifetime checks).
+long LiveBitmaps();
+
+} // namespace uitest

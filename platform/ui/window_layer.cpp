@@ -1,0 +1,76 @@
+// Turning the layer on: the Qt application, the fonts the client names, the
+// built-in window classes and the message pump.
+#include "window_host.h"
+
+#include "gdi_internal.h"
+#include "message_queue.h"
+#include "window_registry.h"
+
+#include <QApplication>
+#include <QFont>
+
+void ClearTempDCs();
+void ClearTempGdiObjects();
+void ClearTempMenus();
+void RegisterStandardControls();
+
+namespace {
+
+void ReportDrawing(HWND window, const QRect& rect)
+{
+    if (WindowHost* h = HostOf(window))
+        h->Flush(rect);
+}
+
+// The faces the client asks for, mapped onto fonts Debian ships; the CJK
+// face covers the Chinese texts.
+void SetUpFonts()
+{
+    const QStringList cjk{"WenQuanYi Micro Hei", "Noto Sans CJK SC", "DejaVu Sans"};
+    for (const char* face : {"宋体", "新宋体", "微软雅黑", "黑体", "SimSun", "NSimSun", "Microsoft YaHei", "SimHei",
+                             "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif", "System"})
+        QFont::insertSubstitutions(QString::fromUtf8(face), cjk);
+    const QStringList latin{"DejaVu Sans", "WenQuanYi Micro Hei"};
+    for (const char* face : {"Arial", "Tahoma", "Verdana", "Segoe UI", "Helvetica"})
+        QFont::insertSubstitutions(QString::fromUtf8(face), latin);
+    QFont::insertSubstitutions("Fixedsys", {"DejaVu Sans Mono", "WenQuanYi Micro Hei"});
+    QFont::insertSubstitutions("Courier New", {"DejaVu Sans Mono", "WenQuanYi Micro Hei"});
+    QApplication::setFont(gdi::DefaultGuiFont()->font);
+}
+
+WindowHost* DialogHost(CWnd* wnd, HWND hwnd)
+{
+    auto* h = new WindowHost(wnd, hwnd);
+    h->m_dialog = true;
+    return h;
+}
+
+} // namespace
+
+void EnsureWindowLayer()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "ostrel";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    SetUpFonts();
+    gdi::SetDrawReport(&ReportDrawing);
+    RegisterHostClass(u"AfxWnd", nullptr, nullptr, CS_DBLCLKS);
+    RegisterHostClass(WC_DIALOG, &DialogHost, nullptr, CS_DBLCLKS);
+    RegisterStandardControls();
+    queue::Start();
+}
+
+void queue::ClearTempObjects()
+{
+    ClearTempDCs();
+    ClearTempGdiObjects();
+    ClearTempMenus();
+}

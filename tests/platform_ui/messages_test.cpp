@@ -1,0 +1,312 @@
+// Posting, sending and timers: order per window, sends from worker threads
+// (also while a modal dialog runs), abandoned sends, timer priority.
+#include "cdialog.h"
+#include "cwinapp.h"
+#include "cwnd.h"
+#include "ui_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr UINT WM_RECORD = WM_USER + 1;
+constexpr UINT WM_BLOCK = WM_USER + 2;
+
+class RecordingWnd : public CWnd {
+public:
+    std::vector<std::pair<UINT, WPARAM>> got;
+    std::vector<UINT_PTR> ticks;
+    std::vector<UINT> commands;
+    BOOL Make()
+    {
+        return CreateEx(0, nullptr, u"recorder", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0);
+    }
+
+protected:
+    LRESULT OnRecord(WPARAM wp, LPARAM lp)
+    {
+        got.emplace_back(WM_RECORD, wp);
+        return static_cast<LRESULT>(wp) + lp;
+    }
+    void OnTimer(UINT_PTR id)
+    {
+        ticks.push_back(id);
+        got.emplace_back(WM_TIMER, id);
+    }
+    void OnFirst() { commands.push_back(100); }
+    void OnRange(UINT id) { commands.push_back(id); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RecordingWnd, CWnd)
+    ON_MESSAGE(WM_RECORD, OnRecord)
+    ON_WM_TIMER()
+    ON_COMMAND(100, OnFirst)
+    ON_COMMAND_RANGE(200, 210, OnRange)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(Messages, PostedMessagesArriveInOrderAndSendsRunAtOnce)
+{
+    RecordingWnd w;
+    ASSERT_TRUE(w.Make());
+    for (WPARAM i = 0; i < 5; ++i)
+        EXPECT_TRUE(w.PostMessage(WM_RECORD, i));
+    EXPECT_EQ(w.SendMessage(WM_RECORD, 40, 2), 42); // same thread: handled before the posts
+    ASSERT_TRUE(uitest::PumpUntil([&] { return w.got.size() == 6; }));
+    EXPECT_EQ(w.got[0].second, 40u);
+    for (WPARAM i = 0; i < 5; ++i)
+        EXPECT_EQ(w.got[i + 1].second, i);
+}
+
+TEST(Messages, CommandsFindTheirHandlersByIdAndRange)
+{
+    RecordingWnd w;
+    ASSERT_TRUE(w.Make());
+    w.SendMessage(WM_COMMAND, 100);
+    w.SendMessage(WM_COMMAND, 205);
+    w.SendMessage(WM_COMMAND, 211); // no handler
+    EXPECT_EQ(w.commands, (std::vector<UINT>{100, 205}));
+}
+
+TEST(Messages, PostingToADeadWindowIsDroppedAndFails)
+{
+    HWND gone;
+    {
+        RecordingWnd w;
+        ASSERT_TRUE(w.Make());
+        gone = w.m_hWnd;
+        EXPECT_TRUE(::PostMessageW(gone, WM_RECORD, 1, 0));
+        EXPECT_TRUE(w.DestroyWindow());
+    }
+    EXPECT_FALSE(IsWindow(gone));
+    EXPECT_FALSE(::PostMessageW(gone, WM_RECORD, 2, 0));
+    EXPECT_EQ(::SendMessageW(gone, WM_RECORD, 3, 0), 0);
+    uitest::Pump(); // the earlier post finds no window and is dropped
+}
+
+TEST(Messages, WorkerThreadPostsKeepOrderAndSendsWaitForTheAnswer)
+{
+    RecordingWnd w;
+    ASSERT_TRUE(w.Make());
+    HWND h = w.m_hWnd;
+    std::atomic<LRESULT> answer{0};
+    std::thread worker([&] {
+        for (WPARAM i = 0; i < 200; ++i)
+            ::PostMessageW(h, WM_RECORD, i, 0);
+        answer = ::SendMessageW(h, WM_RECORD, 1000, 1);
+    });
+    ASSERT_TRUE(uitest::PumpUntil([&] { return answer.load() != 0; }));
+    worker.join();
+    EXPECT_EQ(answer.load(), 1001);
+    uitest::PumpUntil([&] { return w.got.size() == 201; });
+    std::vector<WPARAM> posted;
+    for (auto& [m, wp] : w.got)
+        if (wp < 1000)
+            posted.push_back(wp);
+    ASSERT_EQ(posted.size(), 200u);
+    for (WPARAM i = 0; i < 200; ++i)
+        EXPECT_EQ(posted[i], i);
+}
+
+TEST(Messages, SendWithTimeOutGivesUpWhenTheUiThreadIsBusy)
+{
+    RecordingWnd w;
+    ASSERT_TRUE(w.Make());
+    HWND h = w.m_hWnd;
+    DWORD_PTR result = 77;
+    LRESULT ok = 1;
+    std::thread worker([&] { ok = ::SendMessageTimeoutW(h, WM_RECORD, 5, 0, SMTO_NORMAL, 50, &result); });
+    worker.join(); // nobody pumps: the send times out
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(result, 0u);
+    uitest::Pump();
+    EXPECT_TRUE(w.got.empty()); // an abandoned send never runs later
+}
+
+TEST(Messages, DestroyingTheTargetReleasesAWaitingSender)
+{
+    auto* w = new RecordingWnd;
+    ASSERT_TRUE(w->Make());
+    HWND h = w->m_hWnd;
+    std::atomic<bool> returned{false};
+    std::atomic<LRESULT> r{-1};
+    std::thread worker([&] {
+        r = ::SendMessageW(h, WM_RECORD, 9, 0);
+        returned = true;
+    });
+    while (!returned) {
+        // Destroy without pumping: the send is still queued.
+        if (IsWindow(h)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            w->DestroyWindow();
+        }
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_EQ(r.load(), 0);
+    delete w;
+    uitest::Pump();
+}
+
+TEST(Messages, TimerWaitsForPostedMessagesAndCoalesces)
+{
+    RecordingWnd w;
+    ASSERT_TRUE(w.Make());
+    EXPECT_EQ(w.SetTimer(7, 10), 7u);
+    uitest::PumpUntil([&] { return w.ticks.size() >= 2; });
+    EXPECT_TRUE(w.KillTimer(7));
+    w.ticks.clear();
+    w.got.clear();
+    // Ticks that fall due while posts are waiting come after them, once.
+    w.SetTimer(8, 1);
+    for (WPARAM i = 0; i < 3; ++i)
+        w.PostMessage(WM_RECORD, i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    uitest::Pump();
+    w.KillTimer(8);
+    ASSERT_GE(w.got.size(), 4u);
+    EXPECT_EQ(w.got[0], std::make_pair(WM_RECORD, WPARAM{0}));
+    EXPECT_EQ(w.got[2], std::make_pair(WM_RECORD, WPARAM{2}));
+    EXPECT_EQ(w.got[3].first, WM_TIMER);
+    EXPECT_FALSE(w.KillTimer(8));
+}
+
+TEST(Messages, WindowlessTimersCallBackOnTheUiThread)
+{
+    static std::vector<UINT_PTR> fired;
+    fired.clear();
+    UINT_PTR id = ::SetTimer(nullptr, 0, 5, [](HWND window, UINT message, UINT_PTR timer, DWORD) {
+        EXPECT_EQ(window, nullptr);
+        EXPECT_EQ(message, WM_TIMER);
+        EXPECT_TRUE(IsUiThread());
+        fired.push_back(timer);
+    });
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return fired.size() >= 2; }));
+    EXPECT_TRUE(::KillTimer(nullptr, id));
+    size_t n = fired.size();
+    uitest::PumpFor(30);
+    EXPECT_EQ(fired.size(), n);
+    EXPECT_EQ(fired.front(), id);
+}
+
+TEST(Messages, WindowsAreFoundByClassName)
+{
+    WNDCLASS wc{};
+    ASSERT_TRUE(GetClassInfoW(nullptr, WC_DIALOG, &wc));
+    wc.lpszClassName = u"OstrelTestFrame";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    EXPECT_EQ(RegisterClassW(&wc), 0); // once only
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, u"OstrelTestFrame", u"frame", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    EXPECT_EQ(FindWindowW(u"ostreltestframe", nullptr), w.m_hWnd);
+    EXPECT_EQ(FindWindowW(nullptr, u"frame"), w.m_hWnd);
+    EXPECT_EQ(FindWindowW(u"OstrelTestFrame", u"other"), nullptr);
+    long number = reinterpret_cast<std::intptr_t>(w.m_hWnd);
+    EXPECT_GT(number, 0);
+    EXPECT_LT(number, 0x7FFFFFFF);
+    w.DestroyWindow();
+    EXPECT_EQ(FindWindowW(u"OstrelTestFrame", nullptr), nullptr);
+}
+
+namespace {
+
+// A dialog whose worker sends to it while its modal loop runs.
+class WorkerDialog : public CDialog {
+public:
+    std::atomic<LRESULT> answer{0};
+    std::thread worker;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        HWND h = m_hWnd;
+        worker = std::thread([this, h] {
+            answer = ::SendMessageW(h, WM_RECORD, 20, 1);
+            ::PostMessageW(h, WM_BLOCK, 0, 0);
+        });
+        return TRUE;
+    }
+    LRESULT OnRecord(WPARAM wp, LPARAM lp) { return static_cast<LRESULT>(wp + lp); }
+    LRESULT OnDone(WPARAM, LPARAM)
+    {
+        EndDialog(IDOK + 10);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(WorkerDialog, CDialog)
+    ON_MESSAGE(WM_RECORD, OnRecord)
+    ON_MESSAGE(WM_BLOCK, OnDone)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(Messages, SendsAreServedWhileAModalDialogRuns)
+{
+    WorkerDialog d;
+    EXPECT_EQ(d.DoModal(), IDOK + 10);
+    d.worker.join();
+    EXPECT_EQ(d.answer.load(), 21);
+    EXPECT_EQ(d.m_hWnd, nullptr);
+}
+
+TEST(Messages, PostQuitMessageEndsTheUiLoop)
+{
+    RecordingWnd w;
+    ASSERT_TRUE(w.Make());
+    w.PostMessage(WM_RECORD, 1);
+    PostQuitMessage(3);
+    EXPECT_EQ(RunMessageLoop(), 3);
+    EXPECT_EQ(w.got.size(), 1u); // posted before the quit: handled first
+}
+
+namespace {
+
+// A modeless window that goes away from inside its own click handler and
+// deletes its object afterwards, as MFC's modeless windows do.
+class SelfClosing : public CWnd {
+public:
+    static int destroyed;
+    static int deleted;
+    ~SelfClosing() override { ++deleted; }
+
+protected:
+    void OnLButtonUp(UINT, CPoint) { DestroyWindow(); }
+    void OnDestroy() { ++destroyed; }
+    void PostNcDestroy() override { delete this; }
+    DECLARE_MESSAGE_MAP()
+};
+int SelfClosing::destroyed = 0;
+int SelfClosing::deleted = 0;
+
+BEGIN_MESSAGE_MAP(SelfClosing, CWnd)
+    ON_WM_LBUTTONUP()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(Messages, AWindowMayDestroyAndDeleteItselfInItsHandler)
+{
+    auto* w = new SelfClosing;
+    ASSERT_TRUE(w->CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 30, 30), nullptr, 0));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), w, 1));
+    HWND h = w->m_hWnd, c = child.m_hWnd;
+    uitest::Click(w, CPoint(20, 20));
+    uitest::Pump();
+    EXPECT_EQ(SelfClosing::destroyed, 1);
+    EXPECT_EQ(SelfClosing::deleted, 1);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_FALSE(IsWindow(c)); // children go with their parent
+    EXPECT_EQ(child.m_hWnd, nullptr);
+}

@@ -1,0 +1,307 @@
+// Device contexts and window painting, read back from small images.
+#include "cwnd.h"
+#include "ui_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kKey = 0xFF00FF;
+
+// A memory DC with its own bitmap, filled with one colour.
+struct Canvas {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    Canvas(int w, int h, COLORREF fill)
+    {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, w, h);
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, w, h, fill);
+    }
+    ~Canvas() { dc.SelectObject(old); }
+    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+};
+
+} // namespace
+
+TEST(Gdi, BlitsCopyTransparentKeyAndStretch)
+{
+    Canvas src(4, 2, kRed);
+    src.dc.SetPixel(1, 0, kKey);
+    src.dc.SetPixel(3, 1, kBlue);
+    Canvas dst(8, 4, kGreen);
+    dst.dc.BitBlt(0, 0, 4, 2, &src.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.At(1, 0), kKey);
+    EXPECT_EQ(dst.At(3, 1), kBlue);
+    EXPECT_EQ(dst.At(4, 0), kGreen);
+
+    Canvas keyed(8, 4, kGreen);
+    keyed.dc.TransparentBlt(0, 0, 4, 2, &src.dc, 0, 0, 4, 2, kKey);
+    EXPECT_EQ(keyed.At(0, 0), kRed);
+    EXPECT_EQ(keyed.At(1, 0), kGreen); // the key colour leaves the target alone
+    EXPECT_EQ(keyed.At(3, 1), kBlue);
+
+    Canvas wide(8, 4, kGreen);
+    wide.dc.StretchBlt(0, 0, 8, 4, &src.dc, 0, 0, 4, 2, SRCCOPY);
+    EXPECT_EQ(wide.At(2, 0), kKey); // each source pixel covers 2 x 2
+    EXPECT_EQ(wide.At(3, 1), kKey);
+    EXPECT_EQ(wide.At(7, 3), kBlue);
+    EXPECT_EQ(wide.At(5, 3), kRed);
+}
+
+TEST(Gdi, OriginClipAndSavedStates)
+{
+    Canvas c(10, 10, 0);
+    c.dc.SetViewportOrg(2, 3);
+    c.dc.FillSolidRect(0, 0, 1, 1, kRed);
+    EXPECT_EQ(c.At(0, 0), kRed); // GetPixel reads in the same logical units
+    c.dc.SetViewportOrg(0, 0);
+    EXPECT_EQ(c.At(2, 3), kRed);
+
+    int saved = c.dc.SaveDC();
+    c.dc.IntersectClipRect(5, 5, 7, 7);
+    c.dc.FillSolidRect(0, 0, 10, 10, kBlue);
+    EXPECT_EQ(c.At(5, 5), kBlue);
+    EXPECT_EQ(c.At(7, 7), 0u);
+    c.dc.RestoreDC(saved);
+    c.dc.FillSolidRect(8, 8, 1, 1, kGreen);
+    EXPECT_EQ(c.At(8, 8), kGreen);
+}
+
+TEST(Gdi, FramesLinesAnd3dRectsStayInsideTheirRectangles)
+{
+    Canvas c(6, 6, 0);
+    c.dc.Draw3dRect(0, 0, 6, 6, kRed, kBlue);
+    EXPECT_EQ(c.At(0, 0), kRed);
+    EXPECT_EQ(c.At(4, 0), kRed);
+    EXPECT_EQ(c.At(5, 0), kBlue);
+    EXPECT_EQ(c.At(0, 5), kBlue);
+    EXPECT_EQ(c.At(2, 2), 0u);
+
+    Canvas l(6, 3, 0);
+    CPen pen(PS_SOLID, 1, kGreen);
+    CPen* old = l.dc.SelectObject(&pen);
+    l.dc.MoveTo(1, 1);
+    l.dc.LineTo(4, 1); // the end point is left out
+    l.dc.SelectObject(old);
+    EXPECT_EQ(l.At(0, 1), 0u);
+    EXPECT_EQ(l.At(1, 1), kGreen);
+    EXPECT_EQ(l.At(3, 1), kGreen);
+    EXPECT_EQ(l.At(4, 1), 0u);
+
+    CBrush brush(kRed);
+    CRect r(1, 1, 4, 3);
+    Canvas f(5, 4, 0);
+    f.dc.FrameRect(&r, &brush);
+    EXPECT_EQ(f.At(1, 1), kRed);
+    EXPECT_EQ(f.At(3, 2), kRed);
+    EXPECT_EQ(f.At(2, 2), kRed); // a two-row frame has no inside
+    EXPECT_EQ(f.At(4, 1), 0u);
+}
+
+TEST(Gdi, DibRowsRoundTripAt24Bits)
+{
+    Canvas c(3, 2, 0);
+    c.dc.SetPixel(0, 0, RGB(1, 2, 3));
+    c.dc.SetPixel(2, 1, RGB(200, 100, 50));
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 3, -2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<BYTE> rows(2 * 12); // 9 bytes padded to 12
+    ASSERT_EQ(GetDIBits(c.dc, c.bitmap, 0, 2, rows.data(), &bi, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(rows[0], 3); // blue first
+    EXPECT_EQ(rows[2], 1);
+    EXPECT_EQ(rows[12 + 6], 50);
+    rows[12 + 6] = 9;
+    c.dc.SelectObject(c.old);
+    ASSERT_EQ(SetDIBits(nullptr, c.bitmap, 0, 2, rows.data(), &bi, DIB_RGB_COLORS), 2);
+    c.old = c.dc.SelectObject(&c.bitmap);
+    EXPECT_EQ(c.At(2, 1), RGB(200, 100, 9));
+}
+
+TEST(Gdi, SharedBitmapsLiveUntilTheLastHandleGoes)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr); // its stock bitmap exists from here on
+    long before = uitest::LiveBitmaps();
+    HBITMAP owner = CreateCompatibleBitmap(nullptr, 2, 2);
+    HBITMAP share = ShareBitmap(owner);
+    EXPECT_EQ(uitest::LiveBitmaps(), before + 1);
+    EXPECT_TRUE(DeleteObject(owner));
+    BITMAP bm{};
+    EXPECT_EQ(GetObjectW(owner, sizeof bm, &bm), 0); // the owner's handle is gone...
+    EXPECT_EQ(GetObjectW(share, sizeof bm, &bm), static_cast<int>(sizeof bm)); // ...the image is not
+    EXPECT_EQ(uitest::LiveBitmaps(), before + 1);
+    // Drawing with a deleted handle does nothing rather than crash.
+    EXPECT_EQ(SelectObject(dc, owner), nullptr);
+    EXPECT_TRUE(DeleteObject(share));
+    EXPECT_EQ(uitest::LiveBitmaps(), before);
+}
+
+namespace {
+
+class PaintedWnd : public CWnd {
+public:
+    int paints = 0;
+    std::vector<CPoint> downs;
+    std::vector<UINT> mouse;
+    int doubleClicks = 0;
+
+protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++paints;
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, kBlue);
+        dc.FillSolidRect(2, 2, 3, 3, kRed);
+    }
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    void OnLButtonDown(UINT, CPoint p) { downs.push_back(p); }
+    void OnLButtonDblClk(UINT, CPoint) { ++doubleClicks; }
+    void OnMouseMove(UINT, CPoint)
+    {
+        mouse.push_back(WM_MOUSEMOVE);
+        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE | TME_HOVER, m_hWnd, 1};
+        TrackMouseEvent(&t);
+    }
+    void OnMouseHover(UINT, CPoint) { mouse.push_back(WM_MOUSEHOVER); }
+    void OnMouseLeave() { mouse.push_back(WM_MOUSELEAVE); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PaintedWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSEHOVER()
+    ON_WM_MOUSELEAVE()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(WindowPainting, PaintHandlerDrawsIntoTheBackingImage)
+{
+    PaintedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(10, 10, 30, 30), nullptr, 0));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return w.paints > 0; }));
+    EXPECT_EQ(uitest::BackingPixel(&w, 0, 0), kBlue);
+    EXPECT_EQ(uitest::BackingPixel(&w, 3, 3), kRed);
+
+    // Drawing outside WM_PAINT shows without a paint.
+    int paints = w.paints;
+    {
+        CClientDC dc(&w);
+        dc.FillSolidRect(10, 10, 2, 2, kGreen);
+    }
+    uitest::Pump();
+    EXPECT_EQ(uitest::BackingPixel(&w, 10, 10), kGreen);
+    EXPECT_EQ(w.paints, paints);
+
+    w.Invalidate();
+    uitest::Pump();
+    EXPECT_GT(w.paints, paints);
+    EXPECT_EQ(uitest::BackingPixel(&w, 10, 10), kBlue);
+}
+
+TEST(WindowPainting, ClicksArriveAtTheChildUnderThePoint)
+{
+    PaintedWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    PaintedWnd child;
+    ASSERT_TRUE(child.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(50, 50, 90, 90), &top, 5));
+    uitest::Pump();
+    uitest::Click(&top, CPoint(10, 20));
+    uitest::Click(&top, CPoint(60, 70));
+    ASSERT_EQ(top.downs.size(), 1u);
+    EXPECT_EQ(top.downs[0], CPoint(10, 20));
+    ASSERT_EQ(child.downs.size(), 1u);
+    EXPECT_EQ(child.downs[0], CPoint(10, 20)); // in the child's own coordinates
+    EXPECT_EQ(top.GetDlgItem(5), &child);
+    EXPECT_EQ(child.GetParent(), &top);
+}
+
+TEST(WindowPainting, DoubleClicksOnlyForClassesThatAskForThem)
+{
+    WNDCLASS plain{};
+    plain.lpszClassName = u"OstrelNoDoubleClicks";
+    RegisterClassW(&plain);
+    PaintedWnd single, dbl;
+    ASSERT_TRUE(single.CreateEx(0, u"OstrelNoDoubleClicks", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 20, 20), nullptr, 0));
+    ASSERT_TRUE(dbl.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(30, 0, 50, 20), nullptr, 0));
+    uitest::DoubleClick(&single, CPoint(5, 5));
+    uitest::DoubleClick(&dbl, CPoint(5, 5));
+    EXPECT_EQ(single.downs.size(), 2u);
+    EXPECT_EQ(single.doubleClicks, 0);
+    EXPECT_EQ(dbl.downs.size(), 1u);
+    EXPECT_EQ(dbl.doubleClicks, 1);
+}
+
+TEST(WindowPainting, HoverAndLeaveComeOnlyWhenTracked)
+{
+    PaintedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 40), nullptr, 0));
+    uitest::Pump();
+    uitest::MouseMove(&w, CPoint(5, 5));
+    ASSERT_TRUE(uitest::PumpUntil([&] {
+        return std::find(w.mouse.begin(), w.mouse.end(), WM_MOUSEHOVER) != w.mouse.end();
+    }));
+    uitest::MouseLeave(&w);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return w.mouse.back() == WM_MOUSELEAVE; }));
+    size_t n = w.mouse.size();
+    uitest::MouseLeave(&w); // no tracking asked for: nothing more
+    uitest::Pump();
+    EXPECT_EQ(w.mouse.size(), n);
+}
+
+namespace {
+
+// A standard control that paints its own look into an off-screen DC first,
+// then its marks over it, and copies the result (as the skinned lists do).
+class OverpaintedEdit : public CWnd {
+public:
+    int paints = 0;
+
+protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        CBitmap b;
+        b.CreateCompatibleBitmap(&dc, r.Width(), r.Height());
+        CBitmap* old = mem.SelectObject(&b);
+        mem.FillSolidRect(&r, kRed);
+        DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(mem.m_hDC), 0); // the native look
+        mem.FillSolidRect(0, 0, 2, 2, kGreen);
+        dc.BitBlt(0, 0, r.Width(), r.Height(), &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+        ++paints;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OverpaintedEdit, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(WindowPainting, AControlCanDrawItsNativeLookIntoADc)
+{
+    PaintedWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 60), nullptr, 0));
+    OverpaintedEdit edit;
+    ASSERT_TRUE(edit.Create(WC_EDIT, u"", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 90, 40), &top, 3));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return edit.paints > 0; }));
+    EXPECT_EQ(uitest::BackingPixel(&edit, 0, 0), kGreen);
+    EXPECT_NE(uitest::BackingPixel(&edit, 40, 15), kRed); // the edit's own background over the fill
+}
