@@ -154,6 +154,12 @@ void CDownload::Cancel()
     }
 }
 
+bool CDownload::IsDownloading() const
+{
+    std::lock_guard<std::mutex> g(m_handleLock);
+    return m_downloading;
+}
+
 BOOL CDownload::CreateSession()
 {
     std::lock_guard<std::mutex> g(m_handleLock);

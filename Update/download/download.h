@@ -45,6 +45,8 @@ public:
     // read is cut at once), and every later one after its first.
     void Cancel();
     bool IsCancelled() const { return m_cancel; }
+    // A DownloadFile is under way (what Cancel cuts).
+    bool IsDownloading() const;
 
     BOOL CreateSession();
     int ConnectServer();                         // 0 or -1
@@ -88,7 +90,7 @@ private:
     int m_localFile = -1;
 
     // Cancel reaches the handles from another thread.
-    std::mutex m_handleLock;
+    mutable std::mutex m_handleLock;
     bool m_downloading = false;   // a DownloadFile is under way...
     bool m_cutDownload = false;   // ...and Cancel came during it
     HINTERNET m_session = nullptr;

@@ -197,6 +197,9 @@ TEST_F(DownloadTest, CancelJustAsARequestStartsStillEndsIt)
         one.SetServer(u"127.0.0.1", site.port());
         auto started = std::chrono::steady_clock::now();
         std::thread canceller([&] {
+            // A cancel before the download begins has nothing to cut.
+            while (!one.IsDownloading() && std::chrono::steady_clock::now() - started < std::chrono::seconds(2))
+                std::this_thread::yield();
             std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
             one.Cancel();
         });
