@@ -19,6 +19,16 @@ CCarrowThread::CCarrowThread(const CarrowSettings& settings) : m_settings(settin
 
 CCarrowThread::~CCarrowThread()
 {
+    StopStreams();
+    std::vector<std::shared_ptr<CDownloadJob>> jobs;
+    {
+        std::lock_guard<std::mutex> lock(m_jobLock);
+        jobs.swap(m_jobs);
+        m_keptDownload.reset();
+    }
+    for (const auto& job : jobs)
+        job->Cancel();
+    jobs.clear(); // joins them
     if (m_thread.joinable())
         m_thread.join();
     CloseUdpSocket();

@@ -98,6 +98,10 @@ bool FakeHallServer::Start(std::string* error)
                         std::strerror(errno));
         (i == kTcpSlot ? m_tcpListen : m_udp[i]) = fd;
     }
+    if (!m_streams.Start(m_address, m_options.streamPort, m_options.serviceConnectionPort, error)) {
+        Stop();
+        return false;
+    }
     uint16_t strayPort = 0;
     m_straySocket = BindSocket(SOCK_DGRAM, m_address, 0, strayPort);
     m_stopping = false;
@@ -110,6 +114,7 @@ bool FakeHallServer::Start(std::string* error)
 
 void FakeHallServer::Stop()
 {
+    m_streams.Stop();
     m_stopping = true;
     for (std::thread& t : m_threads)
         t.join();
@@ -149,6 +154,12 @@ void FakeHallServer::SetStatusValues(int32_t word5, int32_t word6)
     std::lock_guard<std::mutex> lock(m_lock);
     m_status5 = word5;
     m_status6 = word6;
+}
+
+void FakeHallServer::ScriptReply(int32_t command, ReplyScript script)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_scripts[command] = std::move(script);
 }
 
 std::vector<ReceivedRequest> FakeHallServer::Requests() const
@@ -292,6 +303,15 @@ std::vector<FakeHallServer::Outgoing> FakeHallServer::Replies(const HallMessage&
 
 std::string FakeHallServer::Answer(const HallMessage& request)
 {
+    ReplyScript script;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_scripts.find(request.command());
+        if (it != m_scripts.end())
+            script = it->second;
+    }
+    if (script)
+        return script(request);
     int32_t w[11] = {};
     w[1] = request.command();
     w[2] = request.word[2];
@@ -323,6 +343,7 @@ std::string FakeHallServer::Answer(const HallMessage& request)
         std::lock_guard<std::mutex> lock(m_lock);
         w[5] = m_status5;
         w[6] = m_status6;
+        w[7] = m_streams.RoomListVersion();
         return WriteHallMessage(w, "");
     }
     case kKeepAlive:
