@@ -14,6 +14,7 @@
 #include "safe_name.h"
 #include "textconv.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -175,7 +176,9 @@ void CCarrowThread::OnDownloadFile(WPARAM, LPARAM)
             r.host = DottedAddress(m_state.servers.updateServer);
         }
         r.port = static_cast<INTERNET_PORT>(m_settings.updatePort);
-        r.remotePath = EscapeUrlPath(CString(u"/" + name));
+        std::u16string remote = u"/" + name;
+        std::replace(remote.begin(), remote.end(), u'\\', u'/'); // as the path of a URL
+        r.remotePath = EscapeUrlPath(CString(remote));
         r.localFile = GetAppPath() + CString(name);
     }
     KeepJob(HttpFetchAsync(r), true);

@@ -378,7 +378,9 @@ std::string FakeHallServer::AnswerClientLogin(const HallMessage& request)
     w[7] = static_cast<int32_t>(m_address); // update server
     w[9] = static_cast<int32_t>(m_address); // channel keep-alive server
     w[10] = static_cast<int32_t>(m_address); // channel server
-    std::string body = IntItem(24, 0) + IntItem(26, 0);
+    std::string body = IntItem(24, static_cast<int32_t>(script.diyWordSum)) +
+                       IntItem(25, static_cast<int32_t>(script.updaterWordSum)) +
+                       IntItem(26, static_cast<int32_t>(script.streamWordSum));
     if (const HallItem* echo = request.Item(27))
         body += IntItem(27, echo->Int());
     body += IntItem(28, script.loginFlags) + IntItem(29, static_cast<int32_t>(m_address));

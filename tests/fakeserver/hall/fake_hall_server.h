@@ -55,6 +55,9 @@ struct ClientLoginScript {
     int32_t loginFlags = 0;     // tag 28
     int32_t listValue = 1;      // tag 43
     int32_t loginValue = 0;     // tag 48
+    uint32_t diyWordSum = 0;     // tag 24
+    uint32_t updaterWordSum = 0; // tag 25
+    uint32_t streamWordSum = 0;  // tag 26
     std::string text42 = "欢迎";
     std::string text44;
     std::vector<std::pair<int32_t, std::string>> partnerSites = {{1, "测试站"}};
