@@ -1,6 +1,7 @@
 // Carrow's worker: a thread driven by thread messages that performs every
-// UDP request, the logins and the polls one after another, and calls the
-// main program's ICarrowNotify.
+// UDP request, the logins, the polls and the worker's own downloads one
+// after another, owns the hall's TCP streams and the download threads, and
+// calls the main program's ICarrowNotify (also from those threads).
 #pragma once
 
 #include "carrow_messages.h"

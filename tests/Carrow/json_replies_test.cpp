@@ -39,7 +39,7 @@ TEST(PackageJson, ElementsFillTheirRecords)
     EXPECT_EQ(std::u16string(p.name), u"礼包");
     EXPECT_EQ(std::u16string(p.context), u"内容");
     EXPECT_EQ(std::u16string(p.picture), u"p.png");
-    EXPECT_EQ(p.modifyTime, 1700000000123LL);
+    EXPECT_EQ(LONGLONG{p.modifyTime}, 1700000000123LL); // copied: the packed field may sit unaligned
 
     const PackageRecord& odd = (*packages)[1];
     EXPECT_EQ(odd.packageId, 0) << "a number as text is no number";
@@ -47,7 +47,7 @@ TEST(PackageJson, ElementsFillTheirRecords)
     EXPECT_EQ(odd.picture[0], 0) << "a missing picture is an empty text";
     EXPECT_EQ(odd.giftId, 2);
     EXPECT_EQ(odd.orderNum, 0);
-    EXPECT_EQ(odd.modifyTime, -1);
+    EXPECT_EQ(LONGLONG{odd.modifyTime}, -1);
     EXPECT_EQ((*packages)[2].packageId, 0);
 }
 
@@ -87,7 +87,7 @@ TEST(ActivityJson, FieldsFromTheirKeys)
     EXPECT_EQ(std::u16string(a->flash), u"a.swf");
     EXPECT_EQ(std::u16string(a->effectFlash), u"b.swf");
     EXPECT_EQ(a->isActive, 1);
-    EXPECT_EQ(a->createTime, 1700000000000LL);
+    EXPECT_EQ(LONGLONG{a->createTime}, 1700000000000LL);
     EXPECT_EQ(a->effectSec, 5);
     EXPECT_EQ(a->swfWidth, 640);
     EXPECT_EQ(a->swfHeight, 480);

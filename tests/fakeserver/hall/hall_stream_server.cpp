@@ -289,7 +289,7 @@ std::vector<std::string> HallStreamServer::Answer(const HallMessage& request)
     }
     case kServiceSend: {
         // The inner form of the request (its int32 at 56) comes back at 56.
-        std::string body(48, '\0');
+        std::string body(52, '\0'); // up to the int32 at 92
         Put16(body, 2, m_service.dataLength);
         Put32(body, 12, request.raw.size() >= 60 ? Read32(request.raw, 56) : 0);
         Put16(body, 18, static_cast<uint16_t>(m_service.c));
