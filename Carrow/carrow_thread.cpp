@@ -7,6 +7,11 @@ CCarrowThread::CCarrowThread(const CarrowSettings& settings) : m_settings(settin
 {
     m_state.loginPort = settings.loginUdpPort;
     m_state.channelPort = settings.channelPort;
+    // Stream replies count the body only in word 0.
+    for (CTcpClient& stream : m_streams) {
+        stream.SetExtraLength(kPacketHeaderSize);
+        stream.SetTiming(settings.streamTiming);
+    }
     // The guest identity until an account logs in.
     SeedRand(GetTickCount());
     DWORD guest = static_cast<DWORD>(Rand()) * static_cast<DWORD>(Rand());

@@ -34,10 +34,7 @@ bool CCarrowThread::StartStream(Stream stream, DWORD server, int port, TcpReceiv
     // As with the UDP requests, no server is no connection (0.0.0.0 would be this machine).
     if (server == 0)
         return false;
-    CTcpClient& client = m_streams[stream];
-    client.SetExtraLength(kPacketHeaderSize);
-    client.SetTiming(m_settings.streamTiming);
-    return client.Start(this, server, port, callback) != FALSE;
+    return m_streams[stream].Start(this, server, port, callback) != FALSE;
 }
 
 void CCarrowThread::StopStreams()

@@ -58,16 +58,10 @@ bool IsProgramFile(const CString& name, const std::string& nativePath)
 bool HasPublisherSignature(const std::string& nativePath, const std::string& signatureHex,
                            const std::string& publicKeyHex)
 {
-    std::string bytes;
-    return ReadFileBytes(nativePath, bytes) && HasPublisherSignatureBytes(bytes, signatureHex, publicKeyHex);
-}
-
-bool HasPublisherSignatureBytes(std::string_view bytes, const std::string& signatureHex,
-                                const std::string& publicKeyHex)
-{
     auto signature = FromHex(signatureHex);
     auto key = FromHex(publicKeyHex);
-    if (!signature || signature->size() != 64 || !key || key->size() != 32)
+    std::string bytes;
+    if (!signature || signature->size() != 64 || !key || key->size() != 32 || !ReadFileBytes(nativePath, bytes))
         return false;
     EVP_PKEY* pkey = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
                                                  reinterpret_cast<const unsigned char*>(key->data()), key->size());

@@ -6,7 +6,6 @@
 #include "cstring.h"
 
 #include <string>
-#include <string_view>
 
 // A program file: a name ending in ".exe", ".dll" or ".so" (also ".so.N"), or
 // content that starts as an ELF binary or a "#!" script.
@@ -14,5 +13,3 @@ bool IsProgramFile(const CString& name, const std::string& nativePath);
 // Both texts are hex: a 64-byte signature and a 32-byte public key.
 bool HasPublisherSignature(const std::string& nativePath, const std::string& signatureHex,
                            const std::string& publicKeyHex);
-bool HasPublisherSignatureBytes(std::string_view bytes, const std::string& signatureHex,
-                                const std::string& publicKeyHex);

@@ -85,12 +85,14 @@ TEST_F(CarrowStreams, AnUnchangedVersionIsNotReportedUnlessTheListIsReconnected)
     server.streams().SetRoomList(TwoChannelsThreeRooms(fake::Loopback(9), 5));
     carrow.ReconnectList();
     ASSERT_TRUE(sink.WaitFor("OnRoomList", 1));
-    carrow.Login(0x01000001, 0, 0, 0, 0); // the same version again
-    ASSERT_TRUE(server.streams().WaitFor(8209, 3));
-    EXPECT_EQ(LastStreamRequest(server, 8209).word[7], 5) << "the request names the version seen";
-    carrow.ReconnectList(); // and once more, now reported although unchanged
+    carrow.ReconnectList(); // reported again although unchanged
     ASSERT_TRUE(sink.WaitFor("OnRoomList", 2));
     EXPECT_EQ(LastStreamRequest(server, 8209).word[7], 0);
+    carrow.Login(0x01000001, 0, 0, 0, 0); // the same version once more, without a reconnect
+    ASSERT_TRUE(server.streams().WaitFor(8209, 4));
+    EXPECT_EQ(LastStreamRequest(server, 8209).word[7], 5) << "the request names the version seen";
+    Sleep(200);
+    EXPECT_EQ(sink.CountOf("OnRoomList"), 2u);
 
     // A status poll naming another version fetches the list again; once known, it does not.
     server.streams().SetRoomList(TwoChannelsThreeRooms(fake::Loopback(9), 8));

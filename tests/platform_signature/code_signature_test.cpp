@@ -38,11 +38,3 @@ TEST(CodeSignature, OnlyThePublishersSignatureOverTheSameBytesCounts)
     EXPECT_FALSE(HasPublisherSignature(dir.file("prog"), "zz" + signature.substr(2), key));
     EXPECT_FALSE(HasPublisherSignature(dir.file("missing"), signature, key));
 }
-
-TEST(CodeSignature, BytesInMemoryCheckTheSameWay)
-{
-    fake::TestSigner publisher;
-    const std::string bytes = "\x7f" "ELF program bytes";
-    EXPECT_TRUE(HasPublisherSignatureBytes(bytes, publisher.SignHex(bytes), publisher.PublicKeyHex()));
-    EXPECT_FALSE(HasPublisherSignatureBytes(bytes + "!", publisher.SignHex(bytes), publisher.PublicKeyHex()));
-}
