@@ -40,6 +40,27 @@ std::string PublisherKey()
     return WideToUtf8(std::u16string_view(key, n));
 }
 
+// With a key set, the signature ("/update.exe.sig" beside the file, hex)
+// comes first and must be the publisher's over the bytes that arrive.
+LONG FetchUpdaterFile(HttpFetchRequest fetch, const std::string& key, HttpFetchCancel& cancel)
+{
+    fetch.cancel = &cancel;
+    if (!key.empty()) {
+        char signature[kSignatureBuffer];
+        DWORD size = sizeof signature;
+        HttpFetchRequest s = fetch;
+        s.mode = HttpFetchMode::Memory;
+        s.remotePath = "/update.exe.sig";
+        s.buffer = reinterpret_cast<BYTE*>(signature);
+        s.size = &size;
+        if (HttpFetch(s) != 0)
+            return -1;
+        std::string hex = Trimmed(signature, size);
+        fetch.accept = [hex, key](const std::string& path) { return HasPublisherSignature(path, hex, key); };
+    }
+    return HttpFetch(fetch);
+}
+
 } // namespace
 
 HttpFetchRequest CCarrowThread::UpdateServerFetch(const std::string& remotePath, const char16_t* localName,
@@ -85,9 +106,8 @@ void CCarrowThread::CancelDownloadThread()
 void CCarrowThread::OnFetchUpdater(WPARAM, LPARAM) { FetchUpdater(); }
 
 // The updater is a program the client runs later: it is kept only when its
-// word sum is the announced one and, when a publisher key is set, when the
-// signature beside it on the server ("/update.exe.sig", hex) is the
-// publisher's over the same bytes.
+// word sum is the announced one and, when a publisher key is set, when it
+// carries the publisher's signature.
 void CCarrowThread::FetchUpdater()
 {
     DWORD expected;
@@ -99,24 +119,7 @@ void CCarrowThread::FetchUpdater()
         return; // nothing to check it against
     HttpFetchRequest file = UpdateServerFetch("/update.exe", u"update.exe", expected);
     std::string key = PublisherKey();
-    KeepJob(CDownloadJob::Start([file, key](HttpFetchCancel& cancel) {
-                HttpFetchRequest fetch = file;
-                fetch.cancel = &cancel;
-                if (!key.empty()) {
-                    char signature[kSignatureBuffer];
-                    DWORD size = sizeof signature;
-                    HttpFetchRequest s = fetch;
-                    s.mode = HttpFetchMode::Memory;
-                    s.remotePath = "/update.exe.sig";
-                    s.buffer = reinterpret_cast<BYTE*>(signature);
-                    s.size = &size;
-                    if (HttpFetch(s) != 0)
-                        return -1;
-                    std::string hex = Trimmed(signature, size);
-                    fetch.accept = [hex, key](const std::string& path) { return HasPublisherSignature(path, hex, key); };
-                }
-                return HttpFetch(fetch);
-            }),
+    KeepJob(CDownloadJob::Start([file, key](HttpFetchCancel& cancel) { return FetchUpdaterFile(file, key, cancel); }),
             false);
 }
 

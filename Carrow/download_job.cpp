@@ -6,7 +6,7 @@ std::shared_ptr<CDownloadJob> CDownloadJob::Start(Body body)
     CDownloadJob* self = job.get();
     try {
         job->m_thread = std::thread([self, body = std::move(body)] {
-            self->m_result = body(self->m_cancel);
+            body(self->m_cancel);
             self->m_finished = true;
         });
     } catch (...) {
@@ -15,11 +15,9 @@ std::shared_ptr<CDownloadJob> CDownloadJob::Start(Body body)
     return job;
 }
 
-CDownloadJob::~CDownloadJob() { Join(); }
-
-void CDownloadJob::Join()
+CDownloadJob::~CDownloadJob()
 {
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+    if (m_thread.joinable())
         m_thread.join();
 }
 

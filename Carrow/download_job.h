@@ -23,8 +23,6 @@ public:
     // Ends the transfer at once; what was fetched so far is dropped.
     void Cancel() { m_cancel.Cancel(); }
     bool Finished() const { return m_finished; }
-    LONG Result() const { return m_result; }
-    void Join();
 
 private:
     CDownloadJob() = default;
@@ -32,7 +30,6 @@ private:
     HttpFetchCancel m_cancel;
     std::thread m_thread;
     std::atomic<bool> m_finished{false};
-    std::atomic<LONG> m_result{-1};
 };
 
 // HttpFetch in file mode on a job thread.

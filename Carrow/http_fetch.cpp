@@ -234,12 +234,6 @@ void HttpFetchCancel::Cancel()
     m_session = nullptr;
 }
 
-bool HttpFetchCancel::IsCancelled()
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_cancelled;
-}
-
 bool HttpFetchCancel::Attach(HINTERNET session)
 {
     std::lock_guard<std::mutex> lock(m_lock);

@@ -19,7 +19,6 @@ enum class HttpFetchMode { File = 1, Memory = 2, RequestOnly = 3 };
 class HttpFetchCancel {
 public:
     void Cancel();
-    bool IsCancelled();
     // False when the fetch was cancelled before it had a session.
     bool Attach(HINTERNET session);
     void Detach();

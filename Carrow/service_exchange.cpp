@@ -24,9 +24,7 @@ bool CServiceExchange::Begin(const ServiceRequestValues& values, bool connected)
     if (m_open && connected)
         return false;
     m_values = values;
-    if (m_values.text.size() > 128)
-        m_values.text.resize(128);
-    m_values.c = static_cast<WORD>(values.c);
+    m_values.c = static_cast<WORD>(values.c); // a 16-bit value
     return true;
 }
 

@@ -107,7 +107,8 @@ TEST_F(CarrowDownloads, TheUpdaterIsKeptOnlyWhenItsChecksPass)
             EXPECT_TRUE(Eventually([&] { return dir.read("update.exe") == kUpdater; })) << c.name;
         } else {
             // A check that fails after the file arrived, or a signature that is missing before it.
-            Eventually([&] { return site.Requests("/update.exe") > before; }, c.signature == kNone && c.keySet ? 300 : 5000);
+            bool fetched = !(c.signature == kNone && c.keySet);
+            Eventually([&] { return site.Requests("/update.exe") > before; }, fetched ? 5000 : 300);
             Sleep(100);
         }
         carrow.Uninit(); // waits for the download

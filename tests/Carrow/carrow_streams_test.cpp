@@ -155,7 +155,8 @@ TEST_F(CarrowStreams, PackagesArriveAsRecordsOrNotAtAll)
 
 TEST_F(CarrowStreams, AccountStreamSendsTheSignAndReportsTheItems)
 {
-    server.streams().SetAccountJson(R"({"errorno": 0, "userid": 77, "info": [{"ID": 1, "NUM": 5}, {"ID": 2, "NUM": 6}]})");
+    server.streams().SetAccountJson(
+        R"({"errorno": 0, "userid": 77, "info": [{"ID": 1, "NUM": 5}, {"ID": 2, "NUM": 6}]})");
     LogIn();
     carrow.OpenAccountStream(77, "si gn");
     ASSERT_TRUE(sink.WaitFor("OnAccountStream"));

@@ -64,7 +64,8 @@ TEST(PackageJson, LongTextsAreCutAndOtherShapesGiveNothing)
 
 TEST(AccountStreamJson, ItemsOnlyWithoutAnError)
 {
-    auto items = Parse(DecodeAccountStream, R"({"errorno": 0, "userid": 5, "info": [{"ID": 1, "NUM": 2}, {"ID": 3}, 7]})");
+    auto items =
+        Parse(DecodeAccountStream, R"({"errorno": 0, "userid": 5, "info": [{"ID": 1, "NUM": 2}, {"ID": 3}, 7]})");
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 3u);
     EXPECT_EQ((*items)[0].id, 1);

@@ -16,7 +16,8 @@ std::string ListFrame()
     fake::RoomListScript list;
     list.version = 3;
     for (int i = 0; i < kChannels; ++i)
-        list.channels.push_back({i + 1, "频道" + std::to_string(i), 0, 1, 3, 3, "http://web.example/ch" + std::to_string(i)});
+        list.channels.push_back(
+            {i + 1, "频道" + std::to_string(i), 0, 1, 3, 3, "http://web.example/ch" + std::to_string(i)});
     for (int i = 0; i < kRooms; ++i) {
         fake::FakeRoom room;
         room.tag100 = i % kChannels + 1;

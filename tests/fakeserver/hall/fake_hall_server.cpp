@@ -23,7 +23,6 @@ enum : int32_t {
     kRefresh = 8205,
     kStatusPoll = 8452,
 };
-constexpr size_t kNoticeSize = 620;
 constexpr int kTcpSlot = 1;
 
 int BindSocket(int type, uint32_t address, uint16_t port, uint16_t& bound)
@@ -56,17 +55,6 @@ bool WaitReadable(int fd, int timeoutMs)
 {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, timeoutMs) > 0;
-}
-
-void Put32(std::string& bytes, size_t at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-}
-
-void PutText(std::string& bytes, size_t at, size_t field, const std::string& text)
-{
-    bytes.replace(at, std::min(text.size(), field - 1), text.substr(0, field - 1));
 }
 
 } // namespace
@@ -325,11 +313,7 @@ std::string FakeHallServer::Answer(const HallMessage& request)
     case kNotice: {
         if (request.word[4] >= 1)
             return WriteHallMessage(w, "");
-        std::string notice(kNoticeSize, '\0');
-        Put32(notice, 0, 1);
-        PutText(notice, 4, 512, "欢迎来到测试大厅");
-        PutText(notice, 516, 64, "公告");
-        return WriteHallMessage(w, notice);
+        return WriteHallMessage(w, NoticeBody(1, "欢迎来到测试大厅", "公告", 0));
     }
     case kIdList:
         w[9] = request.word[9];

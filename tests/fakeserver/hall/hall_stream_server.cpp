@@ -59,26 +59,6 @@ bool SendAll(int fd, const std::string& bytes)
     return true;
 }
 
-int32_t Read32(const std::string& s, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
-    return static_cast<int32_t>(v);
-}
-
-void Put32(std::string& bytes, size_t at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-}
-
-void Put16(std::string& bytes, size_t at, uint16_t value)
-{
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
 } // namespace
 
 HallStreamServer::HallStreamServer() = default;
@@ -191,12 +171,6 @@ bool HallStreamServer::WaitFor(int32_t command, size_t count, int timeoutMs) con
     });
 }
 
-size_t HallStreamServer::Connections() const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_connections;
-}
-
 void HallStreamServer::AcceptLoop(int index)
 {
     while (!m_stopping) {
@@ -207,7 +181,6 @@ void HallStreamServer::AcceptLoop(int index)
         if (fd < 0)
             continue;
         std::lock_guard<std::mutex> lock(m_lock);
-        ++m_connections;
         m_openFds.push_back(fd);
         m_connectionThreads.emplace_back([this, fd] { Serve(fd); });
     }

@@ -58,7 +58,6 @@ public:
     std::vector<HallMessage> Requests() const;
     size_t CountOf(int32_t command) const;
     bool WaitFor(int32_t command, size_t count, int timeoutMs = 5000) const;
-    size_t Connections() const;
 
 private:
     void AcceptLoop(int index);
@@ -74,7 +73,6 @@ private:
     mutable std::condition_variable m_changed;
     std::vector<std::thread> m_connectionThreads;
     std::vector<int> m_openFds;
-    size_t m_connections = 0;
     std::vector<HallMessage> m_requests;
     RoomListScript m_roomList;
     std::vector<std::string> m_events;

@@ -4,22 +4,6 @@
 
 namespace fake {
 
-namespace {
-
-void Put32(std::string& bytes, size_t at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-}
-
-void PutText(std::string& bytes, size_t at, size_t field, const std::string& text)
-{
-    std::string cut = text.substr(0, field - 1);
-    bytes.replace(at, cut.size(), cut);
-}
-
-} // namespace
-
 std::string RoomListBody(const RoomListScript& list)
 {
     std::string body;
