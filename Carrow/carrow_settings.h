@@ -2,6 +2,7 @@
 // tests move the ports to their loopback servers and shorten the waits.
 #pragma once
 
+#include "tcp_client.h"
 #include "wintypes.h"
 
 #include <string>
@@ -12,12 +13,21 @@ struct CarrowSettings {
     std::string loginHost = "login.ostrel.com";
     std::string fallbackHost1 = "login1.ostrel.com";
     std::string fallbackHost2 = "login2.ostrel.com";
+    // The community web host as the program folder names it: it answers the
+    // program URL lookup and takes the failed-login report. An empty one
+    // leaves that request out.
+    std::string programUrlHost = "http://127.0.0.1:8080";
+    std::string reportHost = "127.0.0.1";
 
     int loginUdpPort = 1511;
     int loginTcpPort = 1510;
     int serviceUdpPort = 1501;
     int keepAlivePort = 1540;
     int channelPort = 1550;
+    int streamPort = 1500;            // room list, events, packages, account
+    int serviceConnectionPort = 6751;
+    int updatePort = 8085;
+    int reportPort = 802;
 
     DWORD udpWaitMs = 7000;          // per request, from the send
     int udpReceiveAttempts = 100;
@@ -26,4 +36,7 @@ struct CarrowSettings {
     DWORD tcpRetrySleepMs = 500;
     DWORD readyWaitMs = 1000;
     DWORD quitWaitMs = 1000;
+    DWORD httpConnectTimeoutMs = 15000;
+    DWORD httpReceiveTimeoutMs = 15000; // silence allowed while a request waits or reads
+    TcpClientTiming streamTiming = TcpClientTiming::For(TcpClientForm::Hall);
 };

@@ -1,7 +1,7 @@
 // What the worker knows: identity, servers, the records it hands out and the
 // poll values. The facade writes the set-up values and copies the records
-// from the caller's thread, the worker reads and fills them on its own, both
-// under the worker's data lock.
+// from the caller's thread, the worker and the stream threads read and fill
+// them on their own, all under the worker's data lock.
 #pragma once
 
 #include "carrow_records.h"

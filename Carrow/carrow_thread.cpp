@@ -7,6 +7,11 @@ CCarrowThread::CCarrowThread(const CarrowSettings& settings) : m_settings(settin
 {
     m_state.loginPort = settings.loginUdpPort;
     m_state.channelPort = settings.channelPort;
+    // Stream replies count the body only in word 0.
+    for (CTcpClient& stream : m_streams) {
+        stream.SetExtraLength(kPacketHeaderSize);
+        stream.SetTiming(settings.streamTiming);
+    }
     // The guest identity until an account logs in.
     SeedRand(GetTickCount());
     DWORD guest = static_cast<DWORD>(Rand()) * static_cast<DWORD>(Rand());
@@ -19,6 +24,16 @@ CCarrowThread::CCarrowThread(const CarrowSettings& settings) : m_settings(settin
 
 CCarrowThread::~CCarrowThread()
 {
+    StopStreams();
+    std::vector<std::shared_ptr<CDownloadJob>> jobs;
+    {
+        std::lock_guard<std::mutex> lock(m_jobLock);
+        jobs.swap(m_jobs);
+        m_keptDownload.reset();
+    }
+    for (const auto& job : jobs)
+        job->Cancel();
+    jobs.clear(); // joins them
     if (m_thread.joinable())
         m_thread.join();
     CloseUdpSocket();

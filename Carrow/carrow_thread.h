@@ -1,6 +1,7 @@
 // Carrow's worker: a thread driven by thread messages that performs every
-// UDP request, the logins and the polls one after another, and calls the
-// main program's ICarrowNotify.
+// UDP request, the logins, the polls and the worker's own downloads one
+// after another, owns the hall's TCP streams and the download threads, and
+// calls the main program's ICarrowNotify (also from those threads).
 #pragma once
 
 #include "carrow_messages.h"
@@ -8,8 +9,11 @@
 #include "carrow_settings.h"
 #include "carrow_state.h"
 #include "codec/hall_requests.h"
+#include "download_job.h"
 #include "hall_reply.h"
+#include "service_exchange.h"
 #include "sync.h"
+#include "tcp_client.h"
 #include "winsock.h"
 
 #include <atomic>
@@ -58,6 +62,7 @@ public:
 
     // Service connection requests; 1 when a connection started.
     LONG StartServiceRequest(LONG a, LONG b, LONG c, LONG d, const char* text, LONG length);
+    // Cuts the file download that the main program asked for, if one runs.
     void CancelDownloadThread();
 
 private:
@@ -84,8 +89,27 @@ private:
     bool ServiceRequest(const std::vector<BYTE>& request, HallReply& reply, const LONG* match = nullptr);
     // Replies beyond the logins, the refresh and the keep-alive.
     void DispatchHallReply(const HallReply& reply);
-    // Streams, downloads and the reports that go over HTTP.
+    void OnNoticeReply(const HallReply& reply);
+    void OnIdListReply(const HallReply& reply);
+    void OnBulletinReply(const HallReply& reply);
+    void OnStatusPollReply(const HallReply& reply);
+    void ReportIdListEntries(LONG value);
+
+    // The hall's TCP streams; each callback runs on its stream's thread.
+    enum Stream { kRoomList, kEventStream, kPackageStream, kAccountStream, kService, kStreamCount };
+    bool StartStream(Stream stream, DWORD server, int port, TcpReceiveCallback callback);
+    DWORD ServiceServer();
+    void StopStreams();
     bool ConnectRoomList();
+    void OnRoomListFrame(const BYTE* frame, int length);
+    void OnEventFrame(const BYTE* frame, int length);
+    void OnPackageFrame(const BYTE* frame, int length);
+    void OnAccountFrame(const BYTE* frame, int length);
+    void OnServiceFrame(const BYTE* frame, int length);
+
+    // Downloads and the reports that go over HTTP.
+    HttpFetchRequest UpdateServerFetch(const std::string& remotePath, const char16_t* localName, DWORD wordSum);
+    void KeepJob(const std::shared_ptr<CDownloadJob>& job, bool cancellable);
     void FetchUpdater();
     void WriteUpdateIni();
     void ReportClientInfo(LONG clientVersion);
@@ -102,6 +126,18 @@ private:
     CEvent m_ended{true, false};
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_orphan{false};
+
+    CServiceExchange m_serviceExchange; // under m_dataLock
+    std::vector<LONG> m_idTable;        // the ids the last id-list reply asked about; worker thread only
+
+    std::mutex m_jobLock;
+    std::vector<std::shared_ptr<CDownloadJob>> m_jobs;
+    std::shared_ptr<CDownloadJob> m_keptDownload;
+
+    // Last, so they stop before anything their callbacks read goes away.
+    CTcpClient m_streams[kStreamCount] = {CTcpClient(TcpClientForm::Hall), CTcpClient(TcpClientForm::Hall),
+                                          CTcpClient(TcpClientForm::Hall), CTcpClient(TcpClientForm::Hall),
+                                          CTcpClient(TcpClientForm::Hall)};
 };
 
 // Calls the sink unless there is none or the worker is being ended (the

@@ -63,7 +63,9 @@ void CCarrowThread::OnIdListPoll(WPARAM wParam, LPARAM)
     if (idListPeriod == 0)
         idListPeriod = periodSeconds * 1000;
     HallReply reply;
-    ServiceRequest(BuildIdListRequest(Context(), a, b, wParam), reply);
+    // Without a reply, the entries of the last one are reported for this request's value.
+    if (!ServiceRequest(BuildIdListRequest(Context(), a, b, wParam), reply) && wParam != 0)
+        ReportIdListEntries(static_cast<LONG>(wParam));
 }
 
 void CCarrowThread::OnBulletinPoll(WPARAM, LPARAM)

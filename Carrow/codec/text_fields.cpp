@@ -40,5 +40,6 @@ void RawToField(char* field, size_t size, std::string_view bytes)
         return;
     size_t n = std::min(bytes.size(), size - 1);
     std::memset(field, 0, size);
-    std::memcpy(field, bytes.data(), n);
+    if (n > 0)
+        std::memcpy(field, bytes.data(), n);
 }

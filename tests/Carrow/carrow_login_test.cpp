@@ -53,7 +53,7 @@ TEST_F(CarrowAgainstFakeHall, ClientLoginReportsZeroWithTheResultFilled)
     EXPECT_EQ(request.items[0].tag, 27);
     EXPECT_EQ(request.items[0].Int(), 10);
 
-    // The login ends with a notice poll and, without a room list stream, starts the status poll.
+    // The login ends with a notice poll; the room list it opens starts the status poll.
     ASSERT_TRUE(server.WaitFor(8194, 1));
     ASSERT_TRUE(server.WaitFor(8452, 1));
     fake::HallMessage notice = Last(server, 8194);
@@ -241,7 +241,8 @@ TEST_F(CarrowAgainstFakeHall, UserIdOneGetsNoLoginResult)
     carrow.SetUserId(1, 0);
     carrow.Login(1, 0, 0, 0, 0);
     ASSERT_TRUE(server.WaitFor(8194, 1)); // the notice poll that ends every client login
-    EXPECT_EQ(sink.Calls().size(), 0u);
+    for (const auto& call : sink.Calls())
+        EXPECT_NE(call.name, "OnLoginResult");
 }
 
 TEST(CarrowLoginHosts, FallsBackToTheNextHostAndKeepsTheOneThatAnswered)

@@ -21,6 +21,10 @@ inline CarrowSettings QuickSettings(const fake::FakeHallServer& server)
     s.serviceUdpPort = server.serviceUdpPort();
     s.keepAlivePort = server.keepAlivePort();
     s.channelPort = server.channelPort();
+    s.streamPort = server.streamPort();
+    s.serviceConnectionPort = server.serviceConnectionPort();
+    s.reportHost.clear(); // no report unless a test serves one
+    s.programUrlHost.clear();
     s.udpWaitMs = 300;
     s.udpReceiveTimeoutMs = 100;
     s.tcpRequestMs = 1500;

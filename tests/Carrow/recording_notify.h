@@ -1,5 +1,5 @@
-// An ICarrowNotify that records the calls the tests look at, copying the
-// records as the main program must (they are valid only during the call).
+// An ICarrowNotify that records every call, copying the records as the main
+// program must (they are valid only during the call).
 #pragma once
 
 #include "carrow_notify.h"
@@ -28,6 +28,11 @@ public:
         std::unique_lock<std::mutex> lock(m_lock);
         return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return Count(name) >= count; });
     }
+    size_t CountOf(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return Count(name);
+    }
     LONG LastResult(const std::string& name)
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -37,49 +42,91 @@ public:
         return -99999;
     }
 
+    // Copies of what the last call of each kind carried; read them after WaitFor.
     ClientLoginResult login{};
     HallUserRecord user{};
     AccountInfoRecord info{};
+    NoticeRecord notice{};
+    std::vector<BulletinItem> bulletins;
+    std::vector<HallChannelRecord> channels;
+    std::vector<HallRoomRecord> rooms;
+    std::vector<std::string> events; // 248 bytes each
+    std::vector<PackageRecord> packages;
+    std::vector<AccountStreamItem> accountItems;
+    ActivityRecord activity{};
+    std::vector<LONG> serviceReply;
+    std::vector<LONG> idListValues;
+    std::string userUpdates;
+    std::string text;   // the body of the last room server or text reply, read up to its NUL
+    std::string programUrl;
 
     void OnStatus(LONG) override { Add("OnStatus", 0); }
-    void OnNotice(const NoticeRecord*) override { Add("OnNotice", 0); }
-    void OnIdListEntry(const void*, LONG, LONG, LONG) override { Add("OnIdListEntry", 0); }
-    void OnIdRemoved(LONG) override { Add("OnIdRemoved", 0); }
-    void OnBulletins(LONG type, LONG, const BulletinItem*) override { Add("OnBulletins", type); }
+    void OnNotice(const NoticeRecord* r) override { Record("OnNotice", 0, [&] { notice = *r; }); }
+    void OnIdListEntry(const void*, LONG, LONG, LONG value) override
+    {
+        Record("OnIdListEntry", value, [&] { idListValues.push_back(value); });
+    }
+    void OnIdRemoved(LONG id) override { Add("OnIdRemoved", id); }
+    void OnBulletins(LONG type, LONG count, const BulletinItem* items) override
+    {
+        Record("OnBulletins", type, [&] { bulletins.assign(items, items + (items ? count : 0)); });
+    }
     void OnReadme(LONG result) override { Add("OnReadme", result); }
     void OnLoginResult(LONG result, const ClientLoginResult* r) override
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        login = *r;
-        AddLocked("OnLoginResult", result);
+        Record("OnLoginResult", result, [&] { login = *r; });
     }
     void OnAccountLogin(LONG result, const HallUserRecord* r) override
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        user = *r;
-        AddLocked("OnAccountLogin", result);
+        Record("OnAccountLogin", result, [&] { user = *r; });
     }
     void OnAccountInfo(LONG result, const AccountInfoRecord* r) override
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        info = *r;
-        AddLocked("OnAccountInfo", result);
+        Record("OnAccountInfo", result, [&] { info = *r; });
     }
     void Reserved9() override { Add("Reserved9", 0); }
-    void OnRoomList(LONG, const HallChannelRecord*, LONG, const HallRoomRecord*) override { Add("OnRoomList", 0); }
-    void OnServiceReply(LONG, LONG, LONG, LONG, LONG, LONG) override { Add("OnServiceReply", 0); }
-    void OnUserUpdates(const BYTE*, LONG) override { Add("OnUserUpdates", 0); }
-    void OnProgramUrl(LONG, LONG, const char*, LONG) override { Add("OnProgramUrl", 0); }
+    void OnRoomList(LONG channelCount, const HallChannelRecord* c, LONG roomCount, const HallRoomRecord* r) override
+    {
+        Record("OnRoomList", roomCount, [&] {
+            channels.assign(c, c + channelCount);
+            rooms.assign(r, r + roomCount);
+        });
+    }
+    void OnServiceReply(LONG flag, LONG a, LONG b, LONG c, LONG d, LONG e) override
+    {
+        Record("OnServiceReply", flag, [&] { serviceReply = {flag, a, b, c, d, e}; });
+    }
+    void OnUserUpdates(const BYTE* records, LONG count) override
+    {
+        Record("OnUserUpdates", count, [&] { userUpdates.assign(reinterpret_cast<const char*>(records), 8 * count); });
+    }
+    void OnProgramUrl(LONG, LONG t, const char* data, LONG length) override
+    {
+        Record("OnProgramUrl", t, [&] { programUrl = data[length] == 0 ? std::string(data, length) : "unterminated"; });
+    }
     void OnQueryValue(LONG value) override { Add("OnQueryValue", value); }
-    void OnRoomServer(LONG result, const BYTE*) override { Add("OnRoomServer", result); }
+    void OnRoomServer(LONG result, const BYTE* body) override { RecordText("OnRoomServer", result, body); }
     void OnUpdateRequest1(LONG value) override { Add("OnUpdateRequest1", value); }
     void OnUpdateRequest2(LONG value) override { Add("OnUpdateRequest2", value); }
-    void OnTextReply(LONG result, LONG, const BYTE*) override { Add("OnTextReply", result); }
-    void OnTextReply2(LONG result, const BYTE*) override { Add("OnTextReply2", result); }
-    void OnEventRecords(LONG count, const BYTE*) override { Add("OnEventRecords", count); }
-    void OnAccountStream(LONG count, const AccountStreamItem*) override { Add("OnAccountStream", count); }
-    void OnPackages(LONG count, const PackageRecord*) override { Add("OnPackages", count); }
-    void OnActivities(const ActivityRecord*) override { Add("OnActivities", 0); }
+    void OnTextReply(LONG result, LONG, const BYTE* body) override { RecordText("OnTextReply", result, body); }
+    void OnTextReply2(LONG result, const BYTE* body) override { RecordText("OnTextReply2", result, body); }
+    void OnEventRecords(LONG count, const BYTE* records) override
+    {
+        Record("OnEventRecords", count, [&] {
+            events.clear();
+            for (LONG i = 0; i < count; ++i)
+                events.emplace_back(reinterpret_cast<const char*>(records) + 248 * i, 248);
+        });
+    }
+    void OnAccountStream(LONG count, const AccountStreamItem* items) override
+    {
+        Record("OnAccountStream", count, [&] { accountItems.assign(items, items + (items ? count : 0)); });
+    }
+    void OnPackages(LONG count, const PackageRecord* p) override
+    {
+        Record("OnPackages", count, [&] { packages.assign(p, p + (p ? count : 0)); });
+    }
+    void OnActivities(const ActivityRecord* r) override { Record("OnActivities", 0, [&] { activity = *r; }); }
 
 private:
     size_t Count(const std::string& name) const
@@ -88,6 +135,17 @@ private:
         for (const Call& c : m_calls)
             n += c.name == name;
         return n;
+    }
+    template <class Copy>
+    void Record(const char* name, LONG result, Copy copy)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        copy();
+        AddLocked(name, result);
+    }
+    void RecordText(const char* name, LONG result, const BYTE* body)
+    {
+        Record(name, result, [&] { text = body ? reinterpret_cast<const char*>(body) : "(null)"; });
     }
     void Add(const char* name, LONG result)
     {

@@ -102,15 +102,17 @@ HttpResponse HttpResponse::Status(int status, std::string reason)
     return r;
 }
 
-HttpServer::HttpServer(Handler handler) : m_handler(std::move(handler))
+HttpServer::HttpServer(Handler handler, const std::string& host, std::uint16_t port)
+    : m_handler(std::move(handler)), m_host(host)
 {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1 || (ntohl(addr.sin_addr.s_addr) >> 24) != 127)
+        return; // loopback only
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
     if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listenFd, 64) != 0) {
         ::close(m_listenFd);
         m_listenFd = -1;
@@ -129,7 +131,7 @@ HttpServer::~HttpServer()
 
 std::string HttpServer::baseUrl() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return "http://" + m_host + ":" + std::to_string(m_port);
 }
 
 std::vector<HttpRequest> HttpServer::requests() const

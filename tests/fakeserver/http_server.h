@@ -47,14 +47,17 @@ class HttpServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
-    // Listens on 127.0.0.1 at a port the system picks.
-    explicit HttpServer(Handler handler);
+    // Listens on 127.0.0.1 at a port the system picks, or on the loopback
+    // address and port given (see listening()).
+    explicit HttpServer(Handler handler, const std::string& host = "127.0.0.1", std::uint16_t port = 0);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
+    // False when the address is outside 127.0.0.0/8 or the port is taken.
+    bool listening() const { return m_listenFd >= 0; }
     std::uint16_t port() const { return m_port; }
-    std::string baseUrl() const; // "http://127.0.0.1:<port>"
+    std::string baseUrl() const; // "http://<host>:<port>"
     std::vector<HttpRequest> requests() const;
     // Stops listening, cuts every connection (also one that stalls) and joins.
     void Stop();
@@ -66,6 +69,7 @@ private:
     void Send(int fd, const HttpResponse& response);
 
     Handler m_handler;
+    std::string m_host;
     int m_listenFd = -1;
     std::uint16_t m_port = 0;
     std::atomic<bool> m_stopping{false};

@@ -23,7 +23,6 @@ enum : int32_t {
     kRefresh = 8205,
     kStatusPoll = 8452,
 };
-constexpr size_t kNoticeSize = 620;
 constexpr int kTcpSlot = 1;
 
 int BindSocket(int type, uint32_t address, uint16_t port, uint16_t& bound)
@@ -58,17 +57,6 @@ bool WaitReadable(int fd, int timeoutMs)
     return ::poll(&p, 1, timeoutMs) > 0;
 }
 
-void Put32(std::string& bytes, size_t at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-}
-
-void PutText(std::string& bytes, size_t at, size_t field, const std::string& text)
-{
-    bytes.replace(at, std::min(text.size(), field - 1), text.substr(0, field - 1));
-}
-
 } // namespace
 
 FakeHallServer::FakeHallServer() : FakeHallServer(Options{}) {}
@@ -98,6 +86,10 @@ bool FakeHallServer::Start(std::string* error)
                         std::strerror(errno));
         (i == kTcpSlot ? m_tcpListen : m_udp[i]) = fd;
     }
+    if (!m_streams.Start(m_address, m_options.streamPort, m_options.serviceConnectionPort, error)) {
+        Stop();
+        return false;
+    }
     uint16_t strayPort = 0;
     m_straySocket = BindSocket(SOCK_DGRAM, m_address, 0, strayPort);
     m_stopping = false;
@@ -110,6 +102,7 @@ bool FakeHallServer::Start(std::string* error)
 
 void FakeHallServer::Stop()
 {
+    m_streams.Stop();
     m_stopping = true;
     for (std::thread& t : m_threads)
         t.join();
@@ -149,6 +142,12 @@ void FakeHallServer::SetStatusValues(int32_t word5, int32_t word6)
     std::lock_guard<std::mutex> lock(m_lock);
     m_status5 = word5;
     m_status6 = word6;
+}
+
+void FakeHallServer::ScriptReply(int32_t command, ReplyScript script)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_scripts[command] = std::move(script);
 }
 
 std::vector<ReceivedRequest> FakeHallServer::Requests() const
@@ -292,6 +291,15 @@ std::vector<FakeHallServer::Outgoing> FakeHallServer::Replies(const HallMessage&
 
 std::string FakeHallServer::Answer(const HallMessage& request)
 {
+    ReplyScript script;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_scripts.find(request.command());
+        if (it != m_scripts.end())
+            script = it->second;
+    }
+    if (script)
+        return script(request);
     int32_t w[11] = {};
     w[1] = request.command();
     w[2] = request.word[2];
@@ -305,11 +313,7 @@ std::string FakeHallServer::Answer(const HallMessage& request)
     case kNotice: {
         if (request.word[4] >= 1)
             return WriteHallMessage(w, "");
-        std::string notice(kNoticeSize, '\0');
-        Put32(notice, 0, 1);
-        PutText(notice, 4, 512, "欢迎来到测试大厅");
-        PutText(notice, 516, 64, "公告");
-        return WriteHallMessage(w, notice);
+        return WriteHallMessage(w, NoticeBody(1, "欢迎来到测试大厅", "公告", 0));
     }
     case kIdList:
         w[9] = request.word[9];
@@ -323,6 +327,7 @@ std::string FakeHallServer::Answer(const HallMessage& request)
         std::lock_guard<std::mutex> lock(m_lock);
         w[5] = m_status5;
         w[6] = m_status6;
+        w[7] = m_streams.RoomListVersion();
         return WriteHallMessage(w, "");
     }
     case kKeepAlive:
@@ -357,7 +362,9 @@ std::string FakeHallServer::AnswerClientLogin(const HallMessage& request)
     w[7] = static_cast<int32_t>(m_address); // update server
     w[9] = static_cast<int32_t>(m_address); // channel keep-alive server
     w[10] = static_cast<int32_t>(m_address); // channel server
-    std::string body = IntItem(24, 0) + IntItem(26, 0);
+    std::string body = IntItem(24, static_cast<int32_t>(script.diyWordSum)) +
+                       IntItem(25, static_cast<int32_t>(script.updaterWordSum)) +
+                       IntItem(26, static_cast<int32_t>(script.streamWordSum));
     if (const HallItem* echo = request.Item(27))
         body += IntItem(27, echo->Int());
     body += IntItem(28, script.loginFlags) + IntItem(29, static_cast<int32_t>(m_address));

@@ -5,11 +5,13 @@
 // accounts, and can be told to stay silent or send garbage.
 #pragma once
 
+#include "hall_stream_server.h"
 #include "hall_wire.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -53,6 +55,9 @@ struct ClientLoginScript {
     int32_t loginFlags = 0;     // tag 28
     int32_t listValue = 1;      // tag 43
     int32_t loginValue = 0;     // tag 48
+    uint32_t diyWordSum = 0;     // tag 24
+    uint32_t updaterWordSum = 0; // tag 25
+    uint32_t streamWordSum = 0;  // tag 26
     std::string text42 = "欢迎";
     std::string text44;
     std::vector<std::pair<int32_t, std::string>> partnerSites = {{1, "测试站"}};
@@ -73,7 +78,11 @@ public:
         uint16_t serviceUdpPort = 0;
         uint16_t keepAlivePort = 0;
         uint16_t channelPort = 0;
+        uint16_t streamPort = 0;            // TCP: room list, events, packages, account
+        uint16_t serviceConnectionPort = 0; // TCP: the service connection
     };
+    // The reply to a UDP request, in place of the fake's own; empty for none.
+    using ReplyScript = std::function<std::string(const HallMessage& request)>;
 
     FakeHallServer();
     explicit FakeHallServer(Options options);
@@ -90,12 +99,17 @@ public:
     uint16_t serviceUdpPort() const { return m_ports[2]; }
     uint16_t keepAlivePort() const { return m_ports[3]; }
     uint16_t channelPort() const { return m_ports[4]; }
+    uint16_t streamPort() const { return m_streams.streamPort(); }
+    uint16_t serviceConnectionPort() const { return m_streams.servicePort(); }
+    // The TCP streams and the service connection, to script them.
+    HallStreamServer& streams() { return m_streams; }
 
     void AddAccount(const FakeAccount& account);
     void SetBehaviour(int32_t command, Behaviour behaviour, bool tcp = false);
     void SetClientLogin(const ClientLoginScript& script);
-    // Words 5 and 6 of the status poll reply.
+    // Words 5 and 6 of the status poll reply (word 7 is the room list's version).
     void SetStatusValues(int32_t word5, int32_t word6);
+    void ScriptReply(int32_t command, ReplyScript script);
 
     std::vector<ReceivedRequest> Requests() const;
     size_t CountOf(int32_t command, bool tcp = false) const;
@@ -133,11 +147,13 @@ private:
     mutable std::condition_variable m_changed;
     std::vector<FakeAccount> m_accounts;
     std::map<std::pair<int32_t, bool>, Behaviour> m_behaviours;
+    std::map<int32_t, ReplyScript> m_scripts;
     ClientLoginScript m_clientLogin;
     int32_t m_status5 = 0;
     int32_t m_status6 = 0;
     std::vector<ReceivedRequest> m_requests;
     uint32_t m_garbageSeed = 12345;
+    HallStreamServer m_streams;
 };
 
 } // namespace fake

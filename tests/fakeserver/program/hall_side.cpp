@@ -15,6 +15,37 @@ bool ParsePort(const std::string& text, uint16_t& port)
     return true;
 }
 
+// Two channels of rooms on the room servers of this host (port 1600).
+fake::RoomListScript SampleRoomList(uint32_t address)
+{
+    fake::RoomListScript list;
+    list.version = 1;
+    // Top-level channels (level 1) of the shown list (parent 3), with online counts (3).
+    for (auto [id, name] : {std::pair<int32_t, const char*>{1, "热门频道"}, {2, "音乐频道"}}) {
+        fake::FakeChannel channel;
+        channel.id = id;
+        channel.name = name;
+        channel.tag75 = 1;
+        channel.tag76 = 3;
+        channel.tag77 = 3;
+        channel.text = "http://127.0.0.1:8080/hall/channel" + std::to_string(id) + ".html";
+        list.channels.push_back(channel);
+    }
+    int32_t roomId = 10001;
+    for (const char* name : {"测试房间一", "测试房间二", "音乐房间"}) {
+        fake::FakeRoom room;
+        room.tag100 = roomId == 10003 ? 2 : 1;
+        room.roomId = roomId;
+        room.name = name;
+        room.sortOrder = 10004 - roomId;
+        room.address = address;
+        room.port = 1600;
+        list.rooms.push_back(room);
+        ++roomId;
+    }
+    return list;
+}
+
 class HallSide : public FakeSide {
 public:
     HallSide()
@@ -24,6 +55,8 @@ public:
         m_options.serviceUdpPort = 1501;
         m_options.keepAlivePort = 1540;
         m_options.channelPort = 1550;
+        m_options.streamPort = 1500;
+        m_options.serviceConnectionPort = 6751;
     }
 
     const char* Name() const override { return "hall"; }
@@ -36,6 +69,8 @@ public:
                "  --service-port N       service server, UDP (default 1501)\n"
                "  --keepalive-port N     channel keep-alive server, UDP (default 1540)\n"
                "  --channel-port N       channel server, UDP (default 1550)\n"
+               "  --stream-port N        room list and the other hall streams, TCP (default 1500)\n"
+               "  --service-conn-port N  service connection, TCP (default 6751)\n"
                "  --account NAME:PASSWORD[:ID]\n"
                "                         an account that may log in (repeatable); without one,\n"
                "                         the test account \"tester\" with password \"ostrel123\"\n";
@@ -48,6 +83,8 @@ public:
                          : name == "--service-port"   ? &m_options.serviceUdpPort
                          : name == "--keepalive-port" ? &m_options.keepAlivePort
                          : name == "--channel-port"   ? &m_options.channelPort
+                         : name == "--stream-port"    ? &m_options.streamPort
+                         : name == "--service-conn-port" ? &m_options.serviceConnectionPort
                                                       : nullptr;
         if (port) {
             if (!ParsePort(value, *port))
@@ -88,7 +125,10 @@ public:
             account.money = 1000;
             m_server->AddAccount(account);
         }
-        return m_server->Start(&error);
+        if (!m_server->Start(&error))
+            return false;
+        m_server->streams().SetRoomList(SampleRoomList(m_server->address()));
+        return true;
     }
 
     void Describe(std::ostream& out) const override
@@ -96,6 +136,8 @@ public:
         out << "hall: login " << m_options.host << " UDP " << m_server->loginUdpPort() << ", TCP "
             << m_server->loginTcpPort() << "; service UDP " << m_server->serviceUdpPort() << "; keep-alive UDP "
             << m_server->keepAlivePort() << "; channel UDP " << m_server->channelPort() << "\n";
+        out << "hall: streams TCP " << m_server->streamPort() << "; service connection TCP "
+            << m_server->serviceConnectionPort() << "\n";
         for (const fake::FakeAccount& a : m_accounts)
             out << "hall: account \"" << a.name << "\" password \"" << a.password << "\"\n";
     }

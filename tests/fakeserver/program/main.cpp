@@ -1,6 +1,7 @@
 // The fake community server as a program, for running the client against it
 // on one machine. Every side listens on one loopback address.
 #include "fake_side.h"
+#include "web_side.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<FakeSide>> MakeSides()
 {
     std::vector<std::unique_ptr<FakeSide>> sides;
     sides.push_back(MakeHallSide());
+    sides.push_back(MakeWebSide());
     return sides;
 }
 

@@ -1,6 +1,6 @@
-// Downloaded programs run only when the update's publisher signed them: an
-// Ed25519 signature over the file's bytes, carried by the manifest, checked
-// against the publisher key of the settings.
+// Downloaded programs run only when their publisher signed them: an Ed25519
+// signature over the file's bytes, as hex, checked against the publisher key
+// of the settings. Shared by the updater and Carrow, which fetches the updater.
 #pragma once
 
 #include "cstring.h"
