@@ -5,6 +5,10 @@
 #include "gdi_internal.h"
 #include "message_queue.h"
 #include "window_registry.h"
+#include "winuser.h"
+
+#include "cross_process_send.h"
+#include "window_message_sender.h"
 
 #include <QApplication>
 #include <QFont>
@@ -38,6 +42,15 @@ void SetUpFonts()
     QApplication::setFont(gdi::DefaultGuiFont()->font);
 }
 
+// Sends from the UI-free libraries: to a window of this process through the
+// layer's queue, to any other through the cross-process windows.
+LRESULT SendFromLibrary(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs, DWORD_PTR* result)
+{
+    if (IsWindow(window))
+        return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_BLOCK, timeoutMs, result);
+    return SendCrossProcessMessageTimeout(window, message, wParam, lParam, SMTO_BLOCK, timeoutMs, result);
+}
+
 WindowHost* DialogHost(CWnd* wnd, HWND hwnd)
 {
     auto* h = new WindowHost(wnd, hwnd);
@@ -65,6 +78,7 @@ void EnsureWindowLayer()
     RegisterHostClass(u"AfxWnd", nullptr, nullptr, CS_DBLCLKS);
     RegisterHostClass(WC_DIALOG, &DialogHost, nullptr, CS_DBLCLKS);
     RegisterStandardControls();
+    SetWindowMessageSender(&SendFromLibrary);
     queue::Start();
 }
 

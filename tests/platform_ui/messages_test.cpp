@@ -4,6 +4,7 @@
 #include "cwinapp.h"
 #include "cwnd.h"
 #include "ui_testing.h"
+#include "window_message_sender.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,20 @@ TEST(Messages, WorkerThreadPostsKeepOrderAndSendsWaitForTheAnswer)
     ASSERT_EQ(posted.size(), 200u);
     for (WPARAM i = 0; i < 200; ++i)
         EXPECT_EQ(posted[i], i);
+}
+
+TEST(Messages, UiFreeLibrariesReachWindowsOfThisProcess)
+{
+    RecordingWnd w;
+    ASSERT_TRUE(w.Make());
+    HWND h = w.m_hWnd;
+    std::atomic<LRESULT> sent{-1};
+    DWORD_PTR result = 0;
+    std::thread library([&] { sent = SendWindowMessageTimeout(h, WM_RECORD, 20, 3, 5000, &result); });
+    ASSERT_TRUE(uitest::PumpUntil([&] { return sent.load() != -1; }));
+    library.join();
+    EXPECT_NE(sent.load(), 0);
+    EXPECT_EQ(result, 23u);
 }
 
 TEST(Messages, SendWithTimeOutGivesUpWhenTheUiThreadIsBusy)
