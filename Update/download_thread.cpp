@@ -35,9 +35,10 @@ void CDownloadThread::Stop()
 {
     if (!m_thread.joinable())
         return;
+    // The flag first: a download that the cancel cuts must not be retried.
+    m_stop = true;
     if (m_engine)
         m_engine->Cancel();
-    m_stop = true;
     PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
     m_thread.join();
 }
