@@ -18,6 +18,12 @@ struct QuilletSettings;
 
 class CQuillet {
 public:
+    CQuillet() = default;
+    CQuillet(const CQuillet&) = delete;
+    CQuillet& operator=(const CQuillet&) = delete;
+    // Not a slot of the table: a facade made in place ends its session too.
+    ~CQuillet();
+
     // 0 when the session was made; -1 when one exists or it cannot be made.
     virtual LONG CreateSession();
     // Leaves the room when joined, stops the network thread and frees the session.

@@ -6,6 +6,8 @@
 
 #include <new>
 
+CQuillet::~CQuillet() { DestroySession(); }
+
 LONG CQuillet::CreateSessionWithSettings(const QuilletSettings& settings)
 {
     if (m_session)

@@ -5,7 +5,9 @@
 
 #include "room_sink.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -18,8 +20,14 @@ struct SinkCall {
     std::string bytes;
     bool null = false; // a record pointer was null
 
+    // A copy of the record handed over (zeros where fewer bytes came).
     template <class T>
-    const T& As() const { return *reinterpret_cast<const T*>(bytes.data()); }
+    T As() const
+    {
+        T record{};
+        std::memcpy(&record, bytes.data(), std::min(sizeof record, bytes.size()));
+        return record;
+    }
 };
 
 class RecordingRoomSink : public IRoomSink {
@@ -56,6 +64,13 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_lock);
         return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return Count(slot) >= count; });
+    }
+    // Until a call matches.
+    bool WaitUntil(const std::function<bool(const SinkCall&)>& match, int timeoutMs = 5000) const
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&] { return std::any_of(m_calls.begin(), m_calls.end(), match); });
     }
     void Clear()
     {

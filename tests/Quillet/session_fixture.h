@@ -2,6 +2,7 @@
 // the enter sequence, the keep-alive and the dispatch run without a socket.
 #pragma once
 
+#include "record_text.h"
 #include "recording_room_sink.h"
 #include "recording_transport.h"
 #include "room_wire.h"
@@ -72,15 +73,3 @@ protected:
     RoomUserRecord own{};
     RoomLoginRecord login{};
 };
-
-// The text of a UTF-16 field of a received record, up to its NUL.
-template <size_t N>
-std::u16string Text(const WCHAR (&field)[N])
-{
-    WCHAR copy[N];
-    std::memcpy(copy, field, sizeof copy);
-    size_t n = 0;
-    while (n < N && copy[n])
-        ++n;
-    return std::u16string(copy, n);
-}
