@@ -131,7 +131,7 @@ TEST_F(QuilletRoomTest, ALostConnectionIsEnteredAgainLikeAFreshEnter)
     server.Stop();
     a.sink.Clear();
     ASSERT_TRUE(a.sink.WaitFor("OnEnterResult", 2));
-    EXPECT_EQ(a.sink.Calls()[0].values, (std::vector<LONG>{4101, kRoom}));
+    EXPECT_EQ(a.sink.CallsOf("OnEnterResult")[0].values, (std::vector<LONG>{4101, kRoom}));
     fake::FakeRoomServer::Options same;
     same.port = port;
     fake::FakeRoomServer again(same);
