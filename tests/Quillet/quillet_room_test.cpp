@@ -217,6 +217,7 @@ TEST_F(QuilletRoomTest, StoppingWakesANetworkThreadStuckInASendAndJoinsIt)
 TEST_F(QuilletRoomTest, DestroyingWhileTheSinkHoldsTheNetworkThreadLeavesItToFinish)
 {
     CEvent release(true, false);
+    CEvent held(true, false);
     std::atomic<int> callsAfterDestroy{0};
     std::atomic<bool> destroyed{false};
     {
@@ -224,25 +225,24 @@ TEST_F(QuilletRoomTest, DestroyingWhileTheSinkHoldsTheNetworkThreadLeavesItToFin
         s.tcp.stopWaitMs = 200;
         RoomClient a(1001, u"甲", s), b(1002, u"乙");
         ASSERT_TRUE(a.Enter(server, kRoom));
-        ASSERT_TRUE(b.Enter(server, kRoom));
-        a.sink.onCall = [&](const SinkCall& c) {
+        ASSERT_TRUE(a.sink.WaitFor("OnUserEnter", 3));
+        a.sink.SetOnCall([&](const SinkCall& c) {
             if (destroyed)
                 ++callsAfterDestroy;
-            if (c.slot == "OnFindUserResult")
+            if (c.slot == "OnUserEnter" && !c.null) {
+                held.SetEvent();
                 release.Wait(10000); // like a sink that waits for the caller's thread
-        };
-        ASSERT_EQ(a.quillet.FindUser(1002), 1);
-        ASSERT_TRUE(server.WaitFor(fake::kRoomFindUser, 1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the reply is in the sink by now
+            }
+        });
+        ASSERT_TRUE(b.Enter(server, kRoom)); // a hears of b in the middle of an item walk
+        ASSERT_TRUE(held.Wait(5000));
 
         auto start = std::chrono::steady_clock::now();
         a.quillet.DestroySession();
         destroyed = true;
         EXPECT_LT(MsSince(start), 2000);
-        std::string line = ChatLine("after the end");
-        ASSERT_EQ(b.quillet.SendChat(line.data(), static_cast<LONG>(line.size()), kRoom, 0, 0), 1);
         release.SetEvent();
-        // The thread left behind frees the session when it comes back; give
+        // The thread left behind ends its walk and frees the session; give
         // it the time before the sink goes.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_EQ(callsAfterDestroy, 0) << "no sink call after the session's end";

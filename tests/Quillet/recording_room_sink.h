@@ -37,8 +37,12 @@ public:
     QUILLET_ROOM_SINK_SLOTS(RECORDING_SLOT)
 #undef RECORDING_SLOT
 
-    // Runs inside every call, on the caller's (network) thread, before it is stored.
-    std::function<void(const SinkCall&)> onCall;
+    // Runs inside every call, on the network thread, before the call is stored.
+    void SetOnCall(std::function<void(const SinkCall&)> hook)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_onCall = std::move(hook);
+    }
 
     std::vector<SinkCall> Calls() const
     {
@@ -115,8 +119,13 @@ private:
     void Store(const char* slot, SinkCall call)
     {
         call.slot = slot;
-        if (onCall)
-            onCall(call);
+        std::function<void(const SinkCall&)> hook;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            hook = m_onCall;
+        }
+        if (hook)
+            hook(call);
         std::lock_guard<std::mutex> lock(m_lock);
         m_calls.push_back(std::move(call));
         m_changed.notify_all();
@@ -132,4 +141,5 @@ private:
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
     std::vector<SinkCall> m_calls;
+    std::function<void(const SinkCall&)> m_onCall;
 };

@@ -27,10 +27,10 @@ TEST_F(SessionTest, ASuccessfulLoginReplyFollowsUpAndFramesTheUserList)
     Connected();
     transport.sent.clear();
     size_t sentAtEnterResult = 0;
-    sink.onCall = [&](const SinkCall& c) {
+    sink.SetOnCall([&](const SinkCall& c) {
         if (c.slot == "OnEnterResult")
             sentAtEnterResult = transport.sent.size();
-    };
+    });
     Receive(WriteRoomFrame(0x200B, RoomItemBytes(3, User(5) + User(6)), {{4, kRoom}}));
 
     EXPECT_EQ(transport.Ids(), (std::vector<LONG>{0x2008, 0x1FFD}));
