@@ -54,6 +54,7 @@ TEST_F(QuilletRoomTest, TwoClientsShareARoomTheirChatAndTheirLeave)
     ASSERT_TRUE(a.Enter(server, kRoom));
     ASSERT_TRUE(b.Enter(server, kRoom));
     ASSERT_TRUE(a.sink.WaitFor("OnUserEnter", 4)) << "a's own enter (3 calls), then b's arrival";
+    ASSERT_TRUE(b.sink.WaitFor("OnUserEnter", 4)) << "b's list: a and b between its two marks";
 
     std::vector<SinkCall> seenByA = a.sink.CallsOf("OnUserEnter");
     const SinkCall& arrival = seenByA[3];
@@ -242,9 +243,10 @@ TEST_F(QuilletRoomTest, DestroyingWhileTheSinkHoldsTheNetworkThreadLeavesItToFin
         destroyed = true;
         EXPECT_LT(MsSince(start), 2000);
         release.SetEvent();
-        // The thread left behind ends its walk and frees the session; give
-        // it the time before the sink goes.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The held call is the last the thread left behind makes: once it
+        // is stored, the sink may go while that thread ends its walk and
+        // frees the session.
+        ASSERT_TRUE(a.sink.WaitFor("OnUserEnter", 4));
         EXPECT_EQ(callsAfterDestroy, 0) << "no sink call after the session's end";
         EXPECT_EQ(a.quillet.CreateSession(), 0) << "the facade takes a new session";
     }
