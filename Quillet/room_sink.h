@@ -6,6 +6,7 @@
 #pragma once
 
 #include "room_records.h"
+#include "room_text_records.h"
 #include "room_user_record.h"
 
 // The slots in their order: (name, parameters, arguments).

@@ -1,7 +1,6 @@
 // The receive dispatch: connection events and frames by message id.
 #include "room_frame.h"
 
-#include "byte_order.h"
 #include "codec/received_records.h"
 
 void CRoomSession::OnPacket(const BYTE* frame, int length, LONG id)
