@@ -142,6 +142,16 @@ TEST_F(QuilletRoomTest, ALostConnectionIsEnteredAgainLikeAFreshEnter)
     EXPECT_EQ(again.ReceivedOf(fake::kRoomJoin)[0].frame.word[5], 2);
 }
 
+TEST_F(QuilletRoomTest, EnteringAgainOverTheOpenConnectionLogsInAtOnce)
+{
+    RoomClient a(1001, u"甲");
+    ASSERT_TRUE(a.Enter(server, kRoom));
+    ASSERT_TRUE(a.Enter(server, kRoom, 2)) << "the connection up for the same server is kept";
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(server.CountOf(fake::kRoomJoin), 1u) << "still joined: the login alone";
+    EXPECT_EQ(server.CountOf(fake::kRoomLogin), 2u);
+}
+
 TEST_F(QuilletRoomTest, KeepAlivesArriveEveryPeriodAndTheirRepliesAreNotLive)
 {
     RoomClient a(1001, u"甲", QuickSettings(300));
