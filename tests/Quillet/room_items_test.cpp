@@ -99,6 +99,7 @@ TEST_F(SessionTest, RecordTextsArriveAsUtf16CutToTheirFields)
         std::u16string name;
     } rows[] = {
         {3, Record(172, {{12, longName}, {76, "头像.png"}}), "OnUserEnter", 12, 32, std::u16string(31, u'n')},
+        {3, Record(172, {{12, "一二三四五六七八九十百千万亿兆"}}), "OnUserEnter", 12, 32, u"一二三四五六七八九十百千万亿兆"},
         {6, Record(180, {{12, "房间名"}}), "OnRoomInfo", 12, 32, u"房间名"},
         {8, Record(368, {{24, "名字"}, {88, "文本"}}), "OnRoomRecord368", 24, 32, u"名字"},
         {10, Record(80, {{8, "十"}}), "OnRoomItem10", 8, 32, u"十"},
