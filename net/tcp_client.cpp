@@ -92,6 +92,12 @@ BOOL CTcpClient::Stop()
         control = std::move(m_control);
     }
     if (thread.joinable()) {
+        // Wake the worker out of a wait or a send on its socket.
+        {
+            std::lock_guard<std::mutex> lock(m_socketLock);
+            if (m_socket != INVALID_SOCKET)
+                ::shutdown(m_socket, SHUT_RDWR);
+        }
         std::unique_lock<std::mutex> lock(control->lock);
         for (;;) {
             if (control->changed.wait_for(lock, std::chrono::milliseconds(m_timing.stopWaitMs),
@@ -168,6 +174,9 @@ BOOL CTcpClient::SendPacket(const void* buffer, int length, LONG id)
                 Stop();
             return TRUE;
         }
+        // A client being stopped does not wait for its socket any more.
+        if (!m_running)
+            return FALSE;
         ++tries;
         if (tries < m_timing.sendTries)
             Sleep(m_timing.sendRetryMs);

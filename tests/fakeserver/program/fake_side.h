@@ -21,3 +21,4 @@ public:
 };
 
 std::unique_ptr<FakeSide> MakeHallSide();
+std::unique_ptr<FakeSide> MakeRoomSide();

@@ -17,6 +17,7 @@ std::vector<std::unique_ptr<FakeSide>> MakeSides()
     std::vector<std::unique_ptr<FakeSide>> sides;
     sides.push_back(MakeHallSide());
     sides.push_back(MakeWebSide());
+    sides.push_back(MakeRoomSide());
     return sides;
 }
 

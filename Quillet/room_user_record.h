@@ -1,4 +1,4 @@
-// One user of a room as the room library reports it and the room windows
+// One user of a room as Quillet reports it and the room windows
 // keep it; the global data object holds the viewer's own. Texts are UTF-16
 // in memory (the wire form carries UTF-8 in the same places).
 #pragma once

@@ -1,0 +1,77 @@
+#include "fake_room_server.h"
+#include "fake_side.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class RoomSide : public FakeSide {
+public:
+    RoomSide() { m_options.port = 1600; }
+
+    const char* Name() const override { return "room"; }
+
+    void PrintOptions(std::ostream& out) const override
+    {
+        out << "Room side (room server):\n"
+               "  --room-port N          room server, TCP (default 1600)\n"
+               "  --enter-result ROOM:CODE\n"
+               "                         answer entries into the room with the code (repeatable),\n"
+               "                         e.g. 4100 full, 4103 password, 4113 kicked, 4118 black list,\n"
+               "                         4122 ticket, -1009 or -1010 IP banned\n";
+    }
+
+    bool TakeOption(const std::string& name, const std::string& value, std::string& error) override
+    {
+        if (name == "--room-port") {
+            char* end = nullptr;
+            long v = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end || v < 0 || v > 65535)
+                error = name + ": not a port: " + value;
+            else
+                m_options.port = static_cast<uint16_t>(v);
+            return true;
+        }
+        if (name != "--enter-result")
+            return false;
+        size_t colon = value.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == value.size()) {
+            error = "--enter-result takes ROOM:CODE";
+            return true;
+        }
+        m_results.emplace_back(std::atoi(value.c_str()), std::atoi(value.c_str() + colon + 1));
+        return true;
+    }
+
+    bool Start(const std::string& host, std::string& error) override
+    {
+        m_options.host = host;
+        m_server = std::make_unique<fake::FakeRoomServer>(m_options);
+        for (const auto& [room, code] : m_results)
+            m_server->SetEnterResult(room, code);
+        return m_server->Start(&error);
+    }
+
+    void Describe(std::ostream& out) const override
+    {
+        out << "room: server " << m_options.host << " TCP " << m_server->port() << "\n";
+        for (const auto& [room, code] : m_results)
+            out << "room: entries into room " << room << " are answered with " << code << "\n";
+    }
+
+    void Stop() override
+    {
+        if (m_server)
+            m_server->Stop();
+    }
+
+private:
+    fake::FakeRoomServer::Options m_options;
+    std::vector<std::pair<int32_t, int32_t>> m_results;
+    std::unique_ptr<fake::FakeRoomServer> m_server;
+};
+
+} // namespace
+
+std::unique_ptr<FakeSide> MakeRoomSide() { return std::make_unique<RoomSide>(); }
