@@ -194,7 +194,7 @@ void HallStreamServer::Serve(int fd)
     // False when what arrived has no framing to follow.
     auto answerWhole = [&] {
         while (data.size() >= kHallHeaderSize) {
-            int32_t length = Read32(data, 0);
+            int32_t length = Get32(data, 0);
             if (length < static_cast<int32_t>(kHallHeaderSize) || static_cast<size_t>(length) > kLargestRequest)
                 return false;
             if (data.size() < static_cast<size_t>(length))
@@ -264,7 +264,7 @@ std::vector<std::string> HallStreamServer::Answer(const HallMessage& request)
         // The inner form of the request (its int32 at 56) comes back at 56.
         std::string body(52, '\0'); // up to the int32 at 92
         Put16(body, 2, m_service.dataLength);
-        Put32(body, 12, request.raw.size() >= 60 ? Read32(request.raw, 56) : 0);
+        Put32(body, 12, request.raw.size() >= 60 ? Get32(request.raw, 56) : 0);
         Put16(body, 18, static_cast<uint16_t>(m_service.c));
         for (int i = 0; i < 8; ++i)
             Put32(body, 20 + 4 * static_cast<size_t>(i), m_service.values[i]);

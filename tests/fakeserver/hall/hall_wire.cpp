@@ -21,33 +21,13 @@ void Append16(std::string& out, uint16_t v)
 
 } // namespace
 
-int32_t Read32(const std::string& s, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
-    return static_cast<int32_t>(v);
-}
-
-void Put32(std::string& bytes, size_t at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-}
-
-void Put16(std::string& bytes, size_t at, uint16_t value)
-{
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
 void PutText(std::string& bytes, size_t at, size_t field, const std::string& text)
 {
     std::string cut = text.substr(0, field - 1);
     bytes.replace(at, cut.size(), cut);
 }
 
-int32_t HallItem::Int() const { return value.size() == 4 ? Read32(value, 0) : 0; }
+int32_t HallItem::Int() const { return value.size() == 4 ? Get32(value, 0) : 0; }
 
 const HallItem* HallMessage::Item(int16_t tag) const
 {
@@ -63,7 +43,7 @@ bool ReadHallMessage(const std::string& bytes, HallMessage& out)
         return false;
     out = HallMessage{};
     for (int i = 0; i < 11; ++i)
-        out.word[i] = Read32(bytes, 4 * static_cast<size_t>(i));
+        out.word[i] = Get32(bytes, 4 * static_cast<size_t>(i));
     if (out.word[0] != static_cast<int32_t>(bytes.size()))
         return false;
     out.raw = bytes;

@@ -3,6 +3,8 @@
 // fault on either side shows.
 #pragma once
 
+#include "wire_bytes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,10 +38,6 @@ std::string WriteHallMessage(const int32_t (&word)[11], const std::string& body,
 std::string IntItem(int16_t tag, int32_t value);
 std::string TextItem(int16_t tag, const std::string& value);
 
-// Little-endian values at a position of a byte string.
-int32_t Read32(const std::string& bytes, size_t at);
-void Put32(std::string& bytes, size_t at, int32_t value);
-void Put16(std::string& bytes, size_t at, uint16_t value);
 // A NUL-padded text field: the text is cut to leave room for its NUL.
 void PutText(std::string& bytes, size_t at, size_t field, const std::string& text);
 

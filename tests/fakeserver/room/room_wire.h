@@ -3,6 +3,8 @@
 // fault on either side shows.
 #pragma once
 
+#include "wire_bytes.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -33,12 +35,6 @@ std::string RoomItemBytes(int16_t type, const std::string& data);
 // length, the sub-command at byte 60), then the data.
 std::string NotifyFrame(int32_t subCommand, const std::string& data);
 
-int32_t Get32(const std::string& bytes, size_t at);
-uint16_t Get16(const std::string& bytes, size_t at);
-void Put32(std::string& bytes, size_t at, int32_t value);
-void Put16(std::string& bytes, size_t at, uint16_t value);
-std::string Le32(int32_t value);
-std::string Le16(uint16_t value);
 // Text of a NUL-padded field.
 std::string FieldText(const std::string& bytes, size_t at, size_t width);
 // A NUL-padded field of `width` bytes (the text cut to width - 1 bytes).
