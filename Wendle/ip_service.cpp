@@ -12,14 +12,16 @@ struct ServiceDefaults {
     const char* operation;
     const char* parameter;
     const char16_t* host;
+    int port;
     const char16_t* ns;
 };
 
-// The hosts are placeholders: each deployment names its own.
+// A deployment names its own services in Wendle.ini; the defaults are the
+// local stand-in that the fake community server runs on loopback.
 constexpr ServiceDefaults kOutside{u"OutsideService", u"/WebServices/IpAddressSearchWebService.asmx",
-                                   "getCountryCityByIp", "theIpAddress", u"ipsearch.example",
-                                   u"http://ipsearch.example/"};
-constexpr ServiceDefaults kOwn{u"OwnService", u"/getip.asmx", "getIp", "IP", u"ip.ostrel.example",
+                                   "getCountryCityByIp", "theIpAddress", u"127.0.0.1", 8090,
+                                   u"http://ipsearch.test/"};
+constexpr ServiceDefaults kOwn{u"OwnService", u"/getip.asmx", "getIp", "IP", u"127.0.0.1", 8090,
                                u"http://tempuri.org/"};
 constexpr int kDefaultTimeoutMs = 10000;
 
@@ -43,7 +45,7 @@ bool LoadIpService(int mode, IpService& service)
     service.parameter = d->parameter;
     service.host = ReadText(file, d->section, u"Host", d->host);
     service.port =
-        static_cast<INTERNET_PORT>(GetPrivateProfileIntW(d->section, u"Port", INTERNET_DEFAULT_HTTP_PORT, file));
+        static_cast<INTERNET_PORT>(GetPrivateProfileIntW(d->section, u"Port", d->port, file));
     service.ns = WideToUtf8(ReadText(file, d->section, u"Namespace", d->ns));
     int timeout = static_cast<int>(GetPrivateProfileIntW(d->section, u"TimeoutMs", kDefaultTimeoutMs, file));
     service.timeoutMs = static_cast<DWORD>(timeout > 0 ? timeout : kDefaultTimeoutMs);

@@ -22,3 +22,4 @@ public:
 
 std::unique_ptr<FakeSide> MakeHallSide();
 std::unique_ptr<FakeSide> MakeRoomSide();
+std::unique_ptr<FakeSide> MakeSoapSide();

@@ -18,6 +18,7 @@ std::vector<std::unique_ptr<FakeSide>> MakeSides()
     sides.push_back(MakeHallSide());
     sides.push_back(MakeWebSide());
     sides.push_back(MakeRoomSide());
+    sides.push_back(MakeSoapSide());
     return sides;
 }
 

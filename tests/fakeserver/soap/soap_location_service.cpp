@@ -137,7 +137,12 @@ std::vector<Location> DefaultLocations()
 }
 
 SoapLocationService::SoapLocationService(std::vector<Location> table)
-    : m_table(std::move(table)), m_server([this](const HttpRequest& r) { return Handle(r); })
+    : SoapLocationService("127.0.0.1", 0, std::move(table))
+{
+}
+
+SoapLocationService::SoapLocationService(const std::string& host, std::uint16_t port, std::vector<Location> table)
+    : m_table(std::move(table)), m_server([this](const HttpRequest& r) { return Handle(r); }, host, port)
 {
 }
 

@@ -52,6 +52,8 @@ public:
     };
 
     explicit SoapLocationService(std::vector<Location> table = DefaultLocations());
+    // On a fixed address, as the program runs it (port 0: one the system picks).
+    SoapLocationService(const std::string& host, std::uint16_t port, std::vector<Location> table = DefaultLocations());
     ~SoapLocationService();
     SoapLocationService(const SoapLocationService&) = delete;
     SoapLocationService& operator=(const SoapLocationService&) = delete;
@@ -59,6 +61,7 @@ public:
     void SetAnswer(Answer answer);
     void SetDelayMs(int ms); // before a normal answer
     std::uint16_t port() const { return m_server.port(); }
+    bool listening() const { return m_server.listening(); }
     std::vector<Call> calls() const;
     void Stop() { m_server.Stop(); }
 
