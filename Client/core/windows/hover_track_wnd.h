@@ -1,0 +1,18 @@
+// A window that turns the platform's mouse tracking into two hooks: the
+// pointer arrived, the pointer left.
+#pragma once
+
+#include "hover_tracking.h"
+
+class CHoverTrackWnd : public CWnd {
+public:
+    virtual void OnMouseHover(UINT flags, CPoint point) {}
+    virtual void OnMouseLeave() {}
+    bool IsHovering() const { return m_hoverTracking.IsHovering(); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CHoverTracking m_hoverTracking;
+};
