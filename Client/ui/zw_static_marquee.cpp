@@ -56,6 +56,9 @@ void CZWStatic::OnSize(UINT type, int cx, int cy)
     CRect old = m_rcScroll;
     GetClientRect(&m_rcScroll);
     m_rcScroll.DeflateRect(1, 1);
+    // A size message without a change of size (a first show) moves nothing.
+    if (m_rcScroll == old)
+        return;
     int w = m_rcText.Width(), h = m_rcText.Height();
     if (m_nScrollMode == 3) {
         m_rcText.right += m_rcScroll.Width() - old.Width();
