@@ -41,6 +41,7 @@ public:
     static CString FitBody(CDC* dc, const CString& text);
 
     UINT GetCommand() const { return m_nCommand; }
+    UINT_PTR GetHideTimer() const { return m_nHideTimer; }
     const CString& GetTitle() const { return m_strTitle; }
     const CString& GetBody() const { return m_strBody; }
     CSkinButtonEx& CloseButton() { return m_close; }
