@@ -13,31 +13,12 @@ constexpr int kCap = 10;
 
 CZWDflBtn::CZWDflBtn() : m_crPressedText(g_SkinManager.DarkGreenTextColor) {}
 
-void CZWDflBtn::UseSkinBitmap(int use)
-{
-    if (!use)
-        return;
-    m_crBk = g_SkinManager.GreyBorderColor;
-    m_bTransparent = 0;
-    AttachShared(g_SkinManager.m_hDefaultButtons);
-    if (m_hWnd && m_bitmap.m_hObject) {
-        CRect rc;
-        GetWindowRect(&rc);
-        SetWindowPos(nullptr, 0, 0, rc.Width(), m_nRowHeight, SWP_NOMOVE | SWP_NOZORDER);
-        Invalidate(FALSE);
-    }
-}
+HBITMAP CZWDflBtn::SkinPicture() const { return g_SkinManager.m_hDefaultButtons; }
 
-void CZWDflBtn::AttachDefaultSkin(RECT* item)
+void CZWDflBtn::TakeSkinLook(bool)
 {
-    if (m_bitmap.m_hObject || !g_SkinManager.m_hDefaultButtons)
-        return;
     m_crBk = g_SkinManager.GreyBorderColor;
     m_bTransparent = 0;
-    AttachShared(g_SkinManager.m_hDefaultButtons);
-    SetWindowPos(nullptr, 0, 0, item->right - item->left, m_nRowHeight, SWP_NOMOVE | SWP_NOZORDER);
-    Invalidate();
-    item->bottom = item->top + m_nRowHeight;
 }
 
 int CZWDflBtn::ChooseState(UINT itemState) const
@@ -49,18 +30,10 @@ int CZWDflBtn::ChooseState(UINT itemState) const
     return m_bHover ? 1 : 0;
 }
 
-void CZWDflBtn::DrawItem(LPDRAWITEMSTRUCT item)
+void CZWDflBtn::DrawOpaque(CDC* dc, const CRect& item, int state)
 {
-    CDC* dc = CDC::FromHandle(item->hDC);
-    CRect rc(item->rcItem);
-    AttachDefaultSkin(&rc);
-    int state = ChooseState(item->itemState);
-    if (m_bTransparent) {
-        DrawTransparent(dc, rc.left, rc.top, rc.right, rc.bottom, state);
-        return;
-    }
-    DrawFace(dc, rc.left, rc.top, rc.right, rc.bottom, state);
-    DrawText(dc, rc.left, rc.top, rc.right, rc.bottom, 0);
+    DrawFace(dc, item.left, item.top, item.right, item.bottom, state);
+    DrawText(dc, item.left, item.top, item.right, item.bottom, 0);
 }
 
 void CZWDflBtn::DrawFace(CDC* dc, int left, int top, int right, int bottom, int state)

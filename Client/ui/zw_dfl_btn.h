@@ -12,10 +12,12 @@ public:
 
     COLORREF m_crPressedText;
 
-    void UseSkinBitmap(int use) override;
     void DrawFace(CDC* dc, int left, int top, int right, int bottom, int state) override;
     void DrawText(CDC* dc, int left, int top, int right, int bottom, int state) override;
-    void AttachDefaultSkin(RECT* item) override;
     int ChooseState(UINT itemState) const override;
-    void DrawItem(LPDRAWITEMSTRUCT item) override;
+
+protected:
+    HBITMAP SkinPicture() const override;
+    void TakeSkinLook(bool always) override;
+    void DrawOpaque(CDC* dc, const CRect& item, int state) override;
 };

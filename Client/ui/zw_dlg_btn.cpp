@@ -51,42 +51,50 @@ void CZWDlgBtn::SetBkColor(COLORREF color)
     CSkinButtonEx::SetBkColor(color);
 }
 
-void CZWDlgBtn::AttachShared(HBITMAP skinPicture)
+HBITMAP CZWDlgBtn::SkinPicture() const { return g_SkinManager.m_hDlgButton; }
+
+void CZWDlgBtn::TakeSkinLook(bool always)
+{
+    if (always || !m_bCustomBk)
+        m_crBk = g_SkinManager.ButtonBackColor;
+}
+
+void CZWDlgBtn::AttachSkinPicture(int width)
 {
     DetachPicture();
-    if (!skinPicture)
+    HBITMAP picture = SkinPicture();
+    if (!picture)
         return;
-    m_bitmap.Attach(ShareBitmap(skinPicture));
+    m_bitmap.Attach(ShareBitmap(picture));
     BITMAP bm{};
     m_bitmap.GetBitmap(&bm);
     m_nWidth = bm.bmWidth;
     m_nRows = 4;
     m_nRowHeight = bm.bmHeight / 4;
     m_crKey = kSkinKey;
+    if (m_hWnd)
+        SetWindowPos(nullptr, 0, 0, width, m_nRowHeight, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void CZWDlgBtn::UseSkinBitmap(int use)
 {
     if (!use)
         return;
-    m_crBk = g_SkinManager.ButtonBackColor;
-    AttachShared(g_SkinManager.m_hDlgButton);
-    if (m_hWnd && m_bitmap.m_hObject) {
-        CRect rc;
+    TakeSkinLook(true);
+    CRect rc;
+    if (m_hWnd)
         GetWindowRect(&rc);
-        SetWindowPos(nullptr, 0, 0, rc.Width(), m_nRowHeight, SWP_NOMOVE | SWP_NOZORDER);
+    AttachSkinPicture(rc.Width());
+    if (m_hWnd)
         Invalidate(FALSE);
-    }
 }
 
 void CZWDlgBtn::AttachDefaultSkin(RECT* item)
 {
-    if (m_bitmap.m_hObject || !g_SkinManager.m_hDlgButton)
+    if (m_bitmap.m_hObject || !SkinPicture())
         return;
-    if (!m_bCustomBk)
-        m_crBk = g_SkinManager.ButtonBackColor;
-    AttachShared(g_SkinManager.m_hDlgButton);
-    SetWindowPos(nullptr, 0, 0, item->right - item->left, m_nRowHeight, SWP_NOMOVE | SWP_NOZORDER);
+    TakeSkinLook(false);
+    AttachSkinPicture(item->right - item->left);
     Invalidate();
     item->bottom = item->top + m_nRowHeight;
 }
@@ -108,17 +116,21 @@ void CZWDlgBtn::DrawItem(LPDRAWITEMSTRUCT item)
     CRect rc(item->rcItem);
     AttachDefaultSkin(&rc);
     int state = ChooseState(item->itemState);
-    if (m_bTransparent) {
+    if (m_bTransparent)
         DrawTransparent(dc, rc.left, rc.top, rc.right, rc.bottom, state);
-        return;
-    }
+    else
+        DrawOpaque(dc, rc, state);
+}
+
+void CZWDlgBtn::DrawOpaque(CDC* dc, const CRect& item, int)
+{
     CDC picture;
     if (m_bitmap.m_hObject && picture.CreateCompatibleDC(dc)) {
         CBitmap* old = picture.SelectObject(&m_bitmap);
-        dc->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &picture, 0, 0, SRCCOPY);
+        dc->BitBlt(item.left, item.top, item.Width(), item.Height(), &picture, 0, 0, SRCCOPY);
         picture.SelectObject(old);
     }
-    DrawText(dc, rc.left, rc.top, rc.right, rc.bottom, 0);
+    DrawText(dc, item.left, item.top, item.right, item.bottom, 0);
 }
 
 void CZWDlgBtn::DrawTransparent(CDC* dc, int left, int top, int right, int bottom, int state)

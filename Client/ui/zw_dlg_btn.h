@@ -32,7 +32,12 @@ protected:
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
-    // Attaches a share of a skin picture of four rows, keeping the width.
-    void AttachShared(HBITMAP skinPicture);
+    // The skin picture and the colours that go with it.
+    virtual HBITMAP SkinPicture() const;
+    virtual void TakeSkinLook(bool always);
+    // Without transparent drawing: the face as it is, then the text.
+    virtual void DrawOpaque(CDC* dc, const CRect& item, int state);
+    // A share of the skin picture (four rows) at the width, one row high.
+    void AttachSkinPicture(int width);
     void DetachPicture();
 };

@@ -152,16 +152,22 @@ CRect CTrayTipWnd::TrayRect(const RECT& workArea, int textWidth, const POINT* ic
     return rc;
 }
 
-int CTrayTipWnd::ShowAtTray(const CString& text)
+int CTrayTipWnd::FitAndMeasureBody()
 {
-    Prepare(text);
-    if (!g_GlobalData.PopTipMsg || !m_hWnd)
-        return 0;
     CClientDC dc(this);
     m_strBody = FitBody(&dc, m_strBody);
     CFont* old = dc.SelectObject(&g_SkinManager.NormalFont);
     int width = dc.GetTextExtent(m_strBody).cx;
     dc.SelectObject(old);
+    return width;
+}
+
+int CTrayTipWnd::ShowAtTray(const CString& text)
+{
+    Prepare(text);
+    if (!g_GlobalData.PopTipMsg || !m_hWnd)
+        return 0;
+    int width = FitAndMeasureBody();
     RECT workArea{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     POINT icon{};
@@ -175,11 +181,7 @@ int CTrayTipWnd::ShowAt(const CString& text, int x, int y)
     Prepare(text);
     if (!g_GlobalData.PopTipMsg || !m_hWnd)
         return 0;
-    CClientDC dc(this);
-    m_strBody = FitBody(&dc, m_strBody);
-    CFont* old = dc.SelectObject(&g_SkinManager.NormalFont);
-    int width = dc.GetTextExtent(m_strBody).cx;
-    dc.SelectObject(old);
+    int width = FitAndMeasureBody();
     return ShowInRect(CRect(x, y, x + width + 50, y + kHeight));
 }
 

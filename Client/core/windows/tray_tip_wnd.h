@@ -5,7 +5,7 @@
 // (bottom right); a plain tip has its tail at the top left.
 #pragma once
 
-#include "hover_track_wnd.h"
+#include "hover_track_button.h"
 #include "skin_button_ex.h"
 #include "tran_button.h"
 
@@ -63,6 +63,8 @@ protected:
 private:
     int ShowInRect(CRect rect);
     void Prepare(const CString& text);
+    // Cuts the body to fit and answers its width.
+    int FitAndMeasureBody();
     void UpdateShape();
     void StopHideTimer();
 
