@@ -33,18 +33,23 @@ void CSkinButtonEx::PreSubclassWindow()
     CHoverTrackButton::PreSubclassWindow();
 }
 
-int CSkinButtonEx::SetBitmap(HBITMAP bitmap, COLORREF key, int rows)
+void CSkinButtonEx::TakePicture(HBITMAP owned, COLORREF key, int rows)
 {
-    if (!bitmap || rows < 1)
-        return 0;
     m_bitmap.DeleteObject();
-    m_bitmap.Attach(bitmap);
+    m_bitmap.Attach(owned);
     BITMAP bm{};
     m_bitmap.GetBitmap(&bm);
     m_nWidth = bm.bmWidth;
     m_crKey = key;
     m_nRows = rows;
     m_nRowHeight = bm.bmHeight / rows;
+}
+
+int CSkinButtonEx::SetBitmap(HBITMAP bitmap, COLORREF key, int rows)
+{
+    if (!bitmap || rows < 1)
+        return 0;
+    TakePicture(bitmap, key, rows);
     if (m_hWnd) {
         SetWindowPos(nullptr, 0, 0, m_nWidth, m_nRowHeight, SWP_NOMOVE | SWP_NOZORDER);
         Invalidate();

@@ -74,6 +74,8 @@ protected:
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
+    // Replaces the picture by one the button owns and reads its rows.
+    void TakePicture(HBITMAP owned, COLORREF key, int rows);
     void StopBlink();
     void EnsureToolTip();
     void DrawPicture(CDC* dc, const CRect& item, int row);

@@ -25,16 +25,10 @@ void CZWDlgBtn::DetachPicture()
 
 int CZWDlgBtn::SetBitmap(HBITMAP bitmap, COLORREF key, int rows)
 {
-    if (!bitmap || rows < 1)
+    HBITMAP share = bitmap && rows >= 1 ? ShareBitmap(bitmap) : nullptr;
+    if (!share)
         return 0;
-    DetachPicture();
-    m_bitmap.Attach(ShareBitmap(bitmap));
-    BITMAP bm{};
-    m_bitmap.GetBitmap(&bm);
-    m_nWidth = bm.bmWidth;
-    m_crKey = key;
-    m_nRows = rows;
-    m_nRowHeight = bm.bmHeight / rows;
+    TakePicture(share, key, rows);
     if (m_hWnd) {
         CRect rc;
         GetWindowRect(&rc);
@@ -65,13 +59,7 @@ void CZWDlgBtn::AttachSkinPicture(int width)
     HBITMAP picture = SkinPicture();
     if (!picture)
         return;
-    m_bitmap.Attach(ShareBitmap(picture));
-    BITMAP bm{};
-    m_bitmap.GetBitmap(&bm);
-    m_nWidth = bm.bmWidth;
-    m_nRows = 4;
-    m_nRowHeight = bm.bmHeight / 4;
-    m_crKey = kSkinKey;
+    TakePicture(ShareBitmap(picture), kSkinKey, 4);
     if (m_hWnd)
         SetWindowPos(nullptr, 0, 0, width, m_nRowHeight, SWP_NOMOVE | SWP_NOZORDER);
 }
