@@ -34,3 +34,10 @@ int CMemoryDC::Release()
     m_bitmap.DeleteObject();
     return 1;
 }
+
+BOOL CMemoryDC::StretchBltFrom(int x, int y, int width, int height, CMemoryDC* source, int srcX, int srcY,
+                               int srcWidth, int srcHeight, DWORD rop)
+{
+    return ::StretchBlt(m_hDC, x, y, width, height, source ? source->m_hDC : nullptr, srcX, srcY, srcWidth, srcHeight,
+                        rop);
+}

@@ -11,6 +11,9 @@ public:
     // fill: the whole bitmap in the skin's ThemeColor first.
     int Create(CDC* reference, int width, int height, BOOL fill);
     int Release();
+    // StretchBlt from another memory DC (null: from no DC) into this one.
+    BOOL StretchBltFrom(int x, int y, int width, int height, CMemoryDC* source, int srcX, int srcY, int srcWidth,
+                        int srcHeight, DWORD rop);
 
 private:
     CBitmap m_bitmap;

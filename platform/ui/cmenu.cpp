@@ -21,6 +21,7 @@ struct Item {
 
 struct Menu {
     std::vector<Item> items;
+    UINT defaultId = static_cast<UINT>(-1); // shown in bold
 };
 
 std::unordered_map<HMENU, std::unique_ptr<Menu>> g_menus;
@@ -72,6 +73,11 @@ void Fill(QMenu& q, HMENU h)
         }
         QAction* a = q.addAction(text);
         a->setData(static_cast<qulonglong>(i.id));
+        if (i.id == m->defaultId) {
+            QFont bold = a->font();
+            bold.setBold(true);
+            a->setFont(bold);
+        }
         a->setEnabled(!(i.flags & (MF_GRAYED | MF_DISABLED)));
         a->setCheckable((i.flags & MF_CHECKED) != 0);
         a->setChecked((i.flags & MF_CHECKED) != 0);
@@ -230,6 +236,42 @@ int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int size, UINT flags)
     if (buffer && size > 0)
         WideCopy(buffer, static_cast<size_t>(size), i->text.c_str());
     return static_cast<int>(i->text.size());
+}
+
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition)
+{
+    Menu* m = Find(menu);
+    if (!m)
+        return FALSE;
+    if (item == static_cast<UINT>(-1)) {
+        m->defaultId = item;
+        return TRUE;
+    }
+    if (byPosition) {
+        if (item >= m->items.size() || (m->items[item].flags & (MF_POPUP | MF_SEPARATOR)))
+            return FALSE;
+        m->defaultId = static_cast<UINT>(m->items[item].id);
+        return TRUE;
+    }
+    for (const Item& i : m->items)
+        if (i.id == item && !(i.flags & (MF_POPUP | MF_SEPARATOR))) {
+            m->defaultId = item;
+            return TRUE;
+        }
+    return FALSE;
+}
+
+UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT)
+{
+    Menu* m = Find(menu);
+    if (!m || m->defaultId == static_cast<UINT>(-1))
+        return static_cast<UINT>(-1);
+    if (!byPosition)
+        return m->defaultId;
+    for (size_t i = 0; i < m->items.size(); ++i)
+        if (m->items[i].id == m->defaultId && !(m->items[i].flags & (MF_POPUP | MF_SEPARATOR)))
+            return static_cast<UINT>(i);
+    return static_cast<UINT>(-1);
 }
 
 HMENU GetSubMenu(HMENU menu, int position)

@@ -32,6 +32,10 @@ UINT GetMenuItemID(HMENU menu, int position);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags); // MF_* bits, or -1
 int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int size, UINT flags);
 HMENU GetSubMenu(HMENU menu, int position);
+// The default item is shown in bold; -1 clears it (and is what Get answers
+// when there is none).
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
+UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags);
 // Shows the menu at a screen point for the owner window, which gets
 // WM_INITMENU and WM_INITMENUPOPUP first; the chosen command is returned
 // (TPM_RETURNCMD) or posted to the owner as WM_COMMAND. 0: nothing chosen.
@@ -77,5 +81,7 @@ public:
     UINT GetMenuState(UINT item, UINT flags) const { return ::GetMenuState(m_hMenu, item, flags); }
     int GetMenuString(UINT item, CString& text, UINT flags) const;
     CMenu* GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_hMenu, position)); }
+    BOOL SetDefaultItem(UINT item, BOOL byPosition = FALSE) { return ::SetMenuDefaultItem(m_hMenu, item, byPosition); }
+    UINT GetDefaultItem(UINT flags, BOOL byPosition = FALSE) const { return ::GetMenuDefaultItem(m_hMenu, byPosition, flags); }
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* rect = nullptr);
 };

@@ -190,6 +190,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     host->ApplyFont();
     if (child)
         parentHost->m_children.push_back(hwnd);
+    // As for a window taken over from a template: the class sets itself up
+    // (owner-drawn buttons switch their style here).
+    PreSubclassWindow();
 
     if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow();

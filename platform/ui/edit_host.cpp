@@ -2,6 +2,7 @@
 #include "control_hosts.h"
 #include "window_registry.h"
 
+#include <QRegularExpressionValidator>
 #include <QTextBlock>
 
 // Edits ---------------------------------------------------------------------
@@ -61,6 +62,12 @@ void EditHost::ApplyStyle()
         l->setEchoMode((m_style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
         l->setAlignment(a | Qt::AlignVCenter);
         l->setFocusPolicy(Qt::StrongFocus);
+        // ES_NUMBER: typed text other than digits is refused.
+        bool digits = (m_style & ES_NUMBER) != 0;
+        if (digits && !l->validator())
+            l->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), l));
+        else if (!digits && l->validator())
+            l->setValidator(nullptr);
     } else if (QPlainTextEdit* t = Text()) {
         t->setReadOnly(readOnly);
         t->setLineWrapMode((m_style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);

@@ -2,6 +2,7 @@
 #include "gdi_internal.h"
 
 #include "paths.h"
+#include "program_resources.h"
 
 #include <cstring>
 
@@ -116,8 +117,12 @@ HANDLE LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int width, int height, UIN
 HICON LoadIconW(HINSTANCE, LPCWSTR name)
 {
     std::uintptr_t id = reinterpret_cast<std::uintptr_t>(name);
-    if (id != 128 && name != IDI_APPLICATION)
-        return nullptr;
+    if (id != 128 && name != IDI_APPLICATION) {
+        CString file = id < 0x10000 ? ResourceFile(ResourceKind::Icon, static_cast<UINT>(id)) : CString();
+        if (file.IsEmpty())
+            return nullptr;
+        return static_cast<HICON>(LoadImageW(nullptr, GetAppPath() + file, IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    }
     auto i = std::make_shared<Icon>(*ProgramIcon());
     return Add(i);
 }

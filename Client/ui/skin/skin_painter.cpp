@@ -302,6 +302,38 @@ void Badges()
     Save("dlg_msg_icon.bmp", icons);
 }
 
+// The tray tip's pictures: its close button (four state rows) and its
+// information icon (with alpha, kept as PNG).
+void TrayTip()
+{
+    Save("tray_tip_close.bmp", States(16, 16, 4, [](QPainter& p, QRect r, int state) {
+             if (state == 1 || state == 2) {
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(state == 1 ? QColor(0xE0, 0x4B, 0x4B) : QColor(0xB8, 0x36, 0x36));
+                 p.drawRect(r.adjusted(1, 1, -1, -1));
+             }
+             QColor ink = state == 3 ? QColor(0xB0, 0xB0, 0xB0) : state == 0 ? QColor(0x5A, 0x6E, 0x82) : QColor(Qt::white);
+             p.setPen(QPen(ink, 2));
+             p.drawLine(r.left() + 5, r.top() + 5, r.right() - 5, r.bottom() - 5);
+             p.drawLine(r.right() - 5, r.top() + 5, r.left() + 5, r.bottom() - 5);
+         }));
+    QImage info(32, 32, QImage::Format_ARGB32);
+    info.fill(Qt::transparent);
+    {
+        QPainter p(&info);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2F, 0x80, 0xD8));
+        p.drawEllipse(QRectF(2, 2, 28, 28));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(14, 7, 4, 4));
+        p.drawRect(QRectF(14, 13, 4, 12));
+    }
+    QString path = g_dir + "/tray_tip_info.png";
+    if (!info.save(path, "PNG"))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -316,5 +348,6 @@ int main(int argc, char** argv)
     CaptionButtons();
     Controls();
     Badges();
+    TrayTip();
     return 0;
 }
