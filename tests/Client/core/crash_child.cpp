@@ -9,6 +9,8 @@
 #include "paths.h"
 #include "textconv.h"
 
+#include <sys/mman.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -69,6 +71,22 @@ volatile bool g_forever = true;
     target();
 }
 
+// Faults on a stack of two pages between pages that cannot be touched, so
+// that the dump reaches the stack's base.
+void FaultOnASmallStack()
+{
+    constexpr size_t page = 4096;
+    char* area = static_cast<char*>(mmap(nullptr, 4 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    mprotect(area + page, 2 * page, PROT_READ | PROT_WRITE);
+    static ucontext_t caller, small;
+    getcontext(&small);
+    small.uc_stack.ss_sp = area + page;
+    small.uc_stack.ss_size = 2 * page;
+    small.uc_link = &caller;
+    makecontext(&small, WriteToLowAddress, 0);
+    swapcontext(&caller, &small);
+}
+
 void RecordReporterArguments(int argc, char** argv)
 {
     std::string folder = argc > 1 ? argv[1] : "";
@@ -111,6 +129,8 @@ int main(int argc, char** argv)
         JumpOutsideEveryModule();
     } else if (mode == "overflow") {
         return Recurse(0);
+    } else if (mode == "small stack") {
+        FaultOnASmallStack();
     } else if (mode == "threads") {
         std::thread other([] { WriteToLowAddress(); });
         WriteToLowAddress();

@@ -213,6 +213,36 @@ TEST(CrashReport, StackLinesShowFourWordsAndTheirCharacters)
     EXPECT_TRUE(Contains(r.stackChars, "CANARY-ON-STACK")); // the child's frame is in the dump
 }
 
+TEST(CrashReport, AShortStackEndsAtItsBaseWithThePaddedLastLine)
+{
+    TempFolder folder;
+    RunChild(folder.path(), "small stack");
+    Report r = ReadReport(folder.path() + "ERRORLOG.TXT");
+    size_t stack = r.Find("Stack:");
+    ASSERT_NE(stack, std::string::npos);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.Line(stack + 1), m, std::regex("0x([0-9a-f]{12}): .*")));
+    std::uint64_t sp = std::stoull(m[1].str(), nullptr, 16);
+    size_t length = r.stackBytes.size();
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, 8192u);
+    EXPECT_EQ((sp + length) % 4096, 0u); // up to the base, which is a page boundary
+    size_t lines = (length + 15) / 16;
+    const std::string& last = r.Line(stack + lines);
+    size_t words = (length % 16) / 4;
+    if (words == 0)
+        words = 4;
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(last, parts, std::regex("0x[0-9a-f]{12}: ((?:[0-9a-f]{8} )+)(.*)"))) << last;
+    EXPECT_EQ(parts[1].str().size(), words * 9);
+    // Nine spaces for each missing word, then one character per byte.
+    std::u16string rest = Utf8ToWide(parts[2].str());
+    ASSERT_EQ(rest.size(), (4 - words) * 9 + words * 4) << last;
+    EXPECT_EQ(rest.substr(0, (4 - words) * 9), std::u16string((4 - words) * 9, u' '));
+    EXPECT_EQ(r.Line(stack + lines + 1), "");
+    EXPECT_EQ(r.Line(stack + lines + 2), "Module 1");
+}
+
 TEST(CrashReport, NeverShowsThePasswordOrTheSignText)
 {
     TempFolder folder;
