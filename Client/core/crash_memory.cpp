@@ -1,6 +1,7 @@
 #include "crash_memory.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,10 +60,12 @@ size_t SafeRead(void* target, std::uintptr_t address, size_t length)
         size_t chunk = 4096 - (from & 4095); // never across a page
         if (chunk > length - done)
             chunk = length - done;
-        ssize_t n = write(g_pipe[1], reinterpret_cast<const void*>(from), chunk);
+        // Raw system calls: a sanitizer's wrapper of write would check the
+        // bytes itself, and they may be a stack's red zones.
+        long n = syscall(SYS_write, g_pipe[1], from, chunk);
         if (n <= 0)
             break;
-        ssize_t got = read(g_pipe[0], out + done, static_cast<size_t>(n));
+        long got = syscall(SYS_read, g_pipe[0], out + done, static_cast<size_t>(n));
         if (got != n)
             break;
         done += static_cast<size_t>(n);

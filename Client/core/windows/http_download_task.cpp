@@ -2,6 +2,7 @@
 
 #include "http_download_manager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -21,9 +22,8 @@ CString QueryText(HINTERNET request, DWORD level, const char16_t* customName = n
     std::vector<char16_t> name;
     if (customName)
         name.assign(customName, customName + WideLength(customName) + 1);
-    DWORD length = 0;
     std::vector<char16_t> buffer = name;
-    length = static_cast<DWORD>(buffer.size() * sizeof(char16_t));
+    DWORD length = static_cast<DWORD>(buffer.size() * sizeof(char16_t));
     if (HttpQueryInfoW(request, level, buffer.empty() ? nullptr : buffer.data(), &length, nullptr))
         return CString(buffer.data(), static_cast<int>(length / sizeof(char16_t)));
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || length == 0)
