@@ -236,10 +236,11 @@ bool RecordExceptionInfo(int signal, siginfo_t* info, void* context)
     const greg_t* r = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
     auto ip = static_cast<std::uintptr_t>(r[REG_RIP]);
     auto sp = static_cast<std::uintptr_t>(r[REG_RSP]);
-    auto fault = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    CrashSignal crash{signal, info->si_code, signal == SIGSEGV && fault + kStackOverflowReach >= sp &&
-                                                 fault <= sp + kStackOverflowReach,
-                      g_terminating.load()};
+    // A signal sent by a process carries no faulting address.
+    bool hasFault = info->si_code > 0;
+    auto fault = hasFault ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0;
+    bool nearStack = hasFault && fault + kStackOverflowReach >= sp && fault <= sp + kStackOverflowReach;
+    CrashSignal crash{signal, info->si_code, signal == SIGSEGV && nearStack, g_terminating.load()};
     DWORD code = ExceptionCodeFor(crash);
 
     crash_memory::Load();
@@ -252,7 +253,7 @@ bool RecordExceptionInfo(int signal, siginfo_t* info, void* context)
                     DescribeException(code), code, module, static_cast<unsigned>(r[REG_CSGSFS] & 0xFFFF),
                     static_cast<unsigned long>(ip));
     crash_system::WriteSystemLines();
-    if (code == kExceptionAccessViolation) {
+    if (code == kExceptionAccessViolation && hasFault) {
         bool write = (r[REG_ERR] & 2) != 0; // the page fault's error code
         crash_text::Add(u"%s location %08lx caused an access violation.\r\n", write ? u"Write to" : u"Read from",
                         static_cast<unsigned long>(fault));

@@ -177,6 +177,15 @@ TEST(HttpDownload, ResumeAsksForTheRestWithRangeBeforeTheExtraHeaders)
         HttpRequest sent = server.requests().back();
         EXPECT_EQ(sent.Header("Range"), c.range);
         EXPECT_EQ(sent.Header("X-Extra"), "one");
+        auto position = [&](const char* name) {
+            for (size_t i = 0; i < sent.headers.size(); ++i)
+                if (sent.headers[i].first == name)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        if (c.offset != 0) {
+            EXPECT_LT(position("Range"), position("X-Extra"));
+        }
     }
 }
 
