@@ -218,7 +218,9 @@ bool InstallCrashHandler()
     for (int s : kFatalSignals)
         if (sigaction(s, &action, nullptr) != 0)
             return false;
-    g_previousTerminate = std::set_terminate(&OnTerminate);
+    std::terminate_handler previous = std::set_terminate(&OnTerminate);
+    if (previous != &OnTerminate) // installed once more: keep the first one's
+        g_previousTerminate = previous;
     return true;
 }
 
