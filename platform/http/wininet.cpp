@@ -428,16 +428,24 @@ std::mutex g_tableLock;
 std::unordered_map<std::uintptr_t, std::shared_ptr<HandleBase>> g_handles;
 std::uintptr_t g_nextHandle = 0x1000;
 
+// Null when the parent was closed meanwhile: a child it never knew of would
+// escape the abort that closing the parent promises.
 HINTERNET Register(std::shared_ptr<HandleBase> h, HINTERNET parent)
 {
     std::lock_guard<std::mutex> g(g_tableLock);
-    std::uintptr_t id = g_nextHandle += 4;
-    g_handles[id] = std::move(h);
+    HandleBase* owner = nullptr;
     if (parent) {
         auto it = g_handles.find(reinterpret_cast<std::uintptr_t>(parent));
-        if (it != g_handles.end())
-            it->second->children.push_back(reinterpret_cast<HINTERNET>(id));
+        if (it == g_handles.end()) {
+            SetLastError(ERROR_INTERNET_OPERATION_CANCELLED);
+            return nullptr;
+        }
+        owner = it->second.get();
     }
+    std::uintptr_t id = g_nextHandle += 4;
+    g_handles[id] = std::move(h);
+    if (owner)
+        owner->children.push_back(reinterpret_cast<HINTERNET>(id));
     return reinterpret_cast<HINTERNET>(id);
 }
 
@@ -559,6 +567,8 @@ HINTERNET InternetOpenUrlW(HINTERNET session, LPCWSTR url, LPCWSTR headers, DWOR
     r->flags = flags;
     // Registered before it starts, so closing the session aborts the open.
     HINTERNET handle = Register(r, session);
+    if (!handle)
+        return nullptr;
     if (!r->Start(NarrowHeaders(headers, headersLength), nullptr, 0)) {
         DWORD error = GetLastError();
         InternetCloseHandle(handle);
