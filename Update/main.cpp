@@ -17,17 +17,30 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
+#ifdef OSTREL_UPDATE_DIALOG
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+#endif
+
+// Whether the toolkit has somewhere to show the dialog: a display server, or
+// a platform named outright that needs none (offscreen).
 bool HaveDisplay()
 {
 #ifdef OSTREL_UPDATE_DIALOG
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* value = std::getenv(name); value && *value)
-            return true;
-#endif
+    std::string platform = IsSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    if (!platform.empty() && platform.rfind("xcb", 0) != 0 && platform.rfind("wayland", 0) != 0)
+        return true;
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+#else
     return false;
+#endif
 }
 
 void ShowError(const CString& text, bool onScreen)

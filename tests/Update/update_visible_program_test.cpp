@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, UpdateVisibleProgramTest,
     testing::Values(RunCase{"VisibleWithTheDialog", "", "offscreen", nullptr},
                     RunCase{"VisibleWithoutADisplay", "", nullptr, nullptr},
+                    RunCase{"VisibleAskedForX11WithoutADisplay", "", "xcb", nullptr},
                     // A hidden run that asked for the window system would fail to reach this display.
                     RunCase{"HiddenBesideAnUnreachableDisplay", "hide ", "xcb", ":97"}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
