@@ -25,6 +25,7 @@ BOOL CDownloadThread::Start()
     if (m_thread.joinable())
         return TRUE;
     DWORD id = 0;
+    m_ended = m_endedPromise.get_future();
     m_thread = StartQueueThread([this] { Run(); }, &id);
     m_threadId = id;
     m_state = kFetchManifest;
@@ -40,6 +41,12 @@ void CDownloadThread::Stop()
     if (m_engine)
         m_engine->Cancel();
     PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+    // A download that began just after that Cancel would wait for its server
+    // to answer: cancel again until the thread is gone. Cancel never cuts an
+    // install, which always completes.
+    while (m_ended.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        if (m_engine)
+            m_engine->Cancel();
     m_thread.join();
 }
 
@@ -51,6 +58,7 @@ void CDownloadThread::Run()
             OnDownloadStep();
     }
     DestroyThreadQueue();
+    m_endedPromise.set_value();
 }
 
 void CDownloadThread::PostToWindow(UINT message, WPARAM wParam, LPARAM lParam)

@@ -7,7 +7,9 @@
 #include "xml_info.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 class CDownloadThread {
@@ -56,5 +58,7 @@ private:
     int m_updateType = 0;
     CString m_publisherKey;
     std::thread m_thread;
+    std::promise<void> m_endedPromise; // set as the thread's last act
+    std::future<void> m_ended;
     std::atomic<DWORD> m_threadId{0};
 };

@@ -1,6 +1,7 @@
-// The update program's window until the dialog has one on screen: the main
-// thread's message queue with timers, and no controls. Visible, it writes its
-// status lines to standard error and answers a failure with Cancel.
+// The update program's window when no dialog is shown (a hidden run, or a
+// visible one without a display): the main thread's message queue with
+// timers, and no controls. Visible, it writes its status lines to standard
+// error and answers a failure with Cancel.
 #pragma once
 
 #include "update_window.h"

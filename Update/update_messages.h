@@ -1,20 +1,12 @@
-// Messages between the update dialog and its worker thread.
+// The worker's messages and the few standard window messages the update
+// logic uses without the window layer (whose winmsg.h has the same values;
+// code that includes it takes worker_messages.h alone).
 #pragma once
 
-#include "threadqueue.h"
-
-constexpr UINT WM_UPDATE_PROGRESS = WM_USER + 100;        // expected total, bytes so far
-constexpr UINT WM_UPDATE_FILE_STATUS = WM_USER + 101;     // 1 working (name), 0 done (count), -1 failed (name)
-constexpr UINT WM_UPDATE_MANIFEST_STATUS = WM_USER + 102; // 1 fetching, 0 read (file count), -1 failed
-constexpr UINT TM_DOWNLOAD_STEP = WM_USER + 105;          // to the worker: do the next unit of work
+#include "worker_messages.h"
 
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr WPARAM IDOK = 1;
 constexpr WPARAM IDCANCEL = 2;
-
-// Report values travel as WPARAM; -1 is all bits set.
-constexpr WPARAM kStatusWorking = 1;
-constexpr WPARAM kStatusDone = 0;
-constexpr WPARAM kStatusFailed = static_cast<WPARAM>(-1);

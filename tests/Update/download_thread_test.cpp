@@ -256,3 +256,23 @@ TEST_F(DownloadThreadTest, StoppingCutsADownloadAndEndsTheThread)
     EXPECT_EQ(site.Requests("/stage/slow.bin"), 1);
     EXPECT_FALSE(FileExists(dir.wideFile("Item/slow.bin")));
 }
+
+TEST_F(DownloadThreadTest, StoppingJustAsADownloadStartsDoesNotWaitForItsServer)
+{
+    fake::HttpResponse silent;
+    silent.delayBeforeHeadersMs = 20000;
+    site.Misbehave("/stage/update.xml", -1, silent);
+    for (int delayUs : {0, 20, 50, 100, 200, 500, 1000, 2000, 5000}) {
+        CDownload one;
+        one.SetType(1);
+        one.SetServer(u"127.0.0.1", site.port());
+        CDownloadThread stepping;
+        stepping.SetParams([](UINT, WPARAM, LPARAM) {}, &one, 1);
+        ASSERT_TRUE(stepping.Start());
+        PostThreadMessageW(stepping.ThreadId(), TM_DOWNLOAD_STEP, 0, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        auto started = std::chrono::steady_clock::now();
+        stepping.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << delayUs;
+    }
+}
