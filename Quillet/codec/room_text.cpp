@@ -1,45 +1,12 @@
 #include "room_text.h"
 
+#include "utf8_char.h"
+
 #include <cstring>
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-// One character of UTF-8 at in[0..left); sets `used` to the bytes taken.
-// Returns false for a character cut short by the end of the input.
-bool DecodeOne(const BYTE* in, size_t left, char32_t& cp, size_t& used)
-{
-    BYTE c = in[0];
-    used = 1;
-    if (c < 0x80) {
-        cp = c;
-        return true;
-    }
-    int extra;
-    char32_t min;
-    if ((c & 0xE0) == 0xC0) {
-        extra = 1; cp = c & 0x1F; min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        extra = 2; cp = c & 0x0F; min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        extra = 3; cp = c & 0x07; min = 0x10000;
-    } else {
-        cp = kReplacement;
-        return true;
-    }
-    int got = 0;
-    while (got < extra && used < left && (in[used] & 0xC0) == 0x80) {
-        cp = (cp << 6) | (in[used] & 0x3F);
-        ++used;
-        ++got;
-    }
-    if (got < extra && used == left)
-        return false;
-    if (got < extra || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = kReplacement;
-    return true;
-}
 
 void PutUnit(BYTE* out, char16_t unit)
 {
@@ -62,8 +29,8 @@ void Utf8ToWideField(BYTE* out, size_t outBytes, const BYTE* in, size_t inBytes)
     for (size_t at = 0; at < length;) {
         char32_t cp;
         size_t used;
-        if (!DecodeOne(in + at, length - at, cp, used))
-            break;
+        if (DecodeUtf8Char(in + at, length - at, cp, used) == Utf8Char::Cut)
+            break; // a character cut by the field's end is left out
         at += used;
         size_t need = cp >= 0x10000 ? 2 : 1;
         if (units + need > capacity)
@@ -97,26 +64,7 @@ void WideToUtf8Field(BYTE* out, size_t outBytes, const BYTE* inBytes, size_t inS
             cp = kReplacement;
         }
         BYTE bytes[4];
-        size_t n;
-        if (cp < 0x80) {
-            bytes[0] = static_cast<BYTE>(cp);
-            n = 1;
-        } else if (cp < 0x800) {
-            bytes[0] = static_cast<BYTE>(0xC0 | (cp >> 6));
-            bytes[1] = static_cast<BYTE>(0x80 | (cp & 0x3F));
-            n = 2;
-        } else if (cp < 0x10000) {
-            bytes[0] = static_cast<BYTE>(0xE0 | (cp >> 12));
-            bytes[1] = static_cast<BYTE>(0x80 | ((cp >> 6) & 0x3F));
-            bytes[2] = static_cast<BYTE>(0x80 | (cp & 0x3F));
-            n = 3;
-        } else {
-            bytes[0] = static_cast<BYTE>(0xF0 | (cp >> 18));
-            bytes[1] = static_cast<BYTE>(0x80 | ((cp >> 12) & 0x3F));
-            bytes[2] = static_cast<BYTE>(0x80 | ((cp >> 6) & 0x3F));
-            bytes[3] = static_cast<BYTE>(0x80 | (cp & 0x3F));
-            n = 4;
-        }
+        size_t n = EncodeUtf8Char(cp, bytes);
         if (written + n > outBytes - 1)
             break;
         std::memcpy(out + written, bytes, n);

@@ -1,5 +1,7 @@
 #include "textconv.h"
 
+#include "utf8_char.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,50 +11,18 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// Decodes UTF-8; strict mode reports the first malformed sequence.
+// Decodes UTF-8; malformed reports whether any sequence was malformed.
 std::u16string DecodeUtf8(std::string_view in, bool* malformed)
 {
     std::u16string out;
     out.reserve(in.size());
-    size_t i = 0;
-    auto bad = [&] {
-        if (malformed)
-            *malformed = true;
-        out.push_back(kReplacement);
-    };
-    while (i < in.size()) {
-        unsigned char c = static_cast<unsigned char>(in[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        int extra;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
+    for (size_t i = 0; i < in.size();) {
         char32_t cp;
-        char32_t min;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1; cp = c & 0x1F; min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2; cp = c & 0x0F; min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3; cp = c & 0x07; min = 0x10000;
-        } else {
-            bad();
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        int got = 0;
-        while (got < extra && j < in.size() && (static_cast<unsigned char>(in[j]) & 0xC0) == 0x80) {
-            cp = (cp << 6) | (static_cast<unsigned char>(in[j]) & 0x3F);
-            ++j;
-            ++got;
-        }
-        if (got < extra || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            bad();
-            i = j; // skip the lead and the continuation bytes seen
-            continue;
-        }
+        size_t used;
+        if (DecodeUtf8Char(bytes + i, in.size() - i, cp, used) != Utf8Char::Ok && malformed)
+            *malformed = true;
+        i += used;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -60,7 +30,6 @@ std::u16string DecodeUtf8(std::string_view in, bool* malformed)
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
-        i = j;
     }
     return out;
 }
@@ -79,21 +48,8 @@ std::string EncodeUtf8(std::u16string_view in, bool* replaced)
             if (replaced)
                 *replaced = true;
         }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        unsigned char bytes[4];
+        out.append(reinterpret_cast<const char*>(bytes), EncodeUtf8Char(cp, bytes));
     }
     return out;
 }
