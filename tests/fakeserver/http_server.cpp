@@ -255,6 +255,30 @@ void HttpServer::Send(int fd, const HttpResponse& r)
     }
 }
 
+std::string UnescapeUrl(const std::string& text)
+{
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        int hi, lo;
+        if (text[i] == '%' && i + 2 < text.size() && (hi = digit(text[i + 1])) >= 0 && (lo = digit(text[i + 2])) >= 0) {
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 HttpServer::Handler ServeFolder(std::string root)
 {
     if (!root.empty() && root.back() != '/')

@@ -81,6 +81,9 @@ private:
     std::vector<HttpRequest> m_log;
 };
 
+// A URL's text with its %XX escapes decoded.
+std::string UnescapeUrl(const std::string& text);
+
 // Serves the files under a folder (GET and HEAD), with "Range: bytes=N-".
 HttpServer::Handler ServeFolder(std::string root);
 

@@ -2,37 +2,6 @@
 
 namespace fake {
 
-namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string Unescape(const std::string& path)
-{
-    std::string out;
-    for (size_t i = 0; i < path.size(); ++i) {
-        int hi, lo;
-        if (path[i] == '%' && i + 2 < path.size() && (hi = HexDigit(path[i + 1])) >= 0 &&
-            (lo = HexDigit(path[i + 2])) >= 0) {
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += path[i];
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 UpdateSite::UpdateSite() : m_server([this](const HttpRequest& r) { return Answer(r); }) {}
 
 UpdateSite::~UpdateSite()
@@ -82,7 +51,7 @@ int UpdateSite::TotalRequests() const
 
 HttpResponse UpdateSite::Answer(const HttpRequest& request)
 {
-    std::string path = Unescape(request.target.substr(0, request.target.find('?')));
+    std::string path = UnescapeUrl(request.target.substr(0, request.target.find('?')));
     std::lock_guard<std::mutex> g(m_lock);
     ++m_counts[path];
     ++m_total;

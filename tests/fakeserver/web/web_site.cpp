@@ -6,17 +6,6 @@ namespace fake {
 
 namespace {
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The value of a query parameter, as sent.
 std::string Parameter(const std::string& query, const std::string& name)
 {
@@ -37,21 +26,6 @@ std::string ProgramUrlKey(const std::string& id, const std::string& t) { return 
 
 } // namespace
 
-std::string UnescapeUrl(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int hi, lo;
-        if (text[i] == '%' && i + 2 < text.size() && (hi = HexDigit(text[i + 1])) >= 0 &&
-            (lo = HexDigit(text[i + 2])) >= 0) {
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 WebSite::WebSite(const std::string& host, std::uint16_t port)
     : m_server([this](const HttpRequest& r) { return Answer(r); }, host, port)

@@ -54,7 +54,5 @@ private:
     HttpServer m_server; // last: its handler uses the members above
 };
 
-// Percent escapes undone ("+" stays as it is).
-std::string UnescapeUrl(const std::string& text);
 
 } // namespace fake
