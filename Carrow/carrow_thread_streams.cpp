@@ -240,6 +240,10 @@ void CCarrowThread::OnServiceFrame(const BYTE* frame, int length)
         m_serviceExchange.Opened(sent);
         return;
     }
+    // Every frame ends the connection. Marked before the answer goes out, so
+    // that a request made once the server has it starts a new connection
+    // instead of joining this one as it closes.
+    client.RequestStop();
     CServiceExchange::Step step;
     {
         std::lock_guard<std::mutex> lock(m_dataLock);
@@ -251,5 +255,4 @@ void CCarrowThread::OnServiceFrame(const BYTE* frame, int length)
     }
     for (const std::vector<BYTE>& send : step.sends)
         client.SendPacket(send.data(), static_cast<int>(send.size()), GetLE32(send.data() + 4));
-    client.RequestStop();
 }
