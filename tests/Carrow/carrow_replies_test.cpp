@@ -49,9 +49,10 @@ TEST_F(CarrowReplies, NoticesOfKindsZeroAndOneAreReportedAndRemembered)
     server.ScriptReply(8194, Answer({}, fake::NoticeBody(41, "欢迎", "公告", 1)));
     carrow.SetNoticePeriod(0, 0);
     ASSERT_TRUE(sink.WaitFor("OnNotice"));
-    EXPECT_EQ(sink.notice.sequence, 41);
-    EXPECT_EQ(std::u16string(sink.notice.text), u"欢迎");
-    EXPECT_EQ(std::u16string(sink.notice.title), u"公告");
+    NoticeRecord notice = sink.Locked(sink.notice); // the poll goes on meanwhile
+    EXPECT_EQ(notice.sequence, 41);
+    EXPECT_EQ(std::u16string(notice.text), u"欢迎");
+    EXPECT_EQ(std::u16string(notice.title), u"公告");
     server.ScriptReply(8194, Answer({}, ""));
     carrow.SetNoticeInterval(1);
     size_t polls = server.CountOf(8194);

@@ -42,6 +42,14 @@ public:
         return -99999;
     }
 
+    // A field below copied under the lock, for calls that may come again meanwhile.
+    template <class T>
+    T Locked(const T& field)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return field;
+    }
+
     // Copies of what the last call of each kind carried; read them after WaitFor.
     ClientLoginResult login{};
     HallUserRecord user{};

@@ -203,8 +203,11 @@ void FakeHallServer::UdpLoop(int index)
         HallMessage request;
         if (n <= 0 || !ReadHallMessage(buffer.substr(0, static_cast<size_t>(n)), request))
             continue;
+        // The answer is chosen before the request is logged: a test that waits
+        // for the request and then scripts the next answer never changes this one.
+        std::vector<Outgoing> replies = Replies(request, false);
         Record(false, m_ports[index], request);
-        for (const Outgoing& reply : Replies(request, false))
+        for (const Outgoing& reply : replies)
             ::sendto(reply.stray ? m_straySocket : fd, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL,
                      reinterpret_cast<sockaddr*>(&from), size);
     }
@@ -237,8 +240,9 @@ void FakeHallServer::TcpLoop()
         }
         HallMessage request;
         if (ReadHallMessage(data, request)) {
+            std::vector<Outgoing> replies = Replies(request, true);
             Record(true, m_ports[kTcpSlot], request);
-            for (const Outgoing& reply : Replies(request, true))
+            for (const Outgoing& reply : replies)
                 if (!reply.stray)
                     ::send(fd, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
         }
