@@ -1,4 +1,5 @@
 #include "http_server.h"
+#include "loopback_address.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -108,7 +109,7 @@ HttpServer::HttpServer(Handler handler, const std::string& host, std::uint16_t p
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
-    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1 || (ntohl(addr.sin_addr.s_addr) >> 24) != 127)
+    if (!fake::ParseLoopbackAddress(host, addr.sin_addr))
         return; // loopback only
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;

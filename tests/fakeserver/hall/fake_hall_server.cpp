@@ -1,4 +1,5 @@
 #include "fake_hall_server.h"
+#include "loopback_address.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -74,7 +75,7 @@ bool FakeHallServer::Start(std::string* error)
         return false;
     };
     in_addr host{};
-    if (::inet_pton(AF_INET, m_options.host.c_str(), &host) != 1 || (ntohl(host.s_addr) >> 24) != 127)
+    if (!ParseLoopbackAddress(m_options.host, host))
         return fail("the fake hall listens on loopback only (127.0.0.0/8), not on " + m_options.host);
     m_address = host.s_addr;
     const uint16_t wanted[5] = {m_options.loginUdpPort, m_options.loginTcpPort, m_options.serviceUdpPort,

@@ -1,6 +1,7 @@
 // The fake community server as a program, for running the client against it
 // on one machine. Every side listens on one loopback address.
 #include "fake_side.h"
+#include "loopback_address.h"
 #include "web_side.h"
 
 #include <arpa/inet.h>
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
         }
     }
     in_addr address{};
-    if (::inet_pton(AF_INET, host.c_str(), &address) != 1 || (ntohl(address.s_addr) >> 24) != 127) {
+    if (!fake::ParseLoopbackAddress(host, address)) {
         std::cerr << "--host must be an address inside 127.0.0.0/8\n";
         return 2;
     }

@@ -1,4 +1,5 @@
 #include "fake_room_server.h"
+#include "loopback_address.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -42,7 +43,7 @@ bool FakeRoomServer::Start(std::string* error)
         return false;
     };
     in_addr host{};
-    if (::inet_pton(AF_INET, m_options.host.c_str(), &host) != 1 || (ntohl(host.s_addr) >> 24) != 127)
+    if (!ParseLoopbackAddress(m_options.host, host))
         return fail("the fake room server listens on loopback only (127.0.0.0/8), not on " + m_options.host);
     m_address = host.s_addr;
     m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
