@@ -2,6 +2,8 @@
 // options, its start on the chosen loopback host and what it tells the user.
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,6 +21,18 @@ public:
     virtual void Describe(std::ostream& out) const = 0;
     virtual void Stop() = 0;
 };
+
+// Reads the value of a port option into `port`; on a bad value sets `error`
+// and leaves `port` as it was.
+inline void TakePortOption(const std::string& name, const std::string& value, uint16_t& port, std::string& error)
+{
+    char* end = nullptr;
+    long v = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end || v < 0 || v > 65535)
+        error = name + ": not a port: " + value;
+    else
+        port = static_cast<uint16_t>(v);
+}
 
 std::unique_ptr<FakeSide> MakeHallSide();
 std::unique_ptr<FakeSide> MakeRoomSide();

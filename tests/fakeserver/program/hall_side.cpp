@@ -5,16 +5,6 @@
 
 namespace {
 
-bool ParsePort(const std::string& text, uint16_t& port)
-{
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || v < 0 || v > 65535)
-        return false;
-    port = static_cast<uint16_t>(v);
-    return true;
-}
-
 // Two channels of rooms on the room servers of this host (port 1600).
 fake::RoomListScript SampleRoomList(uint32_t address)
 {
@@ -87,8 +77,7 @@ public:
                          : name == "--service-conn-port" ? &m_options.serviceConnectionPort
                                                       : nullptr;
         if (port) {
-            if (!ParsePort(value, *port))
-                error = name + ": not a port: " + value;
+            TakePortOption(name, value, *port, error);
             return true;
         }
         if (name != "--account")

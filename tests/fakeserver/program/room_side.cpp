@@ -25,12 +25,7 @@ public:
     bool TakeOption(const std::string& name, const std::string& value, std::string& error) override
     {
         if (name == "--room-port") {
-            char* end = nullptr;
-            long v = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end || v < 0 || v > 65535)
-                error = name + ": not a port: " + value;
-            else
-                m_options.port = static_cast<uint16_t>(v);
+            TakePortOption(name, value, m_options.port, error);
             return true;
         }
         if (name != "--enter-result")

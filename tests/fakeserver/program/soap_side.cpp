@@ -19,12 +19,7 @@ public:
     {
         if (name != "--soap-port")
             return false;
-        char* end = nullptr;
-        long v = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end || v < 0 || v > 65535)
-            error = name + ": not a port: " + value;
-        else
-            m_port = static_cast<std::uint16_t>(v);
+        TakePortOption(name, value, m_port, error);
         return true;
     }
 

@@ -7,16 +7,6 @@
 
 namespace {
 
-bool ParsePort(const std::string& text, uint16_t& port)
-{
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || v < 0 || v > 65535)
-        return false;
-    port = static_cast<uint16_t>(v);
-    return true;
-}
-
 bool EndsWith(const std::string& s, const std::string& tail)
 {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -42,8 +32,7 @@ public:
                                                    : nullptr;
         if (!port)
             return false;
-        if (!ParsePort(value, *port))
-            error = name + ": not a port: " + value;
+        TakePortOption(name, value, *port, error);
         return true;
     }
 
