@@ -1,7 +1,6 @@
 #include "user_rights.h"
 
 #include "cstring.h"
-#include "paths.h"
 
 namespace {
 
@@ -131,8 +130,8 @@ int CUserRights::GetHostLevelIcon(DWORD role, char16_t* path, int* animated)
         return 0;
     const bool moving = level > kLastStillIconLevel;
     if (path) {
-        const CString icon = GetAppPath() + CString(FormatText(u"Skins\\CorvixClient\\Main\\zb%d.%s", level,
-                                                               moving ? u"gif" : u"bmp"));
+        // Relative to the program folder: callers prepend the folder into their own buffers.
+        const CString icon = FormatText(u"Skins\\CorvixClient\\Main\\zb%d.%s", level, moving ? u"gif" : u"bmp");
         WideCopy(path, MAX_PATH, icon);
     }
     if (animated)

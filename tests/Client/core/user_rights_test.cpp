@@ -1,4 +1,3 @@
-#include "paths.h"
 #include "user_rights.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +171,8 @@ TEST(UserRights, HostLevelNamesAndIcons)
         char16_t path[MAX_PATH];
         int animated = -1;
         ASSERT_EQ(R::GetHostLevelIcon(c.role, path, &animated), 1) << c.level;
-        EXPECT_EQ(CString(path), GetAppPath() + u"Skins\\CorvixClient\\Main\\" + CString(c.icon));
+        // Relative: callers prepend the program folder into buffers of their own.
+        EXPECT_EQ(std::u16string(path), u"Skins\\CorvixClient\\Main\\" + c.icon) << c.level;
         EXPECT_EQ(animated, c.animated) << c.level;
     }
 
