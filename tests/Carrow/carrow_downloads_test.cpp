@@ -9,6 +9,7 @@
 #include "update_site.h"
 #include "web_site.h"
 
+#include <filesystem>
 #include <sys/stat.h>
 
 using fake::HttpResponse;
@@ -74,43 +75,44 @@ protected:
 
 TEST_F(CarrowDownloads, TheUpdaterIsKeptOnlyWhenItsChecksPass)
 {
-    fake::TestSigner publisher, stranger;
-    enum Signature { kNone, kPublishers, kStrangers };
+    using fake::Signature;
+    // The shipped Update.ini names the fake update server's publisher key.
+    enum Settings { kNoKey, kShipped };
     struct Case {
         const char* name;
-        bool keySet;
+        Settings settings;
         bool rightSum;
         Signature signature;
         bool kept;
     };
     const Case cases[] = {
-        {"no key, right sum", false, true, kNone, true},
-        {"no key, wrong sum", false, false, kNone, false},
-        {"key, publisher's signature", true, true, kPublishers, true},
-        {"key, no signature", true, true, kNone, false},
-        {"key, someone else's signature", true, true, kStrangers, false},
-        {"key and signature, wrong sum", true, false, kPublishers, false},
+        {"no key, right sum", kNoKey, true, Signature::None, true},
+        {"no key, wrong sum", kNoKey, false, Signature::None, false},
+        {"shipped key, publisher's signature", kShipped, true, Signature::Publisher, true},
+        {"shipped key, no signature", kShipped, true, Signature::None, false},
+        {"shipped key, someone else's signature", kShipped, true, Signature::Stranger, false},
+        {"shipped key and signature, wrong sum", kShipped, false, Signature::Publisher, false},
     };
-    site.Put("/update.exe", kUpdater);
     for (const Case& c : cases) {
         dir.write("update.exe", "old updater");
-        dir.write("Update.ini", c.keySet ? "[UpdateSrv]\nPublisherKey=" + publisher.PublicKeyHex() + "\n" : "");
-        site.Remove("/update.exe.sig");
-        if (c.signature != kNone)
-            site.Put("/update.exe.sig", (c.signature == kPublishers ? publisher : stranger).SignHex(kUpdater) + "\n");
-        int before = site.Requests("/update.exe");
+        if (c.settings == kShipped)
+            std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Update.ini", dir.file("Update.ini"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        else
+            dir.write("Update.ini", "");
+        site.Put("/update.exe", kUpdater, c.signature);
+        // With a key the signature comes first, and without one the file is never asked for.
+        const std::string last = c.settings == kShipped && c.signature == Signature::None ? "/update.exe.sig"
+                                                                                          : "/update.exe";
+        int before = site.Requests(last);
         fake::ClientLoginScript script;
         script.loginFlags = static_cast<int32_t>(0x80000000u);
         script.updaterWordSum = fake::ReferenceWordSum(kUpdater) + (c.rightSum ? 0 : 1);
         LogIn(script);
-        if (c.kept) {
+        if (c.kept)
             EXPECT_TRUE(Eventually([&] { return dir.read("update.exe") == kUpdater; })) << c.name;
-        } else {
-            // A check that fails after the file arrived, or a signature that is missing before it.
-            bool fetched = !(c.signature == kNone && c.keySet);
-            Eventually([&] { return site.Requests("/update.exe") > before; }, fetched ? 5000 : 300);
-            Sleep(100);
-        }
+        else
+            ASSERT_TRUE(Eventually([&] { return site.Requests(last) > before; })) << c.name;
         carrow.Uninit(); // waits for the download
         EXPECT_EQ(dir.read("update.exe"), c.kept ? kUpdater : "old updater") << c.name;
         EXPECT_EQ(ListDirectory(dir.wide()).size(), 2u) << c.name << ": no temporary left";

@@ -169,8 +169,8 @@ TEST_F(DownloadThreadTest, FilesThatDoNotMatchTheManifestAreNeverInstalled)
 TEST_F(DownloadThreadTest, ProgramsNeedThePublishersSignature)
 {
     fake::ManifestFile signedProgram{"/Lanmoor", "\x7f" "ELF new client"};
-    signedProgram.sign = true;
     fake::ManifestFile unsignedLibrary{"/Carrow.dll", "library"};
+    unsignedLibrary.signature = fake::Signature::None;
     site.Publish("/game/update.xml", {{1, "", "", {signedProgram, unsignedLibrary}}}, "/game");
     Prepare(2);
     RunToEnd();

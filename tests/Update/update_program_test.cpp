@@ -2,6 +2,7 @@
 // program folder, answering a window of the test's process.
 #include "cross_process_window.h"
 #include "process.h"
+#include "profile.h"
 #include "scoped_runtime_folder.h"
 #include "temp_folder.h"
 #include "update_site.h"
@@ -113,13 +114,49 @@ TEST_F(UpdateProgramTest, AHiddenClientUpdateRecordsItsBuilder)
 {
     dir.write("Update.ini", dir.read("Update.ini") + "Version=50397185\nAppName=Lanmoor.exe\n");
     fake::ManifestFile program{"/Lanmoor", "\x7f" "ELF new client"};
-    program.sign = true;
     site.Publish("/3.1.0.1/update.xml", {{7, "/3.1.0.2", "", {program}}});
     ASSERT_TRUE(Run("HIDE BuilderId=81 hwnd=" + std::to_string(WindowHandleNumber(caller)) + " message=1727"));
     EXPECT_EQ(Answers(), (AnswerList{{1727, 1}}));
     EXPECT_EQ(dir.read("Lanmoor"), "\x7f" "ELF new client");
     EXPECT_NE(dir.read("Update.ini").find("BuilderID=81"), std::string::npos);
     EXPECT_EQ(::access(dir.file("update").c_str(), X_OK), 0);
+}
+
+// The program folder as shipped names the publisher's key, so a program file
+// from the server is installed only with the publisher's signature.
+TEST_F(UpdateProgramTest, WithTheShippedSettingsOnlyProgramsSignedByThePublisherAreInstalled)
+{
+    struct Case {
+        const char* name;
+        fake::Signature signature;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"unsigned", fake::Signature::None, false},
+        {"signed with another key", fake::Signature::Stranger, false},
+        {"signed by the publisher", fake::Signature::Publisher, true},
+    };
+    const std::string message = std::to_string(WindowHandleNumber(caller)) + " message=1727";
+    for (const Case& c : cases) {
+        std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Update.ini", dir.file("Update.ini"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const CString ini = dir.wideFile("Update.ini");
+        WritePrivateProfileStringW(u"UpdateSrv", u"FtpAddr", u"127.0.0.1", ini);
+        WritePrivateProfileStringW(u"UpdateSrv", u"Port", CString(Utf8ToWide(std::to_string(site.port()))), ini);
+        WritePrivateProfileStringW(u"UpdateSrv", u"Version", u"50397185", ini);
+        dir.write("Lanmoor", "\x7f" "ELF old client");
+        fake::ManifestFile program{"/Lanmoor", std::string("\x7f" "ELF client, ") + c.name};
+        program.signature = c.signature;
+        site.Publish("/3.1.0.1/update.xml", {{7, "/3.1.0.2", "", {program}}});
+        {
+            std::lock_guard<std::mutex> g(lock);
+            answers.clear();
+        }
+        ASSERT_TRUE(Run("hide hwnd=" + message)) << c.name;
+        EXPECT_EQ(Answers(), (AnswerList{{1727, c.installed ? 1 : 0}})) << c.name;
+        EXPECT_EQ(dir.read("Lanmoor"), c.installed ? program.bytes : "\x7f" "ELF old client") << c.name;
+    }
+    EXPECT_EQ(site.Requests("/3.1.0.2/Lanmoor"), 5 + 5 + 1) << "refused files are fetched five times";
 }
 
 TEST_F(UpdateProgramTest, ACallerThatIsGoneGetsNoAnswerAndTheRunStillEnds)

@@ -17,7 +17,8 @@ std::uint32_t ReferenceWordSum(const std::string& bytes)
     return sum;
 }
 
-std::string ManifestXml(const std::vector<ManifestVersion>& versions, const TestSigner* signer)
+std::string ManifestXml(const std::vector<ManifestVersion>& versions, const TestSigner* publisher,
+                        const TestSigner* stranger)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<update_info>\n";
     for (const auto& v : versions) {
@@ -34,7 +35,11 @@ std::string ManifestXml(const std::vector<ManifestVersion>& versions, const Test
             xml += "      <" + p + "name>" + f.name + "</" + p + "name>\n";
             xml += "      <" + p + "size>" + std::to_string(f.bytes.size()) + "</" + p + "size>\n";
             xml += "      <" + p + "crc>" + std::to_string(crc) + "</" + p + "crc>\n";
-            if (f.sign && signer)
+            const TestSigner* signer = !publisher                           ? nullptr
+                                       : f.signature == Signature::Publisher ? publisher
+                                       : f.signature == Signature::Stranger  ? stranger
+                                                                             : nullptr;
+            if (signer)
                 xml += "      <f_sig>" + signer->SignHex(f.bytes) + "</f_sig>\n";
             xml += "    </file>\n";
         }

@@ -8,11 +8,15 @@
 
 namespace fake {
 
+// Who signed a file the update server serves: every file carries the
+// publisher's signature unless a test says otherwise.
+enum class Signature { Publisher, None, Stranger };
+
 struct ManifestFile {
     std::string name;   // "/Item/gift.png"
     std::string bytes;  // what the server serves
     int id = 0;
-    bool sign = false;  // add the publisher signature
+    Signature signature = Signature::Publisher;
     // Overrides for broken manifests: the checksum written, the element names.
     bool crcOverride = false;
     std::uint32_t crc = 0;
@@ -31,7 +35,9 @@ struct ManifestVersion {
 std::uint32_t ReferenceWordSum(const std::string& bytes);
 
 class TestSigner;
-// signer may be null when no file is signed.
-std::string ManifestXml(const std::vector<ManifestVersion>& versions, const TestSigner* signer);
+// Without a publisher no file is signed; without a stranger, files it should
+// have signed go unsigned.
+std::string ManifestXml(const std::vector<ManifestVersion>& versions, const TestSigner* publisher,
+                        const TestSigner* stranger = nullptr);
 
 } // namespace fake

@@ -1,7 +1,9 @@
 #include "test_signer.h"
 
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -34,9 +36,36 @@ TestSigner::TestSigner() : m_key(std::make_unique<Key>())
     EVP_PKEY_CTX_free(ctx);
 }
 
+TestSigner TestSigner::Publisher()
+{
+    std::FILE* file = std::fopen(FAKE_PUBLISHER_KEY_FILE, "r");
+    if (!file)
+        throw std::runtime_error("no publisher key at " FAKE_PUBLISHER_KEY_FILE);
+    EVP_PKEY* pkey = PEM_read_PrivateKey(file, nullptr, nullptr, nullptr);
+    std::fclose(file);
+    if (!pkey || EVP_PKEY_id(pkey) != EVP_PKEY_ED25519)
+        throw std::runtime_error("the publisher key is not an Ed25519 private key");
+    TestSigner signer;
+    EVP_PKEY_free(signer.m_key->pkey);
+    signer.m_key->pkey = pkey;
+    return signer;
+}
+
 TestSigner::~TestSigner()
 {
-    EVP_PKEY_free(m_key->pkey);
+    if (m_key)
+        EVP_PKEY_free(m_key->pkey);
+}
+
+TestSigner::TestSigner(TestSigner&&) noexcept = default;
+TestSigner& TestSigner::operator=(TestSigner&& other) noexcept
+{
+    if (this != &other) {
+        if (m_key)
+            EVP_PKEY_free(m_key->pkey);
+        m_key = std::move(other.m_key);
+    }
+    return *this;
 }
 
 std::string TestSigner::PublicKeyHex() const

@@ -1,5 +1,8 @@
-// A publisher key pair made for the test run, signing files as the update
-// publisher does: Ed25519 over the file's bytes, as hex.
+// Signs files as the update publisher does: Ed25519 over the file's bytes, as
+// hex. Publisher() holds the fake update server's own key (the fixture
+// publisher_key.pem beside this file), whose public half the shipped
+// Update.ini names; a default-made signer has a key of its own, made for the
+// test run, that nobody trusts.
 #pragma once
 
 #include <memory>
@@ -9,10 +12,12 @@ namespace fake {
 
 class TestSigner {
 public:
+    static TestSigner Publisher();
+
     TestSigner();
     ~TestSigner();
-    TestSigner(const TestSigner&) = delete;
-    TestSigner& operator=(const TestSigner&) = delete;
+    TestSigner(TestSigner&&) noexcept;
+    TestSigner& operator=(TestSigner&&) noexcept;
 
     std::string PublicKeyHex() const;
     std::string SignHex(const std::string& bytes) const;

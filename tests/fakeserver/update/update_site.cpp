@@ -9,10 +9,10 @@ UpdateSite::~UpdateSite()
     m_server.Stop();
 }
 
-void UpdateSite::Put(const std::string& path, std::string bytes)
+void UpdateSite::Put(const std::string& path, std::string bytes, Signature signature)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    m_files[path] = std::move(bytes);
+    m_files[path] = {std::move(bytes), signature};
 }
 
 void UpdateSite::Remove(const std::string& path)
@@ -24,10 +24,10 @@ void UpdateSite::Remove(const std::string& path)
 void UpdateSite::Publish(const std::string& manifestPath, const std::vector<ManifestVersion>& versions,
                          const std::string& filePrefix)
 {
-    Put(manifestPath, ManifestXml(versions, &m_signer));
+    Put(manifestPath, ManifestXml(versions, &m_signer, &m_stranger));
     for (const auto& v : versions)
         for (const auto& f : v.files)
-            Put((filePrefix.empty() ? v.root : filePrefix) + f.name, f.bytes);
+            Put((filePrefix.empty() ? v.root : filePrefix) + f.name, f.bytes, f.signature);
 }
 
 void UpdateSite::Misbehave(const std::string& path, int times, HttpResponse answer)
@@ -61,12 +61,30 @@ HttpResponse UpdateSite::Answer(const HttpRequest& request)
             --bad->second.first;
         return bad->second.second;
     }
-    auto it = m_files.find(path);
-    if (request.method != "GET" || it == m_files.end())
+    if (request.method != "GET")
         return HttpResponse::Status(404, "Not Found");
-    HttpResponse r;
-    r.body = it->second;
-    return r;
+    if (const File* file = Find(path)) {
+        HttpResponse r;
+        r.body = file->bytes;
+        return r;
+    }
+    const std::string suffix = ".sig";
+    if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        const File* signedFile = Find(path.substr(0, path.size() - suffix.size()));
+        if (signedFile && signedFile->signature != Signature::None) {
+            const TestSigner& by = signedFile->signature == Signature::Publisher ? m_signer : m_stranger;
+            HttpResponse r;
+            r.body = by.SignHex(signedFile->bytes) + "\n";
+            return r;
+        }
+    }
+    return HttpResponse::Status(404, "Not Found");
+}
+
+const UpdateSite::File* UpdateSite::Find(const std::string& path) const
+{
+    auto it = m_files.find(path);
+    return it == m_files.end() ? nullptr : &it->second;
 }
 
 } // namespace fake

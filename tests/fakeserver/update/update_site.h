@@ -1,5 +1,7 @@
 // The update server of the fake community server: serves manifests and the
-// file trees they describe, counts requests and fails on purpose.
+// file trees they describe, counts requests and fails on purpose. Every file
+// it serves is signed with the publisher's key: in its manifest entry and,
+// for a file fetched alone, as hex at the file's path + ".sig".
 #pragma once
 
 #include "http_server.h"
@@ -21,7 +23,9 @@ public:
     std::uint16_t port() const { return m_server.port(); }
     const TestSigner& signer() const { return m_signer; }
 
-    void Put(const std::string& path, std::string bytes);
+    // A file put twice keeps the last bytes and signature; a file put at a
+    // ".sig" path stands in for the signature made of the file beside it.
+    void Put(const std::string& path, std::string bytes, Signature signature = Signature::Publisher);
     void Remove(const std::string& path);
     // Serves the manifest at manifestPath and each file of each version at
     // filePrefix + name; an empty prefix puts files under their version root.
@@ -38,9 +42,16 @@ public:
 private:
     HttpResponse Answer(const HttpRequest& request);
 
-    TestSigner m_signer;
+    struct File {
+        std::string bytes;
+        Signature signature;
+    };
+    const File* Find(const std::string& path) const;
+
+    const TestSigner m_signer = TestSigner::Publisher();
+    const TestSigner m_stranger; // signs what a test says is signed by someone else
     mutable std::mutex m_lock;
-    std::map<std::string, std::string> m_files;
+    std::map<std::string, File> m_files;
     std::map<std::string, std::pair<int, HttpResponse>> m_misbehaviour;
     std::map<std::string, int> m_counts;
     int m_total = 0;
