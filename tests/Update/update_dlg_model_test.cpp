@@ -165,8 +165,9 @@ TEST_F(UpdateDlgModelTest, AVisibleClientUpdateRecordsTheBuilderAndStartsTheClie
     EXPECT_EQ(dir.read("readme.txt"), "new");
     EXPECT_NE(dir.read("Update.ini").find("BuilderID=42"), std::string::npos);
     EXPECT_FALSE(FileExists(dir.wideFile("update.xml"))); // the installed manifest copy is cleaned up
-    for (int i = 0; i < 200 && !FileExists(CString(Utf8ToWide(marker))); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The client started runs on its own: wait for what it writes, not only for its file.
+    for (auto until = Clock::now() + std::chrono::seconds(10); dir.read("started") != "yes\n" && Clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(dir.read("started"), "yes\n");
     EXPECT_TRUE(answers.empty()); // no message was named
 }

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -44,6 +49,26 @@ bool ReadAll(HINTERNET request, std::string& body, DWORD& error, DWORD chunk = 8
             return true;
         body.append(buf.data(), n);
     }
+}
+
+bool Eventually(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10))
+{
+    for (auto until = Clock::now() + limit; !done();) {
+        if (Clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// True when the thread sleeps in the kernel (state S): blocked in a wait.
+bool IsAsleep(pid_t thread)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'S';
 }
 
 DWORD StatusOf(HINTERNET request)
@@ -203,29 +228,33 @@ TEST(WinInet, ClosingFromAnotherThreadEndsABlockedCall)
     slowBody.stallAfterHeadersMs = 20000;
     HttpServer server([&](const HttpRequest& req) { return req.target == "/open" ? silent : slowBody; });
 
-    // Closing the session makes a pending open return.
+    // Closing the session makes a pending open return: once the server has
+    // the request, the open waits for headers that do not come.
     Session s;
     auto start = Clock::now();
     auto opening = std::async(std::launch::async, [&] {
         return InternetOpenUrlW(s.handle, Url(server, "/open").c_str(), nullptr, 0, 0, 0);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(Eventually([&] { return !server.requests().empty(); }));
     InternetCloseHandle(s.handle);
     s.handle = nullptr;
     EXPECT_EQ(opening.get(), nullptr);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 
-    // Closing the request makes a pending read fail.
+    // Closing the request makes a pending read fail: the reader is asleep
+    // inside the read, as the body does not come.
     Session s2;
     HINTERNET req = InternetOpenUrlW(s2.handle, Url(server, "/read").c_str(), nullptr, 0, 0, 0);
     ASSERT_NE(req, nullptr);
     start = Clock::now();
+    std::atomic<pid_t> reader{0};
     auto reading = std::async(std::launch::async, [&] {
         char buf[16];
         DWORD n = 0;
+        reader = gettid();
         return InternetReadFile(req, buf, sizeof buf, &n);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(Eventually([&] { return reader != 0 && IsAsleep(reader); }));
     InternetCloseHandle(req);
     EXPECT_FALSE(reading.get());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));

@@ -5,16 +5,16 @@
 #include "textconv.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -312,6 +312,9 @@ TEST(CrashReport, TheDumpHoldsRegistersStackAndImages)
 
 TEST(CrashReport, TheReporterStartsOnlyWhenItIsInTheProgramFolder)
 {
+    // The reporter outlives the crashed child: adopted by this process, it
+    // can be waited for, so its absence is known rather than guessed.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     for (bool present : {true, false}) {
         SCOPED_TRACE(present);
         TempFolder folder;
@@ -319,18 +322,17 @@ TEST(CrashReport, TheReporterStartsOnlyWhenItIsInTheProgramFolder)
             ASSERT_EQ(symlink(kChild.c_str(), (folder.path() + "XCrashReport").c_str()), 0);
         }
         RunChild(folder.path(), "write");
+        int adopted = 0;
+        while (waitpid(-1, nullptr, 0) > 0)
+            ++adopted;
+        EXPECT_EQ(adopted, present ? 1 : 0);
         std::string args = folder.path() + "reporter_args.txt";
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(present ? 10 : 1);
-        while (!std::ifstream(args).good() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (present) {
-            // Given a moment to finish writing.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (present)
             EXPECT_EQ(ReadAll(args), folder.path() + "ERRORLOG.TXT\n" + folder.path() + "CRASH.DMP\n");
-        } else {
+        else
             EXPECT_FALSE(std::ifstream(args).good());
-        }
     }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 TEST(CrashReport, TwoThreadsFaultingGiveOneWholeReport)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -150,9 +151,14 @@ TEST_F(DownloadTest, CancelFromAnotherThreadCutsAStalledRead)
     slow.chunkBytes = 1000;
     slow.chunkDelayMs = 10000;
     site.Misbehave("/slow", -1, slow);
+    // The first piece reported, the next read waits on the stalled answer.
+    std::atomic<bool> firstPiece{false};
+    engine.SetProgressCallback([](int, int, void* user) { *static_cast<std::atomic<bool>*>(user) = true; },
+                               &firstPiece);
     auto started = std::chrono::steady_clock::now();
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        while (!firstPiece && std::chrono::steady_clock::now() - started < std::chrono::seconds(4))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         engine.Cancel();
     });
     EXPECT_EQ(engine.DownloadFile(u"/slow", dir.wideFile("slow"), 0), 0);

@@ -2,6 +2,7 @@
 #include "http_server.h"
 #include "temp_folder.h"
 #include "textconv.h"
+#include "timer_periods.h"
 #include "ui_testing.h"
 
 #include <gtest/gtest.h>
@@ -293,7 +294,7 @@ TEST(HttpDownload, DestroyingWhileOpeningOrReadingNeitherHangsNorReports)
         }
         EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
         int events = owner.EventCount();
-        uitest::PumpFor(500); // poll and queue periods pass
+        PassTwoTimerPeriods(CHttpDownloadTask::kPollMs); // a poll and the queue after it would have reported
         EXPECT_EQ(owner.EventCount(), events);
         EXPECT_TRUE(owner.Of(id).readResult == -1); // never done
         EXPECT_EQ(CThreadlessTimer::LiveCount(), c.how == DeleteTaskWhileReading ? 1 : 0);
@@ -309,7 +310,7 @@ TEST(HttpDownload, OwnerDeletingTheManagerInAHandlerStopsDelivery)
     manager->NewTask(RequestFor(server.baseUrl() + "/a"));
     manager->NewTask(RequestFor(server.baseUrl() + "/b"));
     ASSERT_TRUE(uitest::PumpUntil([&] { return !manager; }));
-    uitest::PumpFor(500);
+    PassTwoTimerPeriods(CHttpDownloadTask::kPollMs);
     EXPECT_EQ(owner.EventCount(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "owned_ptr_list.h"
 #include "threadless_timer.h"
+#include "timer_periods.h"
 #include "ui_testing.h"
 #include "winuser.h"
 
@@ -35,7 +36,7 @@ TEST(ThreadlessTimer, RepeatsUntilStoppedOnTheUiThread)
     ASSERT_TRUE(uitest::PumpUntil([&] { return timer.ticks >= 3; }, 2000));
     EXPECT_TRUE(timer.Stop());
     int seen = timer.ticks;
-    uitest::PumpFor(40);
+    PassTwoTimerPeriods(5);
     EXPECT_EQ(timer.ticks, seen);
     EXPECT_FALSE(timer.IsRunning());
 }
@@ -62,7 +63,7 @@ TEST(ThreadlessTimer, HandlerMayStopItselfOrDeleteAnother)
     ASSERT_TRUE(other->Start(5));
     ASSERT_TRUE(self.Start(5));
     ASSERT_TRUE(uitest::PumpUntil([&] { return self.ticks == 1; }, 2000));
-    uitest::PumpFor(40);
+    PassTwoTimerPeriods(5);
     EXPECT_EQ(self.ticks, 1);
     EXPECT_EQ(other, nullptr);
 }
@@ -81,7 +82,7 @@ TEST(ThreadlessTimer, DestructionStopsTheTimerAndDropsTheObject)
     }
     destroyed = true;
     EXPECT_EQ(CThreadlessTimer::LiveCount(), before);
-    uitest::PumpFor(30);
+    PassTwoTimerPeriods(1);
     EXPECT_EQ(ticksAfter, 0);
 }
 
