@@ -9,8 +9,6 @@ namespace http_internal {
 
 namespace {
 
-// Body bytes held for a reader before the transfer pauses.
-constexpr size_t kMaxBuffered = 1 << 20;
 constexpr int kPollMs = 50;
 
 DWORD MapCurlError(CURLcode code)
@@ -89,7 +87,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
     std::lock_guard<std::mutex> g(t->lock);
     if (t->abort)
         return 0;
-    if (t->Buffered() >= kMaxBuffered) {
+    if (t->Full()) {
         t->paused = true;
         return CURL_WRITEFUNC_PAUSE;
     }
@@ -125,7 +123,7 @@ void RunTransfer(std::shared_ptr<Transfer> t, DWORD receiveTimeoutMs)
         bool resume = false;
         {
             std::lock_guard<std::mutex> g(t->lock);
-            if (t->paused && t->Buffered() < kMaxBuffered / 2) {
+            if (t->ReadyToResume()) {
                 t->paused = false;
                 t->lastActivity = Clock::now();
                 resume = true;

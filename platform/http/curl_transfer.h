@@ -39,7 +39,14 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
 
+    // Body bytes held for a reader before the transfer pauses; it goes on
+    // once the reader has taken half of them.
+    static constexpr size_t kMaxBuffered = 1 << 20;
+
     size_t Buffered() const { return body.size() - readPos; }
+    bool Full() const { return Buffered() >= kMaxBuffered; }
+    // Paused and drained far enough to go on (lock held).
+    bool ReadyToResume() const { return paused && Buffered() < kMaxBuffered / 2; }
     void Fail(DWORD code);
 };
 

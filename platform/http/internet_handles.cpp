@@ -45,6 +45,7 @@ bool RequestHandle::Start(const std::string& extraHeaders, const void* body, DWO
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
     if (!settings.agent.empty())
         curl_easy_setopt(e, CURLOPT_USERAGENT, settings.agent.c_str());
     // Loopback never goes through a proxy, whatever the environment says.

@@ -258,7 +258,8 @@ BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* byte
         std::memcpy(buffer, t.body.data() + t.readPos, n);
         t.readPos += n;
         *bytesRead = n;
-        if (t.paused && t.multi)
+        // Wake the transfer only when it can go on, not at every read.
+        if (t.ReadyToResume() && t.multi)
             curl_multi_wakeup(t.multi);
         return TRUE;
     }
