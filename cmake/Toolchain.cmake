@@ -17,3 +17,8 @@ if(OSTREL_SANITIZE)
     add_compile_options(-fsanitize=${_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${_sanitizers})
 endif()
+
+# Coverage for libFuzzer in every library the fuzz targets link.
+if(OSTREL_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

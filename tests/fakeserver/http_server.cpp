@@ -220,6 +220,7 @@ void HttpServer::Send(int fd, const HttpResponse& r)
         SendAll(fd, r.raw.data(), r.raw.size());
         return;
     }
+    const std::string& body = r.sharedBody ? *r.sharedBody : r.body;
     std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + r.reason + "\r\n";
     bool hasLength = false;
     for (const auto& [k, v] : r.headers) {
@@ -228,17 +229,17 @@ void HttpServer::Send(int fd, const HttpResponse& r)
     }
     if (!hasLength)
         head += "Content-Length: " + std::to_string(r.announcedLength >= 0 ? r.announcedLength
-                                                                          : static_cast<long long>(r.body.size())) +
+                                                                          : static_cast<long long>(body.size())) +
                 "\r\n";
     head += "Connection: close\r\n\r\n";
     if (!SendAll(fd, head.data(), head.size()) || !Pause(r.stallAfterHeadersMs))
         return;
-    size_t total = r.sendOnly >= 0 ? std::min<size_t>(static_cast<size_t>(r.sendOnly), r.body.size()) : r.body.size();
+    size_t total = r.sendOnly >= 0 ? std::min<size_t>(static_cast<size_t>(r.sendOnly), body.size()) : body.size();
     size_t step = r.chunkBytes ? r.chunkBytes : std::max<size_t>(total, 1);
     for (size_t at = 0; at < total; at += step) {
         if (at > 0 && !Pause(r.chunkDelayMs))
             return;
-        if (!SendAll(fd, r.body.data() + at, std::min(step, total - at)))
+        if (!SendAll(fd, body.data() + at, std::min(step, total - at)))
             return;
     }
     if (r.reset) {

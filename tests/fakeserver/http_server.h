@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +30,8 @@ struct HttpResponse {
     std::string reason = "OK";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // When set: sent instead of body, without a copy per answer (large bodies).
+    std::shared_ptr<const std::string> sharedBody;
 
     int delayBeforeHeadersMs = 0; // silence before anything is sent
     int stallAfterHeadersMs = 0;  // headers sent, then silence before the body

@@ -99,6 +99,8 @@ void CHttpDownloadTask::OpenSession()
     };
     setText(INTERNET_OPTION_PROXY_USERNAME, m_request.ProxyUser);
     setText(INTERNET_OPTION_PROXY_PASSWORD, m_request.ProxyPassword);
+    DWORD receiveTimeout = m_request.ReceiveTimeoutMs;
+    InternetSetOptionW(m_session, INTERNET_OPTION_RECEIVE_TIMEOUT, &receiveTimeout, sizeof receiveTimeout);
 }
 
 void CHttpDownloadTask::RunOpen()

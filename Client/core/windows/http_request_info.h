@@ -18,6 +18,8 @@ struct HttpRequestInfo {
     int ProxyPort = 80;
     CString ProxyUser;
     CString ProxyPassword;
+    // How long the server may stay silent before a read fails.
+    DWORD ReceiveTimeoutMs = kDefaultReceiveTimeoutMs;
 };
 
 struct HttpResponseInfo {

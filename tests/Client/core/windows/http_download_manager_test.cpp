@@ -244,7 +244,7 @@ TEST(HttpDownload, AnUnopenableRequestReportsStatusZeroThenAFailedRead)
     }
 }
 
-// The platform's receive time-out (30 s, as WinINet has it) ends the read.
+// The request's receive time-out ends the read.
 TEST(HttpDownload, AServerThatFallsSilentEndsWithAFailedRead)
 {
     HttpResponse stall = HttpResponse::Text("body");
@@ -252,8 +252,10 @@ TEST(HttpDownload, AServerThatFallsSilentEndsWithAFailedRead)
     HttpServer server([&](const HttpRequest&) { return stall; });
     FakeOwner owner;
     CHttpDownloadManager manager(&owner);
-    int id = manager.NewTask(RequestFor(server.baseUrl() + "/x"));
-    ASSERT_TRUE(PumpUntilDone(owner, id, 50000));
+    HttpRequestInfo request = RequestFor(server.baseUrl() + "/x");
+    request.ReceiveTimeoutMs = 1000;
+    int id = manager.NewTask(request);
+    ASSERT_TRUE(PumpUntilDone(owner, id, 20000));
     EXPECT_EQ(owner.Of(id).status, 200);
     EXPECT_EQ(owner.Of(id).readResult, 0);
 }
