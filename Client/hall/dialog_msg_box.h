@@ -4,7 +4,6 @@
 
 #include "dialog_popup.h"
 #include "message_box.h"
-#include "zw_dlg_btn.h"
 
 constexpr UINT IDD_MSG_BOX = 288;
 constexpr int IDC_MSG_TEXT = 1178;
@@ -17,8 +16,9 @@ class CDialogMsgBox : public CDialogPopup {
 public:
     static constexpr int kIconColumn = 40, kMinTextHeight = 40;
 
+    static const DialogResource kTemplate;
+
     explicit CDialogMsgBox(CWnd* parent = nullptr);
-    ~CDialogMsgBox() override;
 
     void SetText(const CString& text, UINT flags);
     // 0, 1 or 2: the icon of the strip the flags choose.
@@ -32,16 +32,12 @@ public:
     CSize GetTextSize() const { return m_textSize; }
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
+    void LayoutControls() override;
     void OnPaintBackground(CDC* dc) override;
-    void OnFrameResized() override;
 
 private:
-    void Layout();
-
-    CZWDlgBtn m_ok, m_cancel;
-    HBITMAP m_hIcons = nullptr;
+    CBitmap m_icons;
     CString m_strText;
     UINT m_nFlags = 0;
     CSize m_textSize;
