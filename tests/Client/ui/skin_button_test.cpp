@@ -8,6 +8,7 @@
 #include "test_pictures.h"
 #include "test_skin.h"
 #include "tran_button.h"
+#include "fake_timers.h"
 #include "ui_testing.h"
 #include "zw_dfl_btn.h"
 
@@ -112,13 +113,14 @@ TEST(SkinButtonEx, ToggleRowsAndAPictureTooShortForTheRow)
     EXPECT_TRUE(Shows(button, kRow[3])) << "row 3: toggle on, not pressed in extended rows";
     button.SetState(1);
     EXPECT_EQ(button.GetState(), 1);
-    uitest::PumpFor(50);
+    uitest::Pump();
     EXPECT_EQ(Pixel(button, 10, 5), kRow[3]) << "the missing row 5 leaves the face as it was";
     button.SetState(0);
 }
 
 TEST(SkinButtonEx, BlinkFlipsOnItsTimerAndRestoresTheToggle)
 {
+    uitest::FakeTimers timers;
     TestParent parent;
     CSkinButtonEx button;
     button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &parent, kButtonId);
@@ -132,13 +134,17 @@ TEST(SkinButtonEx, BlinkFlipsOnItsTimerAndRestoresTheToggle)
     button.SetToggle(1);
     button.SetBlink(1);
     EXPECT_EQ(button.m_nBlinkTimer, CSkinButtonEx::kBlinkTimer);
-    button.SetTimer(CSkinButtonEx::kBlinkTimer, 10); // a shorter period for the test
-    ASSERT_TRUE(uitest::PumpUntil([&] { return button.m_nToggle == 0; }));
+    timers.Advance(CSkinButtonEx::kBlinkPeriod - 1);
+    EXPECT_EQ(button.m_nToggle, 1);
+    timers.Advance(1);
+    EXPECT_EQ(button.m_nToggle, 0);
     EXPECT_EQ(button.GetToggle(), 1) << "owners see the state blinking started from";
     EXPECT_TRUE(Shows(button, kRow[0]));
     button.SetBlink(1); // again while blinking: the saved state stays the logical one
-    ASSERT_TRUE(uitest::PumpUntil([&] { return button.m_nToggle == 1; }));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return button.m_nToggle == 0; }));
+    timers.Advance(CSkinButtonEx::kBlinkPeriod);
+    EXPECT_EQ(button.m_nToggle, 1);
+    timers.Advance(CSkinButtonEx::kBlinkPeriod);
+    EXPECT_EQ(button.m_nToggle, 0);
     button.SetBlink(1);
     EXPECT_EQ(button.GetToggle(), 1);
 
@@ -327,4 +333,39 @@ TEST(TranButton, HoverFillAndFrame)
     EXPECT_EQ(Pixel(button, 49, 19), CTranButton::kHoverFrame);
     uitest::MouseLeave(&button);
     EXPECT_TRUE(Shows(button, RGB(4, 5, 6), 5, 5));
+}
+
+namespace {
+
+// A hover-tracking button that maps WM_MOUSEHOVER itself as well.
+class MappedHoverButton : public CHoverTrackButton {
+public:
+    int handlerCalls = 0, hookCalls = 0;
+    void OnPointerArrived(UINT, CPoint) override { ++hookCalls; }
+
+protected:
+    afx_msg void OnMouseHover(UINT, CPoint) { ++handlerCalls; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MappedHoverButton, CHoverTrackButton)
+    ON_WM_MOUSEHOVER()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(HoverTrack, MappedHoverHandlerAndHookRunOncePerHover)
+{
+    TestParent parent;
+    MappedHoverButton button;
+    button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &parent, kButtonId);
+    for (int hover = 1; hover <= 2; ++hover) {
+        uitest::MouseMove(&button, CPoint(5, 5));
+        ASSERT_TRUE(uitest::PumpUntil([&] { return button.hookCalls == hover; }));
+        uitest::Pump();
+        EXPECT_EQ(button.handlerCalls, hover);
+        EXPECT_EQ(button.hookCalls, hover);
+        uitest::MouseLeave(&button);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return !button.IsTracking(); }));
+    }
 }

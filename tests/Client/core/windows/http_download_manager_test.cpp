@@ -1,8 +1,8 @@
 #include "http_download_manager.h"
+#include "fake_timers.h"
 #include "http_server.h"
 #include "temp_folder.h"
 #include "textconv.h"
-#include "timer_periods.h"
 #include "ui_testing.h"
 
 #include <gtest/gtest.h>
@@ -296,7 +296,10 @@ TEST(HttpDownload, DestroyingWhileOpeningOrReadingNeitherHangsNorReports)
         }
         EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
         int events = owner.EventCount();
-        PassTwoTimerPeriods(CHttpDownloadTask::kPollMs); // a poll and the queue after it would have reported
+        {
+            uitest::FakeTimers timers; // the timers left run on it: their periods pass for sure
+            timers.Advance(500);
+        }
         EXPECT_EQ(owner.EventCount(), events);
         EXPECT_TRUE(owner.Of(id).readResult == -1); // never done
         EXPECT_EQ(CThreadlessTimer::LiveCount(), c.how == DeleteTaskWhileReading ? 1 : 0);
@@ -312,7 +315,10 @@ TEST(HttpDownload, OwnerDeletingTheManagerInAHandlerStopsDelivery)
     manager->NewTask(RequestFor(server.baseUrl() + "/a"));
     manager->NewTask(RequestFor(server.baseUrl() + "/b"));
     ASSERT_TRUE(uitest::PumpUntil([&] { return !manager; }));
-    PassTwoTimerPeriods(CHttpDownloadTask::kPollMs);
+    {
+        uitest::FakeTimers timers;
+        timers.Advance(500);
+    }
     EXPECT_EQ(owner.EventCount(), 1);
 }
 
