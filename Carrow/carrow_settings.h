@@ -38,5 +38,5 @@ struct CarrowSettings {
     DWORD quitWaitMs = 1000;
     DWORD httpConnectTimeoutMs = 15000;
     DWORD httpReceiveTimeoutMs = 15000; // silence allowed while a request waits or reads
-    TcpClientTiming streamTiming = TcpClientTiming::For(TcpClientForm::Hall);
+    TcpClientSettings streamTiming = TcpClientSettings::For(TcpClientForm::Hall);
 };

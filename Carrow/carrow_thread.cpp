@@ -10,7 +10,7 @@ CCarrowThread::CCarrowThread(const CarrowSettings& settings) : m_settings(settin
     // Stream replies count the body only in word 0.
     for (CTcpClient& stream : m_streams) {
         stream.SetExtraLength(kPacketHeaderSize);
-        stream.SetTiming(settings.streamTiming);
+        stream.SetSettings(settings.streamTiming);
     }
     // The guest identity until an account logs in.
     SeedRand(GetTickCount());
