@@ -3,16 +3,15 @@
 #pragma once
 
 #include "dialog_popup.h"
+#include "message_box.h"
 #include "zw_dlg_btn.h"
 
 constexpr UINT IDD_MSG_BOX = 288;
 constexpr int IDC_MSG_TEXT = 1178;
 
-// Flags: MB_YESNO gives Yes and No; MB_ICONHAND (also MB_ICONEXCLAMATION)
-// the second icon of the strip, MB_ICONQUESTION or MB_ICONINFORMATION the
-// third, none of them the first.
-constexpr UINT MB_OK = 0x0, MB_YESNO = 0x4, MB_ICONHAND = 0x10, MB_ICONQUESTION = 0x20,
-               MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40;
+// Flags are the platform's message-box flags: MB_YESNO gives Yes and No;
+// MB_ICONHAND (also MB_ICONEXCLAMATION) the second icon of the strip,
+// MB_ICONQUESTION or MB_ICONINFORMATION the third, none of them the first.
 
 class CDialogMsgBox : public CDialogPopup {
 public:
