@@ -98,7 +98,8 @@ void CSkinComboBox::OnPaint()
         src.CreateCompatibleDC(&dc);
         HGDIOBJ oldBitmap = src.SelectObject(arrow);
         int state = enabled ? m_nButtonState : 3;
-        dc.BitBlt(r.right - margin - bm.bmWidth, top, bm.bmWidth, rowHeight, &src, 0, state * rowHeight, SRCCOPY);
+        dc.TransparentBlt(r.right - margin - bm.bmWidth, top, bm.bmWidth, rowHeight, &src, 0, state * rowHeight, bm.bmWidth,
+                          rowHeight, kSkinKey);
         src.SelectObject(oldBitmap);
     }
 }
