@@ -230,6 +230,10 @@ int CSkinManager::LoadFrameIcons()
         DeleteObject(info.hbmColor);
         DeleteObject(info.hbmMask);
     }
+    CString logoPicture = DiyValue(u"FrameLogo");
+    m_logoPicture.Free();
+    if (!logoPicture.IsEmpty())
+        m_logoPicture.Load(GetAppPath() + logoPicture);
     CString logo = DiyValue(u"Logo");
     Free(m_hLogoBitmap);
     if (!logo.IsEmpty())
@@ -290,3 +294,58 @@ HBITMAP CSkinManager::GetHostLevelImage(int level)
 
 HBITMAP CSkinManager::GetRedVipBitmap() { return LoadKept(m_hRedVip, u"redvip.bmp"); }
 HBITMAP CSkinManager::GetPurpleVipBitmap() { return LoadKept(m_hPurpleVip, u"purplrvip.bmp"); }
+
+const char16_t* const CSkinManager::kBadgeFiles[kBadgeCount] = {
+    u"RedCap.gif",           u"GlodVip.gif",          u"NewUser.gif",           u"PurpleCap.gif",
+    u"SuperCap.gif",         u"KingCap.gif",          u"SuperManager.gif",      u"fightwinneruser.gif",
+    u"fightwifeuser.gif",    u"SmashEggSuperManGif.gif", u"star1speaker.gif",   u"star2speaker.gif",
+    u"star3speaker.gif",     u"star4speaker.gif",     u"star5speaker.gif",      u"starsuperspeaker.gif",
+    u"starsuperspeakerex.gif", u"SuperManagerPlus.gif", u"sysMgr.gif",          u"seller.gif",
+};
+
+CAnimatedGif* CSkinManager::LoadedGif(CAnimatedGif& gif, const CString& file)
+{
+    if (!gif.IsLoaded())
+        gif.LoadFromFile(SkinFolder() + file);
+    return &gif;
+}
+
+CAnimatedGif* CSkinManager::Badge(int index) { return LoadedGif(m_badges[index], kBadgeFiles[index]); }
+
+CAnimatedGif* CSkinManager::GetRedCapGif() { return Badge(0); }
+CAnimatedGif* CSkinManager::GetGoldVipGif() { return Badge(1); }
+CAnimatedGif* CSkinManager::GetNewUserGif() { return Badge(2); }
+CAnimatedGif* CSkinManager::GetPurpleCapGif() { return Badge(3); }
+CAnimatedGif* CSkinManager::GetSuperCapGif() { return Badge(4); }
+CAnimatedGif* CSkinManager::GetKingCapGif() { return Badge(5); }
+CAnimatedGif* CSkinManager::GetSuperManagerGif() { return Badge(6); }
+CAnimatedGif* CSkinManager::GetFightWinnerGif() { return Badge(7); }
+CAnimatedGif* CSkinManager::GetFightWifeGif() { return Badge(8); }
+CAnimatedGif* CSkinManager::GetSmashEggSuperManGif() { return Badge(9); }
+CAnimatedGif* CSkinManager::GetStar1SpeakerGif() { return Badge(10); }
+CAnimatedGif* CSkinManager::GetStar2SpeakerGif() { return Badge(11); }
+CAnimatedGif* CSkinManager::GetStar3SpeakerGif() { return Badge(12); }
+CAnimatedGif* CSkinManager::GetStar4SpeakerGif() { return Badge(13); }
+CAnimatedGif* CSkinManager::GetStar5SpeakerGif() { return Badge(14); }
+CAnimatedGif* CSkinManager::GetStarSuperSpeakerGif() { return Badge(15); }
+CAnimatedGif* CSkinManager::GetStarSuperSpeakerExGif() { return Badge(16); }
+CAnimatedGif* CSkinManager::GetSuperManagerPlusGif() { return Badge(17); }
+CAnimatedGif* CSkinManager::GetSysMgrGif() { return Badge(18); }
+CAnimatedGif* CSkinManager::GetSellerGif() { return Badge(19); }
+
+CAnimatedGif* CSkinManager::GetHostLevelGif(int level)
+{
+    if (level < 11 || level > 31)
+        return nullptr;
+    return LoadedGif(m_hostLevelGifs[level - 11], FormatText(u"zb%d.gif", level));
+}
+
+CAnimatedGif* CSkinManager::GetWealthLevelGif(int level)
+{
+    if (level < 0 || level > 26)
+        return nullptr;
+    auto& slot = m_wealthLevelGifs[level];
+    if (!slot)
+        slot = std::make_unique<CAnimatedGif>();
+    return LoadedGif(*slot, FormatText(u"%d.gif", level));
+}

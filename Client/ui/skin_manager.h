@@ -8,8 +8,12 @@
 // frees the skin's handle but not an image a window still uses.
 #pragma once
 
+#include "animated_gif.h"
 #include "cgdiobject.h"
 #include "cstring.h"
+#include "skin_picture.h"
+
+#include <memory>
 
 // LoadBitmap's key for pictures that keep their own colours.
 constexpr COLORREF kNoTint = 0xFFFFFFFF;
@@ -38,6 +42,7 @@ public:
     HICON m_hFrameIcon = nullptr;
     int m_nFrameIconWidth = 18, m_nFrameIconHeight = 18;
     HBITMAP m_hLogoBitmap = nullptr;
+    CSkinPicture m_logoPicture;
 
     // Caption geometry of the main window.
     int m_nTitleBarHeight = 106, m_nLeftBorder = 6, m_nBottomBorder = 27, m_nRightBorder = 6;
@@ -80,6 +85,34 @@ public:
     HBITMAP GetRedVipBitmap();
     HBITMAP GetPurpleVipBitmap();
 
+    // Badge animations of the skin folder, loaded on first request and kept
+    // (a file that fails to load is tried again on the next request).
+    CAnimatedGif* GetRedCapGif();
+    CAnimatedGif* GetGoldVipGif();
+    CAnimatedGif* GetNewUserGif();
+    CAnimatedGif* GetPurpleCapGif();
+    CAnimatedGif* GetSuperCapGif();
+    CAnimatedGif* GetKingCapGif();
+    CAnimatedGif* GetSuperManagerGif();
+    CAnimatedGif* GetFightWinnerGif();
+    CAnimatedGif* GetFightWifeGif();
+    CAnimatedGif* GetSmashEggSuperManGif();
+    CAnimatedGif* GetStar1SpeakerGif();
+    CAnimatedGif* GetStar2SpeakerGif();
+    CAnimatedGif* GetStar3SpeakerGif();
+    CAnimatedGif* GetStar4SpeakerGif();
+    CAnimatedGif* GetStar5SpeakerGif();
+    CAnimatedGif* GetStarSuperSpeakerGif();
+    CAnimatedGif* GetStarSuperSpeakerExGif();
+    CAnimatedGif* GetSuperManagerPlusGif();
+    CAnimatedGif* GetSysMgrGif();
+    CAnimatedGif* GetSellerGif();
+    CAnimatedGif* GetHostLevelGif(int level);   // 11..31, else null
+    CAnimatedGif* GetWealthLevelGif(int level); // 0..26, else null
+    // The names of the single badges, in the order of the getters.
+    static constexpr int kBadgeCount = 20;
+    static const char16_t* const kBadgeFiles[kBadgeCount];
+
     // The skin folder: program folder + "Skins\CorvixClient\Main\".
     static CString SkinFolder();
 
@@ -92,6 +125,11 @@ private:
     HBITMAP LoadKept(HBITMAP& slot, const char16_t* file);
     HBITMAP m_hHostLevels[10] = {};
     HBITMAP m_hRedVip = nullptr, m_hPurpleVip = nullptr;
+    CAnimatedGif* Badge(int index);
+    CAnimatedGif* LoadedGif(CAnimatedGif& gif, const CString& file);
+    CAnimatedGif m_badges[kBadgeCount];
+    CAnimatedGif m_hostLevelGifs[21]; // zb11.gif .. zb31.gif
+    std::unique_ptr<CAnimatedGif> m_wealthLevelGifs[27];
 };
 
 extern CSkinManager g_SkinManager;

@@ -113,6 +113,7 @@ public:
     QWidget* MakeWidget(QWidget* parent, Qt::WindowFlags flags) override;
     LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool NativePaint() const override { return true; }
+    bool PaintsNonClient() const override { return !Multiline() && !(m_style & WS_BORDER); }
     QWidget* Surface() const override;
     void ApplyText() override;
     void ApplyStyle() override;

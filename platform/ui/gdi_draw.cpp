@@ -531,7 +531,10 @@ BOOL ExtTextOutW(HDC h, int x, int y, UINT options, const RECT* rect, LPCWSTR te
         p.setFont(font);
         p.setPen(ToQColor(d.state.textColor));
         p.drawText(QPoint(left, top + fm.ascent()), s);
-        return rect ? box.united(line) : line;
+        // An empty text (a plain fill) touches only its rectangle.
+        if (!rect)
+            return line;
+        return s.isEmpty() ? box : box.united(line);
     });
 }
 

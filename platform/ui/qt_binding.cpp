@@ -206,6 +206,8 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
             NativeScope scope{receiver, e, WM_PAINT};
             ScopeGuard guard(m_scope, &scope);
             DispatchToWindow(m_wnd, WM_PAINT, 0, 0);
+            if (m_wnd && PaintsNonClient())
+                DispatchToWindow(m_wnd, WM_NCPAINT, 1, 0);
             m_inPaint = false;
             m_invalid -= m_paintRegion;
         }

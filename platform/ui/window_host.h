@@ -65,6 +65,9 @@ public:
     // True when the Qt widget paints itself (a standard control) unless the
     // window's WM_PAINT handler paints instead.
     virtual bool NativePaint() const { return false; }
+    // True when the window's WM_NCPAINT draws over the native look after
+    // each paint (our windows have no non-client area of their own).
+    virtual bool PaintsNonClient() const { return false; }
     // Text and font changes reach the Qt widget.
     virtual void ApplyText() {}
     virtual void ApplyFont();

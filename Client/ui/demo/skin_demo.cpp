@@ -12,6 +12,7 @@
 #include "skin_draw.h"
 #include "skin_manager.h"
 #include "textconv.h"
+#include "toolkit_popup.h"
 #include "ui_testing.h"
 
 #include <cstdio>
@@ -202,11 +203,13 @@ int main(int argc, char** argv)
     notice.Create(IDD_NOTICE, &room);
     notice.MoveWindow(760, 120, 380, 170);
     notice.ShowWindow(SW_SHOW);
+    CDialogPopup* toolkit = ShowToolkitPopup(&room, 700, 320);
 
     if (shots.empty())
         return RunMessageLoop();
     uitest::PumpFor(800);
     bool ok = uitest::SaveScreenGrab(&room, shots + "/resizable.png") && uitest::SaveScreenGrab(&notice, shots + "/popup.png");
+    ok = uitest::SaveScreenGrab(toolkit, shots + "/toolkit_controls.png") && ok;
     uitest::SaveScreenshot(&room, shots + "/resizable-widget.png");
     std::printf("%s\n", ok ? "saved" : "screen grab failed");
     return ok ? 0 : 1;

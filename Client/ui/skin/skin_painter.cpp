@@ -3,10 +3,13 @@
 // 0xFF00FF marks what is transparent.
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "gif_writer.h"
 
 #include <cstdio>
 #include <functional>
@@ -334,6 +337,94 @@ void TrayTip()
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
+// An animated badge: a shape in one colour with a light band that sweeps
+// across it in three frames; index 0 is transparent.
+void SaveBadgeGif(const QString& name, int shape, QColor base)
+{
+    const int size = 16;
+    QColor light = base.lighter(150), dark = base.darker(150);
+    gifwriter::Image gif;
+    gif.width = gif.height = size;
+    gif.palette = {0xFF00FF, base.rgb() & 0xFFFFFF, light.rgb() & 0xFFFFFF, dark.rgb() & 0xFFFFFF};
+    gif.loop = true;
+    QPolygon outline;
+    switch (shape) {
+    case 0: // a cap
+        outline = QPolygon({QPoint(1, 13), QPoint(1, 5), QPoint(5, 9), QPoint(8, 2), QPoint(11, 9), QPoint(15, 5), QPoint(15, 13)});
+        break;
+    case 1: // a star
+        outline = QPolygon({QPoint(8, 0), QPoint(10, 6), QPoint(15, 6), QPoint(11, 9), QPoint(13, 15), QPoint(8, 11),
+                            QPoint(3, 15), QPoint(5, 9), QPoint(1, 6), QPoint(6, 6)});
+        break;
+    default: // a diamond
+        outline = QPolygon({QPoint(8, 0), QPoint(15, 7), QPoint(8, 15), QPoint(1, 7)});
+        break;
+    }
+    for (int f = 0; f < 3; ++f) {
+        QImage img(size, size, QImage::Format_RGB32);
+        img.fill(QColor(0xFF, 0x00, 0xFF));
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(dark);
+        p.setBrush(base);
+        p.drawPolygon(outline);
+        p.setClipRegion(QRegion(outline));
+        p.setPen(Qt::NoPen);
+        p.setBrush(light);
+        int x = f * 6 - 2;
+        p.drawPolygon(QPolygon({QPoint(x, 16), QPoint(x + 3, 16), QPoint(x + 9, 0), QPoint(x + 6, 0)}));
+        p.end();
+        gifwriter::Frame frame;
+        frame.width = frame.height = size;
+        frame.delay = 20;
+        frame.disposal = 2;
+        frame.transparent = 0;
+        for (int y = 0; y < size; ++y)
+            for (int xx = 0; xx < size; ++xx) {
+                QRgb c = img.pixel(xx, y) & 0xFFFFFF;
+                uint8_t index = 0;
+                for (size_t i = 0; i < gif.palette.size(); ++i)
+                    if (gif.palette[i] == c)
+                        index = static_cast<uint8_t>(i);
+                frame.pixels.push_back(index);
+            }
+        gif.frames.push_back(frame);
+    }
+    std::string bytes = gifwriter::Write(gif);
+    QFile out(g_dir + "/" + name);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+}
+
+void BadgeAnimations()
+{
+    struct Badge {
+        const char* file;
+        int shape;
+        QColor color;
+    };
+    const Badge badges[] = {
+        {"RedCap.gif", 0, QColor(0xE0, 0x3C, 0x3C)},      {"GlodVip.gif", 2, QColor(0xE8, 0xB0, 0x20)},
+        {"NewUser.gif", 1, QColor(0x3C, 0xB3, 0x71)},     {"PurpleCap.gif", 0, QColor(0x8E, 0x44, 0xAD)},
+        {"SuperCap.gif", 0, QColor(0x2F, 0x80, 0xD8)},    {"KingCap.gif", 0, QColor(0xD4, 0xA0, 0x17)},
+        {"SuperManager.gif", 2, QColor(0x2E, 0x86, 0xC1)}, {"fightwinneruser.gif", 1, QColor(0xC0, 0x39, 0x2B)},
+        {"fightwifeuser.gif", 1, QColor(0xE8, 0x6A, 0xA0)}, {"SmashEggSuperManGif.gif", 2, QColor(0xF0, 0x9C, 0x20)},
+        {"star1speaker.gif", 1, QColor(0x5D, 0xAD, 0xE2)}, {"star2speaker.gif", 1, QColor(0x48, 0xC9, 0xB0)},
+        {"star3speaker.gif", 1, QColor(0xF4, 0xD0, 0x3F)}, {"star4speaker.gif", 1, QColor(0xEB, 0x98, 0x4E)},
+        {"star5speaker.gif", 1, QColor(0xE7, 0x4C, 0x3C)}, {"starsuperspeaker.gif", 1, QColor(0xAF, 0x7A, 0xC5)},
+        {"starsuperspeakerex.gif", 1, QColor(0x88, 0x4E, 0xA0)}, {"SuperManagerPlus.gif", 2, QColor(0x1A, 0x5C, 0x9E)},
+        {"sysMgr.gif", 2, QColor(0x55, 0x65, 0x75)},      {"seller.gif", 0, QColor(0x27, 0xAE, 0x60)},
+    };
+    for (const Badge& b : badges)
+        SaveBadgeGif(b.file, b.shape, b.color);
+    // Host levels 11 to 31: diamonds warming from blue to red; wealth levels
+    // 0 to 26: stars from green to gold.
+    for (int level = 11; level <= 31; ++level)
+        SaveBadgeGif(QString("zb%1.gif").arg(level), 2, QColor::fromHsv(220 - (level - 11) * 10, 180, 225));
+    for (int level = 0; level <= 26; ++level)
+        SaveBadgeGif(QString("%1.gif").arg(level), 1, QColor::fromHsv(120 - level * 4, 190, 220));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -348,6 +439,7 @@ int main(int argc, char** argv)
     CaptionButtons();
     Controls();
     Badges();
+    BadgeAnimations();
     TrayTip();
     return 0;
 }
