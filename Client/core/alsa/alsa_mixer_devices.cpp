@@ -106,6 +106,14 @@ public:
         return found.side->setVolumeAll(found.elem, level) == 0;
     }
 
+    bool GetName(std::string&) override { return false; }
+    bool GetDestination(DWORD, MixerLineInfo&) override { return false; }
+    bool GetSource(const MixerLineInfo&, DWORD, MixerLineInfo&) override { return false; }
+    bool GetLineControl(const MixerLineInfo&, DWORD, MixerControlInfo&) override { return false; }
+    bool GetListItems(const MixerControlInfo&, DWORD, std::vector<MixerListItem>&) override { return false; }
+    bool GetValues(const MixerControlInfo&, DWORD, std::vector<LONG>&) override { return false; }
+    bool SetValues(const MixerControlInfo&, DWORD, const std::vector<LONG>&) override { return false; }
+
 private:
     struct Found {
         snd_mixer_elem_t* elem = nullptr;
@@ -160,4 +168,9 @@ std::unique_ptr<IMixerDevice> CAlsaMixerDevices::OpenDevice(int number)
         return nullptr;
     }
     return std::make_unique<CAlsaMixerDevice>(mixer);
+}
+
+std::unique_ptr<IMixerDevice> CAlsaMixerDevices::OpenPreferredDevice(MixerSide)
+{
+    return nullptr;
 }
