@@ -39,15 +39,22 @@ public:
 
     // A buffer whose every sample is the given one; false when the callback
     // did not have it in time (the device is not recording).
-    bool Deliver(BYTE sample)
+    bool Deliver(BYTE sample) { return Feed(sample) && AllDelivered(); }
+    // Queues the buffer without waiting for the callback.
+    bool Feed(BYTE sample)
     {
-        std::unique_lock lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (!m_thread.joinable())
             return false;
         m_queue.emplace_back(kWaveInBufferBytes, sample);
-        const int wanted = ++m_fed;
+        ++m_fed;
         m_changed.notify_all();
-        return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_delivered >= wanted; });
+        return true;
+    }
+    bool AllDelivered()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_delivered >= m_fed; });
     }
 
 private:

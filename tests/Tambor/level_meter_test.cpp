@@ -31,6 +31,19 @@ TEST_F(LevelMeter, TheFirstSampleGivesItsDistanceFromSilenceAndReadingKeepsIt)
     ReleaseLevelMeter();
 }
 
+TEST_F(LevelMeter, ReadsWhileBuffersArriveSeeOneBufferOrTheNext)
+{
+    TakeLevelMeter();
+    ASSERT_TRUE(wave.Deliver(200));
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(wave.Feed(i % 2 ? 200 : 56));
+        const int level = ReadInputLevel();
+        ASSERT_EQ(level, 72);
+    }
+    EXPECT_TRUE(wave.AllDelivered());
+    ReleaseLevelMeter();
+}
+
 TEST_F(LevelMeter, TwoUsersOpenItOnceAndTheLastReleaseClosesIt)
 {
     TakeLevelMeter();
