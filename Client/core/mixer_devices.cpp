@@ -8,6 +8,7 @@ class CNoMixerDevices : public IMixerDeviceSet {
 public:
     int GetDeviceCount() override { return 0; }
     std::unique_ptr<IMixerDevice> OpenDevice(int) override { return nullptr; }
+    std::unique_ptr<IMixerDevice> OpenPreferredDevice(MixerSide) override { return nullptr; }
 };
 
 CNoMixerDevices g_noDevices;

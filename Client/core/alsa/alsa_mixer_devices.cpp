@@ -1,5 +1,7 @@
 #include "alsa_mixer_devices.h"
 
+#include "alsa_mixer_topology.h"
+
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -66,7 +68,7 @@ std::vector<int> CardNumbers()
 // A mute control is an ALSA switch the other way round: on means audible.
 class CAlsaMixerDevice : public IMixerDevice {
 public:
-    explicit CAlsaMixerDevice(snd_mixer_t* mixer) : m_mixer(mixer) {}
+    CAlsaMixerDevice(snd_mixer_t* mixer, const std::string& device) : m_mixer(mixer), m_topology(mixer, device) {}
     ~CAlsaMixerDevice() override { snd_mixer_close(m_mixer); }
 
     bool FindControl(MixerLine line, MixerControl control, DWORD& maximum) override
@@ -106,6 +108,29 @@ public:
         return found.side->setVolumeAll(found.elem, level) == 0;
     }
 
+    bool GetName(std::string& name) override { return m_topology.GetName(name); }
+    bool GetDestination(DWORD type, MixerLineInfo& line) override { return m_topology.GetDestination(type, line); }
+    bool GetSource(const MixerLineInfo& destination, DWORD index, MixerLineInfo& line) override
+    {
+        return m_topology.GetSource(destination, index, line);
+    }
+    bool GetLineControl(const MixerLineInfo& line, DWORD type, MixerControlInfo& control) override
+    {
+        return m_topology.GetLineControl(line, type, control);
+    }
+    bool GetListItems(const MixerControlInfo& control, DWORD, std::vector<MixerListItem>& items) override
+    {
+        return m_topology.GetListItems(control, items);
+    }
+    bool GetValues(const MixerControlInfo& control, DWORD channels, std::vector<LONG>& values) override
+    {
+        return m_topology.GetValues(control, channels, values);
+    }
+    bool SetValues(const MixerControlInfo& control, DWORD, const std::vector<LONG>& values) override
+    {
+        return m_topology.SetValues(control, values);
+    }
+
 private:
     struct Found {
         snd_mixer_elem_t* elem = nullptr;
@@ -136,7 +161,33 @@ private:
     }
 
     snd_mixer_t* m_mixer;
+    CAlsaMixerTopology m_topology;
 };
+
+std::unique_ptr<IMixerDevice> OpenMixer(const std::string& device)
+{
+    snd_mixer_t* mixer = nullptr;
+    if (snd_mixer_open(&mixer, 0) != 0)
+        return nullptr;
+    if (snd_mixer_attach(mixer, device.c_str()) != 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) != 0 ||
+        snd_mixer_load(mixer) != 0) {
+        snd_mixer_close(mixer);
+        return nullptr;
+    }
+    return std::make_unique<CAlsaMixerDevice>(mixer, device);
+}
+
+// Whether the device plays (or records) 16-bit stereo at 44,100 Hz.
+bool OpensPcm(const char* device, snd_pcm_stream_t stream)
+{
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, device, stream, SND_PCM_NONBLOCK) != 0)
+        return false;
+    const bool opens =
+        snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2, 44100, 1, 500000) == 0;
+    snd_pcm_close(pcm);
+    return opens;
+}
 
 } // namespace
 
@@ -150,14 +201,15 @@ std::unique_ptr<IMixerDevice> CAlsaMixerDevices::OpenDevice(int number)
     const std::vector<int> cards = CardNumbers();
     if (number < 0 || number >= static_cast<int>(cards.size()))
         return nullptr;
-    snd_mixer_t* mixer = nullptr;
-    if (snd_mixer_open(&mixer, 0) != 0)
+    return OpenMixer("hw:" + std::to_string(cards[static_cast<size_t>(number)]));
+}
+
+// ALSA's "default" stands for the preferred output and input: a sound
+// server's when one runs, else the first card's.
+std::unique_ptr<IMixerDevice> CAlsaMixerDevices::OpenPreferredDevice(MixerSide side)
+{
+    const char* device = "default";
+    if (!OpensPcm(device, side == MixerSide::Playback ? SND_PCM_STREAM_PLAYBACK : SND_PCM_STREAM_CAPTURE))
         return nullptr;
-    const std::string name = "hw:" + std::to_string(cards[static_cast<size_t>(number)]);
-    if (snd_mixer_attach(mixer, name.c_str()) != 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) != 0 ||
-        snd_mixer_load(mixer) != 0) {
-        snd_mixer_close(mixer);
-        return nullptr;
-    }
-    return std::make_unique<CAlsaMixerDevice>(mixer);
+    return OpenMixer(device);
 }

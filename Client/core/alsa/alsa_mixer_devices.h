@@ -8,4 +8,5 @@ class CAlsaMixerDevices : public IMixerDeviceSet {
 public:
     int GetDeviceCount() override;
     std::unique_ptr<IMixerDevice> OpenDevice(int number) override;
+    std::unique_ptr<IMixerDevice> OpenPreferredDevice(MixerSide side) override;
 };
