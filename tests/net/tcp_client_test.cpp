@@ -161,7 +161,7 @@ TEST_F(HallClient, EveryFrameOfAStreamArrivesWholeAndInOrderWhateverThePieces)
         stream += f;
     ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
     ASSERT_TRUE(recorder.WaitFor(1));
-    ASSERT_TRUE(server.WaitConnections(1)); // the client may see its connect before the server has accepted
+    ASSERT_TRUE(server.WaitConnections(1)); // the server's side of it is taken too
     size_t expected = 1;
     for (size_t piece : {stream.size(), size_t{65536}, size_t{4097}}) {
         SCOPED_TRACE(piece);
