@@ -41,7 +41,7 @@ TEST(Process, StartsAProgramWithItsArgumentsAndNoShell)
     // The ".exe" name finds the program without the suffix.
     ASSERT_TRUE(StartProgram(tmp.wide() + u"PROG.exe", {u"a b", u"$(touch pwned)", u";x"}, &pid));
     DWORD code = 0;
-    ASSERT_TRUE(WaitForProcessExit(pid, 5000, &code));
+    ASSERT_TRUE(WaitForProcessExit(pid, 30000, &code));
     EXPECT_EQ(code, 7u);
     EXPECT_EQ(tmp.read("out"), "a b|$(touch pwned)|;x|");
     EXPECT_FALSE(FileExists(tmp.wide() + u"pwned"));

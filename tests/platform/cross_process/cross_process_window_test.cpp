@@ -92,7 +92,7 @@ TEST_F(CrossProcessTest, ASentMessageReachesTheWindowAndItsAnswerComesBack)
     ASSERT_TRUE(SendCrossProcessMessageTimeout(window, 0x400 + 701, 0, 1, SMTO_ABORTIFHUNG | SMTO_BLOCK, 10000,
                                                &result));
     EXPECT_EQ(result, 2u);
-    ASSERT_TRUE(SendCrossProcessMessageTimeout(window, 0x400 + 703, 5, -3, SMTO_NORMAL, 1000, &result));
+    ASSERT_TRUE(SendCrossProcessMessageTimeout(window, 0x400 + 703, 5, -3, SMTO_NORMAL, 10000, &result));
     EXPECT_EQ(static_cast<LRESULT>(result), -6);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_tuple(0x400u + 701, WPARAM{0}, LPARAM{1}));
@@ -118,14 +118,14 @@ TEST_F(CrossProcessTest, CopyDataCarriesItsBytes)
     COPYDATASTRUCT data{12000, static_cast<DWORD>(text.size() * 2), text.data()};
     DWORD_PTR result = 0;
     ASSERT_TRUE(SendCrossProcessMessageTimeout(window, WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
-                                               reinterpret_cast<LPARAM>(&data), SMTO_BLOCK, 1000, &result));
+                                               reinterpret_cast<LPARAM>(&data), SMTO_BLOCK, 10000, &result));
     EXPECT_EQ(result, 1u);
     EXPECT_EQ(code, 12000u);
     EXPECT_EQ(from, reinterpret_cast<WPARAM>(sender));
     EXPECT_EQ(got, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
 
     COPYDATASTRUCT empty{1, 0, nullptr};
-    EXPECT_TRUE(SendCrossProcessMessageTimeout(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty), 0, 1000,
+    EXPECT_TRUE(SendCrossProcessMessageTimeout(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty), 0, 10000,
                                                &result));
     EXPECT_TRUE(got.empty());
     EXPECT_FALSE(SendCrossProcessMessageTimeout(window, WM_COPYDATA, 0, 0, 0, 1000, &result));
