@@ -18,7 +18,9 @@ if(OSTREL_SANITIZE)
     add_link_options(-fsanitize=${_sanitizers})
 endif()
 
-# Coverage for libFuzzer in every library the fuzz targets link.
+# Coverage for libFuzzer in every library the fuzz targets link. Pointer
+# overflow reports can be suppressed there (tests/ubsan.supp, for headers of
+# other projects); UBSAN_OPTIONS=halt_on_error=1 still stops at any other.
 if(OSTREL_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    add_compile_options(-fsanitize=fuzzer-no-link -fsanitize-recover=pointer-overflow)
 endif()

@@ -1,10 +1,12 @@
 // Stands in for libFuzzer where it is not linked: runs a fuzz target over
 // seed files (or every file of seed folders), then over mutations of them
 // drawn from a fixed seed, so a run is repeatable and quick enough for CTest.
-// A crash or a sanitizer report fails the run.
+// A crash or a sanitizer report fails the run. "-mutations=N" sets how many
+// mutations each seed gets (targets that write files take fewer).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-constexpr int kMutationsPerSeed = 2000;
+constexpr int kDefaultMutationsPerSeed = 2000;
 
 void Run(const std::string& input)
 {
@@ -52,8 +54,14 @@ std::string Mutate(std::string s, std::mt19937& random)
 int main(int argc, char** argv)
 {
     std::vector<std::string> seeds;
+    int mutations = kDefaultMutationsPerSeed;
     for (int i = 1; i < argc; ++i) {
-        std::filesystem::path path(argv[i]);
+        const std::string arg = argv[i];
+        if (arg.rfind("-mutations=", 0) == 0) {
+            mutations = std::atoi(arg.c_str() + 11);
+            continue;
+        }
+        std::filesystem::path path(arg);
         std::vector<std::filesystem::path> files;
         if (std::filesystem::is_directory(path)) {
             for (const auto& entry : std::filesystem::directory_iterator(path))
@@ -67,15 +75,15 @@ int main(int argc, char** argv)
         }
     }
     if (seeds.empty()) {
-        std::fprintf(stderr, "usage: %s SEED_FILE_OR_FOLDER...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [-mutations=N] SEED_FILE_OR_FOLDER...\n", argv[0]);
         return 2;
     }
     std::mt19937 random(20240611);
     for (const auto& seed : seeds) {
         Run(seed);
-        for (int i = 0; i < kMutationsPerSeed; ++i)
+        for (int i = 0; i < mutations; ++i)
             Run(Mutate(seed, random));
     }
-    std::printf("%zu seeds, %d mutations each\n", seeds.size(), kMutationsPerSeed);
+    std::printf("%zu seeds, %d mutations each\n", seeds.size(), mutations);
     return 0;
 }

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -41,53 +40,76 @@ struct Client {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
 {
     static Client client;
-    static const char* const kFiles[] = {"ItemRv/stage1.xml",     "Package/package.xml", "Game/FightLandlord.xml",
-                                         "Face/Face.ini",         "Item/Stars.ini",      "Channal.ini",
-                                         "colorbar/colorbar.ini", "Game/RoomGame.ini",   "fiter.dat"};
+    enum File { Stage, Packages, CardGames, Faces, Stars, Channels, ColorBars, RoomGames, WordFilter, Count };
+    static const char* const kNames[Count] = {"ItemRv/stage1.xml",     "Package/package.xml", "Game/FightLandlord.xml",
+                                              "Face/Face.ini",         "Item/Stars.ini",      "Channal.ini",
+                                              "colorbar/colorbar.ini", "Game/RoomGame.ini",   "fiter.dat"};
     if (size == 0)
         return 0;
-    const std::string name = kFiles[input[0] % std::size(kFiles)];
+    const File file = static_cast<File>(input[0] % Count);
     // A new file each time: rewriting one in place makes the file system
     // write it out at once, which is slow.
-    std::remove(client.program.path(name).c_str());
-    client.program.write(name, std::string(reinterpret_cast<const char*>(input) + 1, size - 1));
+    std::remove(client.program.path(kNames[file]).c_str());
+    client.program.write(kNames[file], std::string(reinterpret_cast<const char*>(input) + 1, size - 1));
     CGlobalData& data = *client.data;
 
-    for (LONG id : {0, 1, 2, -1})
-        data.GetStagePropName(id);
-    LONG category = 0;
-    data.CountStarGrabProps(category);
-    CString text;
-    int type = 0, giftId = 0;
-    data.GetPackagePropName(1, text);
-    data.GetPackagePropInfo(1, type, giftId);
-
-    data.LoadFightLandlord();
-    for (const GameInfo& game : data.CardGames) {
-        ExpectTerminated(game.url);
-        ExpectTerminated(game.name);
+    switch (file) {
+    case Stage: {
+        for (LONG id : {0, 1, 2, -1})
+            data.GetStagePropName(id);
+        LONG category = 0;
+        data.CountStarGrabProps(category);
+        break;
     }
-    data.LoadFaces();
-    for (const auto& category : data.Faces)
-        for (const FaceEntry& face : category) {
-            ExpectTerminated(face.id);
-            ExpectTerminated(face.path);
-            ExpectTerminated(face.tip);
+    case Packages: {
+        CString text;
+        int type = 0, giftId = 0;
+        data.GetPackagePropName(1, text);
+        data.GetPackagePropInfo(1, type, giftId);
+        break;
+    }
+    case CardGames:
+        data.LoadFightLandlord();
+        for (const GameInfo& game : data.CardGames) {
+            ExpectTerminated(game.url);
+            ExpectTerminated(game.name);
         }
-    data.GetFacePath(u"/wx");
-    data.LoadStars();
-    data.GetStarListValue(1, 1);
-    data.LoadChannels();
-    data.LoadColorBars();
-    data.LoadRoomGames();
-    for (const RoomGameEntry& game : data.RoomGames) {
-        ExpectTerminated(game.url);
-        ExpectTerminated(game.height);
-        ExpectTerminated(game.width);
-        ExpectTerminated(game.picpath);
+        break;
+    case Faces:
+        data.LoadFaces();
+        for (const auto& category : data.Faces)
+            for (const FaceEntry& face : category) {
+                ExpectTerminated(face.id);
+                ExpectTerminated(face.path);
+                ExpectTerminated(face.tip);
+            }
+        data.GetFacePath(u"/wx");
+        break;
+    case Stars:
+        data.LoadStars();
+        data.GetStarListValue(1, 1);
+        break;
+    case Channels:
+        data.LoadChannels();
+        break;
+    case ColorBars:
+        data.LoadColorBars();
+        break;
+    case RoomGames:
+        data.LoadRoomGames();
+        for (const RoomGameEntry& game : data.RoomGames) {
+            ExpectTerminated(game.url);
+            ExpectTerminated(game.height);
+            ExpectTerminated(game.width);
+            ExpectTerminated(game.picpath);
+        }
+        ExpectTerminated(data.DefaultGameHeight);
+        ExpectTerminated(data.DefaultGameWidth);
+        break;
+    case WordFilter:
+    case Count:
+        data.LoadWordFilter();
+        break;
     }
-    ExpectTerminated(data.DefaultGameHeight);
-    ExpectTerminated(data.DefaultGameWidth);
-    data.LoadWordFilter();
     return 0;
 }
