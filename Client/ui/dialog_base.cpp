@@ -1,5 +1,6 @@
 #include "dialog_base.h"
 
+#include "dc_scopes.h"
 #include "dialog_template.h"
 #include "memory_dc.h"
 #include "skin_draw.h"
@@ -30,43 +31,30 @@ BITMAP SizeOf(HBITMAP b)
     return bm;
 }
 
-// Draws state row `state` of a four-row caption-button picture at (x, y).
-void DrawStateRow(HDC dest, int x, int y, HBITMAP picture, int state)
-{
-    BITMAP bm = SizeOf(picture);
-    if (!picture || bm.bmWidth <= 0 || bm.bmHeight < 4)
-        return;
-    HDC src = CreateCompatibleDC(dest);
-    HGDIOBJ old = SelectObject(src, picture);
-    int rowHeight = bm.bmHeight / 4;
-    TransparentBlit(dest, x, y, bm.bmWidth, rowHeight, src, 0, state * rowHeight, bm.bmWidth, rowHeight, kSkinKey);
-    SelectObject(src, old);
-    DeleteDC(src);
-}
-
 // Draws a picture at its own size, or tiles it over an area.
 void Blit(HDC dest, int x, int y, HBITMAP picture)
 {
-    BITMAP bm = SizeOf(picture);
-    if (!picture)
-        return;
-    HDC src = CreateCompatibleDC(dest);
-    HGDIOBJ old = SelectObject(src, picture);
-    BitBlt(dest, x, y, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
-    SelectObject(src, old);
-    DeleteDC(src);
+    CDC* to = CDC::FromHandle(dest);
+    CPictureDC from(to, picture);
+    if (from.IsReady())
+        to->BitBlt(x, y, from.Width(), from.Height(), &from, 0, 0, SRCCOPY);
 }
 
 void Tile(HDC dest, int x, int y, int width, int height, HBITMAP picture)
 {
-    BITMAP bm = SizeOf(picture);
-    if (!picture)
-        return;
-    HDC src = CreateCompatibleDC(dest);
-    HGDIOBJ old = SelectObject(src, picture);
-    TileBlit(dest, x, y, width, height, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
-    SelectObject(src, old);
-    DeleteDC(src);
+    CPictureDC from(CDC::FromHandle(dest), picture);
+    if (from.IsReady())
+        TileBlit(dest, x, y, width, height, from, 0, 0, from.Width(), from.Height(), SRCCOPY);
+}
+
+// Caption text in the caption font and colour, transparent.
+void DrawCaptionLine(CDC* dc, CFont& font, const CString& text, CRect r, UINT format)
+{
+    CDCSaver saved(dc);
+    dc->SelectObject(&font);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(g_SkinManager.CaptionTextColor);
+    dc->DrawText(text, &r, format);
 }
 
 } // namespace
@@ -188,10 +176,9 @@ void CDialogBase::OnPaint()
     DrawFrame(&mem, rc.left, rc.top, rc.right, rc.bottom);
     if (m_nPaintMode == 1) {
         CPen pen(PS_SOLID, 1, 0xF5DAB5);
-        CPen* old = mem.SelectObject(&pen);
+        CDCSelector selected(mem, &pen);
         mem.MoveTo(316, 125);
         mem.LineTo(316, 255);
-        mem.SelectObject(old);
     }
     dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
 }
@@ -210,12 +197,7 @@ void CDialogBase::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
     int sideHeight = bottom - m_nBottomBorder - m_nTitleBarHeight;
     auto side = [&](HBITMAP picture, int x, int w) {
         if (picture) {
-            BITMAP bm = SizeOf(picture);
-            HDC src = CreateCompatibleDC(h);
-            HGDIOBJ old = SelectObject(src, picture);
-            TileBlit(h, x, m_nTitleBarHeight, w, sideHeight, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
-            SelectObject(src, old);
-            DeleteDC(src);
+            Tile(h, x, m_nTitleBarHeight, w, sideHeight, picture);
         } else if (m_bMainFrame) {
             dc->FillSolidRect(x, m_nTitleBarHeight, w, sideHeight, m_crBackground);
         }
@@ -271,52 +253,39 @@ void CDialogBase::DrawCaptionText(CDC* dc, int x, int y)
         DrawIconEx(dc->m_hDC, x, y, g_SkinManager.m_hFrameIcon, 16, 16, 0, nullptr, DI_NORMAL);
         x += 18;
     }
-    if (m_strTitle.IsEmpty())
-        return;
-    CFont* old = dc->SelectObject(&m_captionFont);
-    int mode = dc->SetBkMode(TRANSPARENT);
-    COLORREF color = dc->SetTextColor(g_SkinManager.CaptionTextColor);
-    CRect r(x, 2, 700, 24);
-    dc->DrawText(m_strTitle, &r, DT_SINGLELINE | DT_VCENTER);
-    dc->SetTextColor(color);
-    dc->SetBkMode(mode);
-    dc->SelectObject(old);
+    if (!m_strTitle.IsEmpty())
+        DrawCaptionLine(dc, m_captionFont, m_strTitle, CRect(x, 2, 700, 24), DT_SINGLELINE | DT_VCENTER);
 }
 
 void CDialogBase::DrawTitleText(CDC* dc, int left, int top, int right, int bottom)
 {
-    if (m_strTitle2.IsEmpty())
-        return;
-    CFont* old = dc->SelectObject(&m_captionFont);
-    int mode = dc->SetBkMode(TRANSPARENT);
-    COLORREF color = dc->SetTextColor(g_SkinManager.CaptionTextColor);
-    CRect r(left, top, right - 10, bottom + 2);
-    dc->DrawText(m_strTitle2, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc->SetTextColor(color);
-    dc->SetBkMode(mode);
-    dc->SelectObject(old);
+    if (!m_strTitle2.IsEmpty())
+        DrawCaptionLine(dc, m_captionFont, m_strTitle2, CRect(left, top, right - 10, bottom + 2),
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void CDialogBase::DrawCloseButton(HDC dc, int left, int top, int, int, int state)
 {
     bool large = m_bMainFrame || m_bResizable;
-    DrawStateRow(dc, left, top, large ? g_SkinManager.m_hCloseButton : g_SkinManager.m_hPopupCloseButton, state);
+    DrawStripRow(CDC::FromHandle(dc), left, top, large ? g_SkinManager.m_hCloseButton : g_SkinManager.m_hPopupCloseButton, 4,
+                 state, kSkinKey);
 }
 
 void CDialogBase::DrawMaxButton(HDC dc, int left, int top, int, int, int state)
 {
-    DrawStateRow(dc, left, top, IsZoomed() ? g_SkinManager.m_hRestoreButton : g_SkinManager.m_hMaxButton, state);
+    DrawStripRow(CDC::FromHandle(dc), left, top, IsZoomed() ? g_SkinManager.m_hRestoreButton : g_SkinManager.m_hMaxButton, 4,
+                 state, kSkinKey);
 }
 
 void CDialogBase::DrawMinButton(HDC dc, int left, int top, int, int, int state)
 {
-    DrawStateRow(dc, left, top, g_SkinManager.m_hMinButton, state);
+    DrawStripRow(CDC::FromHandle(dc), left, top, g_SkinManager.m_hMinButton, 4, state, kSkinKey);
 }
 
 void CDialogBase::DrawMenuButton(HDC dc, int left, int top, int, int, int state)
 {
     if (m_bMainFrame)
-        DrawStateRow(dc, left, top, g_SkinManager.m_hMenuButton, state);
+        DrawStripRow(CDC::FromHandle(dc), left, top, g_SkinManager.m_hMenuButton, 4, state, kSkinKey);
 }
 
 int CDialogBase::GetCloseButtonRect(RECT* rect)
