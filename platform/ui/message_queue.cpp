@@ -32,6 +32,7 @@ namespace {
 const QEvent::Type kDrainEvent = static_cast<QEvent::Type>(QEvent::User + 101);
 const QEvent::Type kSendEvent = static_cast<QEvent::Type>(QEvent::User + 102);
 const QEvent::Type kQuitEvent = static_cast<QEvent::Type>(QEvent::User + 103);
+const QEvent::Type kTaskEvent = static_cast<QEvent::Type>(QEvent::User + 104);
 
 std::mutex g_postLock;
 std::deque<MSG> g_posted;
@@ -51,6 +52,11 @@ struct SendCall {
 struct SendEvent : QEvent {
     explicit SendEvent(std::shared_ptr<SendCall> c) : QEvent(kSendEvent), call(std::move(c)) {}
     std::shared_ptr<SendCall> call;
+};
+
+struct TaskEvent : QEvent {
+    explicit TaskEvent(std::function<void()> t) : QEvent(kTaskEvent), task(std::move(t)) {}
+    std::function<void()> task;
 };
 
 struct QuitEvent : QEvent {
@@ -201,6 +207,10 @@ bool Pump::event(QEvent* e)
     }
     if (e->type() == kSendEvent) {
         RunSend(*static_cast<SendEvent*>(e)->call);
+        return true;
+    }
+    if (e->type() == kTaskEvent) {
+        static_cast<TaskEvent*>(e)->task();
         return true;
     }
     if (e->type() == kQuitEvent) {
@@ -367,6 +377,14 @@ using namespace queue;
 void AbandonPendingSends() { AbandonSends(nullptr); }
 
 BOOL IsUiThread() { return g_pump && GetCurrentThreadId() == g_uiThread ? TRUE : FALSE; }
+
+BOOL PostUiTask(std::function<void()> task)
+{
+    if (!g_pump || !task)
+        return FALSE;
+    QCoreApplication::postEvent(g_pump, new TaskEvent(std::move(task)));
+    return TRUE;
+}
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
