@@ -7,7 +7,9 @@ namespace {
 
 constexpr int kIconX = 20, kIconY = 20;
 
-const DialogTemplateRegistration kAboutBox({
+} // namespace
+
+const DialogResource CAboutDlg::kTemplate({
     IDD_ABOUTBOX, 280, 104, WS_POPUP | WS_CAPTION | WS_SYSMENU, u"关于 update",
     {
         {WC_STATIC, IDC_STATIC, CAboutDlg::kVersionText, 68, 22, 196, 16},
@@ -16,14 +18,12 @@ const DialogTemplateRegistration kAboutBox({
     },
 });
 
-} // namespace
-
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CAboutDlg::CAboutDlg(CWnd* parent)
-    : CDialog(IDD_ABOUTBOX, parent), m_hIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(IDR_MAINFRAME)))
+    : CDialog(kTemplate, parent), m_hIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(IDR_MAINFRAME)))
 {
 }
 

@@ -6,6 +6,7 @@
 class CAboutDlg : public CDialog {
 public:
     static constexpr const char16_t* kVersionText = u"update 1.0 版";
+    static const DialogResource kTemplate;
 
     explicit CAboutDlg(CWnd* parent = nullptr);
     ~CAboutDlg() override;

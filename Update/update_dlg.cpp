@@ -8,9 +8,7 @@
 #include "window_icon.h"
 #include "worker_messages.h"
 
-namespace {
-
-const DialogTemplateRegistration kUpdateDialog({
+const DialogResource CUpdateDlg::kTemplate({
     IDD_UPDATE_DIALOG, 360, 156, WS_POPUP | WS_CAPTION | WS_SYSMENU, u"自动升级",
     {
         {WC_STATIC, IDC_STATIC, u"正在下载：", 16, 16, 64, 16},
@@ -23,8 +21,6 @@ const DialogTemplateRegistration kUpdateDialog({
     },
 });
 
-} // namespace
-
 BEGIN_MESSAGE_MAP(CUpdateDlg, CDialog)
     ON_WM_SYSCOMMAND()
     ON_WM_PAINT()
@@ -36,7 +32,7 @@ BEGIN_MESSAGE_MAP(CUpdateDlg, CDialog)
 END_MESSAGE_MAP()
 
 CUpdateDlg::CUpdateDlg(const UpdateOptions& options)
-    : CDialog(IDD_UPDATE_DIALOG), m_model(std::make_unique<CUpdateDlgModel>(options, *this)),
+    : CDialog(kTemplate), m_model(std::make_unique<CUpdateDlgModel>(options, *this)),
       m_background(kBackground), m_hIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(IDR_MAINFRAME)))
 {
 }
@@ -51,7 +47,7 @@ CUpdateDlg::~CUpdateDlg()
 
 BOOL CUpdateDlg::CreateUpdateDialog()
 {
-    return Create(IDD_UPDATE_DIALOG, nullptr);
+    return Create(kTemplate.Id(), nullptr);
 }
 
 void CUpdateDlg::DoDataExchange(CDataExchange* dx)

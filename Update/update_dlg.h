@@ -14,6 +14,7 @@
 class CUpdateDlg : public CDialog, public IUpdateWindow {
 public:
     static constexpr COLORREF kBackground = RGB(214, 234, 254);
+    static const DialogResource kTemplate;
 
     explicit CUpdateDlg(const UpdateOptions& options);
     ~CUpdateDlg() override;

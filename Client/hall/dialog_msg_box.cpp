@@ -1,5 +1,6 @@
 #include "dialog_msg_box.h"
 
+#include "dc_scopes.h"
 #include "dialog_template.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -8,25 +9,15 @@
 
 namespace {
 
-constexpr const char16_t* kCaption = u"系统提示";
 // A left-aligned static that never wraps: the box is sized to its lines.
 constexpr DWORD SS_LEFTNOWORDWRAP = 0xC;
-constexpr int kButtonGap = 8, kButtonBottom = 6;
-
-const DialogTemplateRegistration kTemplate({IDD_MSG_BOX, 300, 140, WS_POPUP, kCaption,
-                                            {{WC_STATIC, IDC_MSG_TEXT, u"", 44, 40, 240, 40, WS_VISIBLE | SS_LEFTNOWORDWRAP},
-                                             {WC_BUTTON, IDOK, u"确定", 138, 110, 70, 24, WS_VISIBLE | WS_TABSTOP},
-                                             {WC_BUTTON, IDCANCEL, u"取消", 222, 110, 70, 24, WS_VISIBLE | WS_TABSTOP}}});
 
 } // namespace
 
-CDialogMsgBox::CDialogMsgBox(CWnd* parent) : CDialogPopup(IDD_MSG_BOX, parent) {}
+const DialogResource CDialogMsgBox::kTemplate({IDD_MSG_BOX, 300, 140, WS_POPUP, u"系统提示",
+                                               {{WC_STATIC, IDC_MSG_TEXT, u"", 44, 40, 240, 40, WS_VISIBLE | SS_LEFTNOWORDWRAP}}});
 
-CDialogMsgBox::~CDialogMsgBox()
-{
-    if (m_hIcons)
-        DeleteObject(m_hIcons);
-}
+CDialogMsgBox::CDialogMsgBox(CWnd* parent) : CDialogPopup(kTemplate, parent, kOkCancelButtons) {}
 
 void CDialogMsgBox::SetText(const CString& text, UINT flags)
 {
@@ -64,83 +55,46 @@ CSize CDialogMsgBox::MeasureText(CDC* dc, const CString& text)
     return size;
 }
 
-void CDialogMsgBox::DoDataExchange(CDataExchange* dx)
-{
-    CDialogPopup::DoDataExchange(dx);
-    DDX_Control(dx, IDOK, m_ok);
-    DDX_Control(dx, IDCANCEL, m_cancel);
-}
-
 BOOL CDialogMsgBox::OnInitDialog()
 {
     CDialogPopup::OnInitDialog();
     CWnd* text = GetDlgItem(IDC_MSG_TEXT);
     text->SetFont(&g_SkinManager.NormalFont);
     text->SetWindowText(m_strText);
-    if (m_hIcons)
-        DeleteObject(m_hIcons);
-    m_hIcons = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"dlg_msg_icon.bmp", kSkinKey);
-    SetTitleText(kCaption);
-    SetWindowText(kCaption);
-    m_cancel.ShowWindow((m_nFlags & MB_YESNO) ? SW_SHOW : SW_HIDE);
-
-    CClientDC dc(this);
-    CFont* old = dc.SelectObject(&g_SkinManager.NormalFont);
-    m_textSize = MeasureText(&dc, m_strText);
-    dc.SelectObject(old);
-
-    // The body holds the icon column and the text; the frame around it.
-    CRect client, body;
-    GetClientRect(&client);
-    GetClientArea(&body);
-    int width = kIconColumn + m_textSize.cx + (client.Width() - body.Width());
-    int height = m_textSize.cy + (client.Height() - body.Height());
-    // Never narrower than its buttons.
-    CRect ok, cancel;
-    m_ok.GetWindowRect(&ok);
-    m_cancel.GetWindowRect(&cancel);
-    int buttons = kButtonGap + ok.Width() + kButtonGap + ((m_nFlags & MB_YESNO) ? cancel.Width() + kButtonGap : 0);
-    width = std::max(width, buttons);
-    int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    MoveWindow(x, y, width, height);
-    Layout();
+    m_icons.DeleteObject();
+    m_icons.Attach(g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"dlg_msg_icon.bmp", kSkinKey));
+    CancelButton().ShowWindow((m_nFlags & MB_YESNO) ? SW_SHOW : SW_HIDE);
+    {
+        CClientDC dc(this);
+        CDCSelector font(dc, g_SkinManager.NormalFont);
+        m_textSize = MeasureText(&dc, m_strText);
+    }
+    // The content area holds the icon column and the text.
+    SizeToContent(CSize(kIconColumn + m_textSize.cx, m_textSize.cy));
     return TRUE;
 }
 
-void CDialogMsgBox::OnFrameResized()
+void CDialogMsgBox::LayoutControls()
 {
-    CDialogPopup::OnFrameResized();
-    Layout();
-}
-
-void CDialogMsgBox::Layout()
-{
+    CDialogPopup::LayoutControls();
     CWnd* text = GetDlgItem(IDC_MSG_TEXT);
-    if (!text || !m_ok.m_hWnd || !m_cancel.m_hWnd)
+    if (!text)
         return;
-    CRect client, body;
-    GetClientRect(&client);
+    CRect body;
     GetClientArea(&body);
-    text->MoveWindow(body.left + kIconColumn, body.top + (body.Height() - m_textSize.cy) / 2, body.right - body.left - kIconColumn,
+    text->MoveWindow(body.left + kIconColumn, body.top + (body.Height() - m_textSize.cy) / 2, body.Width() - kIconColumn,
                      m_textSize.cy);
-    CRect ok, cancel;
-    m_ok.GetWindowRect(&ok);
-    m_cancel.GetWindowRect(&cancel);
-    int cancelLeft = client.right - kButtonGap - cancel.Width();
-    int okLeft = (m_nFlags & MB_YESNO) ? cancelLeft - kButtonGap - ok.Width() : client.right - kButtonGap - ok.Width();
-    m_cancel.MoveWindow(cancelLeft, client.bottom - kButtonBottom - cancel.Height(), cancel.Width(), cancel.Height());
-    m_ok.MoveWindow(okLeft, client.bottom - kButtonBottom - ok.Height(), ok.Width(), ok.Height());
 }
 
 void CDialogMsgBox::OnPaintBackground(CDC* dc)
 {
     CDialogPopup::OnPaintBackground(dc);
     BITMAP bm{};
-    if (!m_hIcons || !GetObjectW(m_hIcons, sizeof bm, &bm))
+    if (!m_icons.m_hObject || !m_icons.GetBitmap(&bm))
         return;
     CRect body;
     GetClientArea(&body);
-    DrawTransparentCell(dc, body.left, body.top + (body.Height() - bm.bmHeight) / 2, 0, 0, m_hIcons, 3,
+    DrawTransparentCell(dc, body.left, body.top + (body.Height() - bm.bmHeight) / 2, 0, 0, m_icons, 3,
                         IconIndex(m_nFlags), nullptr, kSkinKey);
 }
 

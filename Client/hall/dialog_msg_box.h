@@ -3,23 +3,22 @@
 #pragma once
 
 #include "dialog_popup.h"
-#include "zw_dlg_btn.h"
+#include "message_box.h"
 
 constexpr UINT IDD_MSG_BOX = 288;
 constexpr int IDC_MSG_TEXT = 1178;
 
-// Flags: MB_YESNO gives Yes and No; MB_ICONHAND (also MB_ICONEXCLAMATION)
-// the second icon of the strip, MB_ICONQUESTION or MB_ICONINFORMATION the
-// third, none of them the first.
-constexpr UINT MB_OK = 0x0, MB_YESNO = 0x4, MB_ICONHAND = 0x10, MB_ICONQUESTION = 0x20,
-               MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40;
+// Flags are the platform's message-box flags: MB_YESNO gives Yes and No;
+// MB_ICONHAND (also MB_ICONEXCLAMATION) the second icon of the strip,
+// MB_ICONQUESTION or MB_ICONINFORMATION the third, none of them the first.
 
 class CDialogMsgBox : public CDialogPopup {
 public:
     static constexpr int kIconColumn = 40, kMinTextHeight = 40;
 
+    static const DialogResource kTemplate;
+
     explicit CDialogMsgBox(CWnd* parent = nullptr);
-    ~CDialogMsgBox() override;
 
     void SetText(const CString& text, UINT flags);
     // 0, 1 or 2: the icon of the strip the flags choose.
@@ -33,16 +32,12 @@ public:
     CSize GetTextSize() const { return m_textSize; }
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
+    void LayoutControls() override;
     void OnPaintBackground(CDC* dc) override;
-    void OnFrameResized() override;
 
 private:
-    void Layout();
-
-    CZWDlgBtn m_ok, m_cancel;
-    HBITMAP m_hIcons = nullptr;
+    CBitmap m_icons;
     CString m_strText;
     UINT m_nFlags = 0;
     CSize m_textSize;

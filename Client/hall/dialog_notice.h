@@ -4,24 +4,23 @@
 
 #include "dialog_popup.h"
 #include "notice_texts.h"
-#include "zw_dlg_btn.h"
 
 constexpr UINT IDD_NOTICE = 326;
 constexpr int IDC_NOTICE_CHECK = 1278;
 
 class CDialogNotice : public CDialogPopup {
 public:
+    static const DialogResource kTemplate;
+
     explicit CDialogNotice(CWnd* parent = nullptr);
 
     void SetTexts(const CString& before, const CString& highlighted, const CString& after);
     const NoticeTexts& GetTexts() const { return m_texts; }
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnPaintBackground(CDC* dc) override;
 
-    CZWDlgBtn m_ok, m_cancel;
     NoticeTexts m_texts;
 };

@@ -4,18 +4,14 @@
 #include "global_data.h"
 #include "skin_manager.h"
 
-namespace {
-
-constexpr const char16_t* kCaption = u"系统提示";
-
-const DialogTemplateRegistration kTemplate(
-    {IDD_NOTICE_MONEY, 330, 150, WS_POPUP, kCaption,
+const DialogResource CDialogNoticeMoney::kTemplate(
+    {IDD_NOTICE_MONEY, 330, 150, WS_POPUP, u"系统提示",
      {{WC_BUTTON, IDC_MONEY_CHECK, u"", 14, 88, 16, 20, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX},
       {WC_STATIC, IDC_STATIC, u"送出礼物总金额高于", 32, 91, 110, 18, WS_VISIBLE},
       {WC_EDIT, IDC_MONEY_AMOUNT, u"", 144, 88, 76, 20, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL},
-      {WC_STATIC, IDC_STATIC, u"点券需提示", 224, 91, 90, 18, WS_VISIBLE},
-      {WC_BUTTON, IDOK, u"确定", 168, 120, 70, 24, WS_VISIBLE | WS_TABSTOP},
-      {WC_BUTTON, IDCANCEL, u"取消", 252, 120, 70, 24, WS_VISIBLE | WS_TABSTOP}}});
+      {WC_STATIC, IDC_STATIC, u"点券需提示", 224, 91, 90, 18, WS_VISIBLE}}});
+
+namespace {
 
 // The amount as typed: digits only, at most nine of them.
 int AmountOf(const CString& text)
@@ -32,32 +28,22 @@ BEGIN_MESSAGE_MAP(CDialogNoticeMoney, CDialogPopup)
     ON_BN_CLICKED(IDC_MONEY_CHECK, OnCheck)
 END_MESSAGE_MAP()
 
-CDialogNoticeMoney::CDialogNoticeMoney(CWnd* parent) : CDialogPopup(IDD_NOTICE_MONEY, parent) {}
+CDialogNoticeMoney::CDialogNoticeMoney(CWnd* parent) : CDialogPopup(kTemplate, parent, kOkCancelButtons) {}
 
 void CDialogNoticeMoney::SetTexts(const CString& before, const CString& highlighted, const CString& after)
 {
     m_texts = {before, highlighted, after};
 }
 
-void CDialogNoticeMoney::DoDataExchange(CDataExchange* dx)
-{
-    CDialogPopup::DoDataExchange(dx);
-    DDX_Control(dx, IDOK, m_ok);
-    DDX_Control(dx, IDCANCEL, m_cancel);
-}
-
 BOOL CDialogNoticeMoney::OnInitDialog()
 {
     CDialogPopup::OnInitDialog();
-    SetTitleText(kCaption);
-    SetWindowText(kCaption);
     CWnd* amount = GetDlgItem(IDC_MONEY_AMOUNT);
     amount->SendMessage(EM_LIMITTEXT, 9);
     amount->SetFont(&g_SkinManager.NormalFont);
     amount->SetWindowText(CString(FormatText(u"%d", g_GlobalData.MoneyNoticeNum)));
     CheckDlgButton(IDC_MONEY_CHECK, g_GlobalData.MoneyNoticeAble ? BST_CHECKED : BST_UNCHECKED);
     OnCheck();
-    CenterWindow();
     return TRUE;
 }
 

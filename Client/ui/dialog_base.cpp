@@ -1,5 +1,6 @@
 #include "dialog_base.h"
 
+#include "dialog_template.h"
 #include "memory_dc.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -91,7 +92,16 @@ BEGIN_MESSAGE_MAP(CDialogBase, CDialog)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDialogBase::CDialogBase(UINT templateId, CWnd* parent) : CDialog(templateId, parent)
+CDialogBase::CDialogBase(UINT templateId, CWnd* parent) : CDialog(templateId, parent) { CreateCaptionFont(); }
+
+CDialogBase::CDialogBase(const DialogResource& resource, CWnd* parent) : CDialog(resource, parent)
+{
+    CreateCaptionFont();
+    if (const DialogTemplate* t = GetTemplate(); t && t->caption)
+        m_strTitle = t->caption;
+}
+
+void CDialogBase::CreateCaptionFont()
 {
     LOGFONTW lf{};
     lf.lfHeight = 15;

@@ -12,9 +12,12 @@ class CDialogBase : public CDialog {
     DECLARE_DYNAMIC(CDialogBase)
 public:
     CDialogBase(UINT templateId, CWnd* parent = nullptr);
+    // The title text is the template's caption.
+    explicit CDialogBase(const DialogResource& resource, CWnd* parent = nullptr);
     ~CDialogBase() override;
 
     void SetTitleText(LPCWSTR text) { m_strTitle = text ? text : u""; }
+    const CString& GetTitleText() const { return m_strTitle; }
     void SetMainFrameStyle(BOOL on);
     void SetResizableStyle(BOOL on);
     void SetMinTrackSize(int width, int height) { m_nMinTrackWidth = width, m_nMinTrackHeight = height; }
@@ -83,6 +86,7 @@ protected:
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
+    void CreateCaptionFont();
     void SetCaptionButtonState(int button, int state);
     void InvalidateCaptionBand();
     void DrawButton(HDC dc, int button, int state);

@@ -1,8 +1,17 @@
 #include "dialog_popup.h"
 
 #include "ctl_color.h"
+#include "popup_layout.h"
 #include "skin_manager.h"
 #include "ui_texts.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kButtonWidth = 70, kButtonHeight = 24;
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(CDialogPopup, CDialogBase)
 
@@ -11,7 +20,15 @@ BEGIN_MESSAGE_MAP(CDialogPopup, CDialogBase)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CDialogPopup::CDialogPopup(UINT templateId, CWnd* parent) : CDialogBase(templateId, parent)
+CDialogPopup::CDialogPopup(UINT templateId, CWnd* parent) : CDialogBase(templateId, parent) { Init(); }
+
+CDialogPopup::CDialogPopup(const DialogResource& resource, CWnd* parent, StandardButtons buttons)
+    : CDialogBase(resource, parent), m_standardButtons(buttons)
+{
+    Init();
+}
+
+void CDialogPopup::Init()
 {
     SetMainFrameStyle(FALSE);
     m_crBackground = g_SkinManager.FrameBackColor;
@@ -53,9 +70,59 @@ void CDialogPopup::OnPaintBackground(CDC* dc)
 
 BOOL CDialogPopup::OnInitDialog()
 {
+    CreateStandardButtons();
     CDialog::OnInitDialog();
     SetCloseTipText(GetUiText(u"STRINGS", u"IDS_BUTTON_CLOSE"));
+    LayoutControls();
     return TRUE;
+}
+
+void CDialogPopup::CreateStandardButtons()
+{
+    const CRect rc(0, 0, kButtonWidth, kButtonHeight);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    if (m_standardButtons != kNoButtons && !m_btnOK.m_hWnd)
+        m_btnOK.Create(u"确定", style, rc, this, IDOK);
+    if (m_standardButtons == kOkCancelButtons && !m_btnCancel.m_hWnd)
+        m_btnCancel.Create(u"取消", style, rc, this, IDCANCEL);
+    for (CZWDlgBtn* button : {&m_btnOK, &m_btnCancel})
+        if (button->m_hWnd)
+            button->SetFont(GetFont(), FALSE);
+}
+
+void CDialogPopup::LayoutControls()
+{
+    CRect client;
+    GetClientRect(&client);
+    popup_layout::PlaceButtonsBottomRight(client, {&m_btnCancel, &m_btnOK});
+}
+
+void CDialogPopup::OnFrameResized()
+{
+    CDialogBase::OnFrameResized();
+    LayoutControls();
+}
+
+void CDialogPopup::SizeToContent(CSize body)
+{
+    CRect client, content;
+    GetClientRect(&client);
+    GetClientArea(&content);
+    int width = body.cx + (client.Width() - content.Width());
+    int height = body.cy + (client.Height() - content.Height());
+    width = std::max(width, popup_layout::ButtonRowWidth({&m_btnOK, &m_btnCancel}));
+    int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    MoveWindow(x, y, width, height);
+    LayoutControls();
+}
+
+void CDialogPopup::FillContentArea(CWnd* control)
+{
+    if (!control || !control->m_hWnd)
+        return;
+    CRect content;
+    GetClientArea(&content);
+    control->MoveWindow(&content);
 }
 
 void CDialogPopup::OnSysCommand(UINT id, LPARAM lParam)

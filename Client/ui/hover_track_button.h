@@ -1,6 +1,8 @@
 // Windows that turn the platform's mouse tracking into two hooks: the
 // pointer arrived, the pointer left. The first move over the window asks
-// for hover and leave notices (hover after 1 ms).
+// for hover and leave notices (hover after 1 ms). The hooks are named apart
+// from CWnd's OnMouseHover/OnMouseLeave, so a subclass that also maps
+// ON_WM_MOUSEHOVER() gets its handler once and the hook once.
 #pragma once
 
 #include "cbutton.h"
@@ -8,8 +10,8 @@
 template <class Base>
 class CHoverTrack : public Base {
 public:
-    virtual void OnMouseHover(UINT flags, CPoint point) {}
-    virtual void OnMouseLeave() {}
+    virtual void OnPointerArrived(UINT flags, CPoint point) {}
+    virtual void OnPointerLeft() {}
     bool IsTracking() const { return m_tracking; }
     bool IsHovering() const { return m_hovering; }
 
@@ -27,11 +29,11 @@ protected:
             break;
         case WM_MOUSEHOVER:
             m_hovering = true;
-            OnMouseHover(static_cast<UINT>(wParam), CPoint(lParam));
+            OnPointerArrived(static_cast<UINT>(wParam), CPoint(lParam));
             break;
         case WM_MOUSELEAVE:
             m_hovering = m_tracking = false;
-            OnMouseLeave();
+            OnPointerLeft();
             break;
         }
         return result;

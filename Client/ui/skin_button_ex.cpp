@@ -221,13 +221,13 @@ void CSkinButtonEx::DrawItem(LPDRAWITEMSTRUCT item)
     dc->RestoreDC(saved);
 }
 
-void CSkinButtonEx::OnMouseHover(UINT, CPoint)
+void CSkinButtonEx::OnPointerArrived(UINT, CPoint)
 {
     m_bHover = 1;
     Invalidate(TRUE);
 }
 
-void CSkinButtonEx::OnMouseLeave()
+void CSkinButtonEx::OnPointerLeft()
 {
     m_bHover = 0;
     Invalidate();

@@ -58,8 +58,8 @@ public:
     int ChooseRow(UINT itemState) const;
 
     void DrawItem(LPDRAWITEMSTRUCT item) override;
-    void OnMouseHover(UINT flags, CPoint point) override;
-    void OnMouseLeave() override;
+    void OnPointerArrived(UINT flags, CPoint point) override;
+    void OnPointerLeft() override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Turns a button of any type into an owner-drawn one.

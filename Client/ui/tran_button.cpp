@@ -40,13 +40,13 @@ void CTranButton::DrawItem(LPDRAWITEMSTRUCT item)
     dc->RestoreDC(saved);
 }
 
-void CTranButton::OnMouseHover(UINT, CPoint)
+void CTranButton::OnPointerArrived(UINT, CPoint)
 {
     m_bHover = 1;
     Invalidate(TRUE);
 }
 
-void CTranButton::OnMouseLeave()
+void CTranButton::OnPointerLeft()
 {
     m_bHover = 0;
     Invalidate();

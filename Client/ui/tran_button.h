@@ -15,8 +15,8 @@ public:
 
     void SetBkColor(COLORREF color);
     void DrawItem(LPDRAWITEMSTRUCT item) override;
-    void OnMouseHover(UINT flags, CPoint point) override;
-    void OnMouseLeave() override;
+    void OnPointerArrived(UINT flags, CPoint point) override;
+    void OnPointerLeft() override;
 
 protected:
     void PreSubclassWindow() override;

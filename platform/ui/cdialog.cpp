@@ -7,14 +7,16 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
 namespace {
 
-std::map<int, DialogTemplate>& Templates()
+std::map<int, const DialogTemplate*>& Templates()
 {
-    static std::map<int, DialogTemplate> t;
+    static std::map<int, const DialogTemplate*> t;
     return t;
 }
 std::mutex g_templateLock;
@@ -30,18 +32,36 @@ bool IsPushButton(CWnd* w)
 
 } // namespace
 
-void RegisterDialogTemplate(DialogTemplate t)
+bool RegisterDialogTemplate(const DialogTemplate* t)
 {
     std::lock_guard<std::mutex> g(g_templateLock);
-    Templates()[t.id] = std::move(t);
+    return Templates().emplace(t->id, t).second;
+}
+
+void UnregisterDialogTemplate(const DialogTemplate* t)
+{
+    std::lock_guard<std::mutex> g(g_templateLock);
+    auto it = Templates().find(t->id);
+    if (it != Templates().end() && it->second == t)
+        Templates().erase(it);
 }
 
 const DialogTemplate* FindDialogTemplate(int id)
 {
     std::lock_guard<std::mutex> g(g_templateLock);
     auto it = Templates().find(id);
-    return it == Templates().end() ? nullptr : &it->second;
+    return it == Templates().end() ? nullptr : it->second;
 }
+
+DialogResource::DialogResource(DialogTemplate t) : m_template(std::move(t))
+{
+    if (!RegisterDialogTemplate(&m_template)) {
+        std::fprintf(stderr, "dialog template %d is defined twice\n", m_template.id);
+        std::abort();
+    }
+}
+
+DialogResource::~DialogResource() { UnregisterDialogTemplate(&m_template); }
 
 struct CDialog::ModalLoop {
     QEventLoop loop;
@@ -57,6 +77,18 @@ END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
+CDialog::CDialog(const DialogResource& resource, CWnd* parent)
+    : m_nIDTemplate(resource.Id()), m_pParentWnd(parent), m_pTemplate(&resource.Template())
+{
+}
+
+const DialogTemplate* CDialog::GetTemplate() const
+{
+    if (m_pTemplate && static_cast<UINT>(m_pTemplate->id) == m_nIDTemplate)
+        return m_pTemplate;
+    return FindDialogTemplate(static_cast<int>(m_nIDTemplate));
+}
+
 CDialog::~CDialog()
 {
     if (m_hWnd)
@@ -65,7 +97,7 @@ CDialog::~CDialog()
 
 BOOL CDialog::CreateFromTemplate(CWnd* owner)
 {
-    const DialogTemplate* t = FindDialogTemplate(static_cast<int>(m_nIDTemplate));
+    const DialogTemplate* t = GetTemplate();
     DWORD style = (t ? t->style : WS_POPUP) & ~(WS_VISIBLE | WS_CHILD);
     CRect r(0, 0, t ? t->cx : 240, t ? t->cy : 120);
     m_ended = false;
@@ -133,7 +165,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     m_pParentWnd = parent;
     if (!CreateFromTemplate(parent ? parent->GetTopLevelParent() : nullptr))
         return FALSE;
-    const DialogTemplate* t = FindDialogTemplate(static_cast<int>(templateId));
+    const DialogTemplate* t = GetTemplate();
     if (t && (t->style & WS_VISIBLE))
         ShowWindow(SW_SHOW);
     return TRUE;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cwnd.h"
+#include "dialog_template.h"
 
 class CDataExchange {
 public:
@@ -22,7 +23,13 @@ class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
     explicit CDialog(UINT templateId = 0, CWnd* parent = nullptr);
+    // The dialog's own template (a static member of its class).
+    explicit CDialog(const DialogResource& resource, CWnd* parent = nullptr);
     ~CDialog() override;
+
+    // The template the dialog is built from: its own, or the one registered
+    // under m_nIDTemplate; null when there is none.
+    const DialogTemplate* GetTemplate() const;
 
     virtual INT_PTR DoModal();
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
@@ -45,6 +52,7 @@ protected:
 
 private:
     BOOL CreateFromTemplate(CWnd* owner);
+    const DialogTemplate* m_pTemplate = nullptr;
     struct ModalLoop;
     ModalLoop* m_modalLoop = nullptr;
     int m_nModalResult = -1;

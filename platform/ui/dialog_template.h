@@ -1,5 +1,8 @@
 // Dialog layouts written in code: each dialog's controls with the ids the
-// window code uses, registered under the dialog's template id.
+// window code uses. A dialog class owns its template as a static member
+// (a DialogResource) and hands it to its base; the template is registered
+// under its id as well, so Create(id) finds it, and no two templates share
+// an id.
 #pragma once
 
 #include "winmsg.h"
@@ -25,10 +28,29 @@ struct DialogTemplate {
     const char16_t* className = nullptr; // default WC_DIALOG
 };
 
-void RegisterDialogTemplate(DialogTemplate dialogTemplate);
+// Keeps the pointer; false when the id is taken (the first one stays).
+bool RegisterDialogTemplate(const DialogTemplate* dialogTemplate);
+void UnregisterDialogTemplate(const DialogTemplate* dialogTemplate);
 const DialogTemplate* FindDialogTemplate(int id);
 
-// Registers a template at start-up: static DialogTemplateRegistration r({...});
-struct DialogTemplateRegistration {
-    explicit DialogTemplateRegistration(DialogTemplate t) { RegisterDialogTemplate(std::move(t)); }
+// A template registered for its lifetime, normally a static member of the
+// dialog class: `static const DialogResource kTemplate;`. A second template
+// with an id already taken is a programming error: the program stops at
+// start-up with the id in the message, instead of one dialog silently
+// showing the other's controls.
+class DialogResource {
+public:
+    explicit DialogResource(DialogTemplate t);
+    ~DialogResource();
+    DialogResource(const DialogResource&) = delete;
+    DialogResource& operator=(const DialogResource&) = delete;
+
+    const DialogTemplate& Template() const { return m_template; }
+    UINT Id() const { return static_cast<UINT>(m_template.id); }
+
+private:
+    DialogTemplate m_template;
 };
+
+// A template registered at start-up by a file-level static.
+using DialogTemplateRegistration = DialogResource;

@@ -107,6 +107,31 @@ TEST(Dialogs, ModelessDialogStaysUntilDestroyed)
     EXPECT_TRUE(d.DestroyWindow());
 }
 
+TEST(DialogTemplates, ADuplicateIdIsRefused)
+{
+    DialogTemplate other{kTemplate, 10, 10, WS_POPUP, u"另一个"};
+    EXPECT_FALSE(RegisterDialogTemplate(&other));
+    EXPECT_EQ(FindDialogTemplate(kTemplate), &kLayout.Template()) << "the first one stays";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(DialogResource again(DialogTemplate{kTemplate, 10, 10}), "dialog template 9001 is defined twice");
+}
+
+TEST(DialogTemplates, ADialogBuildsFromItsOwnTemplate)
+{
+    static const DialogResource own({9002, 120, 60, WS_POPUP, u"自己的", {{WC_STATIC, IDC_LABEL, u"甲", 4, 4, 40, 16}}});
+    CDialog d(own);
+    EXPECT_EQ(d.GetTemplate(), &own.Template());
+    ASSERT_TRUE(d.Create(own.Id()));
+    CString caption, label;
+    d.GetWindowText(caption);
+    d.GetDlgItemText(IDC_LABEL, label);
+    EXPECT_EQ(caption, u"自己的");
+    EXPECT_EQ(label, u"甲");
+    CRect rc;
+    d.GetClientRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(120, 60));
+}
+
 TEST(Menus, RunnerPicksAnItemAndGrayedItemsCannotBeChosen)
 {
     CWnd owner;

@@ -285,6 +285,6 @@ void CTrayTipWnd::OnCommandButton()
 
 void CTrayTipWnd::OnCloseButton() { HideTip(); }
 
-void CTrayTipWnd::OnMouseHover(UINT, CPoint) { StopHideTimer(); }
+void CTrayTipWnd::OnPointerArrived(UINT, CPoint) { StopHideTimer(); }
 
-void CTrayTipWnd::OnMouseLeave() { m_nHideTimer = SetTimer(kHideTimer, kAfterLeaveMs); }
+void CTrayTipWnd::OnPointerLeft() { m_nHideTimer = SetTimer(kHideTimer, kAfterLeaveMs); }

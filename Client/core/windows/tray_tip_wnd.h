@@ -47,8 +47,8 @@ public:
     CSkinButtonEx& CloseButton() { return m_close; }
     CTranButton& CommandButton() { return m_command; }
 
-    void OnMouseHover(UINT flags, CPoint point) override;
-    void OnMouseLeave() override;
+    void OnPointerArrived(UINT flags, CPoint point) override;
+    void OnPointerLeft() override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

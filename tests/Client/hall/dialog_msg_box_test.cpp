@@ -2,6 +2,7 @@
 // choose, its size from the text's lines, the buttons' places; and a picture
 // of a box with a Chinese text for a look by eye.
 #include "dialog_msg_box.h"
+#include "message_box.h" // the platform's flags are the box's: both headers in one file
 #include "modal_driver.h"
 #include "test_skin.h"
 

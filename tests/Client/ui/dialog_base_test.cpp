@@ -352,3 +352,62 @@ TEST(DialogPopup, EscapeAndEnterNeitherCancelNorConfirm)
     KeyPopup d;
     EXPECT_EQ(d.DoModal(), 42);
 }
+
+namespace {
+
+// A popup in the short form: its own template, OK and Cancel from the base.
+class ShortPopup : public CDialogPopup {
+public:
+    static const DialogResource kTemplate;
+    ShortPopup() : CDialogPopup(kTemplate, nullptr, kOkCancelButtons) {}
+};
+
+const DialogResource ShortPopup::kTemplate({9301, 300, 140, WS_POPUP, u"系统提示", {}});
+
+CRect ChildRect(CWnd& parent, CWnd& child)
+{
+    CRect r;
+    child.GetWindowRect(&r);
+    parent.ScreenToClient(&r);
+    return r;
+}
+
+} // namespace
+
+TEST(DialogPopup, ShortFormTakesItsCaptionAndKeepsOkAndCancelBottomRight)
+{
+    TestSkin skin;
+    ShortPopup d;
+    EXPECT_EQ(d.GetTitleText(), u"系统提示") << "from the template";
+    ASSERT_TRUE(d.Create(ShortPopup::kTemplate.Id()));
+    CString caption, ok, cancel;
+    d.GetWindowText(caption);
+    EXPECT_EQ(caption, u"系统提示");
+    ASSERT_EQ(d.GetDlgItem(IDOK), &d.OkButton());
+    ASSERT_EQ(d.GetDlgItem(IDCANCEL), &d.CancelButton());
+    d.OkButton().GetWindowText(ok);
+    d.CancelButton().GetWindowText(cancel);
+    EXPECT_EQ(ok, u"确定");
+    EXPECT_EQ(cancel, u"取消");
+    EXPECT_EQ(d.OkButton().GetStyle() & BS_TYPEMASK, BS_OWNERDRAW);
+    d.ShowWindow(SW_SHOW);
+
+    struct Case {
+        CSize size;
+        bool cancelShown;
+    };
+    for (const Case& c : {Case{{300, 140}, true}, Case{{420, 200}, true}, Case{{360, 180}, false}}) {
+        d.CancelButton().ShowWindow(c.cancelShown ? SW_SHOW : SW_HIDE);
+        d.MoveWindow(0, 0, c.size.cx, c.size.cy);
+        uitest::Pump();
+        CRect client, okRect = ChildRect(d, d.OkButton()), cancelRect = ChildRect(d, d.CancelButton());
+        d.GetClientRect(&client);
+        CRect rightmost = c.cancelShown ? cancelRect : okRect;
+        EXPECT_EQ(rightmost.right, client.right - 8) << c.size.cx << " cancel " << c.cancelShown;
+        EXPECT_EQ(rightmost.bottom, client.bottom - 6);
+        if (c.cancelShown)
+            EXPECT_EQ(okRect.right, cancelRect.left - 8);
+        EXPECT_EQ(okRect.bottom, client.bottom - 6);
+    }
+    d.DestroyWindow();
+}

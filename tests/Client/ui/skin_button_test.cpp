@@ -328,3 +328,38 @@ TEST(TranButton, HoverFillAndFrame)
     uitest::MouseLeave(&button);
     EXPECT_TRUE(Shows(button, RGB(4, 5, 6), 5, 5));
 }
+
+namespace {
+
+// A hover-tracking button that maps WM_MOUSEHOVER itself as well.
+class MappedHoverButton : public CHoverTrackButton {
+public:
+    int handlerCalls = 0, hookCalls = 0;
+    void OnPointerArrived(UINT, CPoint) override { ++hookCalls; }
+
+protected:
+    afx_msg void OnMouseHover(UINT, CPoint) { ++handlerCalls; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MappedHoverButton, CHoverTrackButton)
+    ON_WM_MOUSEHOVER()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(HoverTrack, MappedHoverHandlerAndHookRunOncePerHover)
+{
+    TestParent parent;
+    MappedHoverButton button;
+    button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &parent, kButtonId);
+    for (int hover = 1; hover <= 2; ++hover) {
+        uitest::MouseMove(&button, CPoint(5, 5));
+        ASSERT_TRUE(uitest::PumpUntil([&] { return button.hookCalls == hover; }));
+        uitest::Pump();
+        EXPECT_EQ(button.handlerCalls, hover);
+        EXPECT_EQ(button.hookCalls, hover);
+        uitest::MouseLeave(&button);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return !button.IsTracking(); }));
+    }
+}
