@@ -237,11 +237,18 @@ EngineView::EngineView(HWND parent, ViewKind kind, WebViewSink* sink) : m_parent
         m_loading = true;
         m_failedStatus = 0;
     });
+    // The end of a load, with the HTTP status of a failed one.
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadSucceededStatus: LoadFinished(true); break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
             m_failedStatus = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 0;
+            LoadFinished(false);
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus: LoadFinished(false); break;
+        default: break;
+        }
     });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) { LoadFinished(ok); });
     connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
         if (m_sink)
             m_sink->OnTitleChanged(U(title));

@@ -46,6 +46,8 @@ public:
     // page function has run (or at once when nothing is called).
     void CallScript(LPCWSTR function, LPCWSTR argument, std::function<void()> then = {});
     BOOL IsReady() const { return m_bReady; }
+    // Steps wait to go out or are under way in the page.
+    bool HasStepsUnderWay() const { return !m_steps.empty() || m_bBatchUnderWay; }
     CHtmlExternal& GetExternal() { return m_external; }
     web::IWebView* GetView() const { return m_view.get(); }
     const CString& GetCopiedText() const { return m_strCopiedText; }
