@@ -70,6 +70,7 @@ void EnsureWindowLayer()
         static int argc = 1;
         static char name[] = "ostrel";
         static char* argv[] = {name, nullptr};
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // web views need it before the application
         new QApplication(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);

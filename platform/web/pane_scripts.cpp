@@ -1,0 +1,105 @@
+#include "pane_scripts.h"
+
+namespace web {
+
+const std::vector<std::u16string>& ExternalNames()
+{
+    static const std::vector<std::u16string> names = {
+        u"Menu",  u"SelectUser", u"ShowMenu",   u"Register",        u"Login",          u"VIP",
+        u"Allow", u"Refuse",     u"Apply",      u"Watch",           u"ForbitAuto",     u"ShowTempHornDlg",
+        u"AllowInviteDDZ",       u"RefuseInviteDDZ", u"Link",       u"EnterRoom"};
+    return names;
+}
+
+std::u16string PaneHelperScript()
+{
+    // The document stays open: the first write opens it (wiping the empty
+    // start document) and later writes append to the same stream.
+    return uR"JS((function () {
+  if (window.__ostrelPane) return;
+  var opened = false;
+  function height() { var b = document.body; return b ? b.scrollHeight : 0; }
+  function write(html) { if (!opened) { document.open(); opened = true; } document.write(html); }
+  function clear() { var b = document.body; if (!b) return false; b.innerHTML = ''; return true; }
+  function scrollEnd() { var h = height(); if (h) window.scrollTo(0, (h + 100) * 1000); }
+  Object.defineProperty(window, '__ostrelPane', { value: function (steps) {
+    var answers = [];
+    for (var i = 0; i < steps.length; ++i) {
+      var s = steps[i], cleared = false;
+      try {
+        switch (s.k) {
+        case 'w': write(s.t); break;
+        case 'a': if (height() > s.l) cleared = clear(); write(s.t); if (s.s) scrollEnd(); break;
+        case 'c': cleared = clear(); break;
+        case 'r': document.close(); document.open(); opened = true; break;
+        case 'f': var f = window[s.t]; if (typeof f === 'function') f(s.v); break;
+        case 's': scrollEnd(); break;
+        }
+      } catch (e) {}
+      answers.push(cleared ? 1 : 0);
+    }
+    return answers;
+  }});
+})();)JS";
+}
+
+std::u16string ExternalShimScript(const std::u16string& documentUrl, const std::vector<std::u16string>& names)
+{
+    std::u16string list;
+    for (const std::u16string& n : names)
+        list += (list.empty() ? u"" : u",") + QuoteScriptText(n);
+    return u"(function () {\n  var documentUrl = " + QuoteScriptText(documentUrl) + u", names = [" + list +
+           uR"JS(];
+  if (location.href !== documentUrl || window.top !== window) return;
+  var host = null, early = [];
+  function send(name, args) { if (host) host.call(name, args); else early.push([name, args]); }
+  var external = {};
+  names.forEach(function (name) {
+    external[name] = function () {
+      var args = [];
+      for (var i = 0; i < arguments.length; ++i) args.push(String(arguments[i]));
+      send(name, args);
+      return true;
+    };
+  });
+  Object.freeze(external);
+  try { Object.defineProperty(window, 'external', { value: external, configurable: false, writable: false }); }
+  catch (e) { window.external = external; }
+  function connect() {
+    if (typeof qt === 'undefined' || !qt.webChannelTransport) { setTimeout(connect, 5); return; }
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      host = channel.objects.external;
+      var calls = early; early = null;
+      calls.forEach(function (c) { host.call(c[0], c[1]); });
+    });
+  }
+  connect();
+})();)JS";
+}
+
+std::u16string StepsScript(const std::vector<PaneStep>& steps)
+{
+    std::u16string list;
+    for (const PaneStep& s : steps) {
+        if (!list.empty())
+            list += u',';
+        switch (s.kind) {
+        case PaneStep::Kind::Write: list += u"{\"k\":\"w\",\"t\":" + QuoteScriptText(s.text) + u"}"; break;
+        case PaneStep::Kind::Append: {
+            std::string limit = std::to_string(s.limit);
+            list += u"{\"k\":\"a\",\"t\":" + QuoteScriptText(s.text) + u",\"l\":" +
+                    std::u16string(limit.begin(), limit.end()) + (s.scroll ? u",\"s\":1}" : u",\"s\":0}");
+            break;
+        }
+        case PaneStep::Kind::Clear: list += u"{\"k\":\"c\"}"; break;
+        case PaneStep::Kind::Reset: list += u"{\"k\":\"r\"}"; break;
+        case PaneStep::Kind::Call:
+            list += u"{\"k\":\"f\",\"t\":" + QuoteScriptText(s.text) + u",\"v\":" + ScriptLiteral(s.arg) + u"}";
+            break;
+        case PaneStep::Kind::Scroll: list += u"{\"k\":\"s\"}"; break;
+        }
+    }
+    return u"window.__ostrelPane ? window.__ostrelPane([" + list + u"]) : null";
+}
+
+} // namespace web

@@ -1,0 +1,105 @@
+#include "reach_rule.h"
+
+#include <cctype>
+#include <vector>
+
+namespace web {
+
+namespace {
+
+std::string SchemeOf(const std::string& url)
+{
+    size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return {};
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        char c = url[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return {};
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return scheme;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+} // namespace
+
+std::string LocalPathOfFileUrl(const std::string& url)
+{
+    if (SchemeOf(url) != "file")
+        return {};
+    std::string rest = url.substr(5);
+    if (rest.compare(0, 2, "//") != 0)
+        return {};
+    rest = rest.substr(2);
+    size_t slash = rest.find('/');
+    if (slash == std::string::npos)
+        return {};
+    std::string host = rest.substr(0, slash);
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!host.empty() && host != "localhost")
+        return {}; // a file on another machine
+    rest = rest.substr(slash);
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    std::string decoded;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        int hi = 0, lo = 0;
+        if (rest[i] == '%' && i + 2 < rest.size() + 0 && (hi = HexValue(rest[i + 1])) >= 0 &&
+            (lo = HexValue(rest[i + 2])) >= 0) {
+            char c = static_cast<char>(hi * 16 + lo);
+            if (c == '\0')
+                return {};
+            decoded += c;
+            i += 2;
+        } else {
+            decoded += rest[i] == '\\' ? '/' : rest[i];
+        }
+    }
+    std::vector<std::string> parts;
+    size_t at = 1;
+    while (at <= decoded.size()) {
+        size_t end = decoded.find('/', at);
+        if (end == std::string::npos)
+            end = decoded.size();
+        std::string part = decoded.substr(at, end - at);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::string path;
+    for (const std::string& p : parts)
+        path += "/" + p;
+    return path.empty() ? "/" : path;
+}
+
+bool PaneMayRequest(RequestKind kind, const std::string& url, const std::string& programFolder,
+                    bool documentAwaited)
+{
+    if (kind == RequestKind::Document)
+        return documentAwaited && SchemeOf(url) == "data";
+    if (kind != RequestKind::Image)
+        return false;
+    const std::string scheme = SchemeOf(url);
+    if (scheme == "http" || scheme == "https" || scheme == "data")
+        return true;
+    if (scheme != "file" || programFolder.empty())
+        return false;
+    const std::string path = LocalPathOfFileUrl(url);
+    return !path.empty() && path.size() > programFolder.size() &&
+           path.compare(0, programFolder.size(), programFolder) == 0;
+}
+
+} // namespace web
