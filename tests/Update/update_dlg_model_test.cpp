@@ -165,7 +165,8 @@ TEST_F(UpdateDlgModelTest, AVisibleClientUpdateRecordsTheBuilderAndStartsTheClie
     EXPECT_EQ(dir.read("readme.txt"), "new");
     EXPECT_NE(dir.read("Update.ini").find("BuilderID=42"), std::string::npos);
     EXPECT_FALSE(FileExists(dir.wideFile("update.xml"))); // the installed manifest copy is cleaned up
-    for (int i = 0; i < 200 && !FileExists(CString(Utf8ToWide(marker))); ++i)
+    // The shell makes the file before it writes to it: wait for what it wrote.
+    for (int i = 0; i < 500 && dir.read("started") != "yes\n"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(dir.read("started"), "yes\n");
     EXPECT_TRUE(answers.empty()); // no message was named
