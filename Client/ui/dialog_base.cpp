@@ -26,17 +26,15 @@ BEGIN_MESSAGE_MAP(CDialogBase, CDialog)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDialogBase::CDialogBase(UINT templateId, CWnd* parent) : CDialog(templateId, parent) { CreateCaptionFont(); }
+CDialogBase::CDialogBase(UINT templateId, CWnd* parent) : CDialog(templateId, parent) { InitFrame(); }
 
-CDialogBase::CDialogBase(const DialogResource& resource, CWnd* parent) : CDialog(resource, parent)
+CDialogBase::CDialogBase(const DialogResource& resource, CWnd* parent) : CDialog(resource, parent) { InitFrame(); }
+
+// The caption font, and the title from the template's caption.
+void CDialogBase::InitFrame()
 {
-    CreateCaptionFont();
     if (const DialogTemplate* t = GetTemplate(); t && t->caption)
         m_strTitle = t->caption;
-}
-
-void CDialogBase::CreateCaptionFont()
-{
     LOGFONTW lf{};
     lf.lfHeight = 15;
     lf.lfWeight = FW_BOLD;

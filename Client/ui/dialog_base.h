@@ -11,8 +11,8 @@
 class CDialogBase : public CDialog {
     DECLARE_DYNAMIC(CDialogBase)
 public:
-    CDialogBase(UINT templateId, CWnd* parent = nullptr);
     // The title text is the template's caption.
+    CDialogBase(UINT templateId, CWnd* parent = nullptr);
     explicit CDialogBase(const DialogResource& resource, CWnd* parent = nullptr);
     ~CDialogBase() override;
 
@@ -86,7 +86,7 @@ protected:
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
-    void CreateCaptionFont();
+    void InitFrame();
     void SetCaptionButtonState(int button, int state);
     void InvalidateCaptionBand();
     void DrawButton(HDC dc, int button, int state);

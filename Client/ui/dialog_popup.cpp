@@ -20,15 +20,15 @@ BEGIN_MESSAGE_MAP(CDialogPopup, CDialogBase)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CDialogPopup::CDialogPopup(UINT templateId, CWnd* parent) : CDialogBase(templateId, parent) { Init(); }
+CDialogPopup::CDialogPopup(UINT templateId, CWnd* parent) : CDialogBase(templateId, parent) { InitPopup(); }
 
 CDialogPopup::CDialogPopup(const DialogResource& resource, CWnd* parent, StandardButtons buttons)
     : CDialogBase(resource, parent), m_standardButtons(buttons)
 {
-    Init();
+    InitPopup();
 }
 
-void CDialogPopup::Init()
+void CDialogPopup::InitPopup()
 {
     SetMainFrameStyle(FALSE);
     m_crBackground = g_SkinManager.FrameBackColor;

@@ -46,7 +46,7 @@ protected:
     int m_nBottomBarHeight = 31;
 
 private:
-    void Init();
+    void InitPopup();
     void CreateStandardButtons();
 
     StandardButtons m_standardButtons = kNoButtons;
