@@ -41,7 +41,7 @@ protected:
         return st.st_mode & 0777;
     }
 
-    TempFolder dir;
+    TempFolder dir{TempFolder::Place::InMemory};
 };
 
 } // namespace
