@@ -56,7 +56,7 @@ protected:
     }
 
     ScopedRuntimeFolder runtime; // first: what follows registers there
-    TempFolder dir;
+    TempFolder dir{TempFolder::Place::InMemory};
     fake::UpdateSite site;
     HWND caller = AllocateWindowHandle();
     std::mutex lock;

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "paths.h"
@@ -13,11 +15,18 @@
 
 class TempFolder {
 public:
-    TempFolder()
+    // InMemory: for tests that make and remove thousands of files, whose
+    // metadata work alone takes seconds on a busy disk. It uses the system's
+    // memory file system when that is writable, allows programs to run and has
+    // room, else the temporary folder.
+    enum class Place { Disk, InMemory };
+
+    explicit TempFolder(Place place = Place::Disk)
     {
-        std::string pattern = "/tmp/ostrel-test-XXXXXX";
+        std::string base = place == Place::InMemory && MemoryFolderUsable() ? "/dev/shm/" : "/tmp/";
+        std::string pattern = base + "ostrel-test-XXXXXX";
         char* made = mkdtemp(pattern.data());
-        m_path = made ? std::string(made) + "/" : std::string("/tmp/");
+        m_path = made ? std::string(made) + "/" : base;
     }
     ~TempFolder() { DeleteTree(CString(Utf8ToWide(m_path))); }
     TempFolder(const TempFolder&) = delete;
@@ -38,9 +47,20 @@ public:
     std::string read(const std::string& name) const
     {
         std::ifstream in(m_path + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ostringstream bytes; // whole, not a character at a time: this is in every polling loop
+        if (in)
+            bytes << in.rdbuf();
+        return bytes.str();
     }
 
 private:
+    static bool MemoryFolderUsable()
+    {
+        struct statvfs fs{};
+        return ::statvfs("/dev/shm", &fs) == 0 && !(fs.f_flag & (ST_RDONLY | ST_NOEXEC)) &&
+               ::access("/dev/shm", W_OK) == 0 &&
+               static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize >= (512ull << 20);
+    }
+
     std::string m_path;
 };

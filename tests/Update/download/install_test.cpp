@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,7 +42,7 @@ protected:
         return st.st_mode & 0777;
     }
 
-    TempFolder dir;
+    TempFolder dir{TempFolder::Place::InMemory};
 };
 
 } // namespace
@@ -131,7 +132,8 @@ TEST_F(InstallTest, AKilledInstallLeavesEveryFileOldOrNew)
         if (child == 0)
             ::_exit(Install() ? 0 : 1);
         // Kill it once the install is visibly under way.
-        for (int spin = 0; spin < 200000 && !(Exists(name(1)) && Read(name(1)) == content(1, true)); ++spin)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!(Exists(name(1)) && Read(name(1)) == content(1, true)) && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
         ::kill(child, SIGKILL);
         int status = 0;
