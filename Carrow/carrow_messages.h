@@ -15,7 +15,6 @@
     X(TM_FETCH_README, WM_USER + 22, OnFetchReadme)             \
     X(TM_REQUEST_8200, WM_USER + 24, OnBulletinPoll)            \
     X(TM_DOWNLOAD_FILE, WM_USER + 25, OnDownloadFile)           \
-    X(TM_SEND_BLOB, WM_USER + 27, OnSendReport)                 \
     X(TM_REQUEST_8452, WM_USER + 30, OnStatusPoll)              \
     X(TM_PROGRAM_URL, WM_USER + 31, OnProgramUrl)               \
     X(TM_REQUEST_8191, WM_USER + 32, OnQueryValue)              \
@@ -34,6 +33,8 @@
 CARROW_THREAD_MESSAGES(CARROW_DECLARE_MESSAGE)
 #undef CARROW_DECLARE_MESSAGE
 
+// The report (WM_USER + 27) comes as a command with its data, so it has no
+// handler here.
 // Posted by the facade and answered with nothing, or handled by nobody.
 constexpr UINT TM_EMPTY_REQUEST = WM_USER + 23;
 constexpr UINT TM_UNHANDLED = WM_USER + 26;
