@@ -38,6 +38,6 @@ struct CarrowSettings {
     DWORD tcpRetrySleepMs = 500;
     DWORD httpConnectTimeoutMs = 15000;
     DWORD httpReceiveTimeoutMs = 15000; // silence allowed while a request waits or reads
-    TcpClientTiming streamTiming = TcpClientTiming::For(TcpClientForm::Hall);
+    TcpClientSettings streamTiming = TcpClientSettings::For(TcpClientForm::Hall);
     DWORD (*clock)() = GetTickCount; // the round trip's and the guest id's ticks
 };

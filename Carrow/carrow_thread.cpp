@@ -10,7 +10,7 @@ CCarrowThread::CCarrowThread(const CarrowSettings& settings)
         m_links[i] = {this, static_cast<HallStream>(i)};
         // Stream replies count the body only in word 0.
         m_streams[i].SetExtraLength(kPacketHeaderSize);
-        m_streams[i].SetTiming(settings.streamTiming);
+        m_streams[i].SetSettings(settings.streamTiming);
     }
 }
 

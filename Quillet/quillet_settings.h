@@ -7,8 +7,7 @@
 
 struct QuilletSettings {
     DWORD keepAliveMs = 3000;
-    // Connect back-off (50 passes of 200 ms), send tries (15, 200 ms apart)
-    // and how long a stop waits for the network thread (2000 ms).
-    TcpClientTiming tcp = TcpClientTiming::For(TcpClientForm::Room);
+    // Connect back-off (50 passes of 200 ms), send tries (15, 200 ms apart).
+    TcpClientSettings tcp = TcpClientSettings::For(TcpClientForm::Room);
     DWORD (*clock)() = GetTickCount;
 };

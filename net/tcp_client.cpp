@@ -2,31 +2,34 @@
 
 #include "ticks.h"
 
-#include <condition_variable>
-#include <unistd.h>
+#include <chrono>
 
-namespace {
-constexpr LONG kRoomLeaveId = 0x2001;
-}
-
-// Shared by the client and one worker thread, so a worker that Stop gave up
-// on (stuck in a callback) can still end without touching the client.
-struct CTcpClient::Control {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool ended = false;
-    bool inCallback = false;
-    bool abandoned = false;
-};
-
-TcpClientTiming TcpClientTiming::For(TcpClientForm form)
+TcpClientSettings TcpClientSettings::For(TcpClientForm form)
 {
-    if (form == TcpClientForm::Hall)
-        return {300, 100, 300, 100, 500, 500, 500, 15, 200, 2000};
-    return {200, 50, 300, 100, 100, 500, 500, 15, 200, 2000};
+    TcpClientSettings s{};
+    s.connectWaitMs = 300;
+    s.readWaitMs = 100;
+    s.readErrorSleepMs = 500;
+    s.socketErrorSleepMs = 500;
+    s.sendTries = 15;
+    s.sendRetryMs = 200;
+    if (form == TcpClientForm::Hall) {
+        s.backoffSleepMs = 300;
+        s.backoffPasses = 100;
+        s.selectErrorSleepMs = 500;
+    } else {
+        s.backoffSleepMs = 200;
+        s.backoffPasses = 50;
+        s.reportFailedConnect = true;
+        s.reportReconnect = true;
+        s.selectErrorSleepMs = 100;
+        s.sendTimeoutMs = 3000;
+        s.closingId = 0x2001; // the room leave message
+    }
+    return s;
 }
 
-CTcpClient::CTcpClient(TcpClientForm form) : m_form(form), m_timing(TcpClientTiming::For(form)) {}
+CTcpClient::CTcpClient(TcpClientForm form) : m_settings(TcpClientSettings::For(form)) {}
 
 CTcpClient::~CTcpClient()
 {
@@ -34,88 +37,93 @@ CTcpClient::~CTcpClient()
     Stop();
 }
 
-BOOL CTcpClient::Start(void* context, DWORD address, int port, TcpReceiveCallback callback)
+bool CTcpClient::OnWorker() const
 {
-    bool running;
-    {
-        std::lock_guard<std::mutex> lock(m_threadLock);
-        running = m_thread.joinable();
-    }
-    // A worker that is ending (or going to another address) is replaced.
-    if (running && (m_address.sin_addr.s_addr != address || !m_running))
-        Stop();
-    {
-        std::lock_guard<std::mutex> lock(m_threadLock);
-        running = m_thread.joinable();
-    }
-    if (running) {
-        Hook(nullptr, 0, 0);
+    return m_workerId.load() == std::this_thread::get_id();
+}
+
+BOOL CTcpClient::Start(void* context, DWORD address, int port, TcpReceiveCallback callback, TcpIdleCallback idle)
+{
+    if (OnWorker()) {
+        // From one of our own callbacks: this worker carries on with the new
+        // address, connecting afresh when it changed.
+        std::lock_guard<std::mutex> lock(m_socketLock);
+        bool same = m_address.sin_addr.s_addr == address;
+        m_address.sin_port = htons(static_cast<uint16_t>(port));
+        m_address.sin_addr.s_addr = address;
+        m_context = context;
+        m_callback = callback;
+        m_idle = idle;
+        m_running = 1;
+        if (same && m_state == 2)
+            m_reportConnect = true;
+        else
+            m_restart = true;
         return TRUE;
     }
-    m_address = SOCKADDR_IN{};
-    m_address.sin_family = AF_INET;
-    m_address.sin_port = htons(static_cast<uint16_t>(port));
-    m_address.sin_addr.s_addr = address;
+    {
+        std::lock_guard<std::mutex> lock(m_threadLock);
+        bool same;
+        {
+            std::lock_guard<std::mutex> socketLock(m_socketLock);
+            same = m_address.sin_addr.s_addr == address;
+        }
+        if (m_thread.joinable() && m_running && same) {
+            // The running worker reports the connect itself, so every callback
+            // stays on its thread.
+            m_reportConnect = true;
+            WakeWorker();
+            return TRUE;
+        }
+    }
+    // A worker that is ending, or going to another address, is replaced.
+    Stop();
+    {
+        std::lock_guard<std::mutex> lock(m_socketLock);
+        m_address = SOCKADDR_IN{};
+        m_address.sin_family = AF_INET;
+        m_address.sin_port = htons(static_cast<uint16_t>(port));
+        m_address.sin_addr.s_addr = address;
+    }
     m_callback = callback;
+    m_idle = idle;
     m_context = context;
     WSADATA data;
     if (WSAStartup(0x0202, &data) != 0)
         return FALSE;
     m_running = 1;
-    m_stopRequested = false;
+    m_reportConnect = false;
+    m_restart = false;
     m_state = 0;
     std::lock_guard<std::mutex> lock(m_threadLock);
-    auto control = std::make_shared<Control>();
     try {
-        m_thread = std::thread([this, control] { Run(control); });
+        m_thread = std::thread([this] { Run(); });
     } catch (...) {
         m_running = 0;
         return FALSE;
     }
-    m_control = control;
     return TRUE;
 }
 
 BOOL CTcpClient::Stop()
 {
+    if (OnWorker()) {
+        // From inside a callback: the worker ends after this pass, and the
+        // next Start or Stop from another thread joins it.
+        RequestStop();
+        return TRUE;
+    }
     std::thread thread;
-    std::shared_ptr<Control> control;
     {
         std::lock_guard<std::mutex> lock(m_threadLock);
         m_running = 0;
-        if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id()) {
-            // From the worker itself: it ends after this pass.
-            m_stopRequested = true;
-            return TRUE;
-        }
         thread = std::move(m_thread);
-        control = std::move(m_control);
     }
     if (thread.joinable()) {
-        // Wake the worker out of a wait or a send on its socket.
-        {
-            std::lock_guard<std::mutex> lock(m_socketLock);
-            if (m_socket != INVALID_SOCKET)
-                ::shutdown(m_socket, SHUT_RDWR);
-        }
-        std::unique_lock<std::mutex> lock(control->lock);
-        for (;;) {
-            if (control->changed.wait_for(lock, std::chrono::milliseconds(m_timing.stopWaitMs),
-                                          [&] { return control->ended; }))
-                break;
-            if (control->inCallback) {
-                // The callback does not return (it may wait for this very
-                // thread): leave the worker to end by itself, cut off from us.
-                control->abandoned = true;
-                break;
-            }
-        }
-        bool ended = control->ended;
-        lock.unlock();
-        if (ended)
-            thread.join();
-        else
-            thread.detach();
+        WakeWorker();
+        // Waits for a callback under way as well: once Stop returns, no
+        // callback runs and none starts.
+        thread.join();
     }
     CloseSocket();
     m_state = 0;
@@ -124,8 +132,25 @@ BOOL CTcpClient::Stop()
 
 void CTcpClient::RequestStop()
 {
-    m_stopRequested = true;
     m_running = 0;
+}
+
+void CTcpClient::WakeWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pauseLock);
+    }
+    m_pauseChanged.notify_all();
+    // Out of a wait or a send on its socket, when it is to end.
+    std::lock_guard<std::mutex> lock(m_socketLock);
+    if (!m_running && m_socket != INVALID_SOCKET)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+void CTcpClient::Pause(DWORD ms)
+{
+    std::unique_lock<std::mutex> lock(m_pauseLock);
+    m_pauseChanged.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !m_running; });
 }
 
 bool CTcpClient::IsConnected() const
@@ -149,16 +174,17 @@ BOOL CTcpClient::SendPacket(const void* buffer, int length, LONG id)
 {
     if (!buffer || length <= 0 || !IsConnected())
         return FALSE;
+    const bool closing = m_settings.closingId != 0 && id == m_settings.closingId;
     const BYTE* bytes = static_cast<const BYTE*>(buffer);
     int sent = 0;
-    for (int tries = 0; tries < m_timing.sendTries;) {
+    for (int tries = 0; tries < m_settings.sendTries;) {
         int n;
         {
             std::lock_guard<std::mutex> lock(m_socketLock);
             if (m_socket == INVALID_SOCKET)
                 return FALSE;
             n = SocketSend(m_socket, bytes + sent, length - sent, 0);
-            if (n > 0 && sent + n == length && m_form == TcpClientForm::Room && id == kRoomLeaveId)
+            if (n > 0 && sent + n == length && closing)
                 ::shutdown(m_socket, SHUT_RD);
         }
         if (n == 0)
@@ -170,7 +196,7 @@ BOOL CTcpClient::SendPacket(const void* buffer, int length, LONG id)
             tries = 0;
             if (sent < length)
                 continue;
-            if (m_form == TcpClientForm::Room && id == kRoomLeaveId)
+            if (closing)
                 Stop();
             return TRUE;
         }
@@ -178,17 +204,13 @@ BOOL CTcpClient::SendPacket(const void* buffer, int length, LONG id)
         if (!m_running)
             return FALSE;
         ++tries;
-        if (tries < m_timing.sendTries)
-            Sleep(m_timing.sendRetryMs);
+        if (tries < m_settings.sendTries)
+            Sleep(m_settings.sendRetryMs);
     }
     return FALSE;
 }
 
-void CTcpClient::OnReceive(const BYTE* frame, int length, LONG id) { CallCallback(frame, length, id); }
-
-void CTcpClient::OnIdle() {}
-
-void CTcpClient::CallCallback(const BYTE* frame, int length, LONG id)
+void CTcpClient::Deliver(const BYTE* frame, int length, LONG id)
 {
     TcpReceiveCallback callback = m_callback;
     if (!callback)
@@ -200,28 +222,15 @@ void CTcpClient::CallCallback(const BYTE* frame, int length, LONG id)
     }
 }
 
-void CTcpClient::Hook(const BYTE* frame, int length, LONG id)
+void CTcpClient::Idle()
 {
-    if (m_form == TcpClientForm::Hall) {
-        CallCallback(frame, length, id);
+    TcpIdleCallback idle = m_idle;
+    if (!idle)
         return;
-    }
     try {
-        OnReceive(frame, length, id);
+        idle(m_context);
     } catch (...) {
     }
-}
-
-bool CTcpClient::Deliver(Control& control, const BYTE* frame, int length, LONG id)
-{
-    {
-        std::lock_guard<std::mutex> lock(control.lock);
-        control.inCallback = true;
-    }
-    Hook(frame, length, id);
-    std::lock_guard<std::mutex> lock(control.lock);
-    control.inCallback = false;
-    return !control.abandoned;
 }
 
 void CTcpClient::CloseSocket()
@@ -236,80 +245,66 @@ void CTcpClient::CloseSocket()
 void CTcpClient::FailConnect()
 {
     CloseSocket();
-    m_backoff = m_timing.backoffPasses;
+    m_backoff = m_settings.backoffPasses;
 }
 
-void CTcpClient::Run(const std::shared_ptr<Control>& control)
+void CTcpClient::Run()
 {
+    m_workerId = std::this_thread::get_id();
     CFrameAssembler assembler(m_extraLength);
     m_attempts = 0;
     m_backoff = 0;
-    while (m_running) {
-        if (!Pass(*control, assembler))
-            break;
-    }
-    std::lock_guard<std::mutex> lock(control->lock);
-    if (!control->abandoned) {
+    while (m_running)
+        Pass(assembler);
+    CloseSocket();
+    m_state = 0;
+    m_workerId = std::thread::id();
+}
+
+void CTcpClient::Pass(CFrameAssembler& assembler)
+{
+    if (m_restart.exchange(false)) {
         CloseSocket();
         m_state = 0;
-        std::lock_guard<std::mutex> threadLock(m_threadLock);
-        if (m_stopRequested && m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id()) {
-            // Ended from inside: nobody joins us, so a later Start makes a new worker.
-            m_thread.detach();
-            m_control.reset();
-        }
+        m_attempts = 0;
+        m_backoff = 0;
     }
-    control->ended = true;
-    control->changed.notify_all();
-}
-
-// One pass of the worker; false when the client gave up on this worker.
-bool CTcpClient::Pass(Control& control, CFrameAssembler& assembler)
-{
+    if (m_reportConnect.exchange(false) && m_state == 2)
+        Deliver(nullptr, 0, 0);
     bool wasConnected = m_state == 2 && m_socket != INVALID_SOCKET;
-    bool alive = wasConnected ? ReadPass(control, assembler) : ConnectPass(control, assembler);
-    if (!alive)
-        return false;
-    if (wasConnected && m_form == TcpClientForm::Room) {
-        {
-            std::lock_guard<std::mutex> lock(control.lock);
-            control.inCallback = true;
-        }
-        try {
-            OnIdle();
-        } catch (...) {
-        }
-        std::lock_guard<std::mutex> lock(control.lock);
-        control.inCallback = false;
-        return !control.abandoned;
-    }
-    return true;
+    if (wasConnected)
+        ReadPass(assembler);
+    else
+        ConnectPass(assembler);
+    if (wasConnected)
+        Idle();
 }
 
-bool CTcpClient::ConnectPass(Control& control, CFrameAssembler& assembler)
+void CTcpClient::ConnectPass(CFrameAssembler& assembler)
 {
     if (m_backoff > 0) {
-        Sleep(m_timing.backoffSleepMs);
-        if (m_form == TcpClientForm::Room && m_attempts > 0) {
+        Pause(m_settings.backoffSleepMs);
+        if (m_settings.reportFailedConnect && m_attempts > 0) {
             m_attempts = 0;
-            return Deliver(control, nullptr, 0, -1);
+            Deliver(nullptr, 0, -1);
+            return;
         }
         --m_backoff;
-        return true;
+        return;
     }
     if (m_socket == INVALID_SOCKET) {
         SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         if (s == INVALID_SOCKET) {
-            Sleep(m_timing.socketErrorSleepMs);
-            return true;
+            Pause(m_settings.socketErrorSleepMs);
+            return;
         }
         unsigned long nonBlocking = 1;
         ioctlsocket(s, FIONBIO, &nonBlocking);
         int receiveBuffer = 204800, sendBuffer = 20480;
         ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         ::setsockopt(s, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-        if (m_form == TcpClientForm::Room)
-            SetSocketTimeout(s, SO_SNDTIMEO, 3000);
+        if (m_settings.sendTimeoutMs)
+            SetSocketTimeout(s, SO_SNDTIMEO, m_settings.sendTimeoutMs);
         SOCKADDR_IN address;
         {
             std::lock_guard<std::mutex> lock(m_socketLock);
@@ -321,56 +316,53 @@ bool CTcpClient::ConnectPass(Control& control, CFrameAssembler& assembler)
         // Loopback connects may finish at once; that is a connect in progress that is already done.
         if (rc != 0 && WSAGetLastError() != WSAEWOULDBLOCK)
             FailConnect();
-        return true;
+        return;
     }
     if (WaitSocket(m_socket, SocketWait::Except, 0) != 0) {
         FailConnect();
-        return true;
+        return;
     }
-    int ready = WaitSocket(m_socket, SocketWait::Write, m_timing.connectWaitMs);
+    int ready = WaitSocket(m_socket, SocketWait::Write, m_settings.connectWaitMs);
     if (ready == 0)
-        return true;
+        return;
     // POSIX also marks a failed connect writable: its pending error tells.
     if (ready < 0 || SocketPendingError(m_socket) != 0) {
         FailConnect();
-        return true;
+        return;
     }
     bool first = m_state == 0;
     m_state = 2;
     assembler.SetExtraLength(m_extraLength);
     assembler.Restart();
     m_attempts = 0;
-    return Deliver(control, nullptr, 0, (m_form == TcpClientForm::Room && !first) ? 1 : 0);
+    Deliver(nullptr, 0, (m_settings.reportReconnect && !first) ? 1 : 0);
 }
 
-bool CTcpClient::ReadPass(Control& control, CFrameAssembler& assembler)
+void CTcpClient::ReadPass(CFrameAssembler& assembler)
 {
     auto lose = [&](DWORD sleepMs) {
         CloseSocket();
         m_state = 1;
-        Sleep(sleepMs);
-        return true;
+        Pause(sleepMs);
     };
     // Read first and wait only when nothing is there: a busy stream costs
     // one call per read instead of two.
     ssize_t n = ::recv(m_socket, assembler.WritePointer(), static_cast<size_t>(assembler.Wanted()), 0);
     if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK) {
-        if (WaitSocket(m_socket, SocketWait::Read, m_timing.readWaitMs) < 0)
-            return lose(m_timing.selectErrorSleepMs);
-        return true;
+        if (WaitSocket(m_socket, SocketWait::Read, m_settings.readWaitMs) < 0)
+            lose(m_settings.selectErrorSleepMs);
+        return;
     }
     if (n <= 0)
-        return lose(m_timing.readErrorSleepMs);
+        return lose(m_settings.readErrorSleepMs);
     switch (assembler.Received(static_cast<int>(n))) {
     case CFrameAssembler::Step::NeedMore:
-        return true;
+        return;
     case CFrameAssembler::Step::Oversize:
-        return lose(m_timing.readErrorSleepMs);
+        return lose(m_settings.readErrorSleepMs);
     case CFrameAssembler::Step::Frame:
         break;
     }
-    bool alive = Deliver(control, assembler.Frame(), assembler.FrameLength(), assembler.FrameId());
-    if (alive)
-        assembler.Restart();
-    return alive;
+    Deliver(assembler.Frame(), assembler.FrameLength(), assembler.FrameId());
+    assembler.Restart();
 }

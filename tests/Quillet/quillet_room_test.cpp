@@ -9,6 +9,8 @@
 #include "sync.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -220,44 +222,65 @@ TEST_F(QuilletRoomTest, StoppingWakesANetworkThreadStuckInASendAndJoinsIt)
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a keep-alive is stuck by now
 
     auto start = std::chrono::steady_clock::now();
-    socket->Stop();
+    socket->Client().Stop();
     EXPECT_LT(MsSince(start), 1500) << "woken and joined, not waited out";
     CRoomSessionSocket::Destroy(socket);
 }
 
-TEST_F(QuilletRoomTest, DestroyingWhileTheSinkHoldsTheNetworkThreadLeavesItToFinish)
+// Released while its network thread is held inside a sink call and chat
+// keeps arriving: the release waits for that call, and none starts after it.
+TEST_F(QuilletRoomTest, ReleaseWaitsForTheSinkCallUnderWayAndNoneFollows)
 {
-    CEvent release(true, false);
-    CEvent held(true, false);
-    std::atomic<int> callsAfterDestroy{0};
-    std::atomic<bool> destroyed{false};
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false, releasing = false, released = false, releasedInsideTheHeldCall = false;
+    int callsAfterRelease = 0;
+    RecordingRoomSink sink; // an ordinary object of this test, gone when it ends
+    RoomClient b(1002, u"乙");
+    // What ReleaseQuilletObject does before freeing the facade.
+    auto a = std::make_unique<CQuillet>();
+    ASSERT_EQ(a->CreateSessionWithSettings(QuickSettings()), 0);
+    a->SetSink(&sink);
+    RoomUserRecord own{};
+    own.userId = 1001;
+    a->SetUserRecord(&own);
+    RoomLoginRecord login{};
+    login.size = sizeof login;
+    login.roomId = kRoom;
+    ASSERT_EQ(a->EnterRoom(server.address(), kRoom, server.port(), 0, &login), 1);
+    ASSERT_TRUE(sink.WaitFor("OnEnterResult", 1));
+    ASSERT_TRUE(b.Enter(server, kRoom));
+    sink.SetOnCall([&](const SinkCall& c) {
+        std::unique_lock<std::mutex> guard(lock);
+        if (released)
+            ++callsAfterRelease;
+        if (c.slot != "OnChatMessage" || held)
+            return;
+        held = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return releasing; });
+        releasedInsideTheHeldCall = released;
+    });
+    std::atomic<bool> chatting{true};
+    std::thread chat([&] {
+        std::string line = ChatLine("again");
+        while (chatting)
+            b.quillet.SendChat(line.data(), static_cast<LONG>(line.size()), kRoom, 0, 0);
+    });
     {
-        QuilletSettings s = QuickSettings();
-        s.tcp.stopWaitMs = 200;
-        RoomClient a(1001, u"甲", s), b(1002, u"乙");
-        ASSERT_TRUE(a.Enter(server, kRoom));
-        ASSERT_TRUE(a.sink.WaitFor("OnUserEnter", 3));
-        a.sink.SetOnCall([&](const SinkCall& c) {
-            if (destroyed)
-                ++callsAfterDestroy;
-            if (c.slot == "OnUserEnter" && !c.null) {
-                held.SetEvent();
-                release.Wait(10000); // like a sink that waits for the caller's thread
-            }
-        });
-        ASSERT_TRUE(b.Enter(server, kRoom)); // a hears of b in the middle of an item walk
-        ASSERT_TRUE(held.Wait(5000));
-
-        auto start = std::chrono::steady_clock::now();
-        a.quillet.DestroySession();
-        destroyed = true;
-        EXPECT_LT(MsSince(start), 2000);
-        release.SetEvent();
-        // The held call is the last the thread left behind makes: once it
-        // is stored, the sink may go while that thread ends its walk and
-        // frees the session.
-        ASSERT_TRUE(a.sink.WaitFor("OnUserEnter", 4));
-        EXPECT_EQ(callsAfterDestroy, 0) << "no sink call after the session's end";
-        EXPECT_EQ(a.quillet.CreateSession(), 0) << "the facade takes a new session";
+        std::unique_lock<std::mutex> guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return held; }));
+        releasing = true;
     }
+    changed.notify_all();
+    a->DestroySession();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        released = true;
+    }
+    chatting = false;
+    chat.join();
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_FALSE(releasedInsideTheHeldCall) << "the release returned while a sink call ran";
+    EXPECT_EQ(callsAfterRelease, 0) << "a sink call started after the release";
 }

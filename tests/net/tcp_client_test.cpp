@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -22,6 +23,7 @@ struct Recorder {
     std::mutex lock;
     std::condition_variable changed;
     std::vector<Event> events;
+    int idles = 0;
     CTcpClient* client = nullptr;
     bool stopOnFrame = false;
     std::string sendOnConnect;
@@ -37,7 +39,19 @@ struct Recorder {
         self->events.push_back({frame ? std::string(reinterpret_cast<const char*>(frame), length) : "", id});
         self->changed.notify_all();
     }
-    bool WaitFor(size_t count, int timeoutMs = 5000)
+    static void Idle(void* context)
+    {
+        auto* self = static_cast<Recorder*>(context);
+        std::lock_guard<std::mutex> guard(self->lock);
+        ++self->idles;
+        self->changed.notify_all();
+    }
+    bool WaitForIdles(int count)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return idles >= count; });
+    }
+    bool WaitFor(size_t count, int timeoutMs = 10000)
     {
         std::unique_lock<std::mutex> guard(lock);
         return changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return events.size() >= count; });
@@ -58,15 +72,28 @@ std::string Frame(LONG word0, LONG id, size_t bodySize)
     return f;
 }
 
-TcpClientTiming Quick(TcpClientForm form)
+TcpClientSettings Quick(TcpClientForm form)
 {
-    TcpClientTiming t = TcpClientTiming::For(form);
+    TcpClientSettings t = TcpClientSettings::For(form);
     t.backoffSleepMs = 10;
     t.backoffPasses = 3;
     t.readErrorSleepMs = 10;
     t.selectErrorSleepMs = 10;
     t.sendRetryMs = 5;
     return t;
+}
+
+// Polls a condition the client gives no event for, up to a generous limit.
+template <class Condition>
+bool WaitUntil(Condition condition, int timeoutMs = 10000)
+{
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > static_cast<DWORD>(timeoutMs))
+            return false;
+        Sleep(1);
+    }
+    return true;
 }
 
 // A loopback port with nothing listening.
@@ -88,7 +115,7 @@ protected:
     void SetUp() override
     {
         client.SetExtraLength(44);
-        client.SetTiming(Quick(TcpClientForm::Hall));
+        client.SetSettings(Quick(TcpClientForm::Hall));
         recorder.client = &client;
     }
     void TearDown() override { client.Stop(); }
@@ -109,12 +136,14 @@ TEST_F(HallClient, ConnectsAndDeliversASplitFrameOnceWhole)
     EXPECT_TRUE(client.IsConnected());
     std::string frame = Frame(300, 8209, 300);
     ASSERT_TRUE(server.SendInPieces(frame, 7, 0));
-    ASSERT_TRUE(recorder.WaitFor(2));
-    Sleep(50);
+    // A marker behind it: once it is in, everything the split frame gave is too.
+    ASSERT_TRUE(server.Send(Frame(0, 8215, 0)));
+    ASSERT_TRUE(recorder.WaitFor(3));
     auto events = recorder.Snapshot();
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[1].frame, frame);
     EXPECT_EQ(events[1].id, 8209);
+    EXPECT_EQ(events[2].id, 8215);
 }
 
 TEST_F(HallClient, OversizeHeaderDropsTheConnectionAndReconnects)
@@ -138,7 +167,11 @@ TEST_F(HallClient, StartAgainWithTheSameAddressReportsAConnectAndKeepsTheConnect
     ASSERT_TRUE(server.WaitConnections(1));
     ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
     ASSERT_TRUE(recorder.WaitFor(2));
-    Sleep(50);
+    EXPECT_EQ(recorder.Snapshot()[1].id, 0);
+    // The first connection still carries frames: it was kept, not made anew.
+    ASSERT_TRUE(server.Send(Frame(0, 8215, 0)));
+    ASSERT_TRUE(recorder.WaitFor(3));
+    EXPECT_EQ(recorder.Snapshot()[2].id, 8215);
     EXPECT_EQ(server.connections(), 1);
 }
 
@@ -161,8 +194,7 @@ TEST_F(HallClient, RequestStopFromTheCallbackEndsTheWorkerAndStartMakesANewOne)
     EXPECT_EQ(server.received(), recorder.sendOnConnect);
     ASSERT_TRUE(server.Send(Frame(0, 8209, 0)));
     ASSERT_TRUE(recorder.WaitFor(2));
-    for (int i = 0; i < 100 && client.State() != 0; ++i)
-        Sleep(10);
+    ASSERT_TRUE(WaitUntil([&] { return client.State() == 0; }));
     EXPECT_FALSE(client.IsConnected());
     ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
     ASSERT_TRUE(server.WaitConnections(2));
@@ -200,7 +232,7 @@ TEST(RoomClient, ReportsEveryFailedConnectAndBacksOff)
 {
     Recorder recorder;
     CTcpClient client(TcpClientForm::Room);
-    client.SetTiming(Quick(TcpClientForm::Room));
+    client.SetSettings(Quick(TcpClientForm::Room));
     recorder.client = &client;
     ASSERT_TRUE(client.Start(&recorder, htonl(INADDR_LOOPBACK), ClosedPort(), Recorder::Callback));
     ASSERT_TRUE(recorder.WaitFor(3));
@@ -211,25 +243,20 @@ TEST(RoomClient, ReportsEveryFailedConnectAndBacksOff)
 
 TEST(RoomClient, ReportsAReconnectAfterALossAndCallsTheIdleHook)
 {
-    struct Session : CTcpClient {
-        std::atomic<int> idles{0};
-        Session() : CTcpClient(TcpClientForm::Room) {}
-        void OnIdle() override { ++idles; }
-    };
     LoopbackTcpServer server;
     Recorder recorder;
-    Session session;
-    session.SetTiming(Quick(TcpClientForm::Room));
-    recorder.client = &session;
-    ASSERT_TRUE(session.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    CTcpClient client(TcpClientForm::Room);
+    client.SetSettings(Quick(TcpClientForm::Room));
+    recorder.client = &client;
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback, Recorder::Idle));
     ASSERT_TRUE(server.WaitConnections(1));
+    ASSERT_TRUE(recorder.WaitForIdles(1));
     server.DropClient();
     ASSERT_TRUE(recorder.WaitFor(2));
     auto events = recorder.Snapshot();
     EXPECT_EQ(events[0].id, 0);
     EXPECT_EQ(events[1].id, 1);
-    EXPECT_GT(session.idles, 0);
-    session.Stop();
+    client.Stop();
 }
 
 TEST(RoomClient, SendingTheLeaveMessageEndsTheWorker)
@@ -247,42 +274,71 @@ TEST(RoomClient, SendingTheLeaveMessageEndsTheWorker)
     ASSERT_TRUE(server.WaitReceived(44));
 }
 
-TEST(RoomClient, StopGivesUpOnACallbackThatNeverReturnsInTime)
+// Stopped while its worker is held inside a callback and frames keep
+// coming: Stop waits for that callback, and none starts once it returned.
+TEST(RoomClient, StopWaitsForTheCallbackUnderWayAndNoneFollows)
 {
-    struct Blocker {
+    struct Holder {
         std::mutex lock;
-        std::condition_variable cv;
+        std::condition_variable changed;
+        int frames = 0;
+        bool held = false;
         bool release = false;
-        bool entered = false;
-    };
-    auto blocker = std::make_shared<Blocker>();
-    static std::shared_ptr<Blocker> keep; // outlives the abandoned worker
-    keep = blocker;
-    LoopbackTcpServer server;
-    {
-        CTcpClient client(TcpClientForm::Room);
-        TcpClientTiming t = TcpClientTiming::For(TcpClientForm::Room);
-        t.stopWaitMs = 100;
-        client.SetTiming(t);
-        client.Start(blocker.get(), server.address(), server.port(), [](void* context, const BYTE*, int, LONG) {
-            auto* b = static_cast<Blocker*>(context);
-            std::unique_lock<std::mutex> guard(b->lock);
-            b->entered = true;
-            b->cv.notify_all();
-            b->cv.wait(guard, [&] { return b->release; });
-        });
+        bool stopping = false;
+        bool stopReturned = false;
+        int callsAfterStop = 0;
+        bool stopReturnedInsideTheHeldCall = false;
+
+        static void Callback(void* context, const BYTE* frame, int, LONG)
         {
-            std::unique_lock<std::mutex> guard(blocker->lock);
-            ASSERT_TRUE(blocker->cv.wait_for(guard, std::chrono::seconds(5), [&] { return blocker->entered; }));
+            auto* self = static_cast<Holder*>(context);
+            std::unique_lock<std::mutex> guard(self->lock);
+            if (self->stopReturned)
+                ++self->callsAfterStop;
+            if (!frame || ++self->frames != 3)
+                return;
+            self->held = true;
+            self->changed.notify_all();
+            self->changed.wait(guard, [&] { return self->release; });
+            self->stopReturnedInsideTheHeldCall = self->stopReturned;
         }
-        DWORD start = GetTickCount();
-        client.Stop();
-        EXPECT_LT(GetTickCount() - start, 1500u);
-    }
+    } holder;
+    LoopbackTcpServer server;
+    CTcpClient client(TcpClientForm::Room);
+    client.SetSettings(Quick(TcpClientForm::Room));
+    ASSERT_TRUE(client.Start(&holder, server.address(), server.port(), Holder::Callback));
+    ASSERT_TRUE(server.WaitConnections(1));
+    std::atomic<bool> sending{true};
+    std::thread replies([&] {
+        std::string frame = Frame(44, 0x2003, 0);
+        while (sending && server.Send(frame)) {
+        }
+    });
     {
-        std::lock_guard<std::mutex> guard(blocker->lock);
-        blocker->release = true;
+        std::unique_lock<std::mutex> guard(holder.lock);
+        ASSERT_TRUE(holder.changed.wait_for(guard, std::chrono::seconds(10), [&] { return holder.held; }));
     }
-    blocker->cv.notify_all();
-    Sleep(50);
+    std::thread stopper([&] {
+        {
+            std::lock_guard<std::mutex> guard(holder.lock);
+            holder.stopping = true;
+        }
+        holder.changed.notify_all();
+        client.Stop();
+        std::lock_guard<std::mutex> guard(holder.lock);
+        holder.stopReturned = true;
+    });
+    {
+        std::unique_lock<std::mutex> guard(holder.lock);
+        holder.changed.wait(guard, [&] { return holder.stopping; });
+        holder.release = true;
+    }
+    holder.changed.notify_all();
+    stopper.join();
+    sending = false;
+    replies.join();
+    std::lock_guard<std::mutex> guard(holder.lock);
+    EXPECT_FALSE(holder.stopReturnedInsideTheHeldCall) << "Stop returned while a callback ran";
+    EXPECT_EQ(holder.callsAfterStop, 0) << "a callback started after Stop returned";
+    EXPECT_FALSE(client.IsConnected());
 }
