@@ -7,6 +7,7 @@
 #include "ticks.h"
 #include "wintypes.h"
 
+#include <functional>
 #include <string>
 
 struct CarrowSettings {
@@ -40,4 +41,6 @@ struct CarrowSettings {
     DWORD httpReceiveTimeoutMs = 15000; // silence allowed while a request waits or reads
     TcpClientSettings streamTiming = TcpClientSettings::For(TcpClientForm::Hall);
     DWORD (*clock)() = GetTickCount; // the round trip's and the guest id's ticks
+    // Called by release once the worker is told to end, before it is waited for.
+    std::function<void()> onQuitting;
 };

@@ -25,6 +25,8 @@ CCarrowThread::~CCarrowThread()
         }
         m_queued.notify_all();
         m_fetchCancel.Cancel();
+        if (m_settings.onQuitting)
+            m_settings.onQuitting();
         m_thread.join();
     }
     StopStreams();
