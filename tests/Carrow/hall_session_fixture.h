@@ -178,7 +178,7 @@ inline std::string Int32s(std::initializer_list<int32_t> values)
     return body;
 }
 
-class HallSessionTest : public ::testing::Test {
+class CarrowHallSession : public ::testing::Test {
 protected:
     static constexpr LONG kVersion = 0x01000001;
     static constexpr DWORD kLoginServer = 0x0A00007F; // 127.0.0.10
@@ -199,7 +199,7 @@ protected:
         return s;
     }
 
-    HallSessionTest()
+    CarrowHallSession()
     {
         session.SetNotify(&sink);
         session.SetUserId(555, 666);

@@ -20,7 +20,7 @@ std::string ServiceFrame(int32_t command, std::initializer_list<int32_t> body)
 
 } // namespace
 
-TEST_F(HallSessionTest, ClientLoginFillsTheResultOpensTheRoomListAndEndsWithANoticePoll)
+TEST_F(CarrowHallSession, ClientLoginFillsTheResultOpensTheRoomListAndEndsWithANoticePoll)
 {
     hall.scripts[8192] = ClientLoginAnswer(fake::IntItem(43, 7) + fake::IntItem(48, 9));
     session.SetLocalAddress(0x0100007F);
@@ -45,7 +45,7 @@ TEST_F(HallSessionTest, ClientLoginFillsTheResultOpensTheRoomListAndEndsWithANot
     EXPECT_EQ(hall.PostedCount(TM_REQUEST_8452), 0u) << "the room list starts the status poll";
 }
 
-TEST_F(HallSessionTest, ALoginWithoutARoomListStartsTheStatusPollAtOnce)
+TEST_F(CarrowHallSession, ALoginWithoutARoomListStartsTheStatusPollAtOnce)
 {
     hall.scripts[8192] = ClientLoginAnswer("", 0); // no service server: no room list
     session.Handle(TM_LOGIN, kVersion, 0);
@@ -59,7 +59,7 @@ TEST_F(HallSessionTest, ALoginWithoutARoomListStartsTheStatusPollAtOnce)
     EXPECT_EQ(hall.PostedCount(TM_REQUEST_8452), 1u) << "every 120 s from now on";
 }
 
-TEST_F(HallSessionTest, UserIdOneGetsNoLoginResult)
+TEST_F(CarrowHallSession, UserIdOneGetsNoLoginResult)
 {
     session.SetUserId(1, 0);
     hall.scripts[8192] = ClientLoginAnswer();
@@ -68,7 +68,7 @@ TEST_F(HallSessionTest, UserIdOneGetsNoLoginResult)
     EXPECT_EQ(hall.Commands(), (std::vector<int32_t>{8192, 8194})) << "the notice poll still ends the login";
 }
 
-TEST_F(HallSessionTest, UnansweredLoginsTryTheServerTwiceOverUdpThenOverTcp)
+TEST_F(CarrowHallSession, UnansweredLoginsTryTheServerTwiceOverUdpThenOverTcp)
 {
     struct Case {
         const char* name;
@@ -93,7 +93,7 @@ TEST_F(HallSessionTest, UnansweredLoginsTryTheServerTwiceOverUdpThenOverTcp)
                                                      "OnAccountInfo"}));
 }
 
-TEST_F(HallSessionTest, AccountLoginReportsTheInfoFirstAndKeepsTheGuestOnAFailure)
+TEST_F(CarrowHallSession, AccountLoginReportsTheInfoFirstAndKeepsTheGuestOnAFailure)
 {
     const LONG guest = session.View().user.userId;
     AccountLoginRecord account{};
@@ -129,7 +129,7 @@ TEST_F(HallSessionTest, AccountLoginReportsTheInfoFirstAndKeepsTheGuestOnAFailur
     EXPECT_EQ(sink.LastResult("OnAccountLogin"), -1000);
 }
 
-TEST_F(HallSessionTest, NoticesOfKindsZeroAndOneAreReportedAndTheirSequencesGoBack)
+TEST_F(CarrowHallSession, NoticesOfKindsZeroAndOneAreReportedAndTheirSequencesGoBack)
 {
     LogIn();
     struct Case {
@@ -157,7 +157,7 @@ TEST_F(HallSessionTest, NoticesOfKindsZeroAndOneAreReportedAndTheirSequencesGoBa
     EXPECT_TRUE(hall.posted.empty());
 }
 
-TEST_F(HallSessionTest, AKindTwoNoticeAsksAgainOnceWithoutAReport)
+TEST_F(CarrowHallSession, AKindTwoNoticeAsksAgainOnceWithoutAReport)
 {
     LogIn();
     // The hall repeats the same kind-2 notice for ever.
@@ -171,7 +171,7 @@ TEST_F(HallSessionTest, AKindTwoNoticeAsksAgainOnceWithoutAReport)
     EXPECT_EQ(sink.CountOf("OnNotice"), 0u);
 }
 
-TEST_F(HallSessionTest, BulletinsReportWhatChangedWhileEnabled)
+TEST_F(CarrowHallSession, BulletinsReportWhatChangedWhileEnabled)
 {
     LogIn();
     hall.scripts[8200] = Answer({{4, 3}, {5, 4}, {6, 5}},
@@ -201,7 +201,7 @@ TEST_F(HallSessionTest, BulletinsReportWhatChangedWhileEnabled)
     EXPECT_EQ(hall.PostedCount(TM_REQUEST_8200), 1u);
 }
 
-TEST_F(HallSessionTest, StatusPollReportsCountsAndUpdateRequests)
+TEST_F(CarrowHallSession, StatusPollReportsCountsAndUpdateRequests)
 {
     LogIn();
     session.SetClientValue1(6);
@@ -225,7 +225,7 @@ TEST_F(HallSessionTest, StatusPollReportsCountsAndUpdateRequests)
     EXPECT_EQ(hall.streamStarts[0].first, HallStream::RoomList);
 }
 
-TEST_F(HallSessionTest, IdListAsksAboutItsIdsAndReportsItsEntries)
+TEST_F(CarrowHallSession, IdListAsksAboutItsIdsAndReportsItsEntries)
 {
     LogIn();
     hall.scripts[8198] = [](const fake::HallMessage& r) {
@@ -273,7 +273,7 @@ TEST_F(HallSessionTest, IdListAsksAboutItsIdsAndReportsItsEntries)
     EXPECT_EQ(sink.CountOf("OnIdListEntry"), 4u);
 }
 
-TEST_F(HallSessionTest, PeriodsFireOnMultiplesOfTheClockWhichRestartsAfterAnHour)
+TEST_F(CarrowHallSession, PeriodsFireOnMultiplesOfTheClockWhichRestartsAfterAnHour)
 {
     session.EnableChannelKeepAlive(1);
     session.SetNoticeInterval(2);
@@ -293,7 +293,7 @@ TEST_F(HallSessionTest, PeriodsFireOnMultiplesOfTheClockWhichRestartsAfterAnHour
     EXPECT_EQ(hall.posted.size(), 7u) << "nothing more once both are off";
 }
 
-TEST_F(HallSessionTest, ChannelKeepAliveEchoesItsCounterAndSetsTheRoundTrip)
+TEST_F(CarrowHallSession, ChannelKeepAliveEchoesItsCounterAndSetsTheRoundTrip)
 {
     LogIn();
     session.SetClientPair(31, 32);
@@ -325,7 +325,7 @@ TEST_F(HallSessionTest, ChannelKeepAliveEchoesItsCounterAndSetsTheRoundTrip)
     EXPECT_EQ(session.View().roundTrip, 12);
 }
 
-TEST_F(HallSessionTest, RoomListReportsANewVersionAndStartsTheStatusPollOnce)
+TEST_F(CarrowHallSession, RoomListReportsANewVersionAndStartsTheStatusPollOnce)
 {
     LogIn();
     fake::RoomListScript list;
@@ -371,7 +371,7 @@ TEST_F(HallSessionTest, RoomListReportsANewVersionAndStartsTheStatusPollOnce)
     EXPECT_EQ(hall.PostedCount(TM_REQUEST_8452), 1u);
 }
 
-TEST_F(HallSessionTest, PackagesArriveAsRecordsOrNotAtAll)
+TEST_F(CarrowHallSession, PackagesArriveAsRecordsOrNotAtAll)
 {
     LogIn();
     struct Case {
@@ -401,7 +401,7 @@ TEST_F(HallSessionTest, PackagesArriveAsRecordsOrNotAtAll)
     EXPECT_EQ(hall.streamSends.back().message.word[2], 555);
 }
 
-TEST_F(HallSessionTest, ServiceExchangeOpensSendsAndClosesOncePublished)
+TEST_F(CarrowHallSession, ServiceExchangeOpensSendsAndClosesOncePublished)
 {
     LogIn();
     session.StartServiceRequest({11, 12, 13, 14, "service text"});
@@ -440,7 +440,7 @@ TEST_F(HallSessionTest, ServiceExchangeOpensSendsAndClosesOncePublished)
     EXPECT_EQ(hall.streamSends[4].message.command(), 24580);
 }
 
-TEST_F(HallSessionTest, ValueQueryAndActivities)
+TEST_F(CarrowHallSession, ValueQueryAndActivities)
 {
     LogIn();
     hall.scripts[8191] = Answer({{4, 0}});
@@ -462,7 +462,7 @@ TEST_F(HallSessionTest, ValueQueryAndActivities)
     EXPECT_EQ(sink.CountOf("OnActivities"), 1u) << "a body that does not parse makes no call";
 }
 
-TEST_F(HallSessionTest, NoNotificationStartsOnceClosed)
+TEST_F(CarrowHallSession, NoNotificationStartsOnceClosed)
 {
     LogIn();
     hall.scripts[8452] = Answer({{4, 1}, {5, 8}}, Int32s({1, 2}));
