@@ -33,8 +33,9 @@
 CARROW_THREAD_MESSAGES(CARROW_DECLARE_MESSAGE)
 #undef CARROW_DECLARE_MESSAGE
 
-// The report (WM_USER + 27) comes as a command with its data, so it has no
-// handler here.
+// The report (WM_USER + 27) reaches the worker as a command with its data,
+// so it has no handler here.
+
 // Posted by the facade and answered with nothing, or handled by nobody.
 constexpr UINT TM_EMPTY_REQUEST = WM_USER + 23;
 constexpr UINT TM_UNHANDLED = WM_USER + 26;

@@ -471,3 +471,25 @@ TEST_F(CarrowHallSession, NoNotificationStartsOnceClosed)
     EXPECT_EQ(hall.CountOf(8452), 1u);
     EXPECT_EQ(SinkCalls(), std::vector<std::string>{"OnLoginResult"});
 }
+
+TEST_F(CarrowHallSession, ALoginNamesWhatToFetchAndTheReadmeResultIsReported)
+{
+    session.SetWordSums(111, 222);
+    hall.fetchResult = 0;
+    hall.scripts[8192] = Answer({{4, 0x02000000}, {6, static_cast<int32_t>(kService)}},
+                                fake::IntItem(28, static_cast<int32_t>(0x80000000u)) + fake::IntItem(25, 1234) +
+                                    fake::IntItem(24, 111) + fake::IntItem(26, 333));
+    session.Handle(TM_LOGIN, kVersion, 0);
+    EXPECT_EQ(hall.backgroundFetches, 1) << "flag bit 31: the updater";
+    ASSERT_EQ(hall.fetches.size(), 1u);
+    EXPECT_EQ(hall.fetches[0].remotePath, "/2.0.0.0/readme.txt") << "the server's version differs";
+    EXPECT_EQ(ResultsOf("OnReadme"), std::vector<LONG>{0});
+    EXPECT_EQ(sink.LastResult("OnLoginResult"), 0);
+    RunPosted(); // the settings files: only the one whose sum differs
+    ASSERT_EQ(hall.fetches.size(), 2u);
+    EXPECT_EQ(hall.fetches[1].remotePath, "/1.0.0.1/stream.ini");
+    EXPECT_EQ(hall.fetches[1].expectedWordSum, 333u);
+
+    session.Handle(TM_FETCH_UPDATER, 0, 0);
+    EXPECT_EQ(hall.backgroundFetches, 2);
+}
