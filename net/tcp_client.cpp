@@ -345,9 +345,9 @@ void CTcpClient::ReadPass(CFrameAssembler& assembler)
         m_state = 1;
         Pause(sleepMs);
     };
-    // Read first and wait only when nothing is there: a busy stream costs
-    // one call per read instead of two.
-    ssize_t n = ::recv(m_socket, assembler.WritePointer(), static_cast<size_t>(assembler.Wanted()), 0);
+    // Read what the socket has, waiting only when nothing is there, and cut
+    // every whole frame out of it.
+    ssize_t n = ::recv(m_socket, assembler.WritePointer(), static_cast<size_t>(assembler.Room()), 0);
     if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK) {
         if (WaitSocket(m_socket, SocketWait::Read, m_settings.readWaitMs) < 0)
             lose(m_settings.selectErrorSleepMs);
@@ -355,14 +355,12 @@ void CTcpClient::ReadPass(CFrameAssembler& assembler)
     }
     if (n <= 0)
         return lose(m_settings.readErrorSleepMs);
-    switch (assembler.Received(static_cast<int>(n))) {
-    case CFrameAssembler::Step::NeedMore:
-        return;
-    case CFrameAssembler::Step::Oversize:
-        return lose(m_settings.readErrorSleepMs);
-    case CFrameAssembler::Step::Frame:
-        break;
+    CFrameAssembler::Step step = assembler.Received(static_cast<int>(n));
+    // A callback that ends the connection gets no frame after its own.
+    while (step == CFrameAssembler::Step::Frame && m_running) {
+        Deliver(assembler.Frame(), assembler.FrameLength(), assembler.FrameId());
+        step = assembler.Consume();
     }
-    Deliver(assembler.Frame(), assembler.FrameLength(), assembler.FrameId());
-    assembler.Restart();
+    if (step == CFrameAssembler::Step::Oversize)
+        lose(m_settings.readErrorSleepMs);
 }

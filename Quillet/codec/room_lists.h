@@ -34,7 +34,8 @@ void WalkUserUpdates(const BYTE* data, size_t length, OnEntry onEntry)
             return;
         SHORT n = static_cast<SHORT>(data[p] | (data[p + 1] << 8));
         p += 2;
-        if (n <= 0 || static_cast<size_t>(n) > length - p)
+        // An empty entry is an entry all the same: a zeroed record of kind 0.
+        if (n < 0 || static_cast<size_t>(n) > length - p)
             return;
         RoomUserRecord record{};
         LONG kind = ReadUserUpdateEntry(data + p, static_cast<size_t>(n), record);

@@ -5,6 +5,7 @@
 
 void CRoomSession::OnPacket(const BYTE* frame, int length, LONG id)
 {
+    RunCommands();
     if (!frame) {
         if (length == 0)
             OnConnectEvent(id);
@@ -25,6 +26,7 @@ void CRoomSession::OnConnectEvent(LONG id)
         // Back after a loss: enter again from the join.
         ++m_reconnectCount;
         m_joined = false;
+        Publish();
     }
     LoginStep();
 }
@@ -121,10 +123,8 @@ void CRoomSession::OnLoginFrame(const Frame& f)
 
 void CRoomSession::OnJoinFrame(const Frame& f)
 {
-    if (!m_loggedIn) {
-        std::lock_guard<std::mutex> lock(m_recordLock);
+    if (!m_loggedIn)
         m_own.userId = f.word(2);
-    }
     WalkItems(f, false);
 }
 

@@ -34,10 +34,9 @@ void CRoomSession::WalkItems(const Frame& f, bool enterReply)
         Notify([](IRoomSink& s) { s.OnUserEnter(nullptr, 1, 1); });
     RoomItemWalker walker(f.body(), f.bodyLength());
     RoomItem item;
+    // An empty item is stepped over by its head like any other (an empty
+    // leave list may come before the user list).
     while (!m_closing && walker.Next(item)) {
-        // An empty item ends the walk: what follows it cannot be trusted.
-        if (item.length == 0)
-            break;
         if (!(flags.skipRepeats && Repeats(item.type)))
             OnItem(item, flags);
     }

@@ -5,9 +5,13 @@
 // takes events, frames and idle ticks and gives sends through its
 // transport, so it runs the same over a socket and in a test.
 //
-// The set-up calls and the requests run on the caller's thread; OnPacket
-// and OnIdle run on the network thread. Values both sides touch are atomic,
-// the records sit behind a lock.
+// The session's state belongs to the network thread, which runs OnPacket
+// and OnIdle. The caller's set-up calls, EnterRoom, LeaveRoom's end of the
+// join and ChangeServer reach it as commands, run in order before the next
+// event or tick; while no network thread runs (before the first enter and
+// once a leave or close stopped it), the caller's thread owns the state and
+// runs them itself. The caller's requests are built from one published view
+// of the header values and the joined flag.
 #pragma once
 
 #include "codec/room_packet.h"
@@ -16,9 +20,11 @@
 #include "room_transport.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
+#include <vector>
 
 struct RoomItem;
 struct TextField;
@@ -31,12 +37,12 @@ public:
     CRoomSession(const CRoomSession&) = delete;
     CRoomSession& operator=(const CRoomSession&) = delete;
 
-    void SetSink(IRoomSink* sink) { m_sink = sink; }
+    void SetSink(IRoomSink* sink);
     void SetUserRecord(const RoomUserRecord& record);
     void SetUserExtra(const RoomUserExtra& record);
-    void SetClientVersion(LONG value) { m_clientVersion = value; }
-    void SetClientValue(LONG value) { m_clientValue = value; }
-    void SetLoginValue(LONG value) { m_loginValue = value; }
+    void SetClientVersion(LONG value);
+    void SetClientValue(LONG value);
+    void SetLoginValue(LONG value);
     void SetKeepAliveValues(LONG first, LONG second);
 
     LONG EnterRoom(DWORD address, LONG roomId, LONG port, LONG enterValue, const RoomLoginRecord* record);
@@ -46,11 +52,12 @@ public:
     // nothing more is sent.
     void Close();
 
-    // What a request's header carries, and its send (0 for an empty, refused packet).
+    // What a request's header carries, as last published, and its send (0
+    // for an empty, refused packet).
     RoomPacketContext Context() const;
     BOOL SendRequest(const std::vector<BYTE>& packet);
     DWORD Now() const { return m_settings.clock(); }
-    LONG RoomId() const { return m_roomId; }
+    LONG RoomId() const { return Context().roomId; }
 
     // The network thread: connection events (null frame; id 0 connected,
     // 1 connected again, -1 a connect failed) and whole frames.
@@ -58,12 +65,26 @@ public:
     // After every connected pass of the network thread.
     void OnIdle();
 
-    bool Joined() const { return m_joined; }
+    bool Joined() const;
+    // The network thread's own count.
     LONG ReconnectCount() const { return m_reconnectCount; }
 
 private:
     struct Frame;
     struct WalkFlags;
+    using Command = std::function<void()>;
+    // What the caller's thread reads, published whole by the owner.
+    struct View {
+        RoomPacketContext context;
+        bool joined = false;
+    };
+
+    void Post(Command command);
+    // The commands posted so far, on the thread that owns the state.
+    void RunCommands();
+    void Publish();
+    // The owner's header values.
+    RoomPacketContext OwnContext() const;
 
     template <class Call>
     void Notify(Call call);
@@ -100,32 +121,35 @@ private:
 
     IRoomTransport& m_transport;
     const QuilletSettings m_settings;
-    std::atomic<IRoomSink*> m_sink{nullptr};
+    // Set by Close on the caller's thread: from then on nothing reaches the sink.
     std::atomic<bool> m_closing{false};
 
-    std::atomic<LONG> m_clientVersion{0};
-    std::atomic<LONG> m_clientValue{0};
-    std::atomic<LONG> m_loginValue{0};
-    std::atomic<LONG> m_reconnectCount{0};
-    mutable std::mutex m_recordLock; // the three records
+    std::mutex m_commandLock;
+    std::vector<Command> m_commands;
+    mutable std::mutex m_viewLock;
+    View m_view;
+
+    // Owned by the network thread.
+    IRoomSink* m_sink = nullptr;
+    LONG m_clientVersion = 0;
+    LONG m_clientValue = 0;
+    LONG m_loginValue = 0;
+    LONG m_reconnectCount = 0;
     RoomLoginRecord m_login{};
     RoomUserRecord m_own{};
     RoomUserExtra m_extra{};
-    std::atomic<LONG> m_roomId{0};
-    std::atomic<DWORD> m_address{0};
-    std::atomic<LONG> m_port{0};
-    std::atomic<LONG> m_sessionId{0};
-    std::atomic<DWORD> m_keepAliveTime;
-    std::atomic<LONG> m_loginRetry{-1}; // -1 after a sent login, 10 after a failed one
-    std::atomic<bool> m_loggedIn{false};
-    std::atomic<LONG> m_enterValue{0};
-    std::atomic<bool> m_joined{false};
-    std::atomic<LONG> m_keepAliveCounter{0};
-    std::atomic<LONG> m_keepAliveFirst{0};
-    std::atomic<LONG> m_keepAliveSecond{0};
-    // A connect reported on the caller's thread may meet the network
-    // thread's own: the login step runs on one at a time.
-    std::mutex m_loginLock;
+    LONG m_roomId = 0;
+    DWORD m_address = 0;
+    LONG m_port = 0;
+    LONG m_sessionId = 0;
+    DWORD m_keepAliveTime;
+    LONG m_loginRetry = -1; // -1 after a sent login, 10 after a failed one
+    bool m_loggedIn = false;
+    LONG m_enterValue = 0;
+    bool m_joined = false;
+    LONG m_keepAliveCounter = 0;
+    LONG m_keepAliveFirst = 0;
+    LONG m_keepAliveSecond = 0;
 
     // The network thread's work buffers: text records are handed over from
     // here, converted, so a frame costs no allocation.
@@ -137,7 +161,7 @@ private:
 template <class Call>
 void CRoomSession::Notify(Call call)
 {
-    IRoomSink* sink = m_sink.load();
+    IRoomSink* sink = m_sink;
     if (sink && !m_closing)
         call(*sink);
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -151,9 +152,12 @@ TEST_F(PellowTest, AStoppedBatchLeavesNoPartialFiles)
     ASSERT_TRUE(Start());
     RunBatch({{u"small.gif", u"/pic/small.gif"}, {u"movie.swf", u"/pic/movie.swf"}});
     ASSERT_TRUE(sink.WaitFinished(1));
-    while (site.Requests("/pic/movie.swf") == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Inside the download: its file is open in the staging folder.
+    CString staged = dir.wideFile("Item/$Temp$/movie.swf");
+    auto until = Clock::now() + std::chrono::seconds(30);
+    while (!FileExists(staged) && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(FileExists(staged));
     auto started = Clock::now();
     shell->Stop();
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(3));
@@ -166,11 +170,18 @@ TEST_F(PellowTest, AStoppedBatchLeavesNoPartialFiles)
 
 TEST_F(PellowTest, NothingHappensBeforeStart)
 {
+    site.Put("/pic/a.gif", "a");
+    site.Put("/pic/b.gif", "b");
     shell->DownloadProp(u"a.gif", u"/pic/a.gif");
     shell->CommitItems();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(sink.Events().empty());
-    EXPECT_EQ(site.TotalRequests(), 0);
+    // A request after the start is served alone: the first one was not kept.
+    ASSERT_TRUE(Start());
+    shell->DownloadProp(u"b.gif", u"/pic/b.gif");
+    ASSERT_TRUE(sink.WaitFinished(1));
+    EXPECT_EQ(sink.Events(), (std::vector<std::string>{"finished:1"}));
+    EXPECT_EQ(site.Requests("/pic/a.gif"), 0);
+    EXPECT_EQ(site.TotalRequests(), 1);
     ReleaseDownloadObject(nullptr);
 }
 
@@ -185,4 +196,67 @@ TEST_F(PellowTest, RequestsMadeTogetherAreAllServed)
     shell->CommitItems();
     EXPECT_EQ(dir.read("Item/a"), "A");
     EXPECT_EQ(dir.read("Item/b"), "B");
+}
+
+// Released while its worker is held inside OnFinished and the batch keeps
+// asking for more: the release waits for that call, and none starts after it.
+TEST(PellowRelease, WaitsForTheSinkCallUnderWayAndNoneFollows)
+{
+    struct HoldingSink : IDownloadNotify {
+        std::mutex lock;
+        std::condition_variable changed;
+        CDownloadShell* shell = nullptr;
+        int finished = 0;
+        bool held = false, releasing = false, released = false, releasedInsideTheHeldCall = false;
+        int callsAfterRelease = 0;
+
+        void OnMessage(const WCHAR*) override
+        {
+            std::lock_guard<std::mutex> g(lock);
+            callsAfterRelease += released;
+        }
+        void OnFinished(int) override
+        {
+            {
+                std::unique_lock<std::mutex> g(lock);
+                callsAfterRelease += released;
+                if (++finished == 3) {
+                    held = true;
+                    changed.notify_all();
+                    changed.wait(g, [&] { return releasing; });
+                    releasedInsideTheHeldCall = released;
+                }
+            }
+            shell->DownloadProp(u"next.gif", u"/pic/next.gif"); // the batch goes on
+        }
+    } sink; // an ordinary object of this test, gone when it ends
+    TempFolder dir;
+    fake::UpdateSite site;
+    site.Put("/pic/next.gif", "next");
+    std::u16string folder = Utf8ToWide(dir.path() + "Item");
+    CDownloadShell* shell = CreateDownloadObject();
+    ASSERT_NE(shell, nullptr);
+    shell->Initialize();
+    shell->SetNotify(&sink);
+    sink.shell = shell;
+    ASSERT_NE(shell->Start(folder.c_str(), folder.c_str(), u"127.0.0.1", site.port()), 0);
+    shell->DownloadProp(u"next.gif", u"/pic/next.gif");
+    {
+        std::unique_lock<std::mutex> g(sink.lock);
+        ASSERT_TRUE(sink.changed.wait_for(g, std::chrono::seconds(30), [&] { return sink.held; }));
+    }
+    std::thread releaser([&] {
+        {
+            std::lock_guard<std::mutex> g(sink.lock);
+            sink.releasing = true;
+        }
+        sink.changed.notify_all();
+        ReleaseDownloadObject(shell);
+        std::lock_guard<std::mutex> g(sink.lock);
+        sink.released = true;
+    });
+    releaser.join();
+    std::lock_guard<std::mutex> g(sink.lock);
+    EXPECT_FALSE(sink.releasedInsideTheHeldCall) << "the release returned while a sink call ran";
+    EXPECT_EQ(sink.callsAfterRelease, 0) << "a sink call started after the release";
 }

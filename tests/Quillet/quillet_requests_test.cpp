@@ -58,7 +58,9 @@ protected:
     // The first frame of the id the server receives after `seen` frames.
     bool NextFrame(size_t seen, int32_t id, fake::RoomFrame& frame)
     {
-        for (int i = 0; i < 500; ++i) {
+        // Polled, with a limit far beyond any load.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
             std::vector<fake::RoomReceived> all = server.Received();
             for (size_t at = seen; at < all.size(); ++at) {
                 if (all[at].frame.id() == id) {

@@ -217,9 +217,10 @@ TEST_F(QuilletRoomTest, StoppingWakesANetworkThreadStuckInASendAndJoinsIt)
     big[1] = 0x0F;
     big[2] = big[3] = 0;
     std::vector<BYTE> packet = BuildRequest4(socket->Session().Context(), kRoom, big.data());
+    // The last of these sends gave up after its 3 s of tries: the keep-alives,
+    // due every 50 ms meanwhile, are stuck in the same full buffer.
     while (socket->Session().SendRequest(packet)) {
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a keep-alive is stuck by now
 
     auto start = std::chrono::steady_clock::now();
     socket->Client().Stop();

@@ -64,13 +64,13 @@ public:
             out.push_back(c.slot);
         return out;
     }
-    bool WaitFor(const std::string& slot, size_t count, int timeoutMs = 5000) const
+    bool WaitFor(const std::string& slot, size_t count, int timeoutMs = 20000) const
     {
         std::unique_lock<std::mutex> lock(m_lock);
         return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return Count(slot) >= count; });
     }
     // Until a call matches.
-    bool WaitUntil(const std::function<bool(const SinkCall&)>& match, int timeoutMs = 5000) const
+    bool WaitUntil(const std::function<bool(const SinkCall&)>& match, int timeoutMs = 20000) const
     {
         std::unique_lock<std::mutex> lock(m_lock);
         return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),

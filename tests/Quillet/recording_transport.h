@@ -4,6 +4,7 @@
 
 #include "session/room_transport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
         ++connects;
         this->address = address;
         this->port = port;
+        if (onConnect)
+            onConnect();
         return connectResult;
     }
     BOOL Send(const BYTE* bytes, int length, LONG id) override
@@ -43,6 +46,8 @@ public:
         return ids;
     }
 
+    // Runs inside Connect, as a network thread that reports the connect at once.
+    std::function<void()> onConnect;
     BOOL connectResult = TRUE;
     BOOL sendResult = TRUE;
     int connects = 0;

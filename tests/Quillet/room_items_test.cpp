@@ -175,7 +175,7 @@ TEST_F(SessionTest, TextItemsAreCopiedIntoWholeRecordsByKind)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.text), 3), "raw") << "item 27 converts its name only";
 }
 
-TEST_F(SessionTest, TheWalkStopsAtAnEmptyItemOrOneRunningPastTheFrame)
+TEST_F(SessionTest, TheWalkStepsOverAnEmptyItemAndStopsAtOneRunningPastTheFrame)
 {
     Entered();
     std::string leave5 = RoomItemBytes(2, Le32(5)), leave6 = RoomItemBytes(2, Le32(6));
@@ -185,7 +185,8 @@ TEST_F(SessionTest, TheWalkStopsAtAnEmptyItemOrOneRunningPastTheFrame)
         size_t leaves;
     } cases[] = {
         {"two items", leave5 + leave6, 2},
-        {"an empty item ends the walk", leave5 + RoomItemBytes(2, "") + leave6, 1},
+        {"an empty item is stepped over", leave5 + RoomItemBytes(2, "") + leave6, 2},
+        {"an empty item of an unknown type", RoomItemBytes(99, "") + leave6, 1},
         {"an item longer than the rest of the frame", leave5 + Le16(2) + Le16(100) + Le32(6), 1},
         {"a cut item head", leave5 + "\x02", 1},
     };
@@ -194,6 +195,23 @@ TEST_F(SessionTest, TheWalkStopsAtAnEmptyItemOrOneRunningPastTheFrame)
         Receive(InFrame(c.items));
         EXPECT_EQ(sink.CallsOf("OnUserLeave").size(), c.leaves) << c.what;
     }
+}
+
+// A login reply whose empty leave list comes first: the user list behind it
+// still arrives, between the list's start and end.
+TEST_F(SessionTest, AnEmptyItemBeforeTheUserListKeepsTheUserList)
+{
+    Enter();
+    Connected();
+    RoomUserRecord user{};
+    user.userId = 2002;
+    std::string record(reinterpret_cast<const char*>(&user), sizeof user);
+    Receive(fake::WriteRoomFrame(0x200B, RoomItemBytes(2, "") + RoomItemBytes(3, record)));
+    std::vector<std::string> enters;
+    for (const SinkCall& c : sink.CallsOf("OnUserEnter"))
+        enters.push_back(c.null ? "list " + std::to_string(c.values.at(1)) : "user");
+    EXPECT_EQ(enters, (std::vector<std::string>{"list 1", "user", "list 2"}));
+    EXPECT_TRUE(sink.CallsOf("OnUserLeave").empty());
 }
 
 TEST_F(SessionTest, ListItemsAndTheTextItem)

@@ -59,13 +59,25 @@ TEST(RoomLists, AUserUpdateListStopsWhereItsLengthsGoWrong)
     } cases[] = {
         {"an entry running past the end", good + Le16(0) + Le16(200) + "abc", 1},
         {"a negative entry length", Le16(0) + Le16(0xFFF0) + good, 0},
-        {"an empty entry", Le16(0) + Le16(0) + good, 0},
         {"an entry cut inside its length", good + Le16(0) + "\x01", 1},
         {"a sub-item running past its entry keeps what came before",
          Entry(SubItem(5, Le32(42)) + Le16(8) + Le16(50) + "x"), 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Walk(c.data).size(), c.entries) << c.what;
+}
+
+TEST(RoomLists, AnEmptyUserUpdateEntryGivesAZeroedRecordAndTheWalkGoesOn)
+{
+    std::vector<Update> got = Walk(Le16(0) + Le16(0) + Entry(SubItem(5, Le32(42)) + SubItem(7, Le32(9))));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].userId, 0);
+    EXPECT_EQ(got[0].roleWord, 0u);
+    EXPECT_EQ(got[0].value1, 0);
+    EXPECT_EQ(got[0].value2, 0);
+    EXPECT_EQ(got[0].kind, 0);
+    EXPECT_EQ(got[1].userId, 42);
+    EXPECT_EQ(got[1].kind, 2);
 }
 
 TEST(RoomLists, ValueListReadsItsSubRecords)

@@ -68,6 +68,7 @@ TEST_F(SessionTest, EveryReconnectEntersAgainWithTheReconnectCountInWord5)
     EXPECT_EQ(transport.Ids(), (std::vector<LONG>{kLogin}));
 
     ASSERT_EQ(session.EnterRoom(kServer, kRoom, kPort, 0, nullptr), 1);
+    Connected(0); // the enter reaches the network thread before its next event
     EXPECT_EQ(session.ReconnectCount(), 0) << "an enter starts the count again";
 }
 
@@ -153,15 +154,37 @@ TEST_F(SessionTest, ALeaveWhoseQuitFailsStillEndsTheConnection)
     EXPECT_EQ(transport.disconnects, disconnects + 1);
 }
 
+// The network thread may report the connect before EnterRoom returns: the
+// login step it runs then already sees every value of this enter.
+TEST_F(SessionTest, AConnectReportedWhileEnteringSeesTheWholeEnter)
+{
+    Entered();
+    Connected(1); // one reconnect so far
+    transport.sent.clear();
+    // The connection comes back while the enter is being made.
+    transport.onConnect = [&] { Connected(1); };
+    const DWORD otherServer = 0x0200007F;
+    ASSERT_EQ(session.EnterRoom(otherServer, kRoom + 1, kPort + 1, kEnterValue, &login), 1);
+    transport.onConnect = nullptr;
+    ASSERT_EQ(transport.Ids(), (std::vector<LONG>{kJoin, kJoin, kLogin}));
+    EXPECT_EQ(fake::Get32(Sent(0), 16), kRoom + 1);
+    EXPECT_EQ(fake::Get32(Sent(0), 20), 1) << "the count begins again with this enter";
+    Receive(fake::WriteRoomFrame(0x200A, ""));
+    EXPECT_EQ(sink.CallsOf("OnRoomParams").at(0).values,
+              (std::vector<LONG>{static_cast<LONG>(otherServer), kRoom + 1, kPort + 1}));
+}
+
 TEST_F(SessionTest, ChangeServerRedirectsOnlyForTheSessionsRoom)
 {
     Enter();
+    // Each change reaches the network thread before its next event.
     session.ChangeServer(kRoom + 1, 0x0200007F, 1700);
+    Receive(fake::WriteRoomFrame(0x2013, ""));
     EXPECT_EQ(transport.redirects, 0);
     session.ChangeServer(kRoom, 0x0200007F, 1700);
+    Receive(fake::WriteRoomFrame(0x200A, ""));
     EXPECT_EQ(transport.redirects, 1);
     EXPECT_EQ(transport.address, 0x0200007Fu);
-    Receive(fake::WriteRoomFrame(0x200A, ""));
     ASSERT_EQ(sink.CallsOf("OnRoomParams").size(), 1u);
     EXPECT_EQ(sink.CallsOf("OnRoomParams")[0].values, (std::vector<LONG>{static_cast<LONG>(kServer), kRoom, kPort}))
         << "the remembered address stays that of the enter";

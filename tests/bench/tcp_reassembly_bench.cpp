@@ -1,7 +1,7 @@
 // Frames per second through the TCP client's reassembly on loopback, against
-// a plain recv loop that reads the same bytes in large pieces. The client
-// reads each frame in two sized reads (header, then the rest), so it costs
-// more per frame than a bulk read; this shows how much.
+// a plain recv loop over the same bytes that walks the frame lengths too, so
+// both sides do the same work: the client's cost is its threading, its
+// callbacks and its bookkeeping.
 #include "byte_order.h"
 #include "loopback_tcp_server.h"
 #include "tcp_client.h"
@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,20 +36,19 @@ std::string Batch(int frameSize)
 struct Counter {
     std::mutex lock;
     std::condition_variable changed;
-    long frames = 0;
+    std::atomic<long> frames{0};
     bool connected = false;
 
     static void Callback(void* context, const BYTE* frame, int, LONG)
     {
         auto* self = static_cast<Counter*>(context);
-        std::lock_guard<std::mutex> guard(self->lock);
-        if (frame)
-            ++self->frames;
-        else
-            self->connected = true;
         // Wake the benchmark once per batch, not once per frame.
-        if (!frame || self->frames % kFramesPerBatch == 0)
-            self->changed.notify_all();
+        if (frame && (self->frames.fetch_add(1, std::memory_order_relaxed) + 1) % kFramesPerBatch != 0)
+            return;
+        std::lock_guard<std::mutex> guard(self->lock);
+        if (!frame)
+            self->connected = true;
+        self->changed.notify_all();
     }
 };
 
@@ -94,16 +95,35 @@ void BM_PlainRecvLoop(benchmark::State& state)
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     server.WaitConnections(1);
-    std::string buffer(65536, '\0');
+    // The same buffer as the client's, cut the same way: whole frames by
+    // their length word, a partial one kept for the next read.
+    std::vector<BYTE> buffer(CFrameAssembler::kCapacity);
+    size_t start = 0, held = 0;
+    long frames = 0;
     for (auto _ : state) {
         std::thread sender([&] { server.Send(batch); });
-        size_t got = 0;
-        while (got < batch.size()) {
-            ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+        long target = frames + kFramesPerBatch;
+        while (frames < target) {
+            ssize_t n = ::recv(fd, buffer.data() + held, buffer.size() - held, 0);
             if (n <= 0)
                 break;
-            got += static_cast<size_t>(n);
+            held += static_cast<size_t>(n);
+            while (held - start >= 44) {
+                size_t length = static_cast<size_t>(GetLE32(buffer.data() + start));
+                if (held - start < length)
+                    break;
+                start += length;
+                ++frames;
+            }
+            if (start == held) {
+                start = held = 0;
+            } else if (buffer.size() - held < 65536) {
+                std::memmove(buffer.data(), buffer.data() + start, held - start);
+                held -= start;
+                start = 0;
+            }
         }
+        benchmark::DoNotOptimize(frames);
         sender.join();
     }
     ::close(fd);

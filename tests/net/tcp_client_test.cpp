@@ -146,6 +146,38 @@ TEST_F(HallClient, ConnectsAndDeliversASplitFrameOnceWhole)
     EXPECT_EQ(events[2].id, 8215);
 }
 
+// Many frames in one read, frames split across reads and a frame nearly the
+// size of the buffer behind smaller ones: each arrives whole, in order, once.
+TEST_F(HallClient, EveryFrameOfAStreamArrivesWholeAndInOrderWhateverThePieces)
+{
+    std::vector<std::string> frames;
+    for (int i = 0; i < 300; ++i)
+        frames.push_back(Frame(i % 3 == 0 ? 0 : 1000, 9000 + i, i % 3 == 0 ? 0 : 1000));
+    frames.push_back(Frame(450000, 9500, 450000));
+    for (int i = 0; i < 50; ++i)
+        frames.push_back(Frame(7, 9600 + i, 7));
+    std::string stream;
+    for (const std::string& f : frames)
+        stream += f;
+    ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
+    ASSERT_TRUE(recorder.WaitFor(1));
+    ASSERT_TRUE(server.WaitConnections(1)); // the server's side of it is taken too
+    size_t expected = 1;
+    for (size_t piece : {stream.size(), size_t{65536}, size_t{4097}}) {
+        SCOPED_TRACE(piece);
+        ASSERT_TRUE(server.SendInPieces(stream, piece, 0));
+        expected += frames.size();
+        ASSERT_TRUE(recorder.WaitFor(expected));
+        auto events = recorder.Snapshot();
+        ASSERT_EQ(events.size(), expected);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Event& e = events[expected - frames.size() + i];
+            ASSERT_EQ(e.frame, frames[i]) << "frame " << i;
+            ASSERT_EQ(e.id, GetLE32(reinterpret_cast<const BYTE*>(frames[i].data()) + 4));
+        }
+    }
+}
+
 TEST_F(HallClient, OversizeHeaderDropsTheConnectionAndReconnects)
 {
     ASSERT_TRUE(client.Start(&recorder, server.address(), server.port(), Recorder::Callback));
