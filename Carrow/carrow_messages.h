@@ -15,7 +15,6 @@
     X(TM_FETCH_README, WM_USER + 22, OnFetchReadme)             \
     X(TM_REQUEST_8200, WM_USER + 24, OnBulletinPoll)            \
     X(TM_DOWNLOAD_FILE, WM_USER + 25, OnDownloadFile)           \
-    X(TM_SEND_BLOB, WM_USER + 27, OnSendReport)                 \
     X(TM_REQUEST_8452, WM_USER + 30, OnStatusPoll)              \
     X(TM_PROGRAM_URL, WM_USER + 31, OnProgramUrl)               \
     X(TM_REQUEST_8191, WM_USER + 32, OnQueryValue)              \
@@ -33,6 +32,9 @@
 #define CARROW_DECLARE_MESSAGE(name, value, handler) constexpr UINT name = value;
 CARROW_THREAD_MESSAGES(CARROW_DECLARE_MESSAGE)
 #undef CARROW_DECLARE_MESSAGE
+
+// The report (WM_USER + 27) reaches the worker as a command with its data,
+// so it has no handler here.
 
 // Posted by the facade and answered with nothing, or handled by nobody.
 constexpr UINT TM_EMPTY_REQUEST = WM_USER + 23;

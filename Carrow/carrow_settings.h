@@ -1,10 +1,13 @@
 // Deployment values and waits of the worker. The defaults are what ships;
-// tests move the ports to their loopback servers and shorten the waits.
+// tests move the ports to their loopback servers, shorten the waits and may
+// drive the clock themselves.
 #pragma once
 
 #include "tcp_client.h"
+#include "ticks.h"
 #include "wintypes.h"
 
+#include <functional>
 #include <string>
 
 struct CarrowSettings {
@@ -34,9 +37,10 @@ struct CarrowSettings {
     DWORD udpReceiveTimeoutMs = 1000; // one receive attempt
     DWORD tcpRequestMs = 12000;       // the TCP login fallback, connect and reply
     DWORD tcpRetrySleepMs = 500;
-    DWORD readyWaitMs = 1000;
-    DWORD quitWaitMs = 1000;
     DWORD httpConnectTimeoutMs = 15000;
     DWORD httpReceiveTimeoutMs = 15000; // silence allowed while a request waits or reads
     TcpClientSettings streamTiming = TcpClientSettings::For(TcpClientForm::Hall);
+    DWORD (*clock)() = GetTickCount; // the round trip's and the guest id's ticks
+    // Called by release once the worker is told to end, before it is waited for.
+    std::function<void()> onQuitting;
 };

@@ -1,7 +1,6 @@
-// What the worker knows: identity, servers, the records it hands out and the
-// poll values. The facade writes the set-up values and copies the records
-// from the caller's thread, the worker and the stream threads read and fill
-// them on their own, all under the worker's data lock.
+// What the hall session knows: identity, servers, the records it hands out
+// and the poll values. Only the session's thread touches it; the caller
+// reads the published copies (CarrowView).
 #pragma once
 
 #include "carrow_records.h"
@@ -43,10 +42,6 @@ struct CarrowState {
     std::string downloadText;
     HWND progressWindow = nullptr;
     UINT progressMessage = 0;
-
-    std::vector<BYTE> pendingReport;
-    bool reportPending = false;
-    LONG reportValue = 0;
 
     NoticeRecord notice{};
     ClientLoginResult loginResult{};

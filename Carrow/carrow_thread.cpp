@@ -1,121 +1,211 @@
 #include "carrow_thread.h"
 
-#include "cstring.h"
-#include "ticks.h"
+#include "byte_order.h"
 
-CCarrowThread::CCarrowThread(const CarrowSettings& settings) : m_settings(settings)
+CCarrowThread::CCarrowThread(const CarrowSettings& settings)
+    : m_settings(settings), m_session(*this, settings)
 {
-    m_state.loginPort = settings.loginUdpPort;
-    m_state.channelPort = settings.channelPort;
-    // Stream replies count the body only in word 0.
-    for (CTcpClient& stream : m_streams) {
-        stream.SetExtraLength(kPacketHeaderSize);
-        stream.SetSettings(settings.streamTiming);
+    m_view = m_session.View();
+    for (int i = 0; i < kHallStreamCount; ++i) {
+        m_links[i] = {this, static_cast<HallStream>(i)};
+        // Stream replies count the body only in word 0.
+        m_streams[i].SetExtraLength(kPacketHeaderSize);
+        m_streams[i].SetSettings(settings.streamTiming);
     }
-    // The guest identity until an account logs in.
-    SeedRand(GetTickCount());
-    DWORD guest = static_cast<DWORD>(Rand()) * static_cast<DWORD>(Rand());
-    if (guest < 1000000000u)
-        guest += 1000000000u;
-    m_state.user.userId = static_cast<LONG>(guest);
-    std::u16string nick = FormatText(u"游客%u", guest);
-    WideCopy(m_state.user.nickName, std::size(m_state.user.nickName), nick.c_str());
 }
 
 CCarrowThread::~CCarrowThread()
 {
-    StopStreams();
-    std::vector<std::shared_ptr<CDownloadJob>> jobs;
-    {
-        std::lock_guard<std::mutex> lock(m_jobLock);
-        jobs.swap(m_jobs);
-        m_keptDownload.reset();
-    }
-    for (const auto& job : jobs)
-        job->Cancel();
-    jobs.clear(); // joins them
-    if (m_thread.joinable())
+    if (m_thread.joinable()) {
+        m_stopping = true;
+        m_session.Close();
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            m_queueOpen = false;
+        }
+        m_queued.notify_all();
+        m_fetchCancel.Cancel();
+        if (m_settings.onQuitting)
+            m_settings.onQuitting();
         m_thread.join();
+    }
+    StopStreams();
+    {
+        std::lock_guard<std::mutex> lock(m_viewLock);
+        m_cancellable.reset();
+    }
+    for (const auto& job : m_jobs)
+        job->Cancel();
+    m_jobs.clear(); // joins them
     CloseUdpSocket();
 }
 
 bool CCarrowThread::Start()
 {
+    WSADATA data;
+    if (WSAStartup(0x0202, &data) != 0)
+        return false;
     try {
-        m_thread = std::thread([this] { Run(); });
+        m_thread = std::thread([this] { Loop(); });
     } catch (...) {
         return false;
     }
-    m_ready.Wait(m_settings.readyWaitMs);
     return true;
 }
 
 void CCarrowThread::Quit(CCarrowThread* worker)
 {
-    if (!worker)
-        return;
-    worker->m_stopping = true;
-    if (worker->m_threadId)
-        PostThreadMessageW(worker->m_threadId, WM_QUIT, 0, 0);
-    if (worker->m_ended.Wait(worker->m_settings.quitWaitMs)) {
-        delete worker;
-        return;
-    }
-    // Still inside a notification: let it finish and free itself.
-    worker->m_thread.detach();
-    if (worker->m_orphan.exchange(true))
-        delete worker;
+    delete worker; // the destructor ends the thread and waits for it
 }
 
-BOOL CCarrowThread::Post(UINT message, WPARAM wParam, LPARAM lParam, int tries)
+bool CCarrowThread::Queue(Item item)
 {
-    for (int i = 0; i < tries; ++i) {
-        if (i > 0)
-            Sleep(50);
-        DWORD id = m_threadId;
-        if (id && PostThreadMessageW(id, message, wParam, lParam))
-            return TRUE;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        if (!m_queueOpen)
+            return false;
+        m_queue.push_back(std::move(item));
     }
-    return FALSE;
+    m_queued.notify_one();
+    return true;
 }
 
-void CCarrowThread::Run()
+bool CCarrowThread::Post(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); // the queue exists before anyone posts
-    m_threadId = GetCurrentThreadId();
-    WSADATA data;
-    bool started = WSAStartup(0x0202, &data) == 0;
-    m_ready.SetEvent();
-    // A Quit that came before the thread had an id could not post WM_QUIT.
-    if (started && !m_stopping && OpenUdpSocket()) {
-        while (GetMessageW(&msg, nullptr, 0, 0))
-            Dispatch(msg);
-    }
-    noticePeriod = idListPeriod = bulletinPeriod = statusPeriod = 0;
-    CloseUdpSocket();
-    DestroyThreadQueue();
-    m_ended.SetEvent();
-    if (m_orphan.exchange(true))
-        delete this;
+    Item item;
+    item.message = message;
+    item.wParam = wParam;
+    item.lParam = lParam;
+    return Queue(std::move(item));
 }
 
-void CCarrowThread::Dispatch(const MSG& msg)
+bool CCarrowThread::Run(Command command)
 {
-    if (m_stopping)
+    Item item;
+    item.command = std::move(command);
+    return Queue(std::move(item));
+}
+
+void CCarrowThread::Loop()
+{
+    if (!OpenUdp()) {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_queueOpen = false;
+        m_queue.clear();
         return;
-    try {
-        switch (msg.message) {
-#define CARROW_DISPATCH(name, value, handler) \
-    case name:                                \
-        handler(msg.wParam, msg.lParam);      \
-        break;
-            CARROW_THREAD_MESSAGES(CARROW_DISPATCH)
-#undef CARROW_DISPATCH
-        default:
-            break; // TM_EMPTY_REQUEST is answered with nothing, TM_UNHANDLED by nobody
+    }
+    for (;;) {
+        Item item;
+        {
+            std::unique_lock<std::mutex> lock(m_queueLock);
+            m_queued.wait(lock, [&] { return !m_queue.empty() || !m_queueOpen; });
+            if (!m_queueOpen)
+                break;
+            item = std::move(m_queue.front());
+            m_queue.pop_front();
         }
-    } catch (...) {
-        // One failed request must not end the worker.
+        try {
+            if (item.command)
+                item.command(m_session);
+            else
+                m_session.Handle(item.message, item.wParam, item.lParam);
+        } catch (...) {
+            // One failed command must not end the worker.
+        }
+        m_session.Publish();
     }
+    // Nothing the streams queue from now on is read; what is queued goes.
+    StopStreams();
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_queue.clear();
+}
+
+CarrowView CCarrowThread::View() const
+{
+    std::lock_guard<std::mutex> lock(m_viewLock);
+    return m_view;
+}
+
+void CCarrowThread::Publish(const CarrowView& view)
+{
+    std::lock_guard<std::mutex> lock(m_viewLock);
+    m_view = view;
+}
+
+void CCarrowThread::CancelDownload()
+{
+    std::shared_ptr<CDownloadJob> job;
+    {
+        std::lock_guard<std::mutex> lock(m_viewLock);
+        job.swap(m_cancellable);
+    }
+    if (job)
+        job->Cancel();
+}
+
+LONG CCarrowThread::Fetch(const HttpFetchRequest& request)
+{
+    if (request.cancel)
+        return HttpFetch(request);
+    HttpFetchRequest r = request;
+    r.cancel = &m_fetchCancel;
+    return HttpFetch(r);
+}
+
+void CCarrowThread::FetchInBackground(CDownloadJob::Body body, bool cancellable)
+{
+    std::shared_ptr<CDownloadJob> job = CDownloadJob::Start(std::move(body));
+    if (!job)
+        return;
+    // Finished ones are joined here, so the list holds only running jobs and the new one.
+    std::erase_if(m_jobs, [](const std::shared_ptr<CDownloadJob>& j) { return j->Finished(); });
+    m_jobs.push_back(job);
+    if (cancellable) {
+        std::lock_guard<std::mutex> lock(m_viewLock);
+        m_cancellable = job;
+    }
+}
+
+// ---- streams ----
+
+void CCarrowThread::OnStreamEvent(void* context, const BYTE* frame, int length, LONG)
+{
+    const StreamLink& link = *static_cast<const StreamLink*>(context);
+    std::vector<BYTE> bytes;
+    if (frame && length > 0)
+        bytes.assign(frame, frame + length);
+    const bool connect = frame == nullptr;
+    if (!connect && bytes.empty())
+        return;
+    // Handed to the worker: the session is touched on its thread only.
+    link.worker->Run([stream = link.stream, connect, bytes = std::move(bytes)](CHallSession& session) {
+        if (connect)
+            session.OnStreamFrame(stream, nullptr, 0);
+        else
+            session.OnStreamFrame(stream, bytes.data(), static_cast<int>(bytes.size()));
+    });
+}
+
+bool CCarrowThread::StartStream(HallStream stream, DWORD server, int port)
+{
+    const int i = static_cast<int>(stream);
+    return m_streams[i].Start(&m_links[i], server, port, OnStreamEvent) != FALSE;
+}
+
+bool CCarrowThread::SendOnStream(HallStream stream, const std::vector<BYTE>& packet)
+{
+    if (packet.size() < 8)
+        return false;
+    return m_streams[static_cast<int>(stream)].SendPacket(packet.data(), static_cast<int>(packet.size()),
+                                                          GetLE32(packet.data() + 4)) != FALSE;
+}
+
+void CCarrowThread::StopStream(HallStream stream) { m_streams[static_cast<int>(stream)].Stop(); }
+
+bool CCarrowThread::StreamConnected(HallStream stream) { return m_streams[static_cast<int>(stream)].IsConnected(); }
+
+void CCarrowThread::StopStreams()
+{
+    for (CTcpClient& client : m_streams)
+        client.Stop();
 }

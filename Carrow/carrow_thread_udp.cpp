@@ -1,4 +1,6 @@
-// The UDP request with its wait, and the TCP request of the last login fallback.
+// The UDP request with its wait, the TCP request of the last login fallback
+// and the name look-up: the worker's blocking network calls, each ended
+// early by Quit.
 #include "carrow_thread.h"
 
 #include "byte_order.h"
@@ -26,7 +28,7 @@ bool WholeReply(const BYTE* bytes, int length)
 
 } // namespace
 
-bool CCarrowThread::OpenUdpSocket()
+bool CCarrowThread::OpenUdp()
 {
     if (m_udp != INVALID_SOCKET)
         return true;
@@ -66,18 +68,23 @@ bool CCarrowThread::WaitReadable(SOCKET s, DWORD timeoutMs)
     }
 }
 
+DWORD CCarrowThread::Resolve(const std::string& host)
+{
+    return m_stopping ? INADDR_NONE : ResolveHostIPv4(host.c_str());
+}
+
 LONG CCarrowThread::UdpRequest(const std::vector<BYTE>& request, DWORD address, int port, const LONG* match,
                                HallReply& reply)
 {
     if (request.size() < static_cast<size_t>(kPacketHeaderSize) || request.size() > HallReply::kCapacity)
-        return kShortSend;
+        return CHallSession::kShortSend;
     // Windows refuses to send to 0.0.0.0; so does this worker.
     if (m_udp == INVALID_SOCKET || address == 0)
-        return kShortSend;
+        return CHallSession::kShortSend;
     SOCKADDR_IN to = Address(address, port);
     int sent = SocketSendTo(m_udp, request.data(), static_cast<int>(request.size()), 0, to);
     if (sent != static_cast<int>(request.size()))
-        return kShortSend;
+        return CHallSession::kShortSend;
     const LONG command = GetLE32(request.data() + 4);
     // Datagrams land here first: a stray one never touches the reply.
     BYTE scratch[HallReply::kCapacity];
@@ -107,7 +114,7 @@ LONG CCarrowThread::UdpRequest(const std::vector<BYTE>& request, DWORD address, 
         reply.header = PacketHeader::Read(scratch);
         return 0;
     }
-    return kNoReply;
+    return CHallSession::kNoReply;
 }
 
 LONG CCarrowThread::TcpRequest(const std::vector<BYTE>& request, DWORD address, int port, HallReply& reply)
@@ -136,8 +143,8 @@ LONG CCarrowThread::TcpRequest(const std::vector<BYTE>& request, DWORD address, 
         Sleep(std::min(m_settings.tcpRetrySleepMs, left()));
     }
     if (s == INVALID_SOCKET)
-        return kNoReply;
-    LONG result = kNoReply;
+        return CHallSession::kNoReply;
+    LONG result = CHallSession::kNoReply;
     size_t sent = 0;
     while (sent < request.size() && left() > 0 && !m_stopping) {
         int n = SocketSend(s, request.data() + sent, static_cast<int>(request.size() - sent), 0);

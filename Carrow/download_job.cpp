@@ -20,13 +20,3 @@ CDownloadJob::~CDownloadJob()
     if (m_thread.joinable())
         m_thread.join();
 }
-
-std::shared_ptr<CDownloadJob> HttpFetchAsync(const HttpFetchRequest& request)
-{
-    return CDownloadJob::Start([request](HttpFetchCancel& cancel) {
-        HttpFetchRequest r = request;
-        r.mode = HttpFetchMode::File;
-        r.cancel = &cancel;
-        return HttpFetch(r);
-    });
-}

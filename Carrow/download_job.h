@@ -31,6 +31,3 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_finished{false};
 };
-
-// HttpFetch in file mode on a job thread.
-std::shared_ptr<CDownloadJob> HttpFetchAsync(const HttpFetchRequest& request);

@@ -1,6 +1,7 @@
 #include "carrow.h"
 #include "carrow_settings.h"
 #include "cstring.h"
+#include "carrow_test_support.h"
 #include "recording_notify.h"
 #include "ticks.h"
 
@@ -53,9 +54,11 @@ TEST(CarrowFacade, InitTwiceFailsAndTheWorkerStartsWithItsDefaults)
 
 TEST(CarrowFacade, ASecondReportWaitsForTheFirst)
 {
+    // Nothing answers: the first report waits for its reply until release cuts it.
     CarrowSettings s;
-    s.channelPort = 9; // nothing answers; the report waits for its reply
-    s.udpWaitMs = 300;
+    s.channelPort = 9;
+    s.udpWaitMs = 600000;
+    s.udpReceiveAttempts = 1000000;
     CCarrow c;
     ASSERT_EQ(c.InitWithSettings(s), 0);
     c.SetChannelServer(0x0100007F, 9);
@@ -75,31 +78,113 @@ TEST(CarrowFacade, ExportsMakeAndFreeTheFacade)
     ReleaseCarrowObject(c); // stops the worker first
 }
 
-TEST(CarrowFacade, ReleaseDoesNotWaitForASinkThatBlocks)
+namespace {
+
+// Answers the status poll with one count, so that every poll is a sink call.
+fake::FakeHallServer::ReplyScript CountedStatus()
 {
-    // A sink that never returns in time must not hold the caller, nor crash
-    // the worker when it finally returns.
-    struct SlowSink : RecordingNotify {
-        void OnLoginResult(LONG result, const ClientLoginResult* r) override
-        {
-            Sleep(1500);
-            RecordingNotify::OnLoginResult(result, r);
-        }
+    return [](const fake::HallMessage& request) {
+        int32_t w[11] = {};
+        w[1] = request.command();
+        w[4] = 1;
+        return fake::WriteHallMessage(w, std::string(8, '\x01'));
     };
-    static SlowSink sink; // outlives the worker
-    CarrowSettings s;
-    s.loginHost.clear();
-    s.fallbackHost1.clear();
-    s.fallbackHost2.clear();
-    s.tcpRequestMs = 100;
-    s.udpWaitMs = 50;
+}
+
+// A sink whose user-update call holds the worker until it is let go, and
+// which counts the calls that run after release returned.
+class HeldSink : public RecordingNotify {
+public:
+    void OnUserUpdates(const BYTE* records, LONG count) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            ++m_running;
+            m_late += m_released;
+            m_entered = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return m_letGo; });
+        }
+        RecordingNotify::OnUserUpdates(records, count);
+        std::lock_guard<std::mutex> lock(m_lock);
+        --m_running;
+        m_late += m_released;
+    }
+    void OnPackages(LONG count, const PackageRecord* packages) override
+    {
+        CountIfLate();
+        RecordingNotify::OnPackages(count, packages);
+    }
+    void OnLoginResult(LONG result, const ClientLoginResult* login) override
+    {
+        CountIfLate();
+        RecordingNotify::OnLoginResult(result, login);
+    }
+    bool WaitInside()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_entered; });
+    }
+    void LetGo()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_letGo = true;
+        m_changed.notify_all();
+    }
+    // Once release has returned: what is still running, and from now on every call is late.
+    int Released()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_released = true;
+        return m_running;
+    }
+    int LateCalls()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_late;
+    }
+
+private:
+    void CountIfLate()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_late += m_released;
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_entered = false, m_letGo = false, m_released = false;
+    int m_running = 0, m_late = 0;
+};
+
+} // namespace
+
+TEST_F(CarrowAgainstFakeHall, ReleaseWaitsForTheSinkCallUnderWayAndNoneStartsAfterIt)
+{
+    server.ScriptReply(8452, CountedStatus());
+    server.streams().SetPackagesJson(R"([{"packageid": 1}])");
+    HeldSink held;
+    CarrowSettings settings = QuickSettings(server);
+    // The held call is let go only once release has told the worker to end.
+    settings.onQuitting = [&] { held.LetGo(); };
     CCarrow* c = CreateCarrowObject();
-    ASSERT_EQ(c->InitWithSettings(s), 0);
-    c->SetNotify(&sink);
-    c->Login(1, 0, 0, 0, 0);
-    Sleep(500); // the login fails fast and the worker sits in the sink
-    DWORD start = GetTickCount();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->InitWithSettings(settings), 0);
+    c->SetNotify(&held);
+    c->SetUserId(555, 666);
+    c->SetLoginServer(server.address(), settings.loginUdpPort);
+    c->Login(1, 1000, 0, 0, 0);
+    ASSERT_TRUE(held.WaitFor("OnLoginResult"));
+    ASSERT_TRUE(server.WaitFor(8452, 1)); // the room list started the status poll
+    ASSERT_TRUE(held.WaitInside());
+    // More replies on their way: polls queued behind the held call, and
+    // package streams whose threads hand in their connects and frames.
+    for (int i = 0; i < 20; ++i) {
+        c->OnTimer(120000);
+        c->OpenPackageStream(0);
+    }
     ReleaseCarrowObject(c);
-    EXPECT_LT(GetTickCount() - start, 1400u);
-    Sleep(1500);
+    EXPECT_EQ(held.Released(), 0) << "release returned while a sink call ran";
+    EXPECT_EQ(held.LateCalls(), 0);
+    EXPECT_EQ(held.CountOf("OnUserUpdates"), 1u) << "nothing queued behind the held call was reported";
 }

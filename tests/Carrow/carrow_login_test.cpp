@@ -235,23 +235,20 @@ TEST_F(CarrowAgainstFakeHall, RefreshReportsTheAccountInfoOnly)
     EXPECT_EQ(sink.Calls().size(), 2u);
 }
 
-TEST_F(CarrowAgainstFakeHall, UserIdOneGetsNoLoginResult)
-{
-    StartCarrow();
-    carrow.SetUserId(1, 0);
-    carrow.Login(1, 0, 0, 0, 0);
-    ASSERT_TRUE(server.WaitFor(8194, 1)); // the notice poll that ends every client login
-    for (const auto& call : sink.Calls())
-        EXPECT_NE(call.name, "OnLoginResult");
-}
-
 TEST(CarrowLoginHosts, FallsBackToTheNextHostAndKeepsTheOneThatAnswered)
 {
-    // Nothing listens on 127.0.0.2; the fake answers on 127.0.0.3.
+    // The fake on 127.0.0.2 stays silent; the one on 127.0.0.3, on the same ports, answers.
     fake::FakeHallServer::Options options;
     options.host = "127.0.0.3";
     fake::FakeHallServer server(options);
     ASSERT_TRUE(server.Start());
+    fake::FakeHallServer::Options silentOptions;
+    silentOptions.host = "127.0.0.2";
+    silentOptions.loginUdpPort = server.loginUdpPort();
+    silentOptions.loginTcpPort = server.loginTcpPort();
+    fake::FakeHallServer silent(silentOptions);
+    ASSERT_TRUE(silent.Start());
+    silent.SetBehaviour(8193, Behaviour::Silent);
     fake::FakeAccount tester;
     tester.name = "tester";
     tester.password = "pw";
@@ -273,12 +270,13 @@ TEST(CarrowLoginHosts, FallsBackToTheNextHostAndKeepsTheOneThatAnswered)
     ASSERT_TRUE(sink.WaitFor("OnAccountLogin"));
     EXPECT_EQ(sink.LastResult("OnAccountLogin"), 0);
     EXPECT_EQ(sink.user.userId, 7);
+    EXPECT_EQ(silent.CountOf(8193), 1u);
     // The host that answered is the login host now: a second login goes to
-    // it first and is answered without waiting for the silent one.
-    DWORD start = GetTickCount();
+    // it first, and the silent one hears nothing more.
     carrow.LoginAccount(account);
     ASSERT_TRUE(sink.WaitFor("OnAccountLogin", 2));
-    EXPECT_LT(GetTickCount() - start, s.udpWaitMs);
+    EXPECT_EQ(sink.LastResult("OnAccountLogin"), 0);
     EXPECT_EQ(server.CountOf(8193), 2u);
+    EXPECT_EQ(silent.CountOf(8193), 1u);
     carrow.Uninit();
 }

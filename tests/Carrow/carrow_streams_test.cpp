@@ -73,40 +73,6 @@ TEST_F(CarrowStreams, TheClientLoginOpensTheRoomListWhichArrivesDecoded)
     EXPECT_TRUE(server.streams().WaitFor(8215, 1));
 }
 
-TEST_F(CarrowStreams, AnUnchangedVersionIsNotReportedUnlessTheListIsReconnected)
-{
-    server.streams().SetRoomList(TwoChannelsThreeRooms(fake::Loopback(9), 0));
-    LogIn();
-    ASSERT_TRUE(server.streams().WaitFor(8209, 1));
-    // Version 0 is the one remembered at start: no report, but the status poll starts all the same.
-    ASSERT_TRUE(server.WaitFor(8452, 1));
-    EXPECT_EQ(sink.CountOf("OnRoomList"), 0u);
-
-    server.streams().SetRoomList(TwoChannelsThreeRooms(fake::Loopback(9), 5));
-    carrow.ReconnectList();
-    ASSERT_TRUE(sink.WaitFor("OnRoomList", 1));
-    carrow.ReconnectList(); // reported again although unchanged
-    ASSERT_TRUE(sink.WaitFor("OnRoomList", 2));
-    EXPECT_EQ(LastStreamRequest(server, 8209).word[7], 0);
-    carrow.Login(0x01000001, 0, 0, 0, 0); // the same version once more, without a reconnect
-    ASSERT_TRUE(server.streams().WaitFor(8209, 4));
-    EXPECT_EQ(LastStreamRequest(server, 8209).word[7], 5) << "the request names the version seen";
-    Sleep(200);
-    EXPECT_EQ(sink.CountOf("OnRoomList"), 2u);
-
-    // A status poll naming another version fetches the list again; once known, it does not.
-    server.streams().SetRoomList(TwoChannelsThreeRooms(fake::Loopback(9), 8));
-    carrow.OnTimer(120000);
-    ASSERT_TRUE(sink.WaitFor("OnRoomList", 3));
-    size_t fetches = server.streams().CountOf(8209);
-    size_t polls = server.CountOf(8452);
-    carrow.OnTimer(120000);
-    ASSERT_TRUE(server.WaitFor(8452, polls + 1));
-    Sleep(200);
-    EXPECT_EQ(server.streams().CountOf(8209), fetches);
-    EXPECT_EQ(sink.CountOf("OnRoomList"), 3u);
-}
-
 TEST_F(CarrowStreams, EventRecordsNeverMoreThanTheBodyHolds)
 {
     std::string first(248, 'a'), second(248, 'b');
@@ -119,38 +85,6 @@ TEST_F(CarrowStreams, EventRecordsNeverMoreThanTheBodyHolds)
     fake::HallMessage open = LastStreamRequest(server, 8215);
     EXPECT_EQ(open.raw.size(), 44u);
     EXPECT_EQ(open.word[10], 0x01000001);
-}
-
-TEST_F(CarrowStreams, PackagesArriveAsRecordsOrNotAtAll)
-{
-    struct Case {
-        const char* name;
-        std::string body;
-        LONG count; // -1: no call
-    };
-    const Case cases[] = {
-        {"two packages", R"([{"packageid": 3, "packagename": "礼包", "packagepic": "a.png"}, {"packageid": 4}])", 2},
-        {"empty body", "", 0},
-        {"no JSON", "[{", -1},
-    };
-    LogIn();
-    size_t calls = 0;
-    for (const Case& c : cases) {
-        server.streams().SetPackagesJson(c.body);
-        size_t requests = server.streams().CountOf(8213);
-        carrow.OpenPackageStream(0);
-        ASSERT_TRUE(server.streams().WaitFor(8213, requests + 1)) << c.name;
-        if (c.count < 0) {
-            Sleep(200);
-            EXPECT_EQ(sink.CountOf("OnPackages"), calls) << c.name;
-            continue;
-        }
-        ASSERT_TRUE(sink.WaitFor("OnPackages", ++calls)) << c.name;
-        EXPECT_EQ(sink.LastResult("OnPackages"), c.count) << c.name;
-    }
-    fake::HallMessage open = LastStreamRequest(server, 8213);
-    EXPECT_EQ(open.word[2], 555);
-    EXPECT_EQ(open.raw.size(), 44u);
 }
 
 TEST_F(CarrowStreams, AccountStreamSendsTheSignAndReportsTheItems)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <sys/stat.h>
 #include <thread>
 
@@ -32,6 +33,7 @@ protected:
     HttpFetchTest() : server([this](const fake::HttpRequest& r) {
         std::lock_guard<std::mutex> lock(m_lock);
         paths.push_back(r.target);
+        m_requested.notify_all();
         return answer;
     })
     {
@@ -56,6 +58,7 @@ protected:
     TempFolder dir;
     HttpResponse answer = Ok();
     std::mutex m_lock;
+    std::condition_variable m_requested;
     std::vector<std::string> paths;
     fake::HttpServer server;
 };
@@ -235,8 +238,12 @@ TEST_F(HttpFetchTest, CancelCutsAStalledTransferAndLeavesTheOldFile)
     HttpFetchRequest r = Request();
     r.receiveTimeoutMs = 15000;
     r.cancel = &cancel;
+    // Cut once the server has the request, so the fetch is under way.
     std::thread canceller([&] {
-        Sleep(200);
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_requested.wait(lock, [&] { return !paths.empty(); });
+        }
         cancel.Cancel();
     });
     DWORD start = GetTickCount();

@@ -1,6 +1,6 @@
 // Replies of the polls and queries: notices, id lists, bulletins, the status
 // poll, the value query and the text and JSON replies.
-#include "carrow_thread.h"
+#include "hall_session.h"
 
 #include "codec/hall_command.h"
 #include "codec/hall_replies.h"
@@ -28,7 +28,7 @@ private:
 
 } // namespace
 
-void CCarrowThread::DispatchHallReply(const HallReply& reply)
+void CHallSession::DispatchHallReply(const HallReply& reply)
 {
     const LONG* w = reply.header.word;
     switch (static_cast<HallCommand>(reply.command())) {
@@ -72,33 +72,26 @@ void CCarrowThread::DispatchHallReply(const HallReply& reply)
     }
 }
 
-void CCarrowThread::OnNoticeReply(const HallReply& reply)
+void CHallSession::OnNoticeReply(const HallReply& reply)
 {
     auto notice = DecodeNotice(reply.body(), reply.bodySize());
     if (!notice)
         return;
     const LONG kind = notice->kind;
     if (kind == 0 || kind == 1) {
-        {
-            std::lock_guard<std::mutex> lock(m_dataLock);
-            m_state.noticeSequence[kind] = notice->sequence;
-        }
+        m_state.noticeSequence[kind] = notice->sequence;
         Notify([&](ICarrowNotify* n) { n->OnNotice(&*notice); });
     } else if (kind == 2) {
         // Asks for the next notice at once; a server that repeats the same
         // one would otherwise keep the worker asking for ever.
-        bool fresh;
-        {
-            std::lock_guard<std::mutex> lock(m_dataLock);
-            fresh = m_state.noticeSequence[2] != notice->sequence;
-            m_state.noticeSequence[2] = notice->sequence;
-        }
+        const bool fresh = m_state.noticeSequence[2] != notice->sequence;
+        m_state.noticeSequence[2] = notice->sequence;
         if (fresh)
-            Post(TM_HALL_LIST, 0, 0, 1);
+            Post(TM_HALL_LIST);
     }
 }
 
-void CCarrowThread::OnIdListReply(const HallReply& reply)
+void CHallSession::OnIdListReply(const HallReply& reply)
 {
     auto ids = DecodeIdList(reply.body(), reply.bodySize());
     if (!ids)
@@ -108,7 +101,7 @@ void CCarrowThread::OnIdListReply(const HallReply& reply)
     m_idTable.clear();
     for (LONG id : *ids) {
         m_idTable.push_back(id);
-        Post(TM_REQUEST_8195, static_cast<WPARAM>(static_cast<DWORD>(id)), value, 1);
+        Post(TM_REQUEST_8195, static_cast<WPARAM>(static_cast<DWORD>(id)), value);
         if (value == 0)
             break;
     }
@@ -116,28 +109,24 @@ void CCarrowThread::OnIdListReply(const HallReply& reply)
         ReportIdListEntries(value);
 }
 
-void CCarrowThread::ReportIdListEntries(LONG value)
+void CHallSession::ReportIdListEntries(LONG value)
 {
     for (size_t i = 0; i < m_idTable.size(); ++i)
         Notify([&](ICarrowNotify* n) { n->OnIdListEntry(kZeroRecord, 0, 0, value); });
 }
 
-void CCarrowThread::OnBulletinReply(const HallReply& reply)
+void CHallSession::OnBulletinReply(const HallReply& reply)
 {
     const LONG* w = reply.header.word;
-    bool second, third, first;
-    {
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        CarrowState& s = m_state;
-        if (s.bulletinFlag == 0)
-            return;
-        second = w[5] != s.bulletinVersion[1];
-        third = w[6] != s.bulletinVersion[2];
-        first = w[4] != s.bulletinVersion[0];
-        s.bulletinVersion[1] = w[5];
-        s.bulletinVersion[2] = w[6];
-        s.bulletinVersion[0] = w[4];
-    }
+    CarrowState& s = m_state;
+    if (s.bulletinFlag == 0)
+        return;
+    const bool second = w[5] != s.bulletinVersion[1];
+    const bool third = w[6] != s.bulletinVersion[2];
+    const bool first = w[4] != s.bulletinVersion[0];
+    s.bulletinVersion[1] = w[5];
+    s.bulletinVersion[2] = w[6];
+    s.bulletinVersion[0] = w[4];
     if (second)
         Notify([](ICarrowNotify* n) { n->OnBulletins(2, 0, nullptr); });
     if (third)
@@ -149,24 +138,17 @@ void CCarrowThread::OnBulletinReply(const HallReply& reply)
     }
 }
 
-void CCarrowThread::OnStatusPollReply(const HallReply& reply)
+void CHallSession::OnStatusPollReply(const HallReply& reply)
 {
     const LONG* w = reply.header.word;
     // Online count pairs of 8 bytes; never more than the body holds.
     const size_t count = w[4] > 0 ? std::min(static_cast<size_t>(w[4]), reply.bodySize() / 8) : 0;
     if (count > 0)
         Notify([&](ICarrowNotify* n) { n->OnUserUpdates(reply.body(), static_cast<LONG>(count)); });
-    bool newList, request1, request2;
-    {
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        newList = w[7] != m_state.roomListVersion;
-        request1 = w[6] != m_state.clientValue1;
-        request2 = w[5] != m_state.clientValue2;
-    }
-    if (newList)
+    if (w[7] != m_state.roomListVersion)
         ConnectRoomList();
-    if (request1)
+    if (w[6] != m_state.clientValue1)
         Notify([&](ICarrowNotify* n) { n->OnUpdateRequest1(w[6]); });
-    if (request2)
+    if (w[5] != m_state.clientValue2)
         Notify([&](ICarrowNotify* n) { n->OnUpdateRequest2(w[5]); });
 }

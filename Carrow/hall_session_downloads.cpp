@@ -2,7 +2,7 @@
 // files the main program asks for, the program URL, Update.ini and the
 // failed-login report. Files are written only once complete and checked
 // (HttpFetch), and names from outside stay inside the program folder.
-#include "carrow_thread.h"
+#include "hall_session.h"
 
 #include "code_signature.h"
 #include "codec/client_report.h"
@@ -63,14 +63,11 @@ LONG FetchUpdaterFile(HttpFetchRequest fetch, const std::string& key, HttpFetchC
 
 } // namespace
 
-HttpFetchRequest CCarrowThread::UpdateServerFetch(const std::string& remotePath, const char16_t* localName,
+HttpFetchRequest CHallSession::UpdateServerFetch(const std::string& remotePath, const char16_t* localName,
                                                   DWORD wordSum)
 {
     HttpFetchRequest r;
-    {
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        r.host = DottedAddress(m_state.servers.updateServer);
-    }
+    r.host = DottedAddress(m_state.servers.updateServer);
     r.port = static_cast<INTERNET_PORT>(m_settings.updatePort);
     r.remotePath = remotePath;
     r.localFile = GetAppPath() + localName;
@@ -80,85 +77,46 @@ HttpFetchRequest CCarrowThread::UpdateServerFetch(const std::string& remotePath,
     return r;
 }
 
-void CCarrowThread::KeepJob(const std::shared_ptr<CDownloadJob>& job, bool cancellable)
-{
-    if (!job)
-        return;
-    std::lock_guard<std::mutex> lock(m_jobLock);
-    // Finished ones are joined here, so the list holds only running jobs and the new one.
-    std::erase_if(m_jobs, [&](const std::shared_ptr<CDownloadJob>& j) { return j->Finished() && j != m_keptDownload; });
-    m_jobs.push_back(job);
-    if (cancellable)
-        m_keptDownload = job;
-}
-
-void CCarrowThread::CancelDownloadThread()
-{
-    std::shared_ptr<CDownloadJob> job;
-    {
-        std::lock_guard<std::mutex> lock(m_jobLock);
-        job.swap(m_keptDownload);
-    }
-    if (job)
-        job->Cancel();
-}
-
-void CCarrowThread::OnFetchUpdater(WPARAM, LPARAM) { FetchUpdater(); }
+void CHallSession::OnFetchUpdater(WPARAM, LPARAM) { FetchUpdater(); }
 
 // The updater is a program the client runs later: it is kept only when its
 // word sum is the announced one and, when a publisher key is set, when it
 // carries the publisher's signature.
-void CCarrowThread::FetchUpdater()
+void CHallSession::FetchUpdater()
 {
-    DWORD expected;
-    {
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        expected = static_cast<DWORD>(m_state.servers.updaterWordSum);
-    }
+    const DWORD expected = static_cast<DWORD>(m_state.servers.updaterWordSum);
     if (expected == 0)
         return; // nothing to check it against
     HttpFetchRequest file = UpdateServerFetch("/update.exe", u"update.exe", expected);
     std::string key = PublisherKey();
-    KeepJob(CDownloadJob::Start([file, key](HttpFetchCancel& cancel) { return FetchUpdaterFile(file, key, cancel); }),
-            false);
+    m_transport.FetchInBackground([file, key](HttpFetchCancel& cancel) { return FetchUpdaterFile(file, key, cancel); },
+                                  false);
 }
 
-void CCarrowThread::OnFetchConfig(WPARAM, LPARAM)
+void CHallSession::OnFetchConfig(WPARAM, LPARAM)
 {
-    LONG diyExpected, streamExpected, clientVersion;
-    DWORD diyLocal, streamLocal;
-    {
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        diyExpected = m_state.loginResult.diyIniWordSum;
-        streamExpected = m_state.loginResult.streamIniWordSum;
-        diyLocal = m_state.diyWordSum;
-        streamLocal = m_state.streamWordSum;
-        clientVersion = m_state.identity.clientVersion;
-    }
-    const std::string folder = "/" + VersionText(clientVersion);
-    if (diyExpected != 0 && static_cast<DWORD>(diyExpected) != diyLocal)
-        HttpFetch(UpdateServerFetch(folder + "/diy.ini", u"diy.ini", static_cast<DWORD>(diyExpected)));
-    if (streamExpected != 0 && static_cast<DWORD>(streamExpected) != streamLocal)
-        HttpFetch(UpdateServerFetch(folder + "/stream.ini", u"stream.ini", static_cast<DWORD>(streamExpected)));
+    const LONG diyExpected = m_state.loginResult.diyIniWordSum;
+    const LONG streamExpected = m_state.loginResult.streamIniWordSum;
+    const std::string folder = "/" + VersionText(m_state.identity.clientVersion);
+    if (diyExpected != 0 && static_cast<DWORD>(diyExpected) != m_state.diyWordSum)
+        m_transport.Fetch(UpdateServerFetch(folder + "/diy.ini", u"diy.ini", static_cast<DWORD>(diyExpected)));
+    if (streamExpected != 0 && static_cast<DWORD>(streamExpected) != m_state.streamWordSum)
+        m_transport.Fetch(UpdateServerFetch(folder + "/stream.ini", u"stream.ini", static_cast<DWORD>(streamExpected)));
 }
 
-void CCarrowThread::OnFetchReadme(WPARAM wParam, LPARAM)
+void CHallSession::OnFetchReadme(WPARAM wParam, LPARAM)
 {
     const std::string path = "/" + VersionText(static_cast<LONG>(wParam)) + "/readme.txt";
-    LONG result = HttpFetch(UpdateServerFetch(path, u"readme.txt", 0));
+    LONG result = m_transport.Fetch(UpdateServerFetch(path, u"readme.txt", 0));
     Notify([&](ICarrowNotify* n) { n->OnReadme(result); });
 }
 
-void CCarrowThread::OnDownloadFile(WPARAM, LPARAM)
+void CHallSession::OnDownloadFile(WPARAM, LPARAM)
 {
-    std::string text;
+    const std::string& text = m_state.downloadText;
     HttpFetchRequest r;
-    {
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        text = m_state.downloadText;
-        r.progressWindow = m_state.progressWindow;
-        r.progressMessage = m_state.progressMessage;
-    }
+    r.progressWindow = m_state.progressWindow;
+    r.progressMessage = m_state.progressMessage;
     r.connectTimeoutMs = m_settings.httpConnectTimeoutMs;
     r.receiveTimeoutMs = m_settings.httpReceiveTimeoutMs;
     if (text.compare(0, 7, "http://") == 0) {
@@ -174,20 +132,24 @@ void CCarrowThread::OnDownloadFile(WPARAM, LPARAM)
         std::u16string name = AnsiToWide(text);
         if (!IsSafeRelativeName(name))
             return;
-        {
-            std::lock_guard<std::mutex> lock(m_dataLock);
-            r.host = DottedAddress(m_state.servers.updateServer);
-        }
+        r.host = DottedAddress(m_state.servers.updateServer);
         r.port = static_cast<INTERNET_PORT>(m_settings.updatePort);
         std::u16string remote = u"/" + name;
         std::replace(remote.begin(), remote.end(), u'\\', u'/'); // as the path of a URL
         r.remotePath = EscapeUrlPath(CString(remote));
         r.localFile = GetAppPath() + CString(name);
     }
-    KeepJob(HttpFetchAsync(r), true);
+    m_transport.FetchInBackground(
+        [r](HttpFetchCancel& cancel) {
+            HttpFetchRequest file = r;
+            file.mode = HttpFetchMode::File;
+            file.cancel = &cancel;
+            return HttpFetch(file);
+        },
+        true);
 }
 
-void CCarrowThread::OnProgramUrl(WPARAM wParam, LPARAM lParam)
+void CHallSession::OnProgramUrl(WPARAM wParam, LPARAM lParam)
 {
     if (m_settings.programUrlHost.empty())
         return;
@@ -209,7 +171,7 @@ void CCarrowThread::OnProgramUrl(WPARAM wParam, LPARAM lParam)
     DWORD size = kProgramUrlBuffer;
     r.buffer = page.data();
     r.size = &size;
-    if (HttpFetch(r) != 0 || size == 0)
+    if (m_transport.Fetch(r) != 0 || size == 0)
         return;
     Notify([&](ICarrowNotify* n) {
         try {
@@ -219,15 +181,10 @@ void CCarrowThread::OnProgramUrl(WPARAM wParam, LPARAM lParam)
     });
 }
 
-void CCarrowThread::WriteUpdateIni()
+void CHallSession::WriteUpdateIni()
 {
-    DWORD updateServer;
-    LONG serverVersion;
-    {
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        updateServer = m_state.servers.updateServer;
-        serverVersion = m_state.loginResult.serverVersion;
-    }
+    const DWORD updateServer = m_state.servers.updateServer;
+    const LONG serverVersion = m_state.loginResult.serverVersion;
     const CString file = GetAppPath() + u"Update.ini";
     const std::string native = NativePath(file);
     struct stat st;
@@ -240,19 +197,16 @@ void CCarrowThread::WriteUpdateIni()
     WritePrivateProfileStringW(kUpdateSection, u"Version", CString(FormatText(u"%d", serverVersion)), file);
 }
 
-void CCarrowThread::ReportClientInfo(LONG clientVersion)
+void CHallSession::ReportClientInfo(LONG clientVersion)
 {
     if (m_settings.reportHost.empty())
         return;
     ClientInfoReport report;
-    {
-        std::lock_guard<std::mutex> lock(m_dataLock);
-        report.userId = m_state.identity.userId;
-        report.localAddress = m_state.localAddress;
-        report.diyWordSum = m_state.diyWordSum;
-        report.loginServer = m_state.loginServer;
-        report.port = m_state.loginPort;
-    }
+    report.userId = m_state.identity.userId;
+    report.localAddress = m_state.localAddress;
+    report.diyWordSum = m_state.diyWordSum;
+    report.loginServer = m_state.loginServer;
+    report.port = m_state.loginPort;
     report.clientVersion = clientVersion;
     report.os = GetOsVersion();
     HttpFetchRequest r;
@@ -262,5 +216,5 @@ void CCarrowThread::ReportClientInfo(LONG clientVersion)
     r.mode = HttpFetchMode::RequestOnly;
     r.connectTimeoutMs = m_settings.httpConnectTimeoutMs;
     r.receiveTimeoutMs = m_settings.httpReceiveTimeoutMs;
-    HttpFetch(r);
+    m_transport.Fetch(r);
 }
