@@ -46,6 +46,26 @@ void CGlobalData::SetChatTextFormat(const TextFormat* format)
         ChatTextFormat = *format;
 }
 
+void CGlobalData::SetCurrentUser(const HallUserRecord& user)
+{
+    bool balance = user.money != CurrentUser.money || user.lockedMoney != CurrentUser.lockedMoney ||
+                   user.coins != CurrentUser.coins;
+    CurrentUser = user;
+    Notices.CurrentUserChanged.Notify();
+    if (balance)
+        Notices.BalanceChanged.Notify();
+}
+
+void CGlobalData::SetBalances(LONG money, LONG lockedMoney, LONG coins)
+{
+    if (money == CurrentUser.money && lockedMoney == CurrentUser.lockedMoney && coins == CurrentUser.coins)
+        return;
+    CurrentUser.money = money;
+    CurrentUser.lockedMoney = lockedMoney;
+    CurrentUser.coins = coins;
+    Notices.BalanceChanged.Notify();
+}
+
 int CGlobalData::IsCurrentUserId(DWORD userId) const
 {
     return static_cast<DWORD>(CurrentUser.userId) == userId ? 1 : 0;

@@ -2,7 +2,8 @@
 // settings files with their loaders and savers, the branding and link
 // settings, the logged-in user's records, the rights questions, the hall's
 // room list and the values windows park here for each other. Windows read
-// and write the members directly; nothing is notified of a change.
+// the members directly; the data windows show changes through the setters
+// and savers, which tell the windows subscribed to Notices (UI thread).
 //
 // Locks: the room-list lock (CHallRoomList), the catalogue lock (gift
 // catalogue lists, per-user records, catalogue writing), the favourite-room
@@ -14,6 +15,7 @@
 #include "branding_settings.h"
 #include "carrow_records.h"
 #include "catalogue_files.h"
+#include "data_notices.h"
 #include "greeting_list.h"
 #include "hall_list_records.h"
 #include "hall_room_list.h"
@@ -139,6 +141,15 @@ public:
     CString GetSignText() const;
     // The user lists pass the viewer's record; null clears it.
     void SetOwnRoomUser(const RoomUserRecord* record);
+    // On the UI thread, with the record a login or refresh copied on
+    // Carrow's thread and posted: notifies CurrentUserChanged, and
+    // BalanceChanged when money, locked money or coins differ.
+    void SetCurrentUser(const HallUserRecord& user);
+    void SetBalances(LONG money, LONG lockedMoney, LONG coins);
+
+    // Who shows what subscribes here. RoomListChanged is notified on the UI
+    // thread once a new list is in: the list itself is set on Carrow's thread.
+    CDataNotices Notices;
 
     CCriticalSection& GetCatalogueLock() { return m_catalogueLock; }
     CCriticalSection& GetFavouriteRoomLock() { return m_favouriteRoomLock; }

@@ -145,37 +145,46 @@ void CGlobalData::SavePartnerSites()
 
 void CGlobalData::SaveMainSettings()
 {
-    std::lock_guard<CCriticalSection> lock(GetSettingsLock());
-    SetIniInt(kMain, u"FRAMEINFO", u"OnTheTop", OnTheTop);
-    SetIniInt(kMain, u"FRAMEINFO", u"Maxsize", Maxsize);
-    SetIniInt(kMain, u"FRAMEINFO", u"FrameLeft", FrameRect.left);
-    SetIniInt(kMain, u"FRAMEINFO", u"FrameTop", FrameRect.top);
-    SetIniInt(kMain, u"FRAMEINFO", u"FrameRight", FrameRect.right);
-    SetIniInt(kMain, u"FRAMEINFO", u"FrameBottom", FrameRect.bottom);
-    SetIniString(kMain, u"SETTING", u"Language", Language);
-    SetIniInt(kMain, u"SETTING", u"ROOMMODE", ROOMMODE);
-    SetIniInt(kMain, u"SETTING", u"FRISTSELECT", FRISTSELECT);
-    SaveFrameColor();
-    SetIniInt(kMain, u"SETTING", u"MoneyNoticeNum", MoneyNoticeNum);
-    SetIniInt(kMain, u"SETTING", u"MoneyNoticeAble", MoneyNoticeAble);
-    SetIniInt(kMain, u"SETTING", u"MikeDownNoticeAble", MikeDownNoticeAble);
-    SetIniInt(kMain, u"SETTING", u"NEEDSHOWUPDATE", NEEDSHOWUPDATE);
-    SavePartnerSites();
+    {
+        std::lock_guard<CCriticalSection> lock(GetSettingsLock());
+        SetIniInt(kMain, u"FRAMEINFO", u"OnTheTop", OnTheTop);
+        SetIniInt(kMain, u"FRAMEINFO", u"Maxsize", Maxsize);
+        SetIniInt(kMain, u"FRAMEINFO", u"FrameLeft", FrameRect.left);
+        SetIniInt(kMain, u"FRAMEINFO", u"FrameTop", FrameRect.top);
+        SetIniInt(kMain, u"FRAMEINFO", u"FrameRight", FrameRect.right);
+        SetIniInt(kMain, u"FRAMEINFO", u"FrameBottom", FrameRect.bottom);
+        SetIniString(kMain, u"SETTING", u"Language", Language);
+        SetIniInt(kMain, u"SETTING", u"ROOMMODE", ROOMMODE);
+        SetIniInt(kMain, u"SETTING", u"FRISTSELECT", FRISTSELECT);
+        SaveFrameColor();
+        SetIniInt(kMain, u"SETTING", u"MoneyNoticeNum", MoneyNoticeNum);
+        SetIniInt(kMain, u"SETTING", u"MoneyNoticeAble", MoneyNoticeAble);
+        SetIniInt(kMain, u"SETTING", u"MikeDownNoticeAble", MikeDownNoticeAble);
+        SetIniInt(kMain, u"SETTING", u"NEEDSHOWUPDATE", NEEDSHOWUPDATE);
+        SavePartnerSites();
+    }
+    Notices.SettingsChanged.Notify(SettingsKind::Main);
 }
 
 void CGlobalData::SaveFrameColor()
 {
-    std::lock_guard<CCriticalSection> lock(GetSettingsLock());
-    if (IUiServices* ui = GetUiServices())
-        FrameColor = static_cast<int>(ui->GetThemeColor());
-    SetIniInt(kMain, u"SETTING", u"FrameColor", FrameColor);
+    {
+        std::lock_guard<CCriticalSection> lock(GetSettingsLock());
+        if (IUiServices* ui = GetUiServices())
+            FrameColor = static_cast<int>(ui->GetThemeColor());
+        SetIniInt(kMain, u"SETTING", u"FrameColor", FrameColor);
+    }
+    Notices.SettingsChanged.Notify(SettingsKind::FrameColor);
 }
 
 void CGlobalData::SaveMoneyNotice()
 {
-    std::lock_guard<CCriticalSection> lock(GetSettingsLock());
-    SetIniInt(kMain, u"SETTING", u"MoneyNoticeNum", MoneyNoticeNum);
-    SetIniInt(kMain, u"SETTING", u"MoneyNoticeAble", MoneyNoticeAble);
+    {
+        std::lock_guard<CCriticalSection> lock(GetSettingsLock());
+        SetIniInt(kMain, u"SETTING", u"MoneyNoticeNum", MoneyNoticeNum);
+        SetIniInt(kMain, u"SETTING", u"MoneyNoticeAble", MoneyNoticeAble);
+    }
+    Notices.SettingsChanged.Notify(SettingsKind::MoneyNotice);
 }
 
 void CGlobalData::SaveDefaultColor(int flag)
@@ -187,10 +196,13 @@ void CGlobalData::SaveDefaultColor(int flag)
 
 void CGlobalData::SaveStartup()
 {
-    std::lock_guard<CCriticalSection> lock(GetSettingsLock());
-    SetIniInt(kMain, u"SETTING", u"RunStartup", RunStartup);
-    SetIniInt(kMain, u"SETTING", u"NetworkArea", NetworkArea);
-    ApplyAutorun();
+    {
+        std::lock_guard<CCriticalSection> lock(GetSettingsLock());
+        SetIniInt(kMain, u"SETTING", u"RunStartup", RunStartup);
+        SetIniInt(kMain, u"SETTING", u"NetworkArea", NetworkArea);
+        ApplyAutorun();
+    }
+    Notices.SettingsChanged.Notify(SettingsKind::Startup);
 }
 
 void CGlobalData::ApplyAutorun()

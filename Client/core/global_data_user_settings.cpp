@@ -187,19 +187,25 @@ void CGlobalData::SavePlayerSettings()
 
 void CGlobalData::SaveSettingFlags()
 {
-    std::lock_guard<CCriticalSection> lock(GetSettingsLock());
-    const CString file = GetSettingsFile();
-    for (const SettingKey& setting : kSettingKeys)
-        if (setting.flag)
-            SetIniInt(file, u"SETTING", setting.key, this->*setting.member);
+    {
+        std::lock_guard<CCriticalSection> lock(GetSettingsLock());
+        const CString file = GetSettingsFile();
+        for (const SettingKey& setting : kSettingKeys)
+            if (setting.flag)
+                SetIniInt(file, u"SETTING", setting.key, this->*setting.member);
+    }
+    Notices.SettingsChanged.Notify(SettingsKind::Flags);
 }
 
 void CGlobalData::SaveFonts()
 {
-    std::lock_guard<CCriticalSection> lock(GetSettingsLock());
-    const CString file = GetSettingsFile();
-    SaveTextFormat(file, u"CHATTEXTINFO", ChatTextFormat);
-    SaveTextFormat(file, u"HORNTEXTINFO", HornTextFormat);
+    {
+        std::lock_guard<CCriticalSection> lock(GetSettingsLock());
+        const CString file = GetSettingsFile();
+        SaveTextFormat(file, u"CHATTEXTINFO", ChatTextFormat);
+        SaveTextFormat(file, u"HORNTEXTINFO", HornTextFormat);
+    }
+    Notices.SettingsChanged.Notify(SettingsKind::Fonts);
 }
 
 void CGlobalData::SaveQuickWords()

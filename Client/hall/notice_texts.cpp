@@ -1,11 +1,12 @@
 #include "notice_texts.h"
 
+#include "dc_scopes.h"
 #include "skin_manager.h"
 
 void DrawNoticeTexts(CDC* dc, int x, int y, const NoticeTexts& texts)
 {
     constexpr COLORREF kHighlight = 0x0000FF;
-    int saved = dc->SaveDC();
+    CDCSaver saved(dc);
     dc->SelectObject(&g_SkinManager.NormalFont);
     dc->SetBkMode(TRANSPARENT);
     const struct {
@@ -19,5 +20,4 @@ void DrawNoticeTexts(CDC* dc, int x, int y, const NoticeTexts& texts)
         dc->TextOut(x, y, part.text);
         x += dc->GetTextExtent(part.text).cx + 5;
     }
-    dc->RestoreDC(saved);
 }

@@ -1,5 +1,6 @@
 #include "adv_static.h"
 
+#include "dc_scopes.h"
 #include "skin_manager.h"
 #include "textconv.h"
 
@@ -99,13 +100,12 @@ void CAdvStatic::OnScrollCycle()
     CDC dc;
     CSize size;
     if (dc.CreateCompatibleDC(nullptr)) {
-        CFont* old = dc.SelectObject(&g_SkinManager.LinkFont);
+        CDCSelector font(dc, &g_SkinManager.LinkFont);
         size = dc.GetTextExtent(m_strText);
         while (size.cx > m_rcScroll.Width() && m_strText.GetLength() >= 6) {
             m_strText = m_strText.Left(m_strText.GetLength() - 4) + u"...";
             size = dc.GetTextExtent(m_strText);
         }
-        dc.SelectObject(old);
     }
 
     m_bScrollStarted = 0;

@@ -1,5 +1,6 @@
 #include "skin_button_ex.h"
 
+#include "dc_scopes.h"
 #include "memory_dc.h"
 #include "program_resources.h"
 #include "skin_draw.h"
@@ -165,37 +166,32 @@ int CSkinButtonEx::ChooseRow(UINT itemState) const
 
 void CSkinButtonEx::DrawPicture(CDC* dc, const CRect& item, int row)
 {
-    CDC picture;
-    if (!picture.CreateCompatibleDC(dc))
-        return;
-    CBitmap* old = picture.SelectObject(&m_bitmap);
-    int w = item.Width(), h = item.Height(), sy = row * m_nRowHeight;
+    int w = item.Width(), h = item.Height();
     BITMAP bk{};
     if (m_bTransparent && m_pParentBk && m_pParentBk->GetBitmap(&bk) && bk.bmWidth > 0) {
         // The parent's background under the picture, as the parent shows it here.
         CRect inParent = item;
         MapWindowPoints(GetParent(), &inParent);
         CMemoryDC mem;
-        CDC background;
-        if (mem.Create(dc, w, h, TRUE) && background.CreateCompatibleDC(dc)) {
-            CBitmap* oldBk = background.SelectObject(m_pParentBk);
+        CPictureDC background(dc, *m_pParentBk);
+        if (mem.Create(dc, w, h, TRUE) && background.IsReady()) {
             for (int x = 0; x < w; x += bk.bmWidth)
                 mem.BitBlt(x, 0, bk.bmWidth, h, &background, 0, inParent.top, SRCCOPY);
-            background.SelectObject(oldBk);
-            TransparentBlit(mem, 0, 0, w, h, picture, 0, sy, w, h, m_crKey);
+            DrawStripRow(&mem, 0, 0, m_bitmap, m_nRows, row, m_crKey, w, h);
             dc->BitBlt(item.left, item.top, w, h, &mem, 0, 0, SRCCOPY);
         }
     } else if (m_bTransparent) {
         CMemoryDC mem;
         if (mem.Create(dc, w, h, FALSE)) {
             mem.FillSolidRect(0, 0, w, h, m_crBk);
-            TransparentBlit(mem, 0, 0, w, h, picture, 0, sy, w, h, m_crKey);
+            DrawStripRow(&mem, 0, 0, m_bitmap, m_nRows, row, m_crKey, w, h);
             dc->BitBlt(item.left, item.top, w, h, &mem, 0, 0, SRCCOPY);
         }
     } else {
-        dc->BitBlt(item.left, item.top, w, h, &picture, 0, sy, SRCCOPY);
+        CPictureDC picture(dc, m_bitmap);
+        if (picture.IsReady())
+            dc->BitBlt(item.left, item.top, w, h, &picture, 0, row * m_nRowHeight, SRCCOPY);
     }
-    picture.SelectObject(old);
 }
 
 void CSkinButtonEx::DrawItem(LPDRAWITEMSTRUCT item)
@@ -212,13 +208,11 @@ void CSkinButtonEx::DrawItem(LPDRAWITEMSTRUCT item)
     GetWindowText(text);
     if (!m_bDrawText || text.IsEmpty())
         return;
-    int saved = dc->SaveDC();
-    if (CFont* font = GetFont())
-        dc->SelectObject(font);
+    CDCSaver saved(dc);
+    dc->SelectObject(GetFont());
     dc->SetTextColor(m_crText);
     dc->SetBkMode(TRANSPARENT);
     dc->DrawText(text, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc->RestoreDC(saved);
 }
 
 void CSkinButtonEx::OnPointerArrived(UINT, CPoint)

@@ -1,5 +1,6 @@
 #include "skin_draw.h"
 
+#include "dc_scopes.h"
 #include "memory_dc.h"
 
 #include <algorithm>
@@ -7,9 +8,9 @@
 namespace {
 
 // The DC the picture is drawn from: the caller's memory DC, or one of our own.
-class PictureDC {
+class SourceDC {
 public:
-    PictureDC(CDC* target, HBITMAP bitmap, CMemoryDC* source) : m_source(source)
+    SourceDC(CDC* target, HBITMAP bitmap, CMemoryDC* source) : m_source(source)
     {
         GetObjectW(bitmap, sizeof m_bm, &m_bm);
         m_dc = source ? source->m_hDC : CreateCompatibleDC(target ? target->m_hDC : nullptr);
@@ -72,7 +73,7 @@ int TransparentTileBlit(HDC dest, int x, int y, int width, int height, HDC src, 
 
 BOOL DrawNinePart(CDC* dc, int left, int top, int right, int bottom, HBITMAP bitmap, BOOL drawCentre)
 {
-    PictureDC pic(dc, bitmap, nullptr);
+    SourceDC pic(dc, bitmap, nullptr);
     if (!pic.dc() || !dc)
         return FALSE;
     HDC to = dc->m_hDC, from = pic.dc();
@@ -95,7 +96,7 @@ BOOL DrawNinePart(CDC* dc, int left, int top, int right, int bottom, HBITMAP bit
 
 int DrawThreePartH(CDC* dc, int x, int y, int right, int, HBITMAP bitmap, int rows, int row, CMemoryDC* source)
 {
-    PictureDC pic(dc, bitmap, source);
+    SourceDC pic(dc, bitmap, source);
     if (!pic.dc() || !dc || rows <= 0)
         return pic.Finish();
     HDC to = dc->m_hDC, from = pic.dc();
@@ -111,7 +112,7 @@ int DrawThreePartH(CDC* dc, int x, int y, int right, int, HBITMAP bitmap, int ro
 
 int DrawTiledRow(CDC* dc, int x, int y, int right, int, HBITMAP bitmap, int rows, int row, CMemoryDC* source)
 {
-    PictureDC pic(dc, bitmap, source);
+    SourceDC pic(dc, bitmap, source);
     if (!pic.dc() || !dc || rows <= 0)
         return pic.Finish();
     int rh = pic.Height() / rows;
@@ -121,10 +122,22 @@ int DrawTiledRow(CDC* dc, int x, int y, int right, int, HBITMAP bitmap, int rows
     return pic.Finish();
 }
 
+BOOL DrawStripRow(CDC* dc, int x, int y, HBITMAP strip, int rows, int row, COLORREF key, int width, int height)
+{
+    if (!dc || rows <= 0 || row < 0 || row >= rows)
+        return FALSE;
+    CPictureDC picture(dc, strip);
+    int rowHeight = picture.Height() / rows;
+    if (!picture.IsReady() || picture.Width() <= 0 || rowHeight <= 0)
+        return FALSE;
+    int w = width > 0 ? width : picture.Width(), h = height > 0 ? height : rowHeight;
+    return TransparentBlt(dc->m_hDC, x, y, w, h, picture, 0, row * rowHeight, w, h, key);
+}
+
 void DrawTransparentCell(CDC* dc, int x, int y, int, int, HBITMAP bitmap, int columns, int column, CMemoryDC* source,
                          COLORREF key)
 {
-    PictureDC pic(dc, bitmap, source);
+    SourceDC pic(dc, bitmap, source);
     if (pic.dc() && dc && columns > 0) {
         int cw = pic.Width() / columns;
         if (cw > 0 && pic.Height() > 0)

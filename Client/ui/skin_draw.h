@@ -23,6 +23,11 @@ int DrawThreePartH(CDC* dc, int x, int y, int right, int bottom, HBITMAP bitmap,
                    CMemoryDC* source);
 // One row state at full width from x while x < right (the last copy is not cut).
 int DrawTiledRow(CDC* dc, int x, int y, int right, int bottom, HBITMAP bitmap, int rows, int row, CMemoryDC* source);
+// Row `row` of a strip of `rows` equal rows at (x, y) with the key colour
+// left out; width and height above 0 cut it (or, beyond the picture, reach
+// past it). The state pictures of buttons and caption buttons, icons.
+BOOL DrawStripRow(CDC* dc, int x, int y, HBITMAP strip, int rows, int row, COLORREF key, int width = 0,
+                  int height = 0);
 // One column state at (x, y) with the key colour left out.
 void DrawTransparentCell(CDC* dc, int x, int y, int right, int bottom, HBITMAP bitmap, int columns, int column,
                          CMemoryDC* source, COLORREF key);

@@ -1,5 +1,6 @@
 #include "tran_button.h"
 
+#include "dc_scopes.h"
 #include "skin_button_ex.h"
 #include "skin_manager.h"
 
@@ -32,12 +33,11 @@ void CTranButton::DrawItem(LPDRAWITEMSTRUCT item)
     GetWindowText(text);
     if (text.IsEmpty())
         return;
-    int saved = dc->SaveDC();
+    CDCSaver saved(dc);
     dc->SelectObject(&g_SkinManager.NormalFont);
     dc->SetTextColor(g_SkinManager.ThemeDarkColor);
     dc->SetBkMode(TRANSPARENT);
     dc->DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc->RestoreDC(saved);
 }
 
 void CTranButton::OnPointerArrived(UINT, CPoint)

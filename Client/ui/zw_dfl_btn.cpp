@@ -1,5 +1,6 @@
 #include "zw_dfl_btn.h"
 
+#include "dc_scopes.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
 
@@ -38,18 +39,14 @@ void CZWDflBtn::DrawOpaque(CDC* dc, const CRect& item, int state)
 
 void CZWDflBtn::DrawFace(CDC* dc, int left, int top, int right, int bottom, int state)
 {
-    if (!m_bitmap.m_hObject)
+    CPictureDC picture(dc, m_bitmap);
+    if (!picture.IsReady())
         return;
-    CDC picture;
-    if (!picture.CreateCompatibleDC(dc))
-        return;
-    CBitmap* old = picture.SelectObject(&m_bitmap);
     int w = right - left, sy = state * m_nRowHeight;
     int slice = std::min(w - 2 * kCap, m_nWidth - 2 * kCap);
     dc->BitBlt(left, top, kCap, m_nRowHeight, &picture, 0, sy, SRCCOPY);
     TileBlit(*dc, left + kCap, top, w - 2 * kCap, m_nRowHeight, picture, kCap, sy, slice, m_nRowHeight, SRCCOPY);
     dc->BitBlt(right - kCap, top, kCap, m_nRowHeight, &picture, m_nWidth - kCap, sy, SRCCOPY);
-    picture.SelectObject(old);
 }
 
 void CZWDflBtn::DrawText(CDC* dc, int left, int top, int right, int bottom, int state)
@@ -60,11 +57,9 @@ void CZWDflBtn::DrawText(CDC* dc, int left, int top, int right, int bottom, int 
         return;
     bool pushed = (SendMessage(BM_GETSTATE) & BST_PUSHED) != 0 || m_nPressedState;
     CRect rc(left, top, right, bottom);
-    int saved = dc->SaveDC();
-    if (CFont* font = GetFont())
-        dc->SelectObject(font);
+    CDCSaver saved(dc);
+    dc->SelectObject(GetFont());
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(pushed ? m_crPressedText : m_crText);
     dc->DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc->RestoreDC(saved);
 }

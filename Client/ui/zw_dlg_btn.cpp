@@ -1,5 +1,6 @@
 #include "zw_dlg_btn.h"
 
+#include "dc_scopes.h"
 #include "memory_dc.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -112,12 +113,8 @@ void CZWDlgBtn::DrawItem(LPDRAWITEMSTRUCT item)
 
 void CZWDlgBtn::DrawOpaque(CDC* dc, const CRect& item, int)
 {
-    CDC picture;
-    if (m_bitmap.m_hObject && picture.CreateCompatibleDC(dc)) {
-        CBitmap* old = picture.SelectObject(&m_bitmap);
+    if (CPictureDC picture(dc, m_bitmap); picture.IsReady())
         dc->BitBlt(item.left, item.top, item.Width(), item.Height(), &picture, 0, 0, SRCCOPY);
-        picture.SelectObject(old);
-    }
     DrawText(dc, item.left, item.top, item.right, item.bottom, 0);
 }
 
@@ -135,18 +132,14 @@ void CZWDlgBtn::DrawTransparent(CDC* dc, int left, int top, int right, int botto
 
 void CZWDlgBtn::DrawFace(CDC* dc, int left, int top, int right, int bottom, int state)
 {
-    if (!m_bitmap.m_hObject)
+    CPictureDC picture(dc, m_bitmap);
+    if (!picture.IsReady())
         return;
-    CDC picture;
-    if (!picture.CreateCompatibleDC(dc))
-        return;
-    CBitmap* old = picture.SelectObject(&m_bitmap);
     int w = right - left, sy = state * m_nRowHeight;
     int slice = std::min(w - 2 * kCap, m_nWidth - 2 * kCap);
     TransparentBlit(*dc, left, top, kCap, m_nRowHeight, picture, 0, sy, kCap, m_nRowHeight, m_crKey);
     TransparentTileBlit(*dc, left + kCap, top, w - 2 * kCap, m_nRowHeight, picture, kCap, sy, slice, m_nRowHeight, m_crKey);
     TransparentBlit(*dc, right - kCap, top, kCap, m_nRowHeight, picture, m_nWidth - kCap, sy, kCap, m_nRowHeight, m_crKey);
-    picture.SelectObject(old);
 }
 
 void CZWDlgBtn::DrawText(CDC* dc, int left, int top, int right, int bottom, int state)
@@ -158,13 +151,11 @@ void CZWDlgBtn::DrawText(CDC* dc, int left, int top, int right, int bottom, int 
     CRect rc(left, top, right, bottom);
     if (state == 2)
         rc.OffsetRect(1, 1);
-    int saved = dc->SaveDC();
-    if (CFont* font = GetFont())
-        dc->SelectObject(font);
+    CDCSaver saved(dc);
+    dc->SelectObject(GetFont());
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_crText ? m_crText : g_SkinManager.ItemTextColor);
     dc->DrawText(text, &rc, DT_VCENTER | DT_SINGLELINE | (m_bLeftAlign ? 0 : DT_CENTER));
-    dc->RestoreDC(saved);
 }
 
 void CZWDlgBtn::OnLButtonDown(UINT flags, CPoint point)

@@ -1,5 +1,6 @@
 #include "zw_static.h"
 
+#include "dc_scopes.h"
 #include "memory_dc.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -87,9 +88,8 @@ void CZWStatic::CalcTextRect()
     CDC dc;
     if (!dc.CreateCompatibleDC(nullptr))
         return;
-    CFont* old = dc.SelectObject(&g_SkinManager.LinkFont);
+    CDCSelector font(dc, &g_SkinManager.LinkFont);
     CSize size = dc.GetTextExtent(m_strText);
-    dc.SelectObject(old);
     m_rcText.SetRect(0, 0, size.cx, size.cy);
 }
 
@@ -103,13 +103,7 @@ CSize CZWStatic::IconSize() const
 
 void CZWStatic::DrawIcon(CDC* dc, int x, int y) const
 {
-    CSize size = IconSize();
-    CDC icon;
-    if (size.cx <= 0 || !icon.CreateCompatibleDC(dc))
-        return;
-    HGDIOBJ old = icon.SelectObject(m_hIcon);
-    TransparentBlit(*dc, x, y, size.cx, size.cy, icon, 0, 0, size.cx, size.cy, kSkinKey);
-    icon.SelectObject(old);
+    DrawStripRow(dc, x, y, m_hIcon, 1, 0, kSkinKey);
 }
 
 void CZWStatic::DrawContent(CDC* target)
@@ -142,7 +136,7 @@ void CZWStatic::DrawContent(CDC* target)
                 textRect.OffsetRect(icon.cx + 3, 0);
             }
         }
-        int saved = dc->SaveDC();
+        CDCSaver saved(dc);
         dc->SetBkMode(TRANSPARENT);
         dc->SetTextColor(m_crText);
         dc->SelectObject(m_pHoverFont && m_bHovering ? m_pHoverFont : m_pTextFont ? m_pTextFont : OwnFont());
@@ -160,7 +154,6 @@ void CZWStatic::DrawContent(CDC* target)
             m_rcText.right = m_rcText.left + w;
             m_rcText.bottom = m_rcText.top + h;
         }
-        dc->RestoreDC(saved);
     }
     if (!target)
         ReleaseDC(dc);
@@ -173,10 +166,9 @@ void CZWStatic::DrawBackground(CDC* dc, int left, int top, int right, int bottom
     if (w <= 0 || h <= 0 || !GetObjectW(m_hBackground, sizeof bm, &bm))
         return;
     CMemoryDC mem;
-    CDC picture;
-    if (!mem.Create(dc, w, h, TRUE) || !picture.CreateCompatibleDC(dc))
+    CPictureDC picture(dc, m_hBackground);
+    if (!mem.Create(dc, w, h, TRUE) || !picture.IsReady())
         return;
-    HGDIOBJ old = picture.SelectObject(m_hBackground);
     int bw = bm.bmWidth, bh = bm.bmHeight, sx = 0, sy = m_nOffsetY;
     if (m_bFromParent) {
         // The parent's picture is anchored at the parent's bottom-right corner.
@@ -196,7 +188,6 @@ void CZWStatic::DrawBackground(CDC* dc, int left, int top, int right, int bottom
         tileWidth = bw / 3;
     }
     TileBlit(mem, 0, 0, w, h, picture, sx, sy, tileWidth, bh, SRCCOPY);
-    picture.SelectObject(old);
     dc->BitBlt(left, top, w, h, &mem, 0, 0, SRCCOPY);
 }
 

@@ -20,6 +20,7 @@ std::map<int, const DialogTemplate*>& Templates()
     return t;
 }
 std::mutex g_templateLock;
+ModalDialogHook g_modalHook;
 
 bool IsPushButton(CWnd* w)
 {
@@ -142,6 +143,8 @@ INT_PTR CDialog::DoModal()
         Host()->Widget()->setWindowModality(Qt::ApplicationModal);
         ShowWindow(SW_SHOW);
         SetForegroundWindow();
+        if (ModalDialogHook hook = g_modalHook) // a copy: the hook may replace itself
+            hook(*this);
         ModalLoop loop;
         m_modalLoop = &loop;
         if (!m_ended)
@@ -158,6 +161,8 @@ INT_PTR CDialog::DoModal()
         owner->SetForegroundWindow();
     return m_nModalResult;
 }
+
+void SetModalDialogHook(ModalDialogHook hook) { g_modalHook = std::move(hook); }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent)
 {

@@ -6,6 +6,8 @@
 #include "cwnd.h"
 #include "dialog_template.h"
 
+#include <functional>
+
 class CDataExchange {
 public:
     CDataExchange(CWnd* dialog, BOOL save) : m_bSaveAndValidate(save), m_pDlgWnd(dialog) {}
@@ -58,3 +60,8 @@ private:
     int m_nModalResult = -1;
     bool m_ended = false;
 };
+
+// Tests: called by DoModal once the dialog is shown, before its loop runs.
+// An empty hook removes it.
+using ModalDialogHook = std::function<void(CDialog& dialog)>;
+void SetModalDialogHook(ModalDialogHook hook);

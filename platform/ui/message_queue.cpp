@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -31,6 +32,7 @@ namespace {
 const QEvent::Type kDrainEvent = static_cast<QEvent::Type>(QEvent::User + 101);
 const QEvent::Type kSendEvent = static_cast<QEvent::Type>(QEvent::User + 102);
 const QEvent::Type kQuitEvent = static_cast<QEvent::Type>(QEvent::User + 103);
+const QEvent::Type kTaskEvent = static_cast<QEvent::Type>(QEvent::User + 104);
 
 std::mutex g_postLock;
 std::deque<MSG> g_posted;
@@ -52,6 +54,11 @@ struct SendEvent : QEvent {
     std::shared_ptr<SendCall> call;
 };
 
+struct TaskEvent : QEvent {
+    explicit TaskEvent(std::function<void()> t) : QEvent(kTaskEvent), task(std::move(t)) {}
+    std::function<void()> task;
+};
+
 struct QuitEvent : QEvent {
     explicit QuitEvent(int c) : QEvent(kQuitEvent), code(c) {}
     int code;
@@ -61,7 +68,9 @@ struct Timer {
     HWND window;
     UINT_PTR id;
     TIMERPROC proc;
+    UINT elapse = 1;
     bool due = false;
+    long long fakeDue = 0; // on the fake clock: when it ticks next
 };
 
 class Pump : public QObject {
@@ -69,10 +78,23 @@ public:
     bool event(QEvent* e) override;
     void Drain();
     void Deliver(MSG& m);
-    void timerEvent(QTimerEvent* e) override;
+    void timerEvent(QTimerEvent* e) override { Tick(e->timerId()); }
+    // A timer's period ended: its tick now, or once the posts are handled.
+    void Tick(int key);
     void FireDue(HWND window);
-    std::map<int, Timer> timers; // Qt timer id -> timer
+    // Keys are Qt timer ids, or negative for timers on the fake clock.
+    int StartTimer(UINT elapse);
+    void StopTimer(int key)
+    {
+        if (key > 0)
+            killTimer(key);
+    }
+    std::map<int, Timer> timers; // key -> timer
 };
+
+bool g_fakeClock = false;
+long long g_fakeNow = 0;
+int g_nextFakeKey = -1;
 
 Pump* g_pump = nullptr;
 DWORD g_uiThread = 0;
@@ -187,6 +209,10 @@ bool Pump::event(QEvent* e)
         RunSend(*static_cast<SendEvent*>(e)->call);
         return true;
     }
+    if (e->type() == kTaskEvent) {
+        static_cast<TaskEvent*>(e)->task();
+        return true;
+    }
     if (e->type() == kQuitEvent) {
         QCoreApplication::exit(static_cast<QuitEvent*>(e)->code); // every running loop ends
         return true;
@@ -194,16 +220,23 @@ bool Pump::event(QEvent* e)
     return QObject::event(e);
 }
 
-void Pump::timerEvent(QTimerEvent* e)
+int Pump::StartTimer(UINT elapse)
 {
-    auto it = timers.find(e->timerId());
+    if (g_fakeClock)
+        return g_nextFakeKey--;
+    return startTimer(static_cast<int>(std::max<UINT>(elapse, 1)), Qt::PreciseTimer);
+}
+
+void Pump::Tick(int key)
+{
+    auto it = timers.find(key);
     if (it == timers.end())
         return;
     Timer& t = it->second;
     if (t.window) {
         int pending = 0;
         if (!registry::AddPending(t.window, 0, &pending)) {
-            killTimer(e->timerId());
+            StopTimer(key);
             timers.erase(it);
             return;
         }
@@ -288,12 +321,53 @@ void KillTimersOf(HWND window)
         return;
     for (auto it = g_pump->timers.begin(); it != g_pump->timers.end();) {
         if (it->second.window == window) {
-            g_pump->killTimer(it->first);
+            g_pump->StopTimer(it->first);
             it = g_pump->timers.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void SetFakeClock(bool on)
+{
+    EnsureWindowLayer();
+    if (on == g_fakeClock || !g_pump)
+        return;
+    g_fakeClock = on;
+    // Running timers move over to the clock now in use, their periods anew.
+    std::map<int, Timer> moved;
+    for (auto& [key, t] : g_pump->timers) {
+        g_pump->StopTimer(key);
+        Timer copy = t;
+        copy.fakeDue = g_fakeNow + std::max<UINT>(t.elapse, 1);
+        if (int k = g_pump->StartTimer(t.elapse))
+            moved[k] = copy;
+    }
+    g_pump->timers = std::move(moved);
+}
+
+void AdvanceFakeClock(UINT ms)
+{
+    if (!g_pump || !g_fakeClock)
+        return;
+    const long long end = g_fakeNow + ms;
+    for (;;) {
+        auto next = g_pump->timers.end();
+        for (auto it = g_pump->timers.begin(); it != g_pump->timers.end(); ++it)
+            if (it->second.fakeDue <= end && (next == g_pump->timers.end() || it->second.fakeDue < next->second.fakeDue))
+                next = it;
+        if (next == g_pump->timers.end())
+            break;
+        g_fakeNow = next->second.fakeDue;
+        next->second.fakeDue += std::max<UINT>(next->second.elapse, 1);
+        g_pump->Tick(next->first);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    g_fakeNow = end;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 } // namespace queue
@@ -303,6 +377,14 @@ using namespace queue;
 void AbandonPendingSends() { AbandonSends(nullptr); }
 
 BOOL IsUiThread() { return g_pump && GetCurrentThreadId() == g_uiThread ? TRUE : FALSE; }
+
+BOOL PostUiTask(std::function<void()> task)
+{
+    if (!g_pump || !task)
+        return FALSE;
+    QCoreApplication::postEvent(g_pump, new TaskEvent(std::move(task)));
+    return TRUE;
+}
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -404,13 +486,13 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc)
     }
     auto it = FindTimer(window, id);
     if (it != g_pump->timers.end()) {
-        g_pump->killTimer(it->first);
+        g_pump->StopTimer(it->first);
         g_pump->timers.erase(it);
     }
-    int qtId = g_pump->startTimer(static_cast<int>(std::max<UINT>(elapse, 1)), Qt::PreciseTimer);
-    if (!qtId)
+    int key = g_pump->StartTimer(elapse);
+    if (!key)
         return 0;
-    g_pump->timers[qtId] = Timer{window, id, proc};
+    g_pump->timers[key] = Timer{window, id, proc, elapse, false, g_fakeNow + std::max<UINT>(elapse, 1)};
     return window ? (id ? id : 1) : id;
 }
 
@@ -421,7 +503,7 @@ BOOL KillTimer(HWND window, UINT_PTR id)
     auto it = FindTimer(window, id);
     if (it == g_pump->timers.end())
         return FALSE;
-    g_pump->killTimer(it->first);
+    g_pump->StopTimer(it->first);
     g_pump->timers.erase(it);
     return TRUE;
 }

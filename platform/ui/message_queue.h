@@ -11,4 +11,13 @@ void AbandonSends(HWND window); // null: every send, and no new ones (shutdown)
 void KillTimersOf(HWND window);
 void ClearTempObjects(); // per idle: the wrappers FromHandle lent out
 
+// Tests: while the fake clock is on, timers set (and those already running)
+// count fake milliseconds that only AdvanceFakeClock moves; their ticks take
+// the same way as real ones (after the window's posted messages, one
+// pending tick per timer). Turned off, the timers left run in real time.
+void SetFakeClock(bool on);
+// Moves the fake clock, delivering each tick that falls due at its time and
+// what it posted before the next one.
+void AdvanceFakeClock(UINT ms);
+
 } // namespace queue

@@ -5,6 +5,8 @@
 
 #include "winmsg.h"
 
+#include <functional>
+
 using TIMERPROC = void (*)(HWND window, UINT message, UINT_PTR id, DWORD time);
 
 // Messages. PostMessage works from any thread and keeps the order per
@@ -24,6 +26,10 @@ inline LRESULT SendMessageTimeout(HWND w, UINT m, WPARAM wp, LPARAM lp, UINT f, 
     return SendMessageTimeoutW(w, m, wp, lp, f, t, r);
 }
 BOOL IsUiThread();
+// Runs the task on the UI thread soon, from any thread: how a library's
+// callback hands the data it copied to the windows. False (and never run)
+// when the window layer is not up.
+BOOL PostUiTask(std::function<void()> task);
 // At shutdown: every waiting and every later cross-thread send returns 0.
 void AbandonPendingSends();
 

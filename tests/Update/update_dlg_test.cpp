@@ -1,10 +1,12 @@
 // The update dialog on screen (offscreen here): its controls follow the
 // update, failures ask Retry or Cancel, and only Cancel or closing ends it.
 #include "update_dlg.h"
+#include "about_dlg.h"
 
 #include "cross_process_window.h"
 #include "cstring_print.h"
 #include "message_box.h"
+#include "next_modal.h"
 #include "scoped_runtime_folder.h"
 #include "system_menu.h"
 #include "temp_folder.h"
@@ -185,7 +187,7 @@ TEST_F(UpdateDlgTest, EscapeAndEnterDoNotEndItButCancelAnswersZero)
     uitest::Key(&dialog, VK_ESCAPE);
     dialog.SetFocus(); // away from the buttons: Enter would press the disabled OK
     uitest::Key(&dialog, VK_RETURN);
-    uitest::PumpFor(200);
+    uitest::Pump();
     EXPECT_FALSE(dialog.Finished());
     EXPECT_TRUE(dialog.IsWindowVisible());
     EXPECT_TRUE(answers.empty());
@@ -195,31 +197,6 @@ TEST_F(UpdateDlgTest, EscapeAndEnterDoNotEndItButCancelAnswersZero)
     EXPECT_EQ(dialog.Result(), 0);
     EXPECT_EQ(answers, (AnswerList{{1725, 0}}));
 }
-
-namespace {
-
-// Reads the open about box and closes it, from inside its modal loop.
-struct AboutBoxSeen {
-    std::vector<CString> texts;
-    bool closed = false;
-} g_about;
-
-void CloseAboutBox(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND box = FindWindowW(nullptr, u"关于 update");
-    if (!box)
-        return;
-    KillTimer(nullptr, id);
-    for (CWnd* c = CWnd::FromHandle(box)->GetWindow(GW_CHILD); c; c = c->GetNextWindow()) {
-        CString text;
-        c->GetWindowText(text);
-        g_about.texts.push_back(text);
-    }
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    g_about.closed = true;
-}
-
-} // namespace
 
 TEST_F(UpdateDlgTest, TheSystemMenuShowsTheAboutBox)
 {
@@ -237,13 +214,22 @@ TEST_F(UpdateDlgTest, TheSystemMenuShowsTheAboutBox)
     EXPECT_EQ(label, u"关于 update(&A)...");
 
     SetPopupMenuRunner([](HMENU, POINT) -> UINT { return IDM_ABOUTBOX; });
-    g_about = {};
-    SetTimer(nullptr, 0, 20, &CloseAboutBox);
+    // Reads the open about box and closes it, from inside its modal loop.
+    std::vector<CString> texts;
+    CString caption;
+    uitest::NextModal<CAboutDlg> about([&](CAboutDlg& box) {
+        box.GetWindowText(caption);
+        for (CWnd* c = box.GetWindow(GW_CHILD); c; c = c->GetNextWindow()) {
+            CString text;
+            c->GetWindowText(text);
+            texts.push_back(text);
+        }
+        box.PostMessage(WM_COMMAND, IDOK, 0);
+    });
     ASSERT_TRUE(TrackSystemMenu(dialog.m_hWnd));
-    ASSERT_TRUE(uitest::PumpUntil([] { return g_about.closed; }));
-    uitest::PumpFor(50);
-    EXPECT_EQ(g_about.texts, (std::vector<CString>{u"update 1.0 版", u"自动升级程序", u"确定"}));
-    EXPECT_EQ(FindWindowW(nullptr, u"关于 update"), nullptr);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return about.Ran() && !FindWindowW(nullptr, u"关于 update"); }));
+    EXPECT_EQ(caption, u"关于 update");
+    EXPECT_EQ(texts, (std::vector<CString>{u"update 1.0 版", u"自动升级程序", u"确定"}));
     EXPECT_FALSE(dialog.Finished()); // the update goes on
 
     // Close ends the update as the close box does.

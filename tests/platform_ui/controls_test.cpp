@@ -7,32 +7,34 @@
 #include "cprogressctrl.h"
 #include "ctreectrl.h"
 #include "ctooltipctrl.h"
+#include "recording_wnd.h"
 #include "ui_testing.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class Parent : public CWnd {
+// Records what the controls send; keeps the list view's change records too.
+class Parent : public uitest::RecordingWnd {
 public:
-    std::vector<std::pair<int, UINT>> commands;
-    std::vector<std::pair<int, UINT>> notes; // id, code
+    Parent() : RecordingWnd(CRect(0, 0, 300, 200)) {}
     std::vector<NMLISTVIEW> changes;
-    BOOL Make() { return CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0); }
+    bool Made() const { return m_hWnd != nullptr; }
+    // The commands as (id, code).
+    std::vector<std::pair<int, UINT>> Commands() const
+    {
+        std::vector<std::pair<int, UINT>> out;
+        for (WPARAM wp : commands)
+            out.emplace_back(LOWORD(wp), HIWORD(wp));
+        return out;
+    }
 
 protected:
-    BOOL OnCommand(WPARAM wp, LPARAM lp) override
-    {
-        commands.emplace_back(LOWORD(wp), HIWORD(wp));
-        return CWnd::OnCommand(wp, lp);
-    }
     BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override
     {
-        auto* n = reinterpret_cast<NMHDR*>(lp);
-        notes.emplace_back(static_cast<int>(n->idFrom), n->code);
-        if (n->code == LVN_ITEMCHANGED)
+        if (reinterpret_cast<NMHDR*>(lp)->code == LVN_ITEMCHANGED)
             changes.push_back(*reinterpret_cast<NMLISTVIEW*>(lp));
-        return CWnd::OnNotify(wp, lp, result);
+        return RecordingWnd::OnNotify(wp, lp, result);
     }
 };
 
@@ -41,7 +43,7 @@ protected:
 TEST(Controls, CheckBoxesAndButtonsNotifyTheParent)
 {
     Parent p;
-    ASSERT_TRUE(p.Make());
+    ASSERT_TRUE(p.Made());
     CButton box, push;
     ASSERT_TRUE(box.Create(u"记住密码", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 100, 20), &p, 10));
     ASSERT_TRUE(push.Create(u"确定", WS_CHILD | WS_VISIBLE, CRect(0, 30, 80, 54), &p, 11));
@@ -50,9 +52,9 @@ TEST(Controls, CheckBoxesAndButtonsNotifyTheParent)
     EXPECT_EQ(box.GetCheck(), BST_CHECKED);
     uitest::Click(&push, CPoint(5, 5));
     EXPECT_EQ(push.GetCheck(), BST_UNCHECKED);
-    ASSERT_EQ(p.commands.size(), 2u);
-    EXPECT_EQ(p.commands[0], std::make_pair(10, BN_CLICKED));
-    EXPECT_EQ(p.commands[1], std::make_pair(11, BN_CLICKED));
+    ASSERT_EQ(p.Commands().size(), 2u);
+    EXPECT_EQ(p.Commands()[0], std::make_pair(10, BN_CLICKED));
+    EXPECT_EQ(p.Commands()[1], std::make_pair(11, BN_CLICKED));
     box.SetCheck(BST_UNCHECKED);
     EXPECT_EQ(p.IsDlgButtonChecked(10), BST_UNCHECKED);
 }
@@ -60,7 +62,7 @@ TEST(Controls, CheckBoxesAndButtonsNotifyTheParent)
 TEST(Controls, EditTextSelectionAndLimit)
 {
     Parent p;
-    ASSERT_TRUE(p.Make());
+    ASSERT_TRUE(p.Made());
     CEdit e;
     ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &p, 20));
     e.SetWindowText(u"房间号");
@@ -75,14 +77,14 @@ TEST(Controls, EditTextSelectionAndLimit)
     e.ReplaceSel(u"X");
     e.GetWindowText(text);
     EXPECT_EQ(text, u"房X号");
-    EXPECT_FALSE(p.commands.empty());
-    EXPECT_EQ(p.commands.back(), std::make_pair(20, EN_CHANGE));
+    EXPECT_FALSE(p.Commands().empty());
+    EXPECT_EQ(p.Commands().back(), std::make_pair(20, EN_CHANGE));
 }
 
 TEST(Controls, ComboAndListBoxItems)
 {
     Parent p;
-    ASSERT_TRUE(p.Make());
+    ASSERT_TRUE(p.Made());
     CComboBox c;
     ASSERT_TRUE(c.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 100, 100), &p, 30));
     EXPECT_EQ(c.AddString(u"一"), 0);
@@ -96,7 +98,7 @@ TEST(Controls, ComboAndListBoxItems)
     EXPECT_EQ(s, u"一");
     EXPECT_EQ(c.FindStringExact(-1, u"二"), 1);
     EXPECT_EQ(c.SetCurSel(5), CB_ERR);
-    EXPECT_TRUE(p.commands.empty()); // set by the program: no notification
+    EXPECT_TRUE(p.Commands().empty()); // set by the program: no notification
 
     CListBox l;
     ASSERT_TRUE(l.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(0, 100, 100, 200), &p, 31));
@@ -114,7 +116,7 @@ TEST(Controls, ComboAndListBoxItems)
 TEST(Controls, ProgressClampsAndTooltipKeepsToolTexts)
 {
     Parent p;
-    ASSERT_TRUE(p.Make());
+    ASSERT_TRUE(p.Made());
     CProgressCtrl bar;
     ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 10), &p, 40));
     bar.SetRange32(0, 50);
@@ -137,7 +139,7 @@ TEST(Controls, ProgressClampsAndTooltipKeepsToolTexts)
 TEST(Controls, ReportListRowsColumnsAndSelection)
 {
     Parent p;
-    ASSERT_TRUE(p.Make());
+    ASSERT_TRUE(p.Made());
     CListCtrl list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 150), &p, 50));
     EXPECT_EQ(list.InsertColumn(0, u"昵称", LVCFMT_LEFT, 80), 0);
@@ -179,7 +181,7 @@ TEST(Controls, ReportListRowsColumnsAndSelection)
 TEST(Controls, TreeItemsAndSelectionNotices)
 {
     Parent p;
-    ASSERT_TRUE(p.Make());
+    ASSERT_TRUE(p.Made());
     CTreeCtrl tree;
     ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(0, 0, 200, 150), &p, 60));
     HTREEITEM group = tree.InsertItem(u"好友");
@@ -196,10 +198,10 @@ TEST(Controls, TreeItemsAndSelectionNotices)
     EXPECT_EQ(tree.GetItemState(group, TVIS_EXPANDED), TVIS_EXPANDED);
     tree.SelectItem(b);
     EXPECT_EQ(tree.GetSelectedItem(), b);
-    EXPECT_NE(std::find(p.notes.begin(), p.notes.end(), std::make_pair(60, TVN_SELCHANGED)), p.notes.end());
-    p.notes.clear();
+    EXPECT_NE(std::find(p.notifications.begin(), p.notifications.end(), std::make_pair(60, TVN_SELCHANGED)), p.notifications.end());
+    p.notifications.clear();
     tree.DeleteItem(group);
-    EXPECT_EQ(std::count(p.notes.begin(), p.notes.end(), std::make_pair(60, TVN_DELETEITEM)), 3);
+    EXPECT_EQ(std::count(p.notifications.begin(), p.notifications.end(), std::make_pair(60, TVN_DELETEITEM)), 3);
     EXPECT_EQ(tree.GetCount(), 0u);
 }
 
@@ -219,7 +221,7 @@ public:
 TEST(Controls, KeysTypedIntoAComboEditPassItsFilter)
 {
     Parent p;
-    ASSERT_TRUE(p.Make());
+    ASSERT_TRUE(p.Made());
     DigitsCombo c;
     ASSERT_TRUE(c.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 100, 100), &p, 70));
     c.SetFocus();

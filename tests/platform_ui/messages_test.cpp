@@ -3,6 +3,8 @@
 #include "cdialog.h"
 #include "cwinapp.h"
 #include "cwnd.h"
+#include "fake_timers.h"
+#include "recording_wnd.h"
 #include "ui_testing.h"
 #include "window_message_sender.h"
 
@@ -17,33 +19,32 @@ namespace {
 constexpr UINT WM_RECORD = WM_USER + 1;
 constexpr UINT WM_BLOCK = WM_USER + 2;
 
-class RecordingWnd : public CWnd {
+// A hidden recording window whose message map answers WM_RECORD, ticks and
+// commands by id and by range.
+class RecordingWnd : public uitest::RecordingWnd {
 public:
-    std::vector<std::pair<UINT, WPARAM>> got;
-    std::vector<UINT_PTR> ticks;
-    std::vector<UINT> commands;
-    BOOL Make()
+    RecordingWnd() : uitest::RecordingWnd(CRect(0, 0, 50, 50), WS_POPUP) {}
+    std::vector<UINT> handled; // the commands the map found handlers for
+    bool Made() const { return m_hWnd != nullptr; }
+    // WM_RECORD and WM_TIMER as they arrived: (message, wParam).
+    std::vector<std::pair<UINT, WPARAM>> Got() const
     {
-        return CreateEx(0, nullptr, u"recorder", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0);
+        std::vector<std::pair<UINT, WPARAM>> got;
+        for (const uitest::Received& r : received)
+            if (r.message == WM_RECORD || r.message == WM_TIMER)
+                got.emplace_back(r.message, r.wParam);
+        return got;
     }
 
 protected:
-    LRESULT OnRecord(WPARAM wp, LPARAM lp)
-    {
-        got.emplace_back(WM_RECORD, wp);
-        return static_cast<LRESULT>(wp) + lp;
-    }
-    void OnTimer(UINT_PTR id)
-    {
-        ticks.push_back(id);
-        got.emplace_back(WM_TIMER, id);
-    }
-    void OnFirst() { commands.push_back(100); }
-    void OnRange(UINT id) { commands.push_back(id); }
+    LRESULT OnRecord(WPARAM wp, LPARAM lp) { return static_cast<LRESULT>(wp) + lp; }
+    void OnTimer(UINT_PTR) {}
+    void OnFirst() { handled.push_back(100); }
+    void OnRange(UINT id) { handled.push_back(id); }
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(RecordingWnd, CWnd)
+BEGIN_MESSAGE_MAP(RecordingWnd, uitest::RecordingWnd)
     ON_MESSAGE(WM_RECORD, OnRecord)
     ON_WM_TIMER()
     ON_COMMAND(100, OnFirst)
@@ -55,24 +56,24 @@ END_MESSAGE_MAP()
 TEST(Messages, PostedMessagesArriveInOrderAndSendsRunAtOnce)
 {
     RecordingWnd w;
-    ASSERT_TRUE(w.Make());
+    ASSERT_TRUE(w.Made());
     for (WPARAM i = 0; i < 5; ++i)
         EXPECT_TRUE(w.PostMessage(WM_RECORD, i));
     EXPECT_EQ(w.SendMessage(WM_RECORD, 40, 2), 42); // same thread: handled before the posts
-    ASSERT_TRUE(uitest::PumpUntil([&] { return w.got.size() == 6; }));
-    EXPECT_EQ(w.got[0].second, 40u);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return w.Got().size() == 6; }));
+    EXPECT_EQ(w.Got()[0].second, 40u);
     for (WPARAM i = 0; i < 5; ++i)
-        EXPECT_EQ(w.got[i + 1].second, i);
+        EXPECT_EQ(w.Got()[i + 1].second, i);
 }
 
 TEST(Messages, CommandsFindTheirHandlersByIdAndRange)
 {
     RecordingWnd w;
-    ASSERT_TRUE(w.Make());
+    ASSERT_TRUE(w.Made());
     w.SendMessage(WM_COMMAND, 100);
     w.SendMessage(WM_COMMAND, 205);
     w.SendMessage(WM_COMMAND, 211); // no handler
-    EXPECT_EQ(w.commands, (std::vector<UINT>{100, 205}));
+    EXPECT_EQ(w.handled, (std::vector<UINT>{100, 205}));
 }
 
 TEST(Messages, PostingToADeadWindowIsDroppedAndFails)
@@ -80,7 +81,7 @@ TEST(Messages, PostingToADeadWindowIsDroppedAndFails)
     HWND gone;
     {
         RecordingWnd w;
-        ASSERT_TRUE(w.Make());
+        ASSERT_TRUE(w.Made());
         gone = w.m_hWnd;
         EXPECT_TRUE(::PostMessageW(gone, WM_RECORD, 1, 0));
         EXPECT_TRUE(w.DestroyWindow());
@@ -94,7 +95,7 @@ TEST(Messages, PostingToADeadWindowIsDroppedAndFails)
 TEST(Messages, WorkerThreadPostsKeepOrderAndSendsWaitForTheAnswer)
 {
     RecordingWnd w;
-    ASSERT_TRUE(w.Make());
+    ASSERT_TRUE(w.Made());
     HWND h = w.m_hWnd;
     std::atomic<LRESULT> answer{0};
     std::thread worker([&] {
@@ -105,9 +106,9 @@ TEST(Messages, WorkerThreadPostsKeepOrderAndSendsWaitForTheAnswer)
     ASSERT_TRUE(uitest::PumpUntil([&] { return answer.load() != 0; }));
     worker.join();
     EXPECT_EQ(answer.load(), 1001);
-    uitest::PumpUntil([&] { return w.got.size() == 201; });
+    uitest::PumpUntil([&] { return w.Got().size() == 201; });
     std::vector<WPARAM> posted;
-    for (auto& [m, wp] : w.got)
+    for (auto& [m, wp] : w.Got())
         if (wp < 1000)
             posted.push_back(wp);
     ASSERT_EQ(posted.size(), 200u);
@@ -118,7 +119,7 @@ TEST(Messages, WorkerThreadPostsKeepOrderAndSendsWaitForTheAnswer)
 TEST(Messages, UiFreeLibrariesReachWindowsOfThisProcess)
 {
     RecordingWnd w;
-    ASSERT_TRUE(w.Make());
+    ASSERT_TRUE(w.Made());
     HWND h = w.m_hWnd;
     std::atomic<LRESULT> sent{-1};
     DWORD_PTR result = 0;
@@ -132,7 +133,7 @@ TEST(Messages, UiFreeLibrariesReachWindowsOfThisProcess)
 TEST(Messages, SendWithTimeOutGivesUpWhenTheUiThreadIsBusy)
 {
     RecordingWnd w;
-    ASSERT_TRUE(w.Make());
+    ASSERT_TRUE(w.Made());
     HWND h = w.m_hWnd;
     DWORD_PTR result = 77;
     LRESULT ok = 1;
@@ -141,13 +142,13 @@ TEST(Messages, SendWithTimeOutGivesUpWhenTheUiThreadIsBusy)
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(result, 0u);
     uitest::Pump();
-    EXPECT_TRUE(w.got.empty()); // an abandoned send never runs later
+    EXPECT_TRUE(w.Got().empty()); // an abandoned send never runs later
 }
 
 TEST(Messages, DestroyingTheTargetReleasesAWaitingSender)
 {
     auto* w = new RecordingWnd;
-    ASSERT_TRUE(w->Make());
+    ASSERT_TRUE(w->Made());
     HWND h = w->m_hWnd;
     std::atomic<bool> returned{false};
     std::atomic<LRESULT> r{-1};
@@ -172,24 +173,32 @@ TEST(Messages, DestroyingTheTargetReleasesAWaitingSender)
 TEST(Messages, TimerWaitsForPostedMessagesAndCoalesces)
 {
     RecordingWnd w;
-    ASSERT_TRUE(w.Make());
+    ASSERT_TRUE(w.Made());
     EXPECT_EQ(w.SetTimer(7, 10), 7u);
-    uitest::PumpUntil([&] { return w.ticks.size() >= 2; });
+    ASSERT_TRUE(uitest::PumpUntil([&] { return w.Of(WM_TIMER).size() >= 2; })) << "real time";
     EXPECT_TRUE(w.KillTimer(7));
-    w.ticks.clear();
-    w.got.clear();
-    // Ticks that fall due while posts are waiting come after them, once.
-    w.SetTimer(8, 1);
+    w.Clear();
+
+    uitest::FakeTimers timers;
+    w.SetTimer(8, 10);
+    timers.Advance(9);
+    EXPECT_TRUE(w.Of(WM_TIMER).empty());
+    timers.Advance(1);
+    EXPECT_EQ(w.Of(WM_TIMER).size(), 1u);
+    // A tick that falls due while posts are waiting comes after them.
+    w.Clear();
     for (WPARAM i = 0; i < 3; ++i)
         w.PostMessage(WM_RECORD, i);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    uitest::Pump();
-    w.KillTimer(8);
-    ASSERT_GE(w.got.size(), 4u);
-    EXPECT_EQ(w.got[0], std::make_pair(WM_RECORD, WPARAM{0}));
-    EXPECT_EQ(w.got[2], std::make_pair(WM_RECORD, WPARAM{2}));
-    EXPECT_EQ(w.got[3].first, WM_TIMER);
+    timers.Advance(10);
+    const auto got = w.Got();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], std::make_pair(WM_RECORD, WPARAM{0}));
+    EXPECT_EQ(got[2], std::make_pair(WM_RECORD, WPARAM{2}));
+    EXPECT_EQ(got[3], std::make_pair(WM_TIMER, WPARAM{8}));
+    EXPECT_TRUE(w.KillTimer(8));
     EXPECT_FALSE(w.KillTimer(8));
+    timers.Advance(100);
+    EXPECT_EQ(w.Of(WM_TIMER).size(), 1u) << "a killed timer ticks no more";
 }
 
 TEST(Messages, WindowlessTimersCallBackOnTheUiThread)
@@ -205,10 +214,16 @@ TEST(Messages, WindowlessTimersCallBackOnTheUiThread)
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(uitest::PumpUntil([&] { return fired.size() >= 2; }));
     EXPECT_TRUE(::KillTimer(nullptr, id));
-    size_t n = fired.size();
-    uitest::PumpFor(30);
-    EXPECT_EQ(fired.size(), n);
     EXPECT_EQ(fired.front(), id);
+    // On the fake clock: every 5 ms, and none once killed.
+    fired.clear();
+    uitest::FakeTimers timers;
+    id = ::SetTimer(nullptr, 0, 5, [](HWND, UINT, UINT_PTR timer, DWORD) { fired.push_back(timer); });
+    timers.Advance(20);
+    EXPECT_EQ(fired, (std::vector<UINT_PTR>(4, id)));
+    EXPECT_TRUE(::KillTimer(nullptr, id));
+    timers.Advance(20);
+    EXPECT_EQ(fired.size(), 4u);
 }
 
 TEST(Messages, WindowsAreFoundByClassName)
@@ -277,11 +292,11 @@ TEST(Messages, SendsAreServedWhileAModalDialogRuns)
 TEST(Messages, PostQuitMessageEndsTheUiLoop)
 {
     RecordingWnd w;
-    ASSERT_TRUE(w.Make());
+    ASSERT_TRUE(w.Made());
     w.PostMessage(WM_RECORD, 1);
     PostQuitMessage(3);
     EXPECT_EQ(RunMessageLoop(), 3);
-    EXPECT_EQ(w.got.size(), 1u); // posted before the quit: handled first
+    EXPECT_EQ(w.Got().size(), 1u); // posted before the quit: handled first
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "tray_tip_wnd.h"
 
 #include "cwinapp.h"
+#include "dc_scopes.h"
 #include "global_data.h"
 #include "language_table.h"
 #include "main_tray_host.h"
@@ -137,10 +138,9 @@ void CTrayTipWnd::Prepare(const CString& text)
 CString CTrayTipWnd::FitBody(CDC* dc, const CString& text)
 {
     CString body = text;
-    CFont* old = dc->SelectObject(&g_SkinManager.NormalFont);
+    CDCSelector font(dc, &g_SkinManager.NormalFont);
     while (dc->GetTextExtent(body).cx + 40 > kMaxWidth && body.GetLength() > 3)
         body = body.Left(std::max(0, body.GetLength() - 5)) + u"...";
-    dc->SelectObject(old);
     return body;
 }
 
@@ -156,10 +156,8 @@ int CTrayTipWnd::FitAndMeasureBody()
 {
     CClientDC dc(this);
     m_strBody = FitBody(&dc, m_strBody);
-    CFont* old = dc.SelectObject(&g_SkinManager.NormalFont);
-    int width = dc.GetTextExtent(m_strBody).cx;
-    dc.SelectObject(old);
-    return width;
+    CDCSelector font(dc, &g_SkinManager.NormalFont);
+    return dc.GetTextExtent(m_strBody).cx;
 }
 
 int CTrayTipWnd::ShowAtTray(const CString& text)
@@ -248,7 +246,8 @@ void CTrayTipWnd::OnPaint()
         body.top += kStrip;
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(g_SkinManager.ItemTextColor);
-    CFont* old = dc.SelectObject(&g_SkinManager.BoldFont);
+    CDCSaver saved(dc);
+    dc.SelectObject(&g_SkinManager.BoldFont);
     CRect title(body.left + 8, body.top, body.right - 24, body.top + 25);
     dc.DrawText(m_strTitle, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (m_hInfoIcon)
@@ -256,7 +255,6 @@ void CTrayTipWnd::OnPaint()
     dc.SelectObject(&g_SkinManager.NormalFont);
     CRect text(body.left + 40, body.top + 25, body.right, body.bottom - 25);
     dc.DrawText(m_strBody, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(old);
     paint.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
 }
 

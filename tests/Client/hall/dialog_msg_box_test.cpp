@@ -3,8 +3,11 @@
 // of a box with a Chinese text for a look by eye.
 #include "dialog_msg_box.h"
 #include "message_box.h" // the platform's flags are the box's: both headers in one file
-#include "modal_driver.h"
+#include "next_modal.h"
 #include "test_skin.h"
+#include "ui_testing.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,9 +55,9 @@ TEST_F(MessageBoxTest, ResultForEachButtonAndFlag)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " action " << static_cast<int>(c.action));
-        ModalDriver driver(u"系统提示", [&](CWnd* box) {
-            auto* msg = dynamic_cast<CDialogMsgBox*>(box);
-            ASSERT_NE(msg, nullptr);
+        uitest::NextModal<CDialogMsgBox> next([&](CDialogMsgBox& dialog) {
+            CDialogMsgBox* msg = &dialog;
+            CWnd* box = msg;
             CWnd* ok = box->GetDlgItem(IDOK);
             CWnd* cancel = box->GetDlgItem(IDCANCEL);
             EXPECT_EQ(cancel->IsWindowVisible() != FALSE, (c.flags & MB_YESNO) != 0);
@@ -77,6 +80,7 @@ TEST_F(MessageBoxTest, ResultForEachButtonAndFlag)
             }
         });
         EXPECT_EQ(ShowMessageBox(u"确定要退出吗？", c.flags, nullptr), c.result);
+        EXPECT_TRUE(next.Ran());
     }
 }
 
@@ -98,8 +102,9 @@ TEST_F(MessageBoxTest, TextLinesDecideTheHeight)
 TEST_F(MessageBoxTest, BoxIsSizedToItsTextWithTheButtonsBottomRight)
 {
     const CString text = u"网络连接已断开，请检查您的网络设置后重新登录。\n如果问题仍然存在，请联系客服。\n\n谢谢！";
-    ModalDriver driver(u"系统提示", [&](CWnd* box) {
-        auto* msg = dynamic_cast<CDialogMsgBox*>(box);
+    uitest::NextModal<CDialogMsgBox> next([&](CDialogMsgBox& dialog) {
+        CDialogMsgBox* msg = &dialog;
+        CWnd* box = msg;
         CSize size = msg->GetTextSize();
         CRect client, body, ok, cancel, label;
         box->GetClientRect(&client);
@@ -124,11 +129,13 @@ TEST_F(MessageBoxTest, BoxIsSizedToItsTextWithTheButtonsBottomRight)
         Click(box->GetDlgItem(IDOK));
     });
     EXPECT_EQ(ShowMessageBox(text, MB_YESNO, nullptr), IDYES);
+    EXPECT_TRUE(next.Ran());
 }
 
 TEST_F(MessageBoxTest, ShortTextStillHoldsItsButtons)
 {
-    ModalDriver driver(u"系统提示", [&](CWnd* box) {
+    uitest::NextModal<CDialogMsgBox> next([&](CDialogMsgBox& dialog) {
+        CWnd* box = &dialog;
         CRect ok;
         box->GetDlgItem(IDOK)->GetWindowRect(&ok);
         box->ScreenToClient(&ok);
@@ -136,6 +143,7 @@ TEST_F(MessageBoxTest, ShortTextStillHoldsItsButtons)
         Click(box->GetDlgItem(IDCANCEL));
     });
     EXPECT_EQ(ShowMessageBox(u"好", MB_YESNO, nullptr), IDNO);
+    EXPECT_TRUE(next.Ran());
 }
 
 // A picture of the box as a user sees it, with the default skin: offscreen
@@ -150,14 +158,17 @@ TEST(MessageBoxPicture, ChineseTextWithItsButtons)
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     bool screen = platform && std::string(platform) == "xcb";
     std::string file = std::string(OSTREL_TEST_OUTPUT_DIR) + "message_box.png";
-    ModalDriver driver(u"系统提示", [&](CWnd* box) {
-        uitest::PumpFor(screen ? 600 : 50);
+    uitest::NextModal<CDialogMsgBox> next([&](CDialogMsgBox& dialog) {
+        CWnd* box = &dialog;
+        if (screen)
+            uitest::PumpFor(600); // the display server shows it
         EXPECT_TRUE(screen ? uitest::SaveScreenGrab(box, file) : uitest::SaveScreenshot(box, file));
         Click(box->GetDlgItem(IDOK));
     });
     EXPECT_EQ(ShowMessageBox(u"您的账号在另一台电脑上登录，当前连接已断开。\n是否重新登录？", MB_YESNO | MB_ICONQUESTION,
                              nullptr),
               IDYES);
+    EXPECT_TRUE(next.Ran());
     SetAppPathOverride(u"");
     g_SkinManager.ReloadSkinBitmaps();
 }

@@ -3,8 +3,11 @@
 #include "dialog_notice.h"
 #include "dialog_notice_money.h"
 #include "global_data.h"
-#include "modal_driver.h"
+#include "next_modal.h"
 #include "test_skin.h"
+#include "ui_testing.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -54,13 +57,15 @@ TEST_F(NoticeTest, MicNoticeChoiceNotToBeAskedAgain)
         g_GlobalData.MikeDownNoticeAble = c.noticeOn;
         CDialogNotice notice;
         notice.SetTexts(u"确定要将", u"小明", u"抱下麦吗？");
-        ModalDriver driver(u"系统提示", [&](CWnd* box) {
+        uitest::NextModal<CDialogNotice> next([&](CDialogNotice& dialog) {
+            CWnd* box = &dialog;
             EXPECT_EQ(box->IsDlgButtonChecked(IDC_NOTICE_CHECK), c.noticeOn ? BST_UNCHECKED : BST_CHECKED);
             if (c.clickCheck)
                 Click(box->GetDlgItem(IDC_NOTICE_CHECK));
             Click(box->GetDlgItem(c.button));
         });
         EXPECT_EQ(notice.DoModal(), c.button);
+        EXPECT_TRUE(next.Ran());
         EXPECT_EQ(g_GlobalData.MikeDownNoticeAble, c.noticeAfter) << c.noticeOn << c.clickCheck << c.button;
     }
     EXPECT_FALSE(SettingsWritten()) << "saved with the other settings at exit";
@@ -73,7 +78,8 @@ TEST_F(NoticeTest, MoneyNoticeWritesOnlyWhatChanged)
     {
         CDialogNoticeMoney notice;
         notice.SetTexts(u"本次送礼总额", u"2000000", u"点券，确定送出吗？");
-        ModalDriver driver(u"系统提示", [&](CWnd* box) {
+        uitest::NextModal<CDialogNoticeMoney> next([&](CDialogNoticeMoney& dialog) {
+            CWnd* box = &dialog;
             CString amount;
             box->GetDlgItemText(IDC_MONEY_AMOUNT, amount);
             EXPECT_EQ(amount, u"1000000");
@@ -82,11 +88,13 @@ TEST_F(NoticeTest, MoneyNoticeWritesOnlyWhatChanged)
             Click(box->GetDlgItem(IDOK));
         });
         EXPECT_EQ(notice.DoModal(), IDOK);
+        EXPECT_TRUE(next.Ran());
         EXPECT_FALSE(SettingsWritten()) << "unchanged: nothing written";
     }
     {
         CDialogNoticeMoney notice;
-        ModalDriver driver(u"系统提示", [&](CWnd* box) {
+        uitest::NextModal<CDialogNoticeMoney> next([&](CDialogNoticeMoney& dialog) {
+            CWnd* box = &dialog;
             CWnd* amount = box->GetDlgItem(IDC_MONEY_AMOUNT);
             amount->SetWindowText(u"5000");
             amount->SetFocus();
@@ -99,6 +107,7 @@ TEST_F(NoticeTest, MoneyNoticeWritesOnlyWhatChanged)
             Click(box->GetDlgItem(IDOK));
         });
         EXPECT_EQ(notice.DoModal(), IDOK);
+        EXPECT_TRUE(next.Ran());
     }
     EXPECT_EQ(g_GlobalData.MoneyNoticeNum, 5000);
     EXPECT_EQ(g_GlobalData.MoneyNoticeAble, 0);

@@ -405,8 +405,9 @@ TEST(DialogPopup, ShortFormTakesItsCaptionAndKeepsOkAndCancelBottomRight)
         CRect rightmost = c.cancelShown ? cancelRect : okRect;
         EXPECT_EQ(rightmost.right, client.right - 8) << c.size.cx << " cancel " << c.cancelShown;
         EXPECT_EQ(rightmost.bottom, client.bottom - 6);
-        if (c.cancelShown)
+        if (c.cancelShown) {
             EXPECT_EQ(okRect.right, cancelRect.left - 8);
+        }
         EXPECT_EQ(okRect.bottom, client.bottom - 6);
     }
     d.DestroyWindow();

@@ -8,6 +8,7 @@
 #include "test_pictures.h"
 #include "test_skin.h"
 #include "tran_button.h"
+#include "fake_timers.h"
 #include "ui_testing.h"
 #include "zw_dfl_btn.h"
 
@@ -112,13 +113,14 @@ TEST(SkinButtonEx, ToggleRowsAndAPictureTooShortForTheRow)
     EXPECT_TRUE(Shows(button, kRow[3])) << "row 3: toggle on, not pressed in extended rows";
     button.SetState(1);
     EXPECT_EQ(button.GetState(), 1);
-    uitest::PumpFor(50);
+    uitest::Pump();
     EXPECT_EQ(Pixel(button, 10, 5), kRow[3]) << "the missing row 5 leaves the face as it was";
     button.SetState(0);
 }
 
 TEST(SkinButtonEx, BlinkFlipsOnItsTimerAndRestoresTheToggle)
 {
+    uitest::FakeTimers timers;
     TestParent parent;
     CSkinButtonEx button;
     button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &parent, kButtonId);
@@ -132,13 +134,17 @@ TEST(SkinButtonEx, BlinkFlipsOnItsTimerAndRestoresTheToggle)
     button.SetToggle(1);
     button.SetBlink(1);
     EXPECT_EQ(button.m_nBlinkTimer, CSkinButtonEx::kBlinkTimer);
-    button.SetTimer(CSkinButtonEx::kBlinkTimer, 10); // a shorter period for the test
-    ASSERT_TRUE(uitest::PumpUntil([&] { return button.m_nToggle == 0; }));
+    timers.Advance(CSkinButtonEx::kBlinkPeriod - 1);
+    EXPECT_EQ(button.m_nToggle, 1);
+    timers.Advance(1);
+    EXPECT_EQ(button.m_nToggle, 0);
     EXPECT_EQ(button.GetToggle(), 1) << "owners see the state blinking started from";
     EXPECT_TRUE(Shows(button, kRow[0]));
     button.SetBlink(1); // again while blinking: the saved state stays the logical one
-    ASSERT_TRUE(uitest::PumpUntil([&] { return button.m_nToggle == 1; }));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return button.m_nToggle == 0; }));
+    timers.Advance(CSkinButtonEx::kBlinkPeriod);
+    EXPECT_EQ(button.m_nToggle, 1);
+    timers.Advance(CSkinButtonEx::kBlinkPeriod);
+    EXPECT_EQ(button.m_nToggle, 0);
     button.SetBlink(1);
     EXPECT_EQ(button.GetToggle(), 1);
 

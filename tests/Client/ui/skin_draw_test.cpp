@@ -114,6 +114,43 @@ TEST(SkinDraw, TransparentCellDrawsOneColumnWithoutTheKey)
     DeleteObject(strip);
 }
 
+TEST(SkinDraw, StripRowDrawsOneRowWithoutTheKeyAndLeavesTheTargetsObjects)
+{
+    const COLORREF rows[3] = {RGB(10, 0, 0), RGB(0, 20, 0), RGB(0, 0, 30)};
+    HBITMAP strip = CreateCompatibleBitmap(nullptr, 3, 6); // three rows of 2
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = dc.SelectObject(strip);
+        for (int r = 0; r < 3; ++r)
+            dc.FillSolidRect(0, 2 * r, 3, 2, rows[r]);
+        dc.SetPixel(0, 2, kSkinKey); // the key in row 1
+        dc.SelectObject(old);
+    }
+    struct Case {
+        int row, width, height;
+        bool drawn;
+    };
+    const Case cases[] = {{1, 0, 0, true}, {2, 2, 1, true}, {3, 0, 0, false}, {-1, 0, 0, false}};
+    for (const Case& c : cases) {
+        Target t(6, 6);
+        const HGDIOBJ font = GetCurrentObject(t.dc, OBJ_FONT), bitmap = GetCurrentObject(t.dc, OBJ_BITMAP);
+        EXPECT_EQ(DrawStripRow(&t.dc, 1, 1, strip, 3, c.row, kSkinKey, c.width, c.height) != FALSE, c.drawn) << c.row;
+        EXPECT_EQ(GetCurrentObject(t.dc, OBJ_FONT), font);
+        EXPECT_EQ(GetCurrentObject(t.dc, OBJ_BITMAP), bitmap) << "drawn from a DC of its own";
+        if (!c.drawn) {
+            EXPECT_EQ(t.At(2, 1), RGB(255, 255, 255));
+            continue;
+        }
+        int w = c.width ? c.width : 3, h = c.height ? c.height : 2;
+        EXPECT_EQ(t.At(1, 1), c.row == 1 ? RGB(255, 255, 255) : rows[c.row]) << "the key left out";
+        EXPECT_EQ(t.At(w, h), rows[c.row]);
+        EXPECT_EQ(t.At(1 + w, 1), RGB(255, 255, 255)) << "cut to the width";
+        EXPECT_EQ(t.At(1, 1 + h), RGB(255, 255, 255)) << "one row high";
+    }
+    DeleteObject(strip);
+}
+
 TEST(SkinDraw, MemoryDcFillsWithTheThemeColourAndCanBeMadeAgain)
 {
     BOOL wasDefault = g_SkinManager.m_bDefaultTheme;

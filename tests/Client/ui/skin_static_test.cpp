@@ -6,6 +6,7 @@
 #include "test_parent.h"
 #include "test_pictures.h"
 #include "test_skin.h"
+#include "fake_timers.h"
 #include "ui_testing.h"
 
 #include <gtest/gtest.h>
@@ -95,16 +96,15 @@ TEST(ZWStatic, LinkHoversAndPostsItsClickOnlyOverTheText)
     EXPECT_EQ(link.m_bHovering, 1);
     EXPECT_EQ(CWnd::GetCapture(), &link);
     uitest::Click(&link, CPoint(text.left + 2, text.top + 2));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return !parent.messages.empty(); }));
-    EXPECT_EQ(parent.messages[0], WM_TEST_LINK);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !parent.Of(WM_TEST_LINK).empty(); }));
 
     uitest::MouseMove(&link, CPoint(text.right + 20, text.top + 2));
     EXPECT_EQ(link.m_bHovering, 0);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
-    parent.messages.clear();
+    parent.Clear();
     uitest::Click(&link, CPoint(text.right + 20, text.top + 2));
-    uitest::PumpFor(50);
-    EXPECT_TRUE(parent.messages.empty()) << "beside the text: no click";
+    uitest::Pump();
+    EXPECT_TRUE(parent.Of(WM_TEST_LINK).empty()) << "beside the text: no click";
 }
 
 TEST(ZWStatic, IconOfAMarqueeShowsOnlyInsideTheBox)
@@ -139,6 +139,7 @@ TEST(ZWStatic, IconOfAMarqueeShowsOnlyInsideTheBox)
 
 TEST(AdvStatic, NoticesCycleOnTheTimer)
 {
+    uitest::FakeTimers timers;
     TestParent parent;
     CAdvStatic adv;
     adv.Create(u"", WS_CHILD, CRect(10, 10, 310, 30), &parent, kStaticId);
@@ -164,9 +165,13 @@ TEST(AdvStatic, NoticesCycleOnTheTimer)
     EXPECT_EQ(paused, 20);
     EXPECT_EQ(adv.m_nPause, 60);
 
-    // A shorter period: the line goes on by itself and wraps to the first.
-    adv.SetTimer(CAdvStatic::kScrollTimer, 1);
-    EXPECT_TRUE(uitest::PumpUntil([&] { return adv.m_nCurrentId == 11; }, 10000));
+    // On its 200 ms timer the line goes on by itself and wraps to the first.
+    int steps = 0;
+    for (; adv.m_nCurrentId != 11 && steps < 1000; ++steps)
+        timers.Advance(200);
+    EXPECT_EQ(adv.m_nCurrentId, 11);
+    timers.Advance(199);
+    EXPECT_EQ(adv.m_nCurrentId, 11);
 }
 
 TEST(AdvStatic, TickOfEachScrollMode)

@@ -1,4 +1,5 @@
 #include "http_download_manager.h"
+#include "fake_timers.h"
 #include "http_server.h"
 #include "temp_folder.h"
 #include "textconv.h"
@@ -293,7 +294,10 @@ TEST(HttpDownload, DestroyingWhileOpeningOrReadingNeitherHangsNorReports)
         }
         EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
         int events = owner.EventCount();
-        uitest::PumpFor(500); // poll and queue periods pass
+        {
+            uitest::FakeTimers timers; // the timers left run on it: their periods pass for sure
+            timers.Advance(500);
+        }
         EXPECT_EQ(owner.EventCount(), events);
         EXPECT_TRUE(owner.Of(id).readResult == -1); // never done
         EXPECT_EQ(CThreadlessTimer::LiveCount(), c.how == DeleteTaskWhileReading ? 1 : 0);
@@ -309,7 +313,10 @@ TEST(HttpDownload, OwnerDeletingTheManagerInAHandlerStopsDelivery)
     manager->NewTask(RequestFor(server.baseUrl() + "/a"));
     manager->NewTask(RequestFor(server.baseUrl() + "/b"));
     ASSERT_TRUE(uitest::PumpUntil([&] { return !manager; }));
-    uitest::PumpFor(500);
+    {
+        uitest::FakeTimers timers;
+        timers.Advance(500);
+    }
     EXPECT_EQ(owner.EventCount(), 1);
 }
 

@@ -1,13 +1,11 @@
+#include "fake_timers.h"
 #include "owned_ptr_list.h"
 #include "threadless_timer.h"
-#include "ui_testing.h"
 #include "winuser.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -28,26 +26,33 @@ private:
 
 TEST(ThreadlessTimer, RepeatsUntilStoppedOnTheUiThread)
 {
+    uitest::FakeTimers timers;
     CountingTimer timer;
     EXPECT_FALSE(timer.Stop()); // not running
     ASSERT_TRUE(timer.Start(5));
     EXPECT_TRUE(timer.IsRunning());
-    ASSERT_TRUE(uitest::PumpUntil([&] { return timer.ticks >= 3; }, 2000));
+    timers.Advance(4);
+    EXPECT_EQ(timer.ticks, 0);
+    timers.Advance(11);
+    EXPECT_EQ(timer.ticks, 3);
     EXPECT_TRUE(timer.Stop());
-    int seen = timer.ticks;
-    uitest::PumpFor(40);
-    EXPECT_EQ(timer.ticks, seen);
+    timers.Advance(40);
+    EXPECT_EQ(timer.ticks, 3);
     EXPECT_FALSE(timer.IsRunning());
 }
 
 TEST(ThreadlessTimer, RestartKeepsOneTimerRunning)
 {
+    uitest::FakeTimers timers;
     CountingTimer timer;
     ASSERT_TRUE(timer.Start(10000));
     ASSERT_TRUE(timer.Start(5)); // the long one is gone
-    ASSERT_TRUE(uitest::PumpUntil([&] { return timer.ticks >= 1; }, 2000));
+    timers.Advance(5);
+    EXPECT_EQ(timer.ticks, 1);
     EXPECT_TRUE(timer.Stop());
     EXPECT_FALSE(timer.Stop());
+    timers.Advance(10000);
+    EXPECT_EQ(timer.ticks, 1);
 }
 
 TEST(ThreadlessTimer, HandlerMayStopItselfOrDeleteAnother)
@@ -59,16 +64,17 @@ TEST(ThreadlessTimer, HandlerMayStopItselfOrDeleteAnother)
         delete other;
         other = nullptr;
     };
+    uitest::FakeTimers timers;
     ASSERT_TRUE(other->Start(5));
     ASSERT_TRUE(self.Start(5));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return self.ticks == 1; }, 2000));
-    uitest::PumpFor(40);
+    timers.Advance(45);
     EXPECT_EQ(self.ticks, 1);
     EXPECT_EQ(other, nullptr);
 }
 
 TEST(ThreadlessTimer, DestructionStopsTheTimerAndDropsTheObject)
 {
+    uitest::FakeTimers timers;
     int before = CThreadlessTimer::LiveCount();
     int ticksAfter = 0;
     bool destroyed = false;
@@ -77,11 +83,12 @@ TEST(ThreadlessTimer, DestructionStopsTheTimerAndDropsTheObject)
         timer.onTick = [&](CountingTimer&) { ticksAfter += destroyed ? 1 : 0; };
         EXPECT_EQ(CThreadlessTimer::LiveCount(), before + 1);
         ASSERT_TRUE(timer.Start(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a tick is due
+        timers.Advance(1);
+        EXPECT_EQ(timer.ticks, 1);
     }
     destroyed = true;
     EXPECT_EQ(CThreadlessTimer::LiveCount(), before);
-    uitest::PumpFor(30);
+    timers.Advance(30);
     EXPECT_EQ(ticksAfter, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "language_table.h"
 #include "main_tray_host.h"
 #include "paths.h"
+#include "recording_wnd.h"
 #include "skin_manager.h"
 #include "tray_tip_wnd.h"
 #include "ui_testing.h"
@@ -16,28 +17,15 @@
 
 #include <vector>
 
-class TestMainWindow : public CWnd, public IMainTrayHost {
+// The main window the tray pieces talk to; it records what they send.
+class TestMainWindow : public uitest::RecordingWnd, public IMainTrayHost {
 public:
-    TestMainWindow() { CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0); }
+    TestMainWindow() : RecordingWnd(CRect(0, 0, 200, 100)) {}
     CZWTrayIcon* GetTrayIcon() override { return &tray; }
     CTrayTipWnd* GetTrayTip() override { return &tip; }
 
-    struct Received {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    std::vector<Received> received;
     CZWTrayIcon tray;
     CTrayTipWnd tip;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_COMMAND || message == WM_NULL || message >= WM_USER)
-            received.push_back({message, wParam, lParam});
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
 };
 
 class TrayTest : public ::testing::Test {

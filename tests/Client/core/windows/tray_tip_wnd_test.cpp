@@ -1,6 +1,7 @@
 // The tray tip: its rectangle over a work area, its shape and buttons for
 // tips with and without a command, the command button's message to the main
 // window, the off switch, the cut body, and closing on its timer.
+#include "fake_timers.h"
 #include "polygon_region.h"
 #include "tray_fixture.h"
 #include "tray_functions.h"
@@ -97,21 +98,20 @@ TEST_F(TrayTest, TipWithACommandPointsAtTheTray)
 
     uitest::Click(&tip.CommandButton(), CPoint(10, 8));
     ASSERT_TRUE(uitest::PumpUntil([&] { return !tip.IsWindowVisible(); }));
-    ASSERT_FALSE(m_main->received.empty());
-    EXPECT_EQ(m_main->received.back().message, WM_COMMAND);
-    EXPECT_EQ(m_main->received.back().wParam, ID_MAIN_UPDATE);
+    ASSERT_FALSE(m_main->Of(WM_COMMAND).empty());
+    EXPECT_EQ(m_main->Of(WM_COMMAND).back().wParam, ID_MAIN_UPDATE);
     EXPECT_EQ(tip.GetHideTimer(), 0u);
 
     // The settings command is posted as its own message.
-    m_main->received.clear();
+    m_main->Clear();
     tip.ShowTip(u"请检查您的视频设置", ID_MAIN_SETTING);
     tip.CommandButton().GetWindowText(label);
     EXPECT_EQ(label, Text(u"STRINGS", u"IDS_BUTTON_SETTING"));
     uitest::Click(&tip.CommandButton(), CPoint(10, 8));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return !m_main->received.empty(); }));
-    EXPECT_EQ(m_main->received[0].message, WM_SHOW_SETTINGS);
-    EXPECT_EQ(m_main->received[0].wParam, 1u);
-    EXPECT_EQ(m_main->received[0].lParam, 1);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !m_main->Of(WM_SHOW_SETTINGS).empty(); }));
+    EXPECT_EQ(m_main->Of(WM_SHOW_SETTINGS)[0].wParam, 1u);
+    EXPECT_EQ(m_main->Of(WM_SHOW_SETTINGS)[0].lParam, 1);
+    EXPECT_TRUE(m_main->Of(WM_COMMAND).empty()) << "posted as its own message, no command";
     EXPECT_FALSE(tip.IsWindowVisible());
 }
 
@@ -170,19 +170,25 @@ TEST_F(TrayTest, LongBodyIsCutToTheWidestTip)
 
 TEST_F(TrayTest, TipClosesOnItsTimerUnlessThePointerIsOverIt)
 {
+    uitest::FakeTimers timers;
     CTrayTipWnd& tip = m_main->tip;
     ASSERT_TRUE(tip.Create());
     tip.ShowPlainTip(u"新消息", 100, 100);
-    tip.SetTimer(CTrayTipWnd::kHideTimer, 20); // shortened for the test
-    EXPECT_TRUE(uitest::PumpUntil([&] { return !tip.IsWindowVisible(); }));
+    timers.Advance(CTrayTipWnd::kShowMs - 1);
+    EXPECT_TRUE(tip.IsWindowVisible());
+    timers.Advance(1);
+    EXPECT_FALSE(tip.IsWindowVisible()) << "five seconds after it showed";
 
     tip.ShowPlainTip(u"新消息", 100, 100);
+    timers.Advance(1000);
     uitest::MouseMove(&tip, CPoint(100, 50));
     ASSERT_TRUE(uitest::PumpUntil([&] { return tip.GetHideTimer() == 0; })) << "hovering stops the timer";
-    uitest::PumpFor(100);
+    timers.Advance(10000);
     EXPECT_TRUE(tip.IsWindowVisible());
     uitest::MouseLeave(&tip);
     ASSERT_TRUE(uitest::PumpUntil([&] { return tip.GetHideTimer() != 0; })) << "leaving starts it again";
-    tip.SetTimer(CTrayTipWnd::kHideTimer, 20);
-    EXPECT_TRUE(uitest::PumpUntil([&] { return !tip.IsWindowVisible(); }));
+    timers.Advance(CTrayTipWnd::kAfterLeaveMs - 1);
+    EXPECT_TRUE(tip.IsWindowVisible());
+    timers.Advance(1);
+    EXPECT_FALSE(tip.IsWindowVisible()) << "three seconds after the pointer left";
 }
