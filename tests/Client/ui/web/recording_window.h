@@ -1,8 +1,9 @@
-// A shown top-level window that records the private messages it gets, in
-// order, with a hook that runs while a message is handled.
+// The kit's recording window, with the private messages and the commands to
+// the user panel kept apart in order, and a hook that runs while a message is
+// handled (to see what the sender had stored by then).
 #pragma once
 
-#include "cwnd.h"
+#include "recording_wnd.h"
 
 #include <functional>
 #include <vector>
@@ -17,22 +18,21 @@ struct RecordedMessage {
     }
 };
 
-class RecordingWindow : public CWnd {
+class RecordingWindow : public uitest::RecordingWnd {
 public:
-    RecordingWindow() { CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 420, 320), nullptr, 0); }
+    RecordingWindow() : uitest::RecordingWnd(CRect(0, 0, 420, 320)) {}
     std::vector<RecordedMessage> got;
     std::function<void(UINT, WPARAM, LPARAM)> onMessage;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message >= WM_USER && message < 0x7FFF) {
+        const bool commandToPanel = message == WM_COMMAND && LOWORD(wParam) >= 65000;
+        if ((message >= WM_USER && message < WM_APP) || commandToPanel) {
             got.push_back({message, wParam, lParam});
             if (onMessage)
                 onMessage(message, wParam, lParam);
         }
-        if (message == WM_COMMAND && LOWORD(wParam) >= 65000)
-            got.push_back({message, wParam, lParam});
-        return CWnd::WindowProc(message, wParam, lParam);
+        return uitest::RecordingWnd::WindowProc(message, wParam, lParam);
     }
 };
