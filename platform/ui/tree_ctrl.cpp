@@ -63,9 +63,13 @@ QWidget* TreeViewHost::Surface() const { return Tree() ? Tree()->viewport() : nu
 
 LRESULT TreeViewHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-        if (message == WM_PAINT && !wParam && m_scope && m_scope->message == WM_PAINT && !m_scope->called) {
-            // The tree's own paint, framed by the parent's custom draw.
+        bool ownPaint = !wParam && m_scope && m_scope->message == WM_PAINT && !m_scope->called;
+        if (message == WM_PAINT && (ownPaint || wParam) && !m_customDraw) {
+            // The tree's own paint (or its look drawn into a DC), framed by
+            // the parent's custom draw.
             m_customDraw = TreePrePaint(this);
+            if (wParam && !m_inPaint)
+                m_paintedNatively = false; // left from the last paint: this is a new drawing
             LRESULT r = WindowHost::ClassProc(message, wParam, lParam);
             TreePostPaint(this, m_customDraw);
             m_customDraw = 0;
