@@ -1,4 +1,6 @@
 // The header of a report list: its own window (the list's child with id 0).
+// Items with HDF_OWNERDRAW are painted by DrawItem (WM_DRAWITEM to the list,
+// reflected back); its height is what it answers to HDM_LAYOUT.
 #pragma once
 
 #include "cwnd.h"
@@ -6,6 +8,16 @@
 constexpr UINT HDI_WIDTH = 0x1, HDI_TEXT = 0x2, HDI_FORMAT = 0x4, HDI_LPARAM = 0x8, HDI_BITMAP = 0x10;
 constexpr int HDF_LEFT = 0, HDF_RIGHT = 1, HDF_CENTER = 2, HDF_JUSTIFYMASK = 3, HDF_BITMAP = 0x2000,
               HDF_STRING = 0x4000, HDF_OWNERDRAW = 0x8000;
+
+constexpr UINT HDM_LAYOUT = 0x1205;
+constexpr UINT ODT_HEADER = 100;
+
+// HDM_LAYOUT: the header answers its height and place in pwpos and takes
+// that height off the top of prc (the list's area).
+struct HDLAYOUT {
+    RECT* prc;
+    WINDOWPOS* pwpos;
+};
 
 struct HDITEMW {
     UINT mask;

@@ -146,6 +146,8 @@ public:
     UINT CtlColorMessage() const override { return WM_CTLCOLORLISTBOX; }
     QListWidget* List() const { return static_cast<QListWidget*>(m_widget.data()); }
     bool OwnerDraw() const { return (m_style & LBS_OWNERDRAWFIXED) != 0; }
+    void ApplyStyle() override;
+    void UseOwnerDraw(QListWidget* w);
     int m_itemHeight = 16;
     bool m_quiet = false; // selection set by a message: no notification
 };
@@ -203,6 +205,7 @@ public:
     class CImageList* m_normal = nullptr;
     int m_itemHeight = 0;
     bool m_quiet = false;
+    LRESULT m_customDraw = 0; // the parent's answer for the paint in progress
 };
 
 // The header of a list view: its own window over the list's Qt header,
@@ -212,6 +215,7 @@ public:
     using WindowHost::WindowHost;
     ~HeaderHost() override { m_widget.clear(); }
     QWidget* MakeWidget(QWidget* parent, Qt::WindowFlags flags) override;
+    LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool NativePaint() const override { return true; }
     QHeaderView* Header() const;
     QWidget* Surface() const override;

@@ -445,6 +445,25 @@ int DrawTextW(HDC h, LPCWSTR text, int length, RECT* rect, UINT format)
     const bool single = (format & DT_SINGLELINE) != 0;
     if (single)
         s.remove(u'\r').replace(u'\n', u' ');
+    if (dc->recordingPath && !(format & DT_CALCRECT)) {
+        // Lines from the top, each placed by the horizontal alignment.
+        const QStringList lines = single ? QStringList{s} : s.split(u'\n');
+        int top = box.top();
+        if (single && (format & DT_VCENTER))
+            top += (box.height() - fm.height()) / 2;
+        else if (single && (format & DT_BOTTOM))
+            top = box.bottom() + 1 - fm.height();
+        for (QString line : lines) {
+            line.remove(u'\r');
+            int width = fm.horizontalAdvance(line);
+            int left = (format & DT_CENTER) ? box.left() + (box.width() - width) / 2
+                       : (format & DT_RIGHT) ? box.left() + box.width() - width
+                                             : box.left();
+            AddTextToPath(*dc, font, line, QPoint(left, top));
+            top += fm.height();
+        }
+        return fm.height() * static_cast<int>(lines.size());
+    }
 
     if (!single) {
         // Several lines: the toolkit lays them out with the same alignment.
@@ -515,6 +534,14 @@ BOOL ExtTextOutW(HDC h, int x, int y, UINT options, const RECT* rect, LPCWSTR te
     QString s = ToQString(text, static_cast<int>(length));
     QFont font = DcFont(*dc);
     QFontMetrics fm(font);
+    if (dc->recordingPath) {
+        int width = fm.horizontalAdvance(s);
+        UINT align = dc->state.textAlign;
+        int left = (align & TA_CENTER) == TA_CENTER ? x - width / 2 : (align & TA_RIGHT) ? x - width : x;
+        int top = (align & TA_BASELINE) == TA_BASELINE ? y - fm.ascent() : (align & TA_BOTTOM) ? y - fm.height() : y;
+        AddTextToPath(*dc, font, s, QPoint(left, top));
+        return TRUE;
+    }
     return Paint(h, [&](QPainter& p, DC& d) {
         QRect box = rect ? LogicalRect(rect->left, rect->top, rect->right, rect->bottom) : QRect();
         if ((options & ETO_OPAQUE) && rect)

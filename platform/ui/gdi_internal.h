@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QPainter>
 #include <QRegion>
 
@@ -62,6 +63,9 @@ struct DcState {
 struct DC : Object {
     DcState state;
     std::vector<DcState> saved;
+    // BeginPath..EndPath: text drawn in between becomes glyph outlines here.
+    std::shared_ptr<QPainterPath> path;
+    bool recordingPath = false;
     // A window DC draws into the window's backing image and reports what it
     // changed, so the window shows it without a paint.
     HWND window = nullptr;
@@ -104,6 +108,10 @@ struct Target {
 bool Resolve(DC& dc, Target& target);
 // A painter set up with the DC's origin and clip.
 void SetUpPainter(QPainter& painter, const Target& target);
+
+// While a path is open, text adds its outlines (top-left of the text cell at
+// the point) instead of drawing.
+void AddTextToPath(DC& dc, const QFont& font, const QString& text, QPoint topLeft);
 
 std::shared_ptr<Icon> ProgramIcon();
 QString StripPrefix(const QString& text);

@@ -82,6 +82,37 @@ void MeasureRows(ListViewHost* h)
     h->Tree()->doItemsLayout();
 }
 
+// An owner-drawn list's own painting into a DC: each visible row through
+// WM_DRAWITEM, within the rows' area.
+void PaintRowsInto(ListViewHost* h, HDC dc)
+{
+    QTreeWidget* t = h->Tree();
+    QWidget* area = t->viewport();
+    const QPoint offset = h->SurfaceOffset();
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, offset.x(), offset.y(), offset.x() + area->width(), offset.y() + area->height());
+    for (int i = 0; i < t->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = t->topLevelItem(i);
+        QRect r = t->visualItemRect(row);
+        if (!r.isValid() || r.bottom() < 0)
+            continue;
+        if (r.top() >= area->height())
+            break;
+        DRAWITEMSTRUCT d{};
+        d.CtlType = ODT_LISTVIEW;
+        d.CtlID = static_cast<UINT>(h->m_id);
+        d.itemID = static_cast<UINT>(i);
+        d.itemAction = ODA_DRAWENTIRE;
+        d.itemState = (row->isSelected() ? ODS_SELECTED : 0) | (t->currentItem() == row && t->hasFocus() ? ODS_FOCUS : 0);
+        d.hwndItem = h->m_hwnd;
+        d.hDC = dc;
+        d.rcItem = {offset.x(), offset.y() + r.top(), offset.x() + area->width(), offset.y() + r.top() + r.height()};
+        d.itemData = static_cast<DWORD_PTR>(row->data(0, kDataRole).toULongLong());
+        ::SendMessageW(h->m_parent, WM_DRAWITEM, static_cast<WPARAM>(h->m_id), reinterpret_cast<LPARAM>(&d));
+    }
+    RestoreDC(dc, saved);
+}
+
 int RowAt(QTreeWidget* t, QPoint viewportPoint)
 {
     QTreeWidgetItem* i = t->itemAt(viewportPoint);
@@ -532,6 +563,12 @@ LRESULT ListViewHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_WINDOWPOSCHANGED: MeasureRows(this); return 0;
+        case WM_PAINT:
+            if (wParam && OwnerDraw() && m_parent) {
+                PaintRowsInto(this, reinterpret_cast<HDC>(wParam));
+                return 0;
+            }
+            break;
         case WM_NOTIFY: {
             auto* n = reinterpret_cast<NMHDR*>(lParam);
             if (n && n->hwndFrom == m_header && n->code == HDN_ITEMCLICK) {

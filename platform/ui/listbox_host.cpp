@@ -3,19 +3,35 @@
 
 // List boxes ----------------------------------------------------------------
 
+// Owner-drawn rows: measured once by the parent, drawn through WM_DRAWITEM.
+void ListBoxHost::UseOwnerDraw(QListWidget* w)
+{
+    if (dynamic_cast<OwnerDrawDelegate*>(w->itemDelegate()))
+        return;
+    auto* d = new OwnerDrawDelegate(this, ODT_LISTBOX, false, w);
+    MEASUREITEMSTRUCT m{ODT_LISTBOX, static_cast<UINT>(m_id), 0, 0, 16, 0};
+    if (m_parent)
+        ::SendMessageW(m_parent, WM_MEASUREITEM, static_cast<WPARAM>(m_id), reinterpret_cast<LPARAM>(&m));
+    m_itemHeight = d->m_height = static_cast<int>(m.itemHeight);
+    w->setItemDelegate(d);
+    for (int i = 0; i < w->count(); ++i)
+        w->item(i)->setSizeHint(QSize(0, m_itemHeight));
+}
+
+// The style turned owner drawn after creation (a subclassed list box).
+void ListBoxHost::ApplyStyle()
+{
+    if (List() && OwnerDraw())
+        UseOwnerDraw(List());
+}
+
 QWidget* ListBoxHost::MakeWidget(QWidget* parent, Qt::WindowFlags)
 {
     auto* w = new ScrollHostWidget<QListWidget>(this, parent);
     w->setFrameShape((m_style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
     w->setUniformItemSizes(true);
-    if (OwnerDraw()) {
-        auto* d = new OwnerDrawDelegate(this, ODT_LISTBOX, false, w);
-        MEASUREITEMSTRUCT m{ODT_LISTBOX, static_cast<UINT>(m_id), 0, 0, 16, 0};
-        if (m_parent)
-            ::SendMessageW(m_parent, WM_MEASUREITEM, static_cast<WPARAM>(m_id), reinterpret_cast<LPARAM>(&m));
-        m_itemHeight = d->m_height = static_cast<int>(m.itemHeight);
-        w->setItemDelegate(d);
-    }
+    if (OwnerDraw())
+        UseOwnerDraw(w);
     HWND hwnd = m_hwnd;
     QObject::connect(w, &QListWidget::itemSelectionChanged, [hwnd] {
         auto* h = static_cast<ListBoxHost*>(HostOf(hwnd));

@@ -1,6 +1,6 @@
 // Trees over a Qt tree widget; item handles are the widget's items.
-#include "control_hosts.h"
 #include "ctreectrl.h"
+#include "tree_custom_draw.h"
 
 #include <functional>
 
@@ -33,10 +33,7 @@ QWidget* TreeViewHost::MakeWidget(QWidget* parent, Qt::WindowFlags)
     w->setFrameShape((m_style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
     w->setUniformRowHeights(true);
     w->setExpandsOnDoubleClick(false);
-    auto* d = new OwnerDrawDelegate(this, 0, false, w);
-    d->m_ownerDraw = false;
-    d->m_height = 0;
-    w->setItemDelegate(d);
+    w->setItemDelegate(new TreeCustomDrawDelegate(this, w));
     HWND hwnd = m_hwnd;
     QObject::connect(w, &QTreeWidget::currentItemChanged, [hwnd](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         auto* h = dynamic_cast<TreeViewHost*>(HostOf(hwnd));
@@ -66,6 +63,18 @@ QWidget* TreeViewHost::Surface() const { return Tree() ? Tree()->viewport() : nu
 
 LRESULT TreeViewHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+        bool ownPaint = !wParam && m_scope && m_scope->message == WM_PAINT && !m_scope->called;
+        if (message == WM_PAINT && (ownPaint || wParam) && !m_customDraw) {
+            // The tree's own paint (or its look drawn into a DC), framed by
+            // the parent's custom draw.
+            m_customDraw = TreePrePaint(this);
+            if (wParam && !m_inPaint)
+                m_paintedNatively = false; // left from the last paint: this is a new drawing
+            LRESULT r = WindowHost::ClassProc(message, wParam, lParam);
+            TreePostPaint(this, m_customDraw);
+            m_customDraw = 0;
+            return r;
+        }
         if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_LBUTTONDBLCLK) {
             WindowHost::ClassProc(message, wParam, lParam);
             NMHDR n{};
@@ -312,6 +321,12 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const
     if (!textOnly) {
         r.setLeft(0);
         r.setWidth(h->Tree()->viewport()->width());
+    } else if (auto* d = dynamic_cast<TreeCustomDrawDelegate*>(h->Tree()->itemDelegate())) {
+        // Where the tree draws the text, as wide as the text and its margins.
+        QTreeWidget* t = h->Tree();
+        QRect text = d->TextRect(t, t->indexFromItem(ItemOf(item)));
+        int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+        r = QRect(text.left(), r.top(), t->fontMetrics().horizontalAdvance(ItemOf(item)->text(0)) + 2 * margin, r.height());
     } else {
         r.setWidth(h->Tree()->fontMetrics().horizontalAdvance(ItemOf(item)->text(0)) + 4);
     }
