@@ -4,16 +4,12 @@
 #pragma once
 
 #include "windef.h"
+#include "winerror.h"
 
 #include <cstddef>
 #include <memory>
 
-using HRESULT = LONG;
-constexpr HRESULT S_OK = 0, S_FALSE = 1;
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u), E_POINTER = static_cast<HRESULT>(0x80004003u),
-                  CTL_E_INVALIDPICTURE = static_cast<HRESULT>(0x800A01E1u);
-inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr HRESULT CTL_E_INVALIDPICTURE = static_cast<HRESULT>(0x800A01E1u);
 using OLE_XPOS_HIMETRIC = LONG;
 using OLE_YPOS_HIMETRIC = LONG;
 using OLE_XSIZE_HIMETRIC = LONG;

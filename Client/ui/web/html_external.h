@@ -5,6 +5,7 @@
 
 #include "cstring.h"
 #include "cwnd.h"
+#include "winerror.h"
 
 #include <functional>
 #include <string>
@@ -12,11 +13,8 @@
 
 class CHtmlDisplayWnd;
 
-using HRESULT = long;
 using DISPID = long;
-constexpr HRESULT S_OK = 0, S_FALSE = 1;
-constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u), E_INVALIDARG = static_cast<HRESULT>(0x80070057u),
-                  DISP_E_UNKNOWNNAME = static_cast<HRESULT>(0x80020006u);
+constexpr HRESULT DISP_E_UNKNOWNNAME = static_cast<HRESULT>(0x80020006u);
 constexpr DISPID DISPID_UNKNOWN = -1;
 constexpr WORD DISPATCH_METHOD = 0x1, DISPATCH_PROPERTYGET = 0x2;
 // The kinds of element a context menu is asked for.
