@@ -38,6 +38,7 @@ BOOL CDialogClose::OnInitDialog()
         b.button->SetBitmap(g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + b.picture, kSkinKey), kSkinKey, 4);
         b.button->SetBkColor(g_SkinManager.DialogColor);
         b.button->SetToolTipText(b.label);
+        b.button->m_bDrawText = 1;
     }
     // Both buttons at their pictures' size, side by side in the body.
     CRect body;

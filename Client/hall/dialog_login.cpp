@@ -58,10 +58,10 @@ IMPLEMENT_DYNAMIC(CDialogLogin, CDialogPopup)
 const DialogResource CDialogLogin::kTemplate(
     {IDD_LOGIN, 467, 348, WS_POPUP, u"用户登录",
      {{WC_STATIC, IDC_LOGIN_NAME_LABEL, u"用户名：", 110, 158, 64, 22, WS_VISIBLE | SS_RIGHT},
-      {WC_COMBOBOX, IDC_LOGIN_NAME, u"", 176, 154, 190, 200, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN},
+      {WC_COMBOBOX, IDC_LOGIN_NAME, u"", 176, 154, 190, 26, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN},
       {WC_STATIC, IDC_LOGIN_PASSWORD_LABEL, u"密码：", 110, 204, 64, 22, WS_VISIBLE | SS_RIGHT},
       {WC_EDIT, IDC_LOGIN_PASSWORD, u"", 176, 200, 190, 26, WS_VISIBLE | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL},
-      {WC_BUTTON, IDC_LOGIN_BUTTON, u"", 76, 296, 96, 30, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW}}});
+      {WC_BUTTON, IDC_LOGIN_BUTTON, u"登  录", 76, 296, 96, 30, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW}}});
 
 BEGIN_MESSAGE_MAP(CDialogLogin, CDialogPopup)
     ON_BN_CLICKED(IDC_LOGIN_BUTTON, OnLoginButton)
@@ -69,13 +69,13 @@ BEGIN_MESSAGE_MAP(CDialogLogin, CDialogPopup)
     ON_WM_TIMER()
     ON_WM_SYSCOMMAND()
     ON_WM_DESTROY()
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDialogLogin::CDialogLogin(CWnd* owner) : CDialogPopup(kTemplate, owner)
 {
     m_nExtraTopInset = 31;
     SetTitleBarHeight(31);
-    SetPaintMode(1);
 }
 
 CDialogLogin::~CDialogLogin()
@@ -109,6 +109,12 @@ BOOL CDialogLogin::OnInitDialog()
         GetDlgItem(id)->SetFont(&g_SkinManager.NormalFont);
     GetDlgItem(IDC_LOGIN_PASSWORD_LABEL)->SetWindowText(u"密码：");
     m_passwordEdit.SetBkColor(0xFFFFFF);
+    m_nameBox.SetFrameColors(0xFFFFFF, 0xF0F0F0);
+    m_nameBox.SetBackgroundColor(0xFFFFFF);
+    m_nameBox.m_crText = 0x000000;
+    m_nameBox.m_crListText = 0x000000;
+    m_nameBox.SetBorderColor(0xB5C9DD);
+    m_bodyBrush.CreateSolidBrush(kBodyColor);
     m_nameBox.SetWindowText(g_GlobalData.LastAccount.name);
     LayoutControls();
     return TRUE;
@@ -304,4 +310,15 @@ void CDialogLogin::OnPaintBackground(CDC* dc)
     dc->SelectObject(font);
     BlitPicture(dc, 30, 310, Picture(kProgress));
     BlitPicture(dc, 30 + m_nOffset, 311, Picture(kFlash));
+}
+
+HBRUSH CDialogLogin::OnCtlColor(CDC* dc, CWnd* window, UINT ctlColor)
+{
+    // Labels stand on the body colour.
+    if (ctlColor == CTLCOLOR_STATIC && m_bodyBrush.m_hObject) {
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(g_SkinManager.StaticTextColor);
+        return static_cast<HBRUSH>(m_bodyBrush.m_hObject);
+    }
+    return CDialogPopup::OnCtlColor(dc, window, ctlColor);
 }

@@ -54,6 +54,7 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg void OnDestroy();
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT ctlColor);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -71,4 +72,5 @@ private:
     BOOL m_bLoggingIn = FALSE;
     int m_nOffset = 0;
     HBITMAP m_pictures[9] = {};
+    CBrush m_bodyBrush;
 };
