@@ -50,14 +50,16 @@ void CLevelBar::BuildBitmaps()
     m_background.Create(nullptr, W, H, FALSE);
 
     const double s1 = W * 2.0 / 3.0 / 205.0;
+    // The last stripe of each part reaches the next part (the right edge),
+    // so no column is left out where the stripe widths round down.
+    const int start = static_cast<int>(205 * s1);
     for (int n = 0; n < 205; ++n) {
-        int x0 = static_cast<int>(n * s1), x1 = static_cast<int>((n + 1) * s1);
+        int x0 = static_cast<int>(n * s1), x1 = n == 204 ? start : static_cast<int>((n + 1) * s1);
         m_gradient.FillSolidRect(x0, 0, x1 - x0, H, RGB(n + 50, n * 85 / 205 + 170, 0));
     }
-    const int start = static_cast<int>(205 * s1);
     const double s2 = W * 1.0 / 3.0 / 197.0;
     for (int m = 0; m < 197; ++m) {
-        int x0 = static_cast<int>(start + m * s2), x1 = static_cast<int>(start + (m + 1) * s2);
+        int x0 = static_cast<int>(start + m * s2), x1 = m == 196 ? W : static_cast<int>(start + (m + 1) * s2);
         m_gradient.FillSolidRect(x0, 0, x1 - x0, H, RGB(255, 255 - m, 0));
     }
     m_background.FillSolidRect(0, 0, W, H, RGB(220, 233, 246));
