@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include "gif_writer.h"
+#include "tambor_skin.h"
 
 #include <cstdio>
 #include <functional>
@@ -564,9 +565,11 @@ void MainAndLoginWindows()
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: skin_painter <folder>\n");
+        std::fprintf(stderr, "usage: skin_painter <folder> | skin_painter --tambor <program folder>\n");
         return 2;
     }
+    if (argc == 3 && QString(argv[1]) == "--tambor")
+        return PaintTamborSkin(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     g_dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_dir);
     Frames();
