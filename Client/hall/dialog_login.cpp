@@ -299,11 +299,7 @@ void CDialogLogin::OpenSignIn(int kind)
 {
     const CString url = SignInAddress(static_cast<SignInKind>(kind), SignInSettings::Load(), g_GlobalData.GetPartnerId(),
                                       static_cast<int>(g_GlobalData.MachineId));
-    if (m_pSignInPopup) {
-        CDialogOtherLogin* old = m_pSignInPopup;
-        m_pSignInPopup = nullptr;
-        old->DestroyWindow(); // it frees itself
-    }
+    ForgetSignInPopup(true);
     auto* popup = new CDialogOtherLogin(this);
     popup->SetMode(kind);
     popup->SetUrl(url);
@@ -314,11 +310,25 @@ void CDialogLogin::OpenSignIn(int kind)
     popup->SetTitleText(kind == 0 ? u"QQ" : u"新浪微博");
     popup->ShowWindow(SW_SHOW);
     m_pSignInPopup = popup;
+    m_hSignInPopup = popup->m_hWnd;
+}
+
+void CDialogLogin::ForgetSignInPopup(bool destroy)
+{
+    // The popup frees itself with its window, which may already be gone
+    // (destroyed with this dialog's own windows): only a live window is
+    // reached through the pointer.
+    CDialogOtherLogin* popup = m_pSignInPopup;
+    const HWND window = m_hSignInPopup;
+    m_pSignInPopup = nullptr;
+    m_hSignInPopup = nullptr;
+    if (destroy && popup && ::IsWindow(window))
+        popup->DestroyWindow();
 }
 
 LRESULT CDialogLogin::OnSignInPopupClosed(WPARAM, LPARAM)
 {
-    m_pSignInPopup = nullptr;
+    ForgetSignInPopup(false);
     return 0;
 }
 
@@ -488,11 +498,7 @@ void CDialogLogin::OnDestroy()
     if (s_pCurrent == this)
         s_pCurrent = nullptr;
     KillTimer(kAnimationTimer);
-    if (m_pSignInPopup) {
-        CDialogOtherLogin* popup = m_pSignInPopup;
-        m_pSignInPopup = nullptr;
-        popup->DestroyWindow();
-    }
+    ForgetSignInPopup(true);
     CDialogPopup::OnDestroy();
 }
 

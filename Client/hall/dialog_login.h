@@ -91,6 +91,7 @@ private:
     void OpenSignIn(int kind);
     void FillAccountBox();
     void TickArea(int id);
+    void ForgetSignInPopup(bool destroy);
     void ShowChoice(const AccountChoice& choice);
     void DeleteShownAccount();
     void SetButtonPicture(CZWDlgBtn& button, const char16_t* file);
@@ -108,6 +109,7 @@ private:
     BOOL m_bAutoSave = FALSE, m_bAutoLogin = FALSE;
     CDialogReg* m_pRegister = nullptr;
     CDialogOtherLogin* m_pSignInPopup = nullptr;
+    HWND m_hSignInPopup = nullptr;
     static CDialogLogin* s_pCurrent;
     CWnd* m_pUserPanel = nullptr;
     LoginInput m_input;
