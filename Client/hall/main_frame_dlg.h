@@ -66,6 +66,10 @@ public:
     void SetWaitingRequester(CWnd* window) { m_pWaitingRequester = window; }
     // 1: the account logged in; 2: guest entry; others only close a hidden frame.
     void ShowAfterLogin(int kind = 1);
+    // A chosen network area that differs from the one in use becomes it,
+    // and Carrow fetches the room list again for it.
+    void ApplyNetworkArea();
+    int GetAreaInUse() const { return m_nAreaInUse; }
     void LaunchStageUpdater();
     void LaunchGameUpdater();
     // Shows the frame: SW_SHOW when it is visible already, maximised when hidden.
@@ -143,6 +147,7 @@ private:
     CLatencySampler m_latency;
     LONG m_nLastRoundTrip = 0;
     int m_nShowCount = 0;
+    int m_nAreaInUse = 0;
     int m_bStreamsOpened = 0;
     int m_bTrayIconAdded = 0;
     CUpdaterStates m_updaters;

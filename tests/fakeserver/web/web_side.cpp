@@ -1,5 +1,6 @@
 #include "web_side.h"
 
+#include "community_pages.h"
 #include "manifest_writer.h"
 #include "web_site.h"
 
@@ -44,6 +45,7 @@ public:
             return false;
         }
         m_web->ServeAnyPage(true);
+        fake::PutCommunityPages(*m_web);
         // Every manifest the updater asks for names no newer version.
         const std::string manifest = fake::ManifestXml({}, nullptr);
         m_update = std::make_unique<fake::HttpServer>(
