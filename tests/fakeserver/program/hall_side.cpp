@@ -112,6 +112,7 @@ public:
                 account.accountId = account.userId;
             account.nick = account.name;
             account.money = 1000;
+            account.dotMoney = 5000;
             m_server->AddAccount(account);
         }
         if (!m_server->Start(&error))
