@@ -1,6 +1,8 @@
 #include "web_side.h"
 
+#include "community_pages.h"
 #include "manifest_writer.h"
+#include "sample_community.h"
 #include "web_site.h"
 
 #include <cstdlib>
@@ -33,6 +35,7 @@ public:
         if (!port)
             return false;
         TakePortOption(name, value, *port, error);
+        fake::SetSampleWebPort(m_webPort);
         return true;
     }
 
@@ -44,6 +47,7 @@ public:
             return false;
         }
         m_web->ServeAnyPage(true);
+        m_web->SetPages(fake::CommunityPage);
         // Every manifest the updater asks for names no newer version.
         const std::string manifest = fake::ManifestXml({}, nullptr);
         m_update = std::make_unique<fake::HttpServer>(
