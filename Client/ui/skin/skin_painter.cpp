@@ -427,6 +427,8 @@ void BadgeAnimations()
 
 } // namespace
 
+void HallPictures(const QString& dir);
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -441,5 +443,6 @@ int main(int argc, char** argv)
     Badges();
     BadgeAnimations();
     TrayTip();
+    HallPictures(g_dir);
     return 0;
 }
