@@ -85,6 +85,26 @@ TEST(LanmoorApp, LogsInAndShowsTheHallWithItsTrayIcon)
     }));
 }
 
+TEST(LanmoorApp, ALoginWhoseRequesterIsGoneMeanwhileStillShowsTheHall)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() != nullptr; }));
+            // As after a sign-in page: the dialog asks, then goes before the answer.
+            ASSERT_NE(main.LoginByName(u"tester", u"ostrel123", main.GetLoginDialog()), 0);
+            main.DestroyLoginDialog();
+            EXPECT_TRUE(uitest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); },
+                                          kWaitMs));
+            NotifyIconState tray;
+            EXPECT_TRUE(uitest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
+            Quit(main);
+        });
+    }));
+}
+
 TEST(LanmoorApp, FailedLoginsShowTheirTexts)
 {
     EXPECT_TRUE(RunInChild([] {
