@@ -63,6 +63,7 @@ AppHarness::AppHarness()
 
 AppHarness::~AppHarness()
 {
+    m_updateSite.reset();
     if (m_hall)
         m_hall->Stop();
     SetAppPathOverride(u"");
@@ -107,6 +108,13 @@ bool AppHarness::Start()
     WriteIni(m_program + "diy.ini", u"OTHERS", u"LoginUrl", m_host);
     WriteIni(m_program + "Update.ini", u"UpdateSrv", u"FtpAddr", m_host);
     return true;
+}
+
+fake::UpdateSite& AppHarness::StartUpdateSite()
+{
+    m_updateSite = std::make_unique<fake::UpdateSite>(m_host);
+    WriteIni(m_program + "Update.ini", u"UpdateSrv", u"Port", std::to_string(m_updateSite->port()));
+    return *m_updateSite;
 }
 
 int AppHarness::RunClient(const std::vector<std::string>& arguments, const std::function<void(CMainFrameDlg&)>& scenario)

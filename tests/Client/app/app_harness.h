@@ -7,6 +7,7 @@
 #pragma once
 
 #include "fake_hall_server.h"
+#include "update_site.h"
 #include "temp_folder.h"
 #include "wintypes.h"
 
@@ -41,6 +42,9 @@ public:
 
     // Starts the fake hall and writes its address into the settings.
     bool Start();
+    // After Start: an update server on the hall's address, its port in the
+    // updater's settings.
+    fake::UpdateSite& StartUpdateSite();
 
     // Runs the client with the arguments in this process; `scenario` runs
     // in place of the message loop and returns when done, after which the
@@ -66,6 +70,7 @@ private:
     fake::ClientLoginScript m_clientLogin;
     int m_stage = 0, m_game = 0;
     std::unique_ptr<fake::FakeHallServer> m_hall;
+    std::unique_ptr<fake::UpdateSite> m_updateSite;
 };
 
 // Live main windows of Lanmoor processes sharing the runtime folder.

@@ -10,8 +10,10 @@
 #include "hall_messages.h"
 #include "language_table.h"
 #include "main_frame_dlg.h"
+#include "fake_timers.h"
 #include "next_modal.h"
 #include "paths.h"
+#include "profile.h"
 #include "shellapi.h"
 #include "textconv.h"
 #include "ui_testing.h"
@@ -26,7 +28,7 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int32_t kClientLoginCommand = 8192, kBulletinsCommand = 8200;
+constexpr int32_t kClientLoginCommand = 8192, kBulletinsCommand = 8200, kKeepAliveCommand = 2000;
 constexpr int kWaitMs = 20000;
 
 CString TitleOf(CWnd& window)
@@ -80,6 +82,19 @@ TEST(LanmoorApp, LogsInAndShowsTheHallWithItsTrayIcon)
             EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() == nullptr; }));
             // After the client login the hall asks for bulletins.
             EXPECT_TRUE(uitest::PumpUntil([&] { return app.hall().CountOf(kBulletinsCommand) > 0; }, kWaitMs));
+            // The channel keep-alive goes every 20 s of the hall tick, which starts
+            // 2 s after the start: on a fake clock.
+            uitest::FakeTimers clock;
+            clock.Advance(kHallStartMs + 20 * kHallTickMs);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return app.hall().CountOf(kKeepAliveCommand) > 0; }, kWaitMs));
+            for (const fake::ReceivedRequest& r : app.hall().Requests()) {
+                if (r.message.word[1] != kKeepAliveCommand)
+                    continue;
+                EXPECT_EQ(r.port, 1540);
+                EXPECT_EQ(r.message.word[4], 1) << "the counter";
+                EXPECT_EQ(r.message.word[6], 201);
+                break;
+            }
             Quit(main);
         });
     }));
@@ -165,6 +180,29 @@ TEST(LanmoorApp, SilentUpdateStartsTheUpdaterAndItsAnswerShowsAfterLogin)
     }));
 }
 
+TEST(LanmoorApp, StatusPollAskingForANewStageRunsTheStageUpdateAndKeepsItsNumber)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        app.SetStatusValues(5, 0);
+        app.RecordUpdaterArguments();
+        ASSERT_TRUE(app.Start());
+        fake::UpdateSite& site = app.StartUpdateSite();
+        site.Publish("/stage/update.xml", {{5, "", "", {{"/stage5.png", "five"}}}}, "/stage");
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            EXPECT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.StageBuilderId == 5; }, 60000));
+            EXPECT_EQ(app.ReadFile("update.args"),
+                      "HIDE type=1 hwnd=" + std::to_string(reinterpret_cast<std::intptr_t>(main.m_hWnd)) +
+                          " message=1725\n");
+            EXPECT_EQ(GetPrivateProfileIntW(u"Stage", u"BuilderId", 0, CString(Utf8ToWide(app.programFolder() + "Update.ini"))),
+                      5u);
+            EXPECT_EQ(app.ReadFile("Item/stage5.png"), "five");
+            EXPECT_EQ(main.GetUpdaterStates().StageState, 0);
+            Quit(main);
+        });
+    }));
+}
+
 TEST(LanmoorApp, SilentServerKeepsTryingTheNextOne)
 {
     EXPECT_TRUE(RunInChild([] {
@@ -203,3 +241,4 @@ TEST(LanmoorApp, StartPreparesTheProgramFolder)
         });
     }));
 }
+
