@@ -4,6 +4,7 @@
 #include "cross_process_send.h"
 #include "window_handles.h"
 
+#include "global_data.h"
 #include "lanmoor_startup.h"
 #include "main_frame_dlg.h"
 #include "paths.h"
@@ -59,6 +60,9 @@ AppHarness::AppHarness()
     ::setenv("OSTREL_RUNTIME_DIR", m_runtime.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (m_folder.path() + "config").c_str(), 1);
     SetAppPathOverride(Wide(m_program));
+    // The global data object took the program folder when it was made, before
+    // the override: the test program's folder.
+    g_GlobalData.AppPath = GetAppPath();
 }
 
 AppHarness::~AppHarness()

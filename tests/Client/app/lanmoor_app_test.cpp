@@ -8,6 +8,7 @@
 #include "dialog_update.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "http_server.h"
 #include "language_table.h"
 #include "main_frame_dlg.h"
 #include "fake_timers.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using apptest::AppHarness;
@@ -242,3 +244,75 @@ TEST(LanmoorApp, StartPreparesTheProgramFolder)
     }));
 }
 
+
+TEST(LanmoorApp, StartUpDownloadResumesOnlyWhenTheServerSendsThePart)
+{
+    const std::string whole = "0123456789";
+    struct Case {
+        const char* before; // nullptr: no file yet
+        bool serverTakesRange;
+        const char* range; // the request's Range header
+    };
+    const Case cases[] = {
+        {nullptr, true, ""},
+        {"01234", true, "bytes=5-"},  // 206: the rest appended
+        {"01234", false, "bytes=5-"}, // 200: the whole file replaces the part
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before ? c.before : "(none)");
+        SCOPED_TRACE(c.serverTakesRange);
+        EXPECT_TRUE(RunInChild([&] {
+            fake::HttpServer server([&](const fake::HttpRequest& request) {
+                const std::string range = request.Header("Range");
+                if (!c.serverTakesRange || range.rfind("bytes=", 0) != 0)
+                    return fake::HttpResponse::Text(whole, "application/octet-stream");
+                fake::HttpResponse part = fake::HttpResponse::Text(whole.substr(std::stoul(range.substr(6))));
+                part.status = 206;
+                part.reason = "Partial Content";
+                return part;
+            });
+            AppHarness app;
+            ASSERT_TRUE(app.Start());
+            app.WriteSetting("diy.ini", u"OTHERS", u"JDLink", server.baseUrl() + "/file.bin");
+            app.WriteSetting("diy.ini", u"OTHERS", u"JDPath", "file.bin");
+            if (c.before)
+                std::ofstream(app.programFolder() + "file.bin") << c.before;
+            app.RunClient({}, [&](CMainFrameDlg& main) {
+                EXPECT_TRUE(uitest::PumpUntil([&] { return app.ReadFile("file.bin") == whole; }, kWaitMs))
+                    << app.ReadFile("file.bin");
+                ASSERT_EQ(server.requests().size(), 1u);
+                EXPECT_EQ(server.requests()[0].Header("Range"), c.range);
+                Quit(main);
+            });
+        }));
+    }
+}
+
+TEST(LanmoorApp, TheTemporaryFolderIsEmptiedAtTheEndOnlyInsideTheProgramFolder)
+{
+    struct Case {
+        const char* folder; // below the scratch folder
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"program/Temp2", true},
+        {"elsewhere", false},
+        {"program/../elsewhere", false},
+        {"program", false},     // the program folder itself
+        {"programs/x", false},  // a neighbour whose name starts alike
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_TRUE(RunInChild([&] {
+            AppHarness app;
+            ASSERT_TRUE(app.Start());
+            const std::string scratch = fs::path(app.programFolder()).parent_path().parent_path().string() + "/";
+            const std::string folder = scratch + c.folder;
+            fs::create_directories(folder);
+            std::ofstream(folder + "/user.txt") << "mine";
+            app.WriteSetting("Config/Config.ini", u"SETTING", u"TempPath", folder);
+            app.RunClient({}, [&](CMainFrameDlg& main) { Quit(main); });
+            EXPECT_EQ(fs::exists(folder + "/user.txt"), !c.emptied);
+        }));
+    }
+}
