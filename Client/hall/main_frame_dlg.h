@@ -63,7 +63,7 @@ public:
     // Nonzero when the request went to Carrow; the result reaches the requester.
     int LoginByName(const CString& name, const CString& password, CWnd* requester);
     int LoginById(LONG id, const CString& password, CWnd* requester);
-    void SetWaitingRequester(CWnd* window) { m_pWaitingRequester = window; }
+    void SetWaitingRequester(CWnd* window) { m_hWaitingRequester = window ? window->GetSafeHwnd() : nullptr; }
     // 1: the account logged in; 2: guest entry; others only close a hidden frame.
     void ShowAfterLogin(int kind = 1);
     // A chosen network area that differs from the one in use becomes it,
@@ -129,8 +129,9 @@ private:
     void EmptyTempFolder();
 
     CCarrowSink m_sink;
-    CWnd* m_pLoginRequester = nullptr;
-    CWnd* m_pWaitingRequester = nullptr;
+    // Held by handle: a requester may be destroyed before its result arrives.
+    HWND m_hLoginRequester = nullptr;
+    HWND m_hWaitingRequester = nullptr;
     CCarrow* m_pCarrow = nullptr;
     CZWTrayIcon m_trayIcon;
     CTrayTipWnd m_trayTip;
