@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cstring.h"
+#include "show_commands.h"
 
 #include <functional>
 #include <string>
@@ -21,9 +22,6 @@ BOOL StartProgram(const CString& path, const std::vector<CString>& args, DWORD* 
 // 0xFFFFFFFF), with its exit code.
 BOOL WaitForProcessExit(DWORD processId, DWORD timeoutMs, DWORD* exitCode);
 
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOW = 5;
 
 // "open" (or a null verb): a program is started with the parameters split as
 // a command line and reaped in the background; a URL or document goes to the

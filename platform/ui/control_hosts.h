@@ -170,6 +170,16 @@ public:
     bool NativePaint() const override { return true; }
     QSlider* Slider() const { return static_cast<QSlider*>(m_widget.data()); }
     void Scroll(UINT code);
+
+private:
+    // Mouse messages sent to the track bar rather than coming from its own
+    // input: a window over the thumb (a skinned one) passes its mouse on,
+    // so a press there drags the thumb by the pointer's travel.
+    bool IsForwardedMouse(UINT message) const;
+    LRESULT ForwardedMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    bool m_forwardDrag = false;
+    int m_dragStartPixel = 0;
+    int m_dragStartValue = 0;
 };
 
 // Report-style list view and tree view: their wrappers call these directly.

@@ -138,7 +138,8 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT startLine, UINT lines, const void* bi
 // Pictures and icons from files: .bmp (and any format the toolkit reads) as
 // bitmaps, .ico/.png as icons. The name is a client path.
 HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height, UINT flags);
-// MAKEINTRESOURCE(128) and IDI_APPLICATION give the program's icon.
+// MAKEINTRESOURCE(128) and IDI_APPLICATION give the program's icon: its icon file 128 when one
+// is registered and loads, else the built-in one.
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker, UINT flags);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);

@@ -117,12 +117,17 @@ HANDLE LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int width, int height, UIN
 HICON LoadIconW(HINSTANCE, LPCWSTR name)
 {
     std::uintptr_t id = reinterpret_cast<std::uintptr_t>(name);
-    if (id != 128 && name != IDI_APPLICATION) {
-        CString file = id < 0x10000 ? ResourceFile(ResourceKind::Icon, static_cast<UINT>(id)) : CString();
-        if (file.IsEmpty())
-            return nullptr;
-        return static_cast<HICON>(LoadImageW(nullptr, GetAppPath() + file, IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    if (name == IDI_APPLICATION)
+        id = 128;
+    CString file = id < 0x10000 ? ResourceFile(ResourceKind::Icon, static_cast<UINT>(id)) : CString();
+    if (!file.IsEmpty()) {
+        HICON icon = static_cast<HICON>(LoadImageW(nullptr, GetAppPath() + file, IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+        // A program without its own icon file keeps the built-in one.
+        if (icon || id != 128)
+            return icon;
     }
+    if (id != 128)
+        return nullptr;
     auto i = std::make_shared<Icon>(*ProgramIcon());
     return Add(i);
 }

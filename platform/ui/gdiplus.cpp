@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+void EnsureWindowLayer();
+
 namespace Gdiplus {
 
 struct Image::Data {
@@ -93,6 +95,7 @@ double UnitScale(Unit unit, double dpi)
 QPainterPath TextPath(const WCHAR* text, INT length, const FontFamily& family, INT style, REAL emSize,
                       const RectF& box, const StringFormat* format)
 {
+    EnsureWindowLayer(); // fonts need the toolkit running
     QFont font(QString::fromStdU16String(family.Name()));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(emSize))));
     font.setBold((style & FontStyleBold) != 0);

@@ -132,6 +132,13 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
         if (type == QEvent::MouseMove && (m_trackFlags & TME_HOVER) && m_hoverTimer)
             m_hoverTimer->start();
         QPoint g = me->globalPosition().toPoint();
+        // A top-level window's own area may answer the hit test as its
+        // caption: the press then moves the window instead of reaching it.
+        if (type == QEvent::MouseButtonPress && me->button() == Qt::LeftButton && IsTopLevel() &&
+            ::SendMessageW(m_hwnd, WM_NCHITTEST, 0, MAKELPARAM(g.x(), g.y())) == HTCAPTION) {
+            BeginTracking(SC_MOVE);
+            return true;
+        }
         MSG m{m_hwnd, msg, flags, lp, GetTickCount(), {g.x(), g.y()}};
         if (WalkPreTranslate(m))
             return true;

@@ -1,6 +1,11 @@
 // Progress bars and track bars.
 #include "control_hosts.h"
 
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
 // Progress bars and sliders -------------------------------------------------
 
 QWidget* ProgressHost::MakeWidget(QWidget* parent, Qt::WindowFlags)
@@ -87,11 +92,52 @@ void SliderHost::Scroll(UINT code)
     ::PostMessageW(m_parent, msg, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(m_hwnd));
 }
 
+bool SliderHost::IsForwardedMouse(UINT message) const
+{
+    if (message != WM_LBUTTONDOWN && message != WM_MOUSEMOVE && message != WM_LBUTTONUP)
+        return false;
+    return !(m_scope && !m_scope->called && m_scope->message == message);
+}
+
+LRESULT SliderHost::ForwardedMouse(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QSlider* s = Slider();
+    bool vertical = s->orientation() == Qt::Vertical;
+    int pixel = vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        m_forwardDrag = true;
+        m_dragStartPixel = pixel;
+        m_dragStartValue = s->value();
+        s->setSliderDown(true);
+        break;
+    case WM_MOUSEMOVE: {
+        if (!m_forwardDrag || !(wParam & MK_LBUTTON))
+            break;
+        int length = vertical ? s->height() : s->width();
+        int span = std::max(1, length - s->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, s));
+        double perPixel = static_cast<double>(s->maximum() - s->minimum()) / span;
+        int travel = static_cast<int>(std::lround((pixel - m_dragStartPixel) * perPixel));
+        s->setSliderPosition(m_dragStartValue + (vertical ? -travel : travel));
+        break;
+    }
+    case WM_LBUTTONUP:
+        if (m_forwardDrag) {
+            m_forwardDrag = false;
+            s->setSliderDown(false);
+        }
+        break;
+    }
+    return 0;
+}
+
 LRESULT SliderHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     QSlider* s = Slider();
     if (!s)
         return WindowHost::ClassProc(message, wParam, lParam);
+    if (IsForwardedMouse(message))
+        return ForwardedMouse(message, wParam, lParam);
     switch (message) {
     case TBM_GETPOS: return s->value();
     case TBM_SETPOS:

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace uitest {
@@ -84,6 +85,18 @@ void MouseLeave(CWnd* window)
     if (!h || !h->Surface())
         return;
     QEvent e(QEvent::Leave);
+    QCoreApplication::sendEvent(h->Surface(), &e);
+}
+
+void Wheel(CWnd* window, CPoint point, int delta)
+{
+    WindowHost* h = window ? HostOf(window->m_hWnd) : nullptr;
+    if (!h || !h->Surface())
+        return;
+    QPoint local = QPoint(point.x, point.y) - h->SurfaceOffset();
+    QPoint global = h->Widget()->mapToGlobal(QPoint(point.x, point.y));
+    QWheelEvent e(QPointF(local), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(h->Surface(), &e);
 }
 

@@ -23,6 +23,8 @@ void DoubleClick(CWnd* window, CPoint point);
 void Click(CWnd* window, CPoint point);
 // Mouse leaving the window.
 void MouseLeave(CWnd* window);
+// A turn of the wheel over a point of the window (120 a notch, up positive).
+void Wheel(CWnd* window, CPoint point, int delta);
 // A key press and release at the focus window, or at the given window (its
 // focused inner part, as a keyboard reaches it).
 void Key(CWnd* window, UINT virtualKey, char16_t text = 0);

@@ -274,6 +274,8 @@ LRESULT WindowHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font);
+    case WM_NCHITTEST:
+        return HTCLIENT;
     case WM_INITDIALOG:
         return TRUE;
     case WM_QUERYDRAGICON:

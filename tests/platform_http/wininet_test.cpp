@@ -183,7 +183,9 @@ TEST(WinInet, ServerFailuresBecomeWinInetErrors)
         SCOPED_TRACE(c.name);
         HttpServer server([&](const HttpRequest&) { return c.response; });
         Session s;
-        s.SetTimeouts(300);
+        // Short only where the time-out is what is tested: a busy machine may
+        // hold back an answer that does come for longer than that.
+        s.SetTimeouts(c.error == ERROR_INTERNET_TIMEOUT ? 300 : 10000);
         auto start = Clock::now();
         HINTERNET req = InternetOpenUrlW(s.handle, Url(server, "/f").c_str(), nullptr, 0, 0, 0);
         if (!c.opens) {

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -68,6 +69,7 @@ public:
     // Sends on the current connection; false when there is none.
     bool Send(const std::string& bytes)
     {
+        std::lock_guard<std::mutex> inUse(m_useLock); // the socket is not closed under a call
         int fd = m_client.load();
         if (fd < 0)
             return false;
@@ -102,12 +104,20 @@ public:
     {
         int fd = m_client.exchange(-1);
         if (fd >= 0)
-            ::close(fd);
+            CloseClient(fd);
         std::lock_guard<std::mutex> lock(m_lock);
         m_received.clear();
     }
 
 private:
+    // Wakes a send blocked on the socket, then closes it once no call uses it.
+    void CloseClient(int fd)
+    {
+        ::shutdown(fd, SHUT_RDWR);
+        std::lock_guard<std::mutex> inUse(m_useLock);
+        ::close(fd);
+    }
+
     void Loop()
     {
         char buf[65536];
@@ -121,7 +131,7 @@ private:
                 if (fd >= 0) {
                     int old = m_client.exchange(fd);
                     if (old >= 0)
-                        ::close(old);
+                        CloseClient(old);
                     std::lock_guard<std::mutex> lock(m_lock);
                     m_received.clear();
                     ++m_connections;
@@ -129,13 +139,21 @@ private:
                 }
             }
             if (count == 2 && (p[1].revents & (POLLIN | POLLHUP | POLLERR))) {
-                ssize_t n = ::recv(p[1].fd, buf, sizeof buf, 0);
+                ssize_t n;
+                {
+                    std::lock_guard<std::mutex> inUse(m_useLock);
+                    if (m_client.load() != p[1].fd)
+                        continue; // dropped meanwhile
+                    n = ::recv(p[1].fd, buf, sizeof buf, MSG_DONTWAIT);
+                }
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    continue;
                 std::lock_guard<std::mutex> lock(m_lock);
                 if (n > 0) {
                     m_received.append(buf, static_cast<size_t>(n));
                     m_changed.notify_all();
                 } else if (m_client.compare_exchange_strong(p[1].fd, -1)) {
-                    ::close(p[1].fd);
+                    CloseClient(p[1].fd);
                 }
             }
         }
@@ -149,6 +167,7 @@ private:
     std::atomic<bool> m_reading{true};
     std::atomic<int> m_connections{0};
     std::mutex m_lock;
+    std::mutex m_useLock;
     std::condition_variable m_changed;
     std::string m_received;
     std::thread m_thread;

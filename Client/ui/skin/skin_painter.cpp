@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include "gif_writer.h"
+#include "tambor_skin.h"
 
 #include <cstdio>
 #include <functional>
@@ -425,14 +426,150 @@ void BadgeAnimations()
         SaveBadgeGif(QString("%1.gif").arg(level), 1, QColor::fromHsv(120 - level * 4, 190, 220));
 }
 
+// The main window's frame pieces, the login dialog, the close and waiting
+// dialogs and the about banner.
+void MainAndLoginWindows()
+{
+    const QColor body(0xEA, 0xF6, 0xFF), blue(0x2B, 0x77, 0xCC), paleBlue(0xD4, 0xE6, 0xF7);
+    auto ornament = [&](int w) {
+        QImage img = Make(w, 30);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x8F, 0xC2, 0xF2), 2));
+        for (int x = 4; x < w - 8; x += 18)
+            p.drawArc(QRect(x, 6, 16, 16), 0, 180 * 16);
+        return img;
+    };
+    Save("main_huawen1.bmp", ornament(120));
+    Save("main_huawen2.bmp", ornament(90));
+    const QColor hot(0x6C, 0xB4, 0xF4);
+    Save("mainmin.bmp", CaptionButton(32, 27, [](QPainter& p, QRectF b) { p.drawLine(b.bottomLeft(), b.bottomRight()); }, hot));
+    Save("mainmax.bmp", CaptionButton(33, 27, [](QPainter& p, QRectF b) { p.drawRect(b); }, hot));
+    Save("mainstore.bmp", CaptionButton(33, 27, [](QPainter& p, QRectF b) {
+        p.drawRect(b.adjusted(0, 3, -3, 0));
+        p.drawLine(b.topLeft() + QPointF(3, 0), b.topRight());
+    }, hot));
+    Save("mainclose.bmp", CaptionButton(38, 27, [](QPainter& p, QRectF b) {
+        p.drawLine(b.topLeft(), b.bottomRight());
+        p.drawLine(b.topRight(), b.bottomLeft());
+    }, QColor(0xE0, 0x4B, 0x4B)));
+    Save("hallmenu.bmp", ButtonFace(66, 21, paleBlue, blue));
+    Save("tabctrl_item.bmp", ButtonFace(90, 26, QColor(0xE4, 0xF0, 0xFB), QColor(0x8D, 0xB6, 0xE0)));
+    Save("tab_btns.bmp", States(90, 26, 7, [&](QPainter& p, QRect r, int state) {
+        p.fillRect(r.adjusted(0, 2, 0, 0), state % 2 ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE4, 0xF0, 0xFB));
+        p.setPen(QColor(0x8D, 0xB6, 0xE0));
+        p.drawRect(r.adjusted(0, 2, -1, -1));
+    }));
+    Save("netrate.bmp", States(20, 16, 10, [&](QPainter& p, QRect r, int state) {
+        for (int bar = 0; bar < 5; ++bar) {
+            QColor c = bar < 5 - state % 5 ? QColor(0x3C, 0xB3, 0x71) : QColor(0xC8, 0xC8, 0xC8);
+            p.fillRect(r.left() + 2 + bar * 3, r.bottom() - 2 - bar * 2, 2, 3 + bar * 2, c);
+        }
+    }));
+    {
+        QImage horn = Make(24, 20, QColor(0xF6, 0xFA, 0xFE));
+        QPainter p(&horn);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0xF0, 0x9C, 0x20));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygon({QPoint(4, 8), QPoint(10, 8), QPoint(18, 3), QPoint(18, 17), QPoint(10, 12), QPoint(4, 12)}));
+        Save("AdHorn.bmp", horn);
+    }
+
+    // Login dialog: caption, bottom edge, close button, its button, the waiting bar.
+    Save("login_topleft.bmp", Band(8, 31, kCaptionTop, kCaptionBottom));
+    Save("login_topmid.bmp", Band(4, 31, kCaptionTop, kCaptionBottom));
+    Save("login_topright.bmp", Band(8, 31, kCaptionTop, kCaptionBottom));
+    auto bottom = [&](int w) {
+        QImage img = Make(w, 6, body);
+        QPainter p(&img);
+        p.setPen(QColor(0x00, 0x6E, 0xB2));
+        p.drawLine(0, 5, w, 5);
+        return img;
+    };
+    Save("login_bottomleft.bmp", bottom(6));
+    Save("login_bottommid.bmp", bottom(4));
+    Save("login_bottomright.bmp", bottom(6));
+    Save("login_close.bmp", CaptionButton(28, 20, [](QPainter& p, QRectF b) {
+        p.drawLine(b.topLeft(), b.bottomRight());
+        p.drawLine(b.topRight(), b.bottomLeft());
+    }, QColor(0xE0, 0x4B, 0x4B)));
+    Save("login_login.bmp", ButtonFace(110, 32, QColor(0x4A, 0x9B, 0xE8), QColor(0x23, 0x63, 0xAD)));
+    Save("login_userlogin.bmp", ButtonFace(90, 32, QColor(0xE4, 0xF0, 0xFB), QColor(0x8D, 0xB6, 0xE0)));
+    Save("login_regsiter.bmp", ButtonFace(90, 32, QColor(0xE4, 0xF0, 0xFB), QColor(0x8D, 0xB6, 0xE0)));
+    Save("QQ.bmp", ButtonFace(89, 26, QColor(0xE4, 0xF0, 0xFB), QColor(0x8D, 0xB6, 0xE0)));
+    Save("weibo.bmp", ButtonFace(89, 26, QColor(0xFB, 0xE8, 0xE4), QColor(0xE0, 0x9D, 0x8D)));
+    {
+        QImage track = Make(407, 8, QColor(0xD9, 0xE6, 0xF2));
+        QPainter p(&track);
+        p.setPen(QColor(0xB5, 0xC9, 0xDD));
+        p.drawRect(0, 0, 406, 7);
+        p.end();
+        if (!track.save(g_dir + "/login_progress.png", "PNG"))
+            std::fprintf(stderr, "cannot write login_progress.png\n");
+        QImage flash = Make(84, 6, QColor(0x4A, 0x9B, 0xE8));
+        QPainter f(&flash);
+        QLinearGradient g(0, 0, 84, 0);
+        g.setColorAt(0, QColor(0xD9, 0xE6, 0xF2));
+        g.setColorAt(0.5, QColor(0x4A, 0x9B, 0xE8));
+        g.setColorAt(1, QColor(0xD9, 0xE6, 0xF2));
+        f.fillRect(flash.rect(), g);
+        f.end();
+        if (!flash.save(g_dir + "/login_flash.png", "PNG"))
+            std::fprintf(stderr, "cannot write login_flash.png\n");
+    }
+
+    // Close dialog buttons (the label is drawn by the button), waiting box.
+    Save("btn_changeuser.bmp", ButtonFace(110, 40, QColor(0xE4, 0xF0, 0xFB), QColor(0x8D, 0xB6, 0xE0)));
+    Save("btn_safeclose.bmp", ButtonFace(110, 40, QColor(0xFB, 0xE8, 0xE4), QColor(0xE0, 0x9D, 0x8D)));
+    {
+        QImage bk = Make(267, 88, body);
+        QPainter p(&bk);
+        p.fillRect(0, 0, 267, 24, QColor(0x4A, 0x9B, 0xE8));
+        p.setPen(QColor(0x23, 0x63, 0xAD));
+        p.drawRect(0, 0, 266, 87);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x4A, 0x9B, 0xE8), 3));
+        p.drawArc(QRect(120, 32, 26, 26), 0, 270 * 16);
+        Save("waiting_bk.bmp", bk);
+    }
+    Save("waitting_close.bmp", CaptionButton(16, 16, [](QPainter& p, QRectF b) {
+        p.drawLine(b.topLeft(), b.bottomRight());
+        p.drawLine(b.topRight(), b.bottomLeft());
+    }, QColor(0xE0, 0x4B, 0x4B)));
+
+    // The about banner lives in the skin's Images folder.
+    {
+        QImage banner = Make(378, 53, kCaptionBottom);
+        QPainter p(&banner);
+        QLinearGradient g(0, 0, 378, 0);
+        g.setColorAt(0, kCaptionBottom);
+        g.setColorAt(1, kCaptionTop);
+        p.fillRect(banner.rect(), g);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 60));
+        for (int i = 0; i < 6; ++i)
+            p.drawEllipse(QPoint(300 + i * 14, 26), 30 - i * 4, 30 - i * 4);
+        p.end();
+        QDir().mkpath(g_dir + "/../Images");
+        const QString path = g_dir + "/../Images/about.bmp";
+        if (!banner.convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+}
+
 } // namespace
+
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: skin_painter <folder>\n");
+        std::fprintf(stderr, "usage: skin_painter <folder> | skin_painter --tambor <program folder>\n");
         return 2;
     }
+    if (argc == 3 && QString(argv[1]) == "--tambor")
+        return PaintTamborSkin(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     g_dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_dir);
     Frames();
@@ -441,5 +578,6 @@ int main(int argc, char** argv)
     Badges();
     BadgeAnimations();
     TrayTip();
+    MainAndLoginWindows();
     return 0;
 }

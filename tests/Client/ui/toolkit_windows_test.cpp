@@ -163,6 +163,25 @@ TEST(SliderEx, ReleaseSendsThePositionAndNarrowSlidersSurvive)
     }
 }
 
+TEST(SliderEx, ReleasePastTheEndsMarksAllOrOnlyTheFirstAsPlayed)
+{
+    Recorder parent;
+    CSliderEx slider;
+    ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 124, 30), &parent, 5));
+    slider.SetRange(0, 100, TRUE);
+    uitest::Pump();
+    using Runs = std::vector<std::pair<int, int>>;
+    CPoint thumb((slider.m_rcThumb.left + slider.m_rcThumb.right) / 2, 10);
+    Drag(&slider, thumb, {400, 10});
+    EXPECT_EQ(slider.GetPos(), 100);
+    EXPECT_EQ(slider.m_model.PlayedRuns(), (Runs{{0, 100}}));
+    thumb = CPoint((slider.m_rcThumb.left + slider.m_rcThumb.right) / 2, 10);
+    Drag(&slider, thumb, {-300, 10});
+    EXPECT_EQ(slider.GetPos(), 0);
+    EXPECT_EQ(slider.m_model.PlayedRuns(), (Runs{{0, 0}}));
+    EXPECT_EQ(parent.Of(WM_SLIDER_POS_CHANGED).back().wParam, 0u);
+}
+
 TEST(SliderEx, TimeTipsAtBothEnds)
 {
     Recorder parent;

@@ -36,9 +36,10 @@ struct FakeAccount {
     int32_t infoValid = 1; // tag 66
 };
 
-// Results the fake gives in word 3 of a failed account login.
-constexpr int32_t kNoSuchAccount = 1;
-constexpr int32_t kWrongPassword = 2;
+// Results the fake gives in word 3 of a failed account login, as the
+// community's servers do.
+constexpr int32_t kNoSuchAccount = -1004;
+constexpr int32_t kWrongPassword = -1005;
 
 // What the fake does with a request.
 enum class Behaviour {

@@ -1,6 +1,7 @@
 #include "fake_hall_server.h"
 #include "fake_side.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -61,6 +62,9 @@ public:
                "  --channel-port N       channel server, UDP (default 1550)\n"
                "  --stream-port N        room list and the other hall streams, TCP (default 1500)\n"
                "  --service-conn-port N  service connection, TCP (default 6751)\n"
+               "  --login-flags N        flags of the client-login reply (1: a silent client update)\n"
+               "  --stage N              the gift-catalogue build number the status poll reports\n"
+               "  --game N               the game-list build number the status poll reports\n"
                "  --account NAME:PASSWORD[:ID]\n"
                "                         an account that may log in (repeatable); without one,\n"
                "                         the test account \"tester\" with password \"ostrel123\"\n";
@@ -78,6 +82,16 @@ public:
                                                       : nullptr;
         if (port) {
             TakePortOption(name, value, *port, error);
+            return true;
+        }
+        if (name == "--login-flags" || name == "--stage" || name == "--game") {
+            char* end = nullptr;
+            long number = std::strtol(value.c_str(), &end, 0);
+            if (value.empty() || *end != '\0') {
+                error = name + " takes a number";
+                return true;
+            }
+            (name == "--login-flags" ? m_loginFlags : name == "--stage" ? m_stage : m_game) = static_cast<int32_t>(number);
             return true;
         }
         if (name != "--account")
@@ -114,6 +128,10 @@ public:
             account.money = 1000;
             m_server->AddAccount(account);
         }
+        fake::ClientLoginScript login;
+        login.loginFlags = m_loginFlags;
+        m_server->SetClientLogin(login);
+        m_server->SetStatusValues(m_stage, m_game);
         if (!m_server->Start(&error))
             return false;
         m_server->streams().SetRoomList(SampleRoomList(m_server->address()));
@@ -140,6 +158,7 @@ public:
 private:
     fake::FakeHallServer::Options m_options;
     std::vector<fake::FakeAccount> m_accounts;
+    int32_t m_loginFlags = 0, m_stage = 0, m_game = 0;
     std::unique_ptr<fake::FakeHallServer> m_server;
 };
 

@@ -1,0 +1,119 @@
+#include "carrow_sink.h"
+
+#include "adv_static.h"
+#include "global_data.h"
+#include "hall_messages.h"
+#include "recv_msg_store.h"
+#include "winuser.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr WORD kNoticePort = 1501, kKeepAlivePort = 1540, kChannelPort = 1550;
+constexpr const char16_t kDefaultAvatar[] = u"gtouxiang0.gif";
+
+} // namespace
+
+ClientLoginResult CCarrowSink::GetLoginReply() const
+{
+    std::lock_guard<std::mutex> lock(m_loginLock);
+    return m_loginReply;
+}
+
+void CCarrowSink::PostToMain(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (HWND main = m_mainWindow.load())
+        PostMessageW(main, message, wParam, lParam);
+}
+
+void CCarrowSink::OnStatus(LONG value) { PostToMain(WM_HALL_STATUS_CODE, static_cast<WPARAM>(value), 0); }
+
+void CCarrowSink::OnNotice(const NoticeRecord* notice)
+{
+    HWND window = m_noticeWindow.load();
+    if (!window || !notice)
+        return;
+    const bool popUp = notice->kind != 0;
+    {
+        std::lock_guard<std::mutex> lock(m_noticeLock);
+        if (popUp && notice->sequence <= m_lastShownNotice)
+            return;
+        WCHAR text[257] = {};
+        std::memcpy(text, notice->text, sizeof(notice->text));
+        g_RecvMsgStore.Add(notice->sequence, CString(text));
+        if (popUp)
+            m_lastShownNotice = notice->sequence;
+    }
+    PostMessageW(window, WM_HALL_NOTICE, static_cast<WPARAM>(notice->sequence), popUp ? 1 : 0);
+}
+
+void CCarrowSink::OnBulletins(LONG type, LONG count, const BulletinItem* items)
+{
+    if (type == 1) {
+        if (HWND bulletin = m_bulletinWindow.load())
+            SendMessageW(bulletin, WM_HALL_BULLETIN, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(items));
+    } else if (type == 2) {
+        if (HWND notice = m_noticeWindow.load())
+            SendMessageW(notice, WM_HALL_BULLETIN, 2, 0);
+    } else if (type == 4) {
+        if (HWND notice = m_noticeWindow.load())
+            PostMessageW(notice, WM_HALL_BULLETIN, 3, 0);
+    }
+}
+
+void CCarrowSink::OnLoginResult(LONG result, const ClientLoginResult* login)
+{
+    if (result != 5 && login) {
+        {
+            std::lock_guard<std::mutex> lock(m_loginLock);
+            m_loginReply = *login;
+        }
+        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetGeneralLock());
+        g_GlobalData.ServerEndpoints[0] = {login->serviceServer, kNoticePort};
+        g_GlobalData.ServerEndpoints[1] = {login->updateServer, 0};
+        g_GlobalData.ServerEndpoints[2] = {static_cast<DWORD>(login->word9), kKeepAlivePort};
+        g_GlobalData.ServerEndpoints[3] = {static_cast<DWORD>(login->word10), kChannelPort};
+    }
+    PostToMain(WM_LOGIN_RESULT, static_cast<WPARAM>(result), 0);
+}
+
+void CCarrowSink::OnAccountLogin(LONG result, const HallUserRecord* user)
+{
+    m_accountLoginResult = result;
+    if (result == 0 && user) {
+        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetGeneralLock());
+        g_GlobalData.CurrentUser = *user;
+        if (g_GlobalData.CurrentUser.avatar[0] == '\0')
+            std::memcpy(g_GlobalData.CurrentUser.avatar, kDefaultAvatar, sizeof(kDefaultAvatar));
+    }
+    PostToMain(WM_LOGIN_FINISHED, static_cast<WPARAM>(result), 0);
+}
+
+void CCarrowSink::OnAccountInfo(LONG result, const AccountInfoRecord* info)
+{
+    m_accountLoginResult = result;
+    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetGeneralLock());
+    if (result == 0 && info && info->valid != 0)
+        g_GlobalData.AccountInfo = *info;
+    else
+        g_GlobalData.AccountInfo = {};
+}
+
+void CCarrowSink::OnRoomList(LONG, const HallChannelRecord*, LONG roomCount, const HallRoomRecord* rooms)
+{
+    // The channel tree comes with the hall panes; the room list is kept now.
+    if (rooms && roomCount > 0)
+        g_GlobalData.SetRoomList(roomCount, rooms);
+}
+
+void CCarrowSink::OnUserUpdates(const BYTE*, LONG)
+{
+    // The online counts belong to the channel tree, which comes with the
+    // hall panes; the refresh message goes out already.
+    PostToMain(WM_ONLINE_COUNTS_REFRESH, 0, 0);
+}
+
+void CCarrowSink::OnUpdateRequest1(LONG value) { PostToMain(WM_GAME_UPDATE_REQUEST, static_cast<WPARAM>(value), 0); }
+
+void CCarrowSink::OnUpdateRequest2(LONG value) { PostToMain(WM_STAGE_UPDATE_REQUEST, static_cast<WPARAM>(value), 0); }

@@ -1,0 +1,64 @@
+// The main program's side of Carrow's notifications. It runs on Carrow's
+// threads and never touches a window's state: it copies what it is given
+// into the global data object, the received-message store or its own last
+// login record, then posts (data read later) or sends (data read at once)
+// one message to the window that handles it.
+#pragma once
+
+#include "carrow_notify.h"
+#include "cstring.h"
+
+#include <atomic>
+#include <mutex>
+
+class CCarrowSink : public ICarrowNotify {
+public:
+    CCarrowSink() = default;
+
+    // The main window, the bulletin line and the notice window; null drops
+    // what is addressed to them.
+    void SetMainWindow(HWND window) { m_mainWindow = window; }
+    void SetBulletinWindow(HWND window) { m_bulletinWindow = window; }
+    void SetNoticeWindow(HWND window) { m_noticeWindow = window; }
+    LONG GetAccountLoginResult() const { return m_accountLoginResult; }
+    // The client-login reply of the last result other than 5.
+    ClientLoginResult GetLoginReply() const;
+
+    void OnStatus(LONG value) override;
+    void OnNotice(const NoticeRecord* notice) override;
+    void OnIdListEntry(const void*, LONG, LONG, LONG) override {}
+    void OnIdRemoved(LONG) override {}
+    void OnBulletins(LONG type, LONG count, const BulletinItem* items) override;
+    void OnReadme(LONG) override {}
+    void OnLoginResult(LONG result, const ClientLoginResult* login) override;
+    void OnAccountLogin(LONG result, const HallUserRecord* user) override;
+    void OnAccountInfo(LONG result, const AccountInfoRecord* info) override;
+    void Reserved9() override {}
+    void OnRoomList(LONG channelCount, const HallChannelRecord* channels, LONG roomCount,
+                    const HallRoomRecord* rooms) override;
+    void OnServiceReply(LONG, LONG, LONG, LONG, LONG, LONG) override {}
+    void OnUserUpdates(const BYTE* records, LONG count) override;
+    void OnProgramUrl(LONG, LONG, const char*, LONG) override {}
+    void OnQueryValue(LONG) override {}
+    void OnRoomServer(LONG, const BYTE*) override {}
+    void OnUpdateRequest1(LONG value) override;
+    void OnUpdateRequest2(LONG value) override;
+    void OnTextReply(LONG, LONG, const BYTE*) override {}
+    void OnTextReply2(LONG, const BYTE*) override {}
+    void OnEventRecords(LONG, const BYTE*) override {}
+    void OnAccountStream(LONG, const AccountStreamItem*) override {}
+    void OnPackages(LONG, const PackageRecord*) override {}
+    void OnActivities(const ActivityRecord*) override {}
+
+private:
+    void PostToMain(UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::atomic<HWND> m_mainWindow{nullptr};
+    std::atomic<HWND> m_bulletinWindow{nullptr};
+    std::atomic<HWND> m_noticeWindow{nullptr};
+    std::atomic<LONG> m_accountLoginResult{0};
+    std::mutex m_noticeLock;
+    LONG m_lastShownNotice = 0;
+    mutable std::mutex m_loginLock;
+    ClientLoginResult m_loginReply{};
+};

@@ -1,0 +1,442 @@
+#include "main_frame_dlg.h"
+
+#include "client_app.h"
+#include "dialog_login.h"
+#include "global_data.h"
+#include "hall_messages.h"
+#include "hot_keys.h"
+#include "language_table.h"
+#include "paths.h"
+#include "threadqueue.h"
+#include "skin_draw.h"
+#include "skin_manager.h"
+#include "textconv.h"
+#include "tray_functions.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+CMainFrameDlg::CarrowFactory& Factory()
+{
+    static CMainFrameDlg::CarrowFactory factory;
+    return factory;
+}
+
+constexpr const char16_t* kFrameBitmaps[] = {u"main_huawen1.bmp", u"main_huawen2.bmp", u"mainmin.bmp",
+                                             u"mainmax.bmp",      u"mainstore.bmp",    u"mainclose.bmp",
+                                             u"hallmenu.bmp",     u"tabctrl_item.bmp", u"netrate.bmp"};
+constexpr UINT kTrayMenuMessage = WM_USER + 517;
+constexpr UINT kCrossProcessSendMs = 10000;
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CMainFrameDlg, CDialogBase)
+
+const DialogResource CMainFrameDlg::kTemplate({IDD_MAIN_FRAME, 1021, 736, WS_POPUP, u"",
+                                               {{WC_STATIC, IDC_MAIN_BULLETIN, u"", 300, 40, 420, 22},
+                                                {WC_STATIC, IDC_MAIN_LINK_1135, u"", 840, 44, 60, 18, 0},
+                                                {WC_STATIC, IDC_MAIN_SETTINGS_LINK, u"", 920, 44, 60, 18}},
+                                               kMainWindowClass});
+
+BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
+    ON_WM_CREATE()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_WM_SYSCOMMAND()
+    ON_WM_COPYDATA()
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+    ON_MESSAGE(WM_HOTKEY, OnHotKey)
+    ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
+    ON_COMMAND(ID_MAIN_QUIT, OnMainQuit)
+    ON_COMMAND(ID_MAIN_FRAME, OnShowHide)
+    ON_COMMAND(ID_MAIN_ABOUT, OnAbout)
+    ON_COMMAND(ID_MAIN_UPDATE, OnCheckUpdate)
+    ON_MESSAGE(WM_LOGIN_RESULT, OnLoginState)
+    ON_MESSAGE(WM_LOGIN_FINISHED, OnAccountLogin)
+    ON_MESSAGE(WM_LOGIN_DIALOG_CLOSED, OnLoginDialogClosed)
+    ON_MESSAGE(WM_AFTER_LOGIN_SHOWN, OnAfterLoginShown)
+    ON_MESSAGE(WM_HALL_NOTICE, OnHallNotice)
+    ON_MESSAGE(WM_HALL_BULLETIN, OnHallBulletin)
+    ON_MESSAGE(WM_STAGE_UPDATE_REQUEST, OnStageRequest)
+    ON_MESSAGE(WM_GAME_UPDATE_REQUEST, OnGameRequest)
+    ON_MESSAGE(WM_STAGE_UPDATED, OnStageAnswer)
+    ON_MESSAGE(WM_GAME_UPDATED, OnGameAnswer)
+    ON_MESSAGE(WM_CLIENT_UPDATED, OnClientAnswer)
+END_MESSAGE_MAP()
+
+void CMainFrameDlg::SetCarrowFactory(CarrowFactory factory) { Factory() = std::move(factory); }
+
+CMainFrameDlg* GetMainFrame() { return dynamic_cast<CMainFrameDlg*>(AfxGetMainWnd()); }
+
+CMainFrameDlg::CMainFrameDlg(CWnd* parent) : CDialogBase(kTemplate, parent)
+{
+    SetMainFrameStyle(TRUE);
+    m_connector.SetUpdaterStates(&m_updaters);
+}
+
+CMainFrameDlg::~CMainFrameDlg()
+{
+    m_crossProcess.reset();
+    FreeFrameBitmaps();
+}
+
+BOOL CMainFrameDlg::CreateFrame() { return Create(IDD_MAIN_FRAME, nullptr); }
+
+void CMainFrameDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialogBase::DoDataExchange(dx);
+    DDX_Control(dx, IDC_MAIN_BULLETIN, m_bulletin);
+    DDX_Control(dx, IDC_MAIN_LINK_1135, m_link1135);
+    DDX_Control(dx, IDC_MAIN_SETTINGS_LINK, m_settingsLink);
+}
+
+int CMainFrameDlg::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CDialogBase::OnCreate(cs) == -1)
+        return -1;
+    LoadFrameBitmaps();
+    SetMenuTipText(u"主菜单");
+    // The hall panes, the user panel and the splitter come with the hall;
+    // meanwhile the frame itself takes the hall's notices.
+    m_sink.SetNoticeWindow(m_hWnd);
+    return 0;
+}
+
+void CMainFrameDlg::LoadFrameBitmaps()
+{
+    if (!m_frameBitmaps.empty())
+        return;
+    for (const char16_t* name : kFrameBitmaps)
+        m_frameBitmaps.push_back(g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + name, kSkinKey));
+    m_frameBitmaps.push_back(g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"AdHorn.bmp", CLR_INVALID));
+}
+
+void CMainFrameDlg::FreeFrameBitmaps()
+{
+    for (HBITMAP bitmap : m_frameBitmaps)
+        if (bitmap)
+            DeleteObject(bitmap);
+    m_frameBitmaps.clear();
+    if (m_hTabBitmap) {
+        DeleteObject(m_hTabBitmap);
+        m_hTabBitmap = nullptr;
+    }
+}
+
+BOOL CMainFrameDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    const CString& title = g_GlobalData.FrameName;
+    SetWindowText(title);
+    SetTitleText(title);
+    if (!m_hTabBitmap)
+        m_hTabBitmap = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"tab_btns.bmp", kSkinKey);
+    m_strVersion = GetVersionText();
+
+    m_bulletin.SetTextFont(&g_SkinManager.NormalFont);
+    m_bulletin.SetBkColor(g_SkinManager.ThemeColor);
+    m_bulletin.ShowWindow(SW_SHOW);
+    m_settingsLink.SetText(u"个人设置");
+    m_settingsLink.SetBkColor(g_SkinManager.ThemeColor);
+    m_settingsLink.ShowWindow(SW_SHOW);
+    m_link1135.SetBkColor(g_SkinManager.ThemeColor);
+    m_link1135.ShowWindow(SW_HIDE);
+
+    m_trayTip.Create();
+    m_sink.SetMainWindow(m_hWnd);
+    m_sink.SetBulletinWindow(m_bulletin.m_hWnd);
+    RegisterGlobalHotKey();
+    OnLanguageChanged();
+    RegisterWebBridge(m_hWnd);
+
+    // Other processes (the updater, a second client, the uninstaller) reach
+    // this window by its handle or class; what they send is handled here.
+    HWND self = m_hWnd;
+    m_crossProcess = std::make_unique<CCrossProcessWindow>(self, kMainWindowClass, [self](UINT m, WPARAM w, LPARAM l) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(self, m, w, l, SMTO_BLOCK, kCrossProcessSendMs, &result);
+        return static_cast<LRESULT>(result);
+    });
+
+    InitHallClient();
+    EnableWindow(FALSE);
+    StartTimer(kTimerEnable, kEnableMs);
+    return TRUE;
+}
+
+void CMainFrameDlg::InitHallClient()
+{
+    if (!m_pCarrow && Factory().create) {
+        m_pCarrow = Factory().create();
+        if (m_pCarrow) {
+            m_pCarrow->Init();
+            HallUserRecord guest{};
+            m_pCarrow->GetUserRecord(&guest);
+            g_GlobalData.CurrentUser = guest;
+            const CString caption = g_GlobalData.FrameName + CString(FormatText(u"(游客%d)", static_cast<int>(guest.userId)));
+            SetWindowText(caption);
+            SetTitleText(caption);
+            m_pCarrow->SetLoginHost(WideToAnsi(g_GlobalData.LoginUrl.GetString()).c_str());
+            m_pCarrow->SetUserId(static_cast<LONG>(g_GlobalData.MachineId), static_cast<LONG>(g_GlobalData.DiskChecksum));
+            m_pCarrow->SetClientValue2(g_GlobalData.StageBuilderId);
+            m_pCarrow->SetClientValue1(g_GlobalData.GameBuilderId);
+            m_pCarrow->SetNoticeInterval(20);
+            m_pCarrow->SetNotify(&m_sink);
+        }
+    }
+    StartHallTimers();
+}
+
+void CMainFrameDlg::RegisterWebBridge(HWND window)
+{
+    // The web-page bridge Skelder, when the program folder has it.
+    const std::string path = NativePath(GetAppPath() + u"Skelder.dll");
+    if (!FileExists(CString(Utf8ToWide(path))))
+        return;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!module)
+        return;
+    if (auto registerServer = reinterpret_cast<long (*)()>(dlsym(module, "DllRegisterServer")))
+        registerServer();
+    if (auto setAppWnd = reinterpret_cast<void (*)(HWND)>(dlsym(module, "SetAppWnd")))
+        setAppWnd(window);
+}
+
+void CMainFrameDlg::StartLogin()
+{
+    if (m_pCarrow)
+        ConnectLoginServer();
+    ShowLoginDialog();
+    StartUrlDownload();
+}
+
+void CMainFrameDlg::ConnectLoginServer() { m_connector.Connect(m_pCarrow, &m_sink, this); }
+
+void CMainFrameDlg::ShowLoginDialog()
+{
+    auto* dialog = new CDialogLogin(this);
+    if (!dialog->Create(IDD_LOGIN, this)) {
+        delete dialog;
+        return;
+    }
+    m_pLoginDlg = dialog;
+    SetForegroundWindow();
+    dialog->SetUserPanel(nullptr);
+}
+
+void CMainFrameDlg::DestroyLoginDialog()
+{
+    if (!m_pLoginDlg)
+        return;
+    CDialogLogin* dialog = m_pLoginDlg;
+    m_pLoginDlg = nullptr;
+    if (dialog->GetSafeHwnd())
+        dialog->DestroyWindow();
+    delete dialog;
+}
+
+void CMainFrameDlg::StartTimer(UINT_PTR id, UINT elapse)
+{
+    SetTimer(id, elapse, nullptr);
+}
+
+void CMainFrameDlg::StopTimer(UINT_PTR id) { KillTimer(id); }
+
+void CMainFrameDlg::StartHallTimers()
+{
+    StartTimer(kTimerTrim, kTrimMs);
+    StartTimer(kTimerAdverts, kAdvertsMs);
+    StartTimer(kTimerHallStart, kHallStartMs);
+}
+
+void CMainFrameDlg::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case kTimerLoginRetry:
+        ConnectLoginServer();
+        break;
+    case kTimerHallStart:
+        StopTimer(kTimerHallStart);
+        StartTimer(kTimerHallTick, kHallTickMs);
+        break;
+    case kTimerHallTick:
+        OnHallTick();
+        break;
+    case kTimerTrim:
+        TrimWorkingSet(IsWindowVisible());
+        break;
+    case kTimerAdverts:
+    case kTimerWebCommand:
+        // The advert panes and web commands come with the hall.
+        StopTimer(id);
+        break;
+    case kTimerTrayClick:
+        StopTimer(kTimerTrayClick);
+        OnShowHide();
+        break;
+    case kTimerEnable:
+        StopTimer(kTimerEnable);
+        EnableWindow(TRUE);
+        break;
+    default:
+        break;
+    }
+    CDialogBase::OnTimer(id);
+}
+
+void CMainFrameDlg::OnHallTick()
+{
+    if (!m_pCarrow)
+        return;
+    m_pCarrow->OnTimer(1000);
+    if (!m_latency.Tick())
+        return;
+    m_nLastRoundTrip = m_pCarrow->GetRoundTrip();
+    CRect client;
+    GetClientRect(&client);
+    const int top = (GetCaptionHeight() - 19) / 2;
+    CRect strip(client.right - 40, top, client.right - 6, top + 19);
+    InvalidateRect(&strip, FALSE);
+}
+
+void CMainFrameDlg::RegisterGlobalHotKey()
+{
+    UnregisterHotKey(m_hWnd, ID_MAIN_HOTKEY);
+    const HotKeyCombination key = HotKeyFromSetting(g_GlobalData.HotkeyValue, g_GlobalData.DefaultHotkey);
+    RegisterHotKey(m_hWnd, ID_MAIN_HOTKEY, key.modifiers, key.virtualKey);
+}
+
+LRESULT CMainFrameDlg::OnHotKey(WPARAM id, LPARAM)
+{
+    if (static_cast<int>(id) != ID_MAIN_HOTKEY)
+        return 0;
+    OnShowHide();
+    if (IsWindowVisible())
+        m_trayIcon.HideIcon();
+    else if (m_trayIcon.m_bHidden)
+        m_trayIcon.ShowIcon();
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnTrayNotify(WPARAM, LPARAM mouse)
+{
+    if (mouse == WM_LBUTTONUP)
+        StartTimer(kTimerTrayClick, kTrayClickMs);
+    else if (mouse == WM_RBUTTONUP)
+        m_trayIcon.ShowTrayMenu();
+    return 0;
+}
+
+void CMainFrameDlg::OnShowHide()
+{
+    if (IsWindowVisible() && !IsIconic()) {
+        ShowWindow(SW_HIDE);
+        return;
+    }
+    ShowFrame();
+    ++m_nShowCount;
+    SetForegroundWindow();
+}
+
+void CMainFrameDlg::ShowFrame() { ShowWindow(IsWindowVisible() ? SW_SHOW : SW_SHOWMAXIMIZED); }
+
+BOOL CMainFrameDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+        return TRUE;
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        if (msg->hwnd != m_hWnd)
+            ::SendMessageW(msg->hwnd, WM_KEYDOWN, VK_ESCAPE, msg->lParam);
+        return TRUE;
+    }
+    return CDialogBase::PreTranslateMessage(msg);
+}
+
+BOOL CMainFrameDlg::OnCopyData(CWnd*, COPYDATASTRUCT* data)
+{
+    // Kept for the web commands, which come with the hall.
+    CClientApp* app = GetClientApp();
+    if (!app || !data || data->dwData < 12000 || data->dwData > 12009)
+        return FALSE;
+    app->m_strWebCommand = CString(std::u16string(static_cast<const char16_t*>(data->lpData), data->cbData / 2));
+    app->m_webCommandData = {data->dwData, data->cbData, nullptr};
+    return TRUE;
+}
+
+LRESULT CMainFrameDlg::OnQueryEndSession(WPARAM, LPARAM)
+{
+    SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+    return TRUE;
+}
+
+void CMainFrameDlg::OnMainQuit()
+{
+    DestroyLoginDialog();
+    g_GlobalData.Maxsize = IsZoomed() ? 1 : 0;
+    if (!IsIconic() && !IsZoomed()) {
+        CRect rect;
+        GetWindowRect(&rect);
+        g_GlobalData.FrameRect = rect;
+    }
+    PostQuitMessage(0);
+}
+
+void CMainFrameDlg::OnDestroy()
+{
+    for (UINT_PTR id : {kTimerEnable, kTimerAdverts, kTimerTrim, kTimerHallStart, kTimerHallTick, kTimerWebCommand,
+                        kTimerTrayClick, kTimerLoginRetry})
+        StopTimer(id);
+    UnregisterHotKey(m_hWnd, ID_MAIN_HOTKEY);
+    m_sink.SetMainWindow(nullptr);
+    m_sink.SetBulletinWindow(nullptr);
+    m_sink.SetNoticeWindow(nullptr);
+    if (m_pCarrow) {
+        m_pCarrow->Uninit();
+        if (Factory().release)
+            Factory().release(m_pCarrow);
+        m_pCarrow = nullptr;
+    }
+    DestroyLoginDialog();
+    m_downloads.DeleteAll();
+    CDialogBase::OnDestroy();
+    m_trayIcon.RemoveIcon();
+    FreeFrameBitmaps();
+    EmptyTempFolder();
+}
+
+void CMainFrameDlg::EmptyTempFolder()
+{
+    const CString& temp = g_GlobalData.TempPath;
+    if (temp.IsEmpty())
+        return;
+    // The setting may name any folder: only one inside the program folder
+    // is emptied, never the user's own files elsewhere.
+    std::string folder = NativePath(temp), program = NativePath(GetAppPath());
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    if (folder.size() <= program.size() || folder.compare(0, program.size(), program) != 0 ||
+        folder.find("/../") != std::string::npos)
+        return;
+    for (const CString& name : ListDirectory(temp)) {
+        const CString path = temp + u"/" + name;
+        if (FileExists(path))
+            DeleteFilePath(path);
+    }
+}
+
+void CMainFrameDlg::OnPaintBackground(CDC* dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(GetLeftBorder(), GetCaptionHeight(), client.Width() - GetLeftBorder() - GetRightBorder(),
+                      client.Height() - GetCaptionHeight() - GetBottomBorder(), g_SkinManager.DialogColor);
+    if (m_frameBitmaps.size() >= 2) {
+        DrawTransparentCell(dc, 6, 0, 0, 0, m_frameBitmaps[0], 1, 0, nullptr, kSkinKey);
+        BITMAP bm{};
+        if (m_frameBitmaps[1] && GetObjectW(m_frameBitmaps[1], sizeof(bm), &bm))
+            DrawTransparentCell(dc, client.right - 10 - bm.bmWidth, 0, 0, 0, m_frameBitmaps[1], 1, 0, nullptr, kSkinKey);
+    }
+}
+
+void CMainFrameDlg::OnFrameResized() {}

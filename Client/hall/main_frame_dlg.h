@@ -1,0 +1,156 @@
+// The one top-level window of the client: hidden until an account has
+// logged in, it owns Carrow with its sink and login connector, the tray icon,
+// the hall timers and the global hot key, opens the login dialog at start,
+// starts the updater when asked, and ends the program by its quit command.
+// Hall panes, the user panel and room windows join it in later steps.
+#pragma once
+
+#include "adv_static.h"
+#include "carrow.h"
+#include "carrow_sink.h"
+#include "client_main_frame.h"
+#include "cross_process_window.h"
+#include "dialog_base.h"
+#include "http_download_manager.h"
+#include "login_connector.h"
+#include "main_frame_rules.h"
+#include "main_tray_host.h"
+#include "state_bar.h"
+#include "tray_tip_wnd.h"
+#include "updater_launches.h"
+#include "zw_tray_icon.h"
+
+#include <functional>
+#include <memory>
+
+class CDialogLogin;
+
+constexpr int IDC_MAIN_BULLETIN = 244, IDC_MAIN_LINK_1135 = 1135, IDC_MAIN_SETTINGS_LINK = 1188;
+
+class CMainFrameDlg : public CDialogBase,
+                      public IMainTrayHost,
+                      public IClientMainFrame,
+                      public IHttpDownloadOwner {
+    DECLARE_DYNAMIC(CMainFrameDlg)
+public:
+    static const DialogResource kTemplate;
+    // How the hall client is made and released (tests give their own).
+    struct CarrowFactory {
+        std::function<CCarrow*()> create = &CreateCarrowObject;
+        std::function<void(CCarrow*)> release = &ReleaseCarrowObject;
+    };
+    static void SetCarrowFactory(CarrowFactory factory);
+
+    explicit CMainFrameDlg(CWnd* parent = nullptr);
+    ~CMainFrameDlg() override;
+
+    CWnd* FrameWindow() override { return this; }
+    BOOL CreateFrame() override;
+    void StartLogin() override;
+    void IncrementStartCount() override { ++m_nShowCount; }
+    CZWTrayIcon* GetTrayIcon() override { return &m_trayIcon; }
+    CTrayTipWnd* GetTrayTip() override { return &m_trayTip; }
+
+    void InitHallClient();
+    void ConnectLoginServer();
+    void ShowLoginDialog();
+    void StartUrlDownload();
+    void StartHallTimers();
+    void RegisterGlobalHotKey();
+    void RegisterWebBridge(HWND window);
+    void DestroyLoginDialog();
+    CCarrow* GetHallClient() const { return m_pCarrow; }
+    // Nonzero when the request went to Carrow; the result reaches the requester.
+    int LoginByName(const CString& name, const CString& password, CWnd* requester);
+    int LoginById(LONG id, const CString& password, CWnd* requester);
+    void SetWaitingRequester(CWnd* window) { m_pWaitingRequester = window; }
+    // 1: the account logged in; 2: guest entry; others only close a hidden frame.
+    void ShowAfterLogin(int kind = 1);
+    void LaunchStageUpdater();
+    void LaunchGameUpdater();
+    // Shows the frame: SW_SHOW when it is visible already, maximised when hidden.
+    void ShowFrame();
+
+    CUpdaterStates& GetUpdaterStates() { return m_updaters; }
+    CLoginConnector& GetConnector() { return m_connector; }
+    CCarrowSink& GetSink() { return m_sink; }
+    CDialogLogin* GetLoginDialog() const { return m_pLoginDlg; }
+    int GetShowCount() const { return m_nShowCount; }
+    LONG GetLastRoundTrip() const { return m_nLastRoundTrip; }
+
+    void OnUrlDownloadOpened(CHttpDownloadTask* task) override;
+    void OnUrlDownloadDone(CHttpDownloadTask* task) override;
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnPaintBackground(CDC* dc) override;
+    void OnFrameResized() override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnDestroy();
+    afx_msg void OnSysCommand(UINT id, LPARAM lParam);
+    afx_msg BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
+    afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
+    afx_msg LRESULT OnHotKey(WPARAM id, LPARAM);
+    afx_msg LRESULT OnTrayNotify(WPARAM, LPARAM mouse);
+    afx_msg void OnMainQuit();
+    afx_msg void OnShowHide();
+    afx_msg void OnAbout();
+    afx_msg void OnCheckUpdate();
+    afx_msg LRESULT OnLoginState(WPARAM result, LPARAM);
+    afx_msg LRESULT OnAccountLogin(WPARAM result, LPARAM);
+    afx_msg LRESULT OnLoginDialogClosed(WPARAM, LPARAM);
+    afx_msg LRESULT OnAfterLoginShown(WPARAM, LPARAM);
+    afx_msg LRESULT OnHallNotice(WPARAM sequence, LPARAM popUp);
+    afx_msg LRESULT OnHallBulletin(WPARAM kind, LPARAM);
+    afx_msg LRESULT OnStageRequest(WPARAM build, LPARAM);
+    afx_msg LRESULT OnGameRequest(WPARAM build, LPARAM);
+    afx_msg LRESULT OnStageAnswer(WPARAM, LPARAM installed);
+    afx_msg LRESULT OnGameAnswer(WPARAM, LPARAM installed);
+    afx_msg LRESULT OnClientAnswer(WPARAM, LPARAM installed);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void StartTimer(UINT_PTR id, UINT elapse);
+    void StopTimer(UINT_PTR id);
+    void OnHallTick();
+    void Launch(UpdaterKind kind);
+    void AddTrayIcon();
+    void OpenStreamsOnce();
+    void LoadFrameBitmaps();
+    void FreeFrameBitmaps();
+    void EmptyTempFolder();
+
+    CCarrowSink m_sink;
+    CWnd* m_pLoginRequester = nullptr;
+    CWnd* m_pWaitingRequester = nullptr;
+    CCarrow* m_pCarrow = nullptr;
+    CZWTrayIcon m_trayIcon;
+    CTrayTipWnd m_trayTip;
+    CLoginConnector m_connector;
+    CDialogLogin* m_pLoginDlg = nullptr;
+    CString m_strVersion;
+    CHttpDownloadManager m_downloads{this};
+    int m_nDownloadTask = 0;
+    int m_bDownloadDone = 0;
+    CAdvStatic m_bulletin;
+    CStateBar m_link1135, m_settingsLink;
+    UINT_PTR m_timers[11] = {};
+    bool m_bWebCommandTimer = false;
+    CLatencySampler m_latency;
+    LONG m_nLastRoundTrip = 0;
+    int m_nShowCount = 0;
+    int m_bStreamsOpened = 0;
+    int m_bTrayIconAdded = 0;
+    CUpdaterStates m_updaters;
+    std::vector<HBITMAP> m_frameBitmaps;
+    HBITMAP m_hTabBitmap = nullptr;
+    // Last: it goes first, after the window, so a send in flight finds the
+    // window gone and returns.
+    std::unique_ptr<CCrossProcessWindow> m_crossProcess;
+};
+
+CMainFrameDlg* GetMainFrame();

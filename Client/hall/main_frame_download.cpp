@@ -1,0 +1,56 @@
+// The start-up download of the configured file (diy.ini JDLink into JDPath).
+#include "main_frame_dlg.h"
+
+#include "global_data.h"
+#include "paths.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+bool IsUrl(const CString& text)
+{
+    return text.Find(u"://") > 0 && (text.Left(7).MakeLower() == u"http://" || text.Left(8).MakeLower() == u"https://");
+}
+
+} // namespace
+
+void CMainFrameDlg::StartUrlDownload()
+{
+    const CString url(g_GlobalData.JDLink);
+    if (!IsUrl(url))
+        return;
+    HttpRequestInfo request;
+    request.Url = url;
+    // A file left by an earlier start is resumed from its length; the
+    // server's answer decides whether the data is appended or replaces it.
+    std::error_code error;
+    const auto length = std::filesystem::file_size(NativePath(CString(g_GlobalData.JDPath)), error);
+    if (!error)
+        request.ResumeOffset = static_cast<int>(length);
+    m_nDownloadTask = m_downloads.NewTask(request);
+}
+
+void CMainFrameDlg::OnUrlDownloadOpened(CHttpDownloadTask*) {}
+
+void CMainFrameDlg::OnUrlDownloadDone(CHttpDownloadTask* task)
+{
+    const HttpResponseInfo& response = task->GetResponse();
+    std::unique_ptr<BYTE[]> data;
+    int length = 0;
+    task->TakeReceivedData(data, length);
+    const bool partial = response.StatusCode == 206;
+    const bool whole = response.StatusCode >= 200 && response.StatusCode < 300 && !partial;
+    if (!response.ReadResult || (!partial && !whole))
+        return;
+    const std::string path = NativePath(CString(g_GlobalData.JDPath));
+    std::FILE* file = std::fopen(path.c_str(), partial ? "ab" : "wb");
+    if (!file)
+        return;
+    if (length > 0)
+        std::fwrite(data.get(), 1, static_cast<size_t>(length), file);
+    std::fclose(file);
+    m_bDownloadDone = 1;
+}

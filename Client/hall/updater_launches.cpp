@@ -1,0 +1,82 @@
+#include "updater_launches.h"
+
+#include "format_text.h"
+
+#include <cstdint>
+
+CString HiddenUpdaterParameters(UpdaterKind kind, int builderId, HWND window)
+{
+    CString text = u"HIDE";
+    UINT message = kClientAnswerMessage;
+    if (kind == UpdaterKind::Client) {
+        text += CString(FormatText(u" BuilderId=%d", builderId));
+    } else {
+        text += kind == UpdaterKind::Stage ? u" type=1" : u" type=2";
+        message = kind == UpdaterKind::Stage ? kStageAnswerMessage : kGameAnswerMessage;
+    }
+    if (window)
+        text += CString(FormatText(u" hwnd=%d", static_cast<int>(reinterpret_cast<std::intptr_t>(window))));
+    text += CString(FormatText(u" message=%d", static_cast<int>(message)));
+    return text;
+}
+
+UpdaterKind CUpdaterStates::OnStageRequest(int build, int installedBuild)
+{
+    if (build == installedBuild || StageState == 2)
+        return UpdaterKind::None;
+    PendingStage = build;
+    if (StageState == 1)
+        return UpdaterKind::None;
+    StageState = 1;
+    return ClientState == 0 && GameState == 0 ? UpdaterKind::Stage : UpdaterKind::None;
+}
+
+UpdaterKind CUpdaterStates::OnGameRequest(int build, int installedBuild)
+{
+    if (build == installedBuild || GameState == 2)
+        return UpdaterKind::None;
+    PendingGame = build;
+    if (GameState == 1)
+        return UpdaterKind::None;
+    GameState = 1;
+    return ClientState == 0 && StageState == 0 ? UpdaterKind::Game : UpdaterKind::None;
+}
+
+UpdaterKind CUpdaterStates::OnStageAnswer(bool installed, int* installedBuild, bool* changed)
+{
+    StageState = 0;
+    *changed = installed;
+    if (installed)
+        *installedBuild = PendingStage;
+    return GameState == 1 ? UpdaterKind::Game : UpdaterKind::None;
+}
+
+UpdaterKind CUpdaterStates::OnGameAnswer(bool installed, int* installedBuild, bool* changed)
+{
+    GameState = 0;
+    *changed = installed;
+    if (installed)
+        *installedBuild = PendingGame;
+    return StageState == 1 ? UpdaterKind::Stage : UpdaterKind::None;
+}
+
+UpdaterKind CUpdaterStates::OnClientAnswer()
+{
+    ClientState = 0;
+    ShowUpdateContents = 1;
+    if (StageState == 1)
+        return UpdaterKind::Stage;
+    if (StageState == 0 && GameState == 1)
+        return UpdaterKind::Game;
+    return UpdaterKind::None;
+}
+
+void CUpdaterStates::OnLaunched(UpdaterKind kind, bool started)
+{
+    int* state = kind == UpdaterKind::Client  ? &ClientState
+                 : kind == UpdaterKind::Stage ? &StageState
+                 : kind == UpdaterKind::Game  ? &GameState
+                                              : nullptr;
+    if (state)
+        *state = started ? 2 : 0;
+}
