@@ -1,0 +1,7 @@
+#include "tambor_app.h"
+
+TamborApp& TheTamborApp()
+{
+    static TamborApp app;
+    return app;
+}

@@ -1,0 +1,25 @@
+// The settings program: "Tambor notify,camera,programFolder,skinFolder".
+// Without the four fields no window shows and the program ends at once.
+#include "camera_notice.h"
+#include "command_line.h"
+#include "cwinapp.h"
+#include "tambor_app.h"
+#include "tambor_dlg.h"
+
+int main(int argc, char** argv)
+{
+    const std::optional<TamborCommandLine> options = ParseTamborCommandLine(JoinArguments(argc, argv));
+    if (!options)
+        return 0;
+    InitWindowLayer(argc, argv);
+    TamborApp& app = TheTamborApp();
+    app.options = *options;
+    CAppSysOperation::SetSkinPath(options->skinFolder);
+    app.skin.LoadSkin(options->SkinConfigPath(), options->skinFolder);
+    {
+        CTamborDlg dialog;
+        dialog.DoModal();
+    }
+    FlushCameraNotices();
+    return 0;
+}
