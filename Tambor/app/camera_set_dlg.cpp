@@ -19,7 +19,7 @@ constexpr int kWidth = 380, kHeight = 290;
 const DialogResource CCameraSetDlg::kTemplate(
     {IDD_CAMERA_SET, kWidth, kHeight, WS_POPUP, u"视频设备",
      {{WC_STATIC, IDC_LABEL, u"选择视频设备", 212, 47, 140, 14},
-      {WC_COMBOBOX, IDC_CAMERAS, u"", 212, 67, 150, 100, WS_VISIBLE | CBS_DROPDOWNLIST},
+      {WC_COMBOBOX, IDC_CAMERAS, u"", 212, 67, 150, 22, WS_VISIBLE | CBS_DROPDOWNLIST},
       {WC_BUTTON, IDC_ADJUST, u"画质调节", 212, 104, 70, 22},
       {WC_STATIC, IDC_PREVIEW, u"", 20, 45, 176, 144},
       {WC_STATIC, IDC_TIP, u"提示：您可以通过画质调节优化图象质量，调节完成后需重新进入聊天室才会生效。", 20, 202,

@@ -16,7 +16,7 @@ const DialogResource CMicrophonePage::kTemplate(
     {IDD_MICROPHONE, 360, 115, WS_CHILD, u"",
      {{WC_STATIC, IDC_PICTURE, u"", 0, 6, 48, 48},
       {WC_STATIC, IDC_TITLE, u"麦克风(M)", 52, 8, 120, 14},
-      {WC_COMBOBOX, IDC_DEVICES, u"", 52, 32, 200, 100, WS_VISIBLE | CBS_DROPDOWNLIST},
+      {WC_COMBOBOX, IDC_DEVICES, u"", 52, 32, 200, 22, WS_VISIBLE | CBS_DROPDOWNLIST},
       {TRACKBAR_CLASS, IDC_SLIDER, u"", 52, 71, 119, 14},
       {WC_STATIC, IDC_LEVEL, u"音量条", 188, 68, 167, 16}}});
 
@@ -51,7 +51,7 @@ BOOL CMicrophonePage::OnInitDialog()
     m_devices.SetCurSel(0);
     m_picture.SubclassDlgItem(IDC_PICTURE, this);
     m_picture.SetPicture(IDB_MICROPHONE);
-    m_picture.MoveWindow(0, 6, 48, 48);
+    m_picture.SetWindowPos(nullptr, 0, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_slider.MoveWindow(52, 71, 119, 14);
     m_levelBar.MoveWindow(188, 68, 167, 16);
     SetTimer(kLevelTimer, 100, nullptr);

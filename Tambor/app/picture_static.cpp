@@ -31,11 +31,13 @@ void CPictureStatic::OnPaint()
     dc.FillSolidRect(&client, RGB(255, 255, 255));
     if (!m_picture.m_hObject)
         return;
+    BITMAP info{};
+    m_picture.GetBitmap(&info);
     CDC memory;
     memory.CreateCompatibleDC(&dc);
     CBitmap* old = memory.SelectObject(&m_picture);
     // Magenta is the pictures' transparent key.
-    dc.TransparentBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, client.Width(), client.Height(),
+    dc.TransparentBlt(0, 0, info.bmWidth, info.bmHeight, &memory, 0, 0, info.bmWidth, info.bmHeight,
                       RGB(255, 0, 255));
     memory.SelectObject(old);
 }

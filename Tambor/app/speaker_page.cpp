@@ -14,7 +14,7 @@ const DialogResource CSpeakerPage::kTemplate(
     {IDD_SPEAKER, 360, 115, WS_CHILD, u"",
      {{WC_STATIC, IDC_PICTURE, u"", 0, 4, 40, 48},
       {WC_STATIC, IDC_TITLE, u"扬声器(k)", 45, 8, 120, 14},
-      {WC_COMBOBOX, IDC_DEVICES, u"", 45, 32, 197, 100, WS_VISIBLE | CBS_DROPDOWNLIST},
+      {WC_COMBOBOX, IDC_DEVICES, u"", 45, 32, 120, 22, WS_VISIBLE | CBS_DROPDOWNLIST},
       {TRACKBAR_CLASS, IDC_SLIDER, u"", 45, 71, 119, 14},
       {WC_BUTTON, IDC_TEST, u"测试(T)", 172, 66, 70, 23}}});
 
@@ -52,7 +52,7 @@ BOOL CSpeakerPage::OnInitDialog()
     }
     m_picture.SubclassDlgItem(IDC_PICTURE, this);
     m_picture.SetPicture(IDB_SPEAKER);
-    m_picture.MoveWindow(0, 4, 40, 48);
+    m_picture.SetWindowPos(nullptr, 0, 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_slider.MoveWindow(45, 71, 119, 14);
     m_test.MoveWindow(172, 66, 70, 23);
     return TRUE;

@@ -12,3 +12,8 @@ struct TamborApp {
 
 // The running program's; tests set the fields they need.
 TamborApp& TheTamborApp();
+
+// At start: takes the command line, points the skin library at the skin
+// folder, loads its file (a missing one is not reported) and opens the
+// system's mixers to the windows.
+void StartTamborApp(const TamborCommandLine& options);

@@ -12,10 +12,7 @@ int main(int argc, char** argv)
     if (!options)
         return 0;
     InitWindowLayer(argc, argv);
-    TamborApp& app = TheTamborApp();
-    app.options = *options;
-    CAppSysOperation::SetSkinPath(options->skinFolder);
-    app.skin.LoadSkin(options->SkinConfigPath(), options->skinFolder);
+    StartTamborApp(*options);
     {
         CTamborDlg dialog;
         dialog.DoModal();

@@ -18,7 +18,7 @@ constexpr UINT_PTR kInstallTimer = 3322;
 const DialogResource CVideoDevicePage::kTemplate(
     {IDD_VIDEO_PAGE, 325, 225, WS_CHILD, u"",
      {{WC_STATIC, IDC_TITLE, u"请选择您要使用的视频设备", 0, 0, 147, 14},
-      {WC_COMBOBOX, IDC_CAMERAS, u"", 0, 19, 176, 100, WS_VISIBLE | CBS_DROPDOWNLIST},
+      {WC_COMBOBOX, IDC_CAMERAS, u"", 0, 19, 176, 22, WS_VISIBLE | CBS_DROPDOWNLIST},
       {WC_BUTTON, IDC_REFRESH, u"刷新", 200, 17, 70, 22},
       {WC_STATIC, IDC_HINT, u"您可以通过画质调节优化图像质量。", 200, 62, 120, 28},
       {WC_BUTTON, IDC_ADJUST, u"画质调节", 200, 101, 70, 22},

@@ -2,6 +2,7 @@
 // mixer, the camera dialog and the wizard over a fake camera library (its
 // cameras and failures set through the environment), and the real camera
 // library's preview.
+#include "alsa_mixer_devices.h"
 #include "camera_notice.h"
 #include "camera_set_dlg.h"
 #include "cross_process_window.h"
@@ -14,6 +15,7 @@
 #include "next_modal.h"
 #include "paths.h"
 #include "recording_wnd.h"
+#include "sink_monitor.h"
 #include "tambor_app.h"
 #include "tambor_dlg.h"
 #include "textconv.h"
@@ -258,29 +260,51 @@ TEST_F(TamborWindows, TheMainDialogShowsAndWritesTheMixer)
 
 TEST_F(TamborWindows, TheShortWizardWalksSpeakerMicrophoneCameraAndWaitsForTheVirtualCamera)
 {
+    // The pages on the real mixers: with the test sound server the speaker
+    // test is heard on its sink.
+    CAlsaMixerDevices alsa;
+    SetSystemMixerDevices(&alsa);
+    TheTamborApp().options.programFolder = u"" OSTREL_PROGRAM_DIR_U "/";
     uitest::FakeTimers timers;
     CMicQueueWizard wizard;
     wizard.SetStartMode(CWizardSteps::kShortRun);
     ASSERT_TRUE(wizard.Create(CMicQueueWizard::kTemplate.Id()));
+    wizard.ShowWindow(SW_SHOW);
     CWnd* previous = wizard.GetDlgItem(1022);
     CWnd* next = wizard.GetDlgItem(1023);
     EXPECT_EQ(wizard.Steps().Current(), 3);
     EXPECT_TRUE(wizard.SpeakerPage().IsWindowVisible());
     EXPECT_FALSE(previous->IsWindowEnabled());
 
+    // Without a sound server the pages stay empty; the steps are the same.
     const bool speakers = wizard.SpeakerPage().Model().Slider().has_value();
+    std::unique_ptr<SinkMonitor> monitor;
+    const auto loud = [](int peak) { return peak > 8; };
+    const auto silent = [](int peak) { return peak <= 1; };
+    CString text;
     if (speakers) {
+        monitor = std::make_unique<SinkMonitor>();
+        ASSERT_TRUE(monitor->IsOpen());
+        EXPECT_TRUE(monitor->NextBuffers(4, silent));
         wizard.SpeakerPage().SendMessage(WM_COMMAND, MAKEWPARAM(1055, BN_CLICKED), 0);
-        EXPECT_TRUE(wizard.SpeakerPage().Model().IsPlaying());
+        wizard.SpeakerPage().m_test.GetWindowText(text);
+        EXPECT_EQ(text, CString(u"停止(S)"));
+        EXPECT_TRUE(monitor->NextBuffers(1, loud)) << "the test sound is not heard";
+        wizard.SpeakerPage().SendMessage(WM_COMMAND, MAKEWPARAM(1055, BN_CLICKED), 0);
+        EXPECT_TRUE(monitor->NextBuffers(16, silent)) << "stopping leaves it playing";
+        wizard.SpeakerPage().SendMessage(WM_COMMAND, MAKEWPARAM(1055, BN_CLICKED), 0);
+        EXPECT_TRUE(monitor->NextBuffers(1, loud));
     }
     wizard.SendMessage(WM_COMMAND, MAKEWPARAM(1023, BN_CLICKED), 0);
     EXPECT_EQ(wizard.Steps().Current(), 4);
     EXPECT_TRUE(wizard.MicrophonePage().IsWindowVisible());
     EXPECT_FALSE(wizard.SpeakerPage().Model().IsPlaying()) << "leaving the speaker step stops the sound";
-    CString text;
-    wizard.SpeakerPage().m_test.GetWindowText(text);
-    if (speakers)
+    if (speakers) {
+        EXPECT_TRUE(monitor->NextBuffers(16, silent)) << "leaving the step leaves it playing";
+        wizard.SpeakerPage().m_test.GetWindowText(text);
         EXPECT_EQ(text, CString(u"测试(T)"));
+        monitor.reset();
+    }
 
     auto objectsMade = [&] {
         auto count = reinterpret_cast<int (*)()>(
@@ -309,10 +333,13 @@ TEST_F(TamborWindows, TheShortWizardWalksSpeakerMicrophoneCameraAndWaitsForTheVi
     ASSERT_TRUE(wizard.VideoPage());
     EXPECT_GT(objectsMade(), firstEntry) << "each entry to the camera step makes a new camera object";
     wizard.DestroyWindow();
+    SetSystemMixerDevices(nullptr);
 }
 
 TEST(GlimmetLibrary, ListsTheCamerasAndItsPreviewMoves)
 {
+    // A registry the build can write: without one every process rescans.
+    setenv("GST_REGISTRY", GST_REGISTRY_FILE, 0);
     SetAppPathOverride(u"" OSTREL_PROGRAM_DIR_U "/");
     GlimmetApi api;
     ASSERT_EQ(api.Load(u""), 1);
@@ -346,4 +373,52 @@ TEST(GlimmetLibrary, ListsTheCamerasAndItsPreviewMoves)
     EXPECT_FALSE(api.GM_ChangeDevice(api.object, count));
     api.Unload();
     SetAppPathOverride(u"");
+}
+
+TEST_F(TamborWindows, TheMicrophoneBarShowsTheInputOfTheTestServer)
+{
+    CAlsaMixerDevices alsa;
+    {
+        CRecordMixer probe(alsa);
+        if (!probe.Open())
+            GTEST_SKIP() << "no sound server answers; scripts/test starts one";
+    }
+    uitest::FakeTimers timers;
+    uitest::RecordingWnd parent(CRect(0, 0, 400, 200));
+    // One timer tick after each fresh recording buffer (64 ms): until the
+    // bar passes the test `count` ticks in a row.
+    auto barFor = [&](CMicrophonePage& page, size_t count, auto test) {
+        size_t inRow = 0;
+        for (int tick = 0; tick < 400 && inRow < count; ++tick) {
+            uitest::PumpFor(70);
+            timers.Advance(100);
+            uitest::Pump();
+            inRow = test(page.m_levelBar.GetLevel()) ? inRow + 1 : 0;
+        }
+        return inRow >= count;
+    };
+    const auto sounding = [](int level) { return level > 0; };
+    const auto silent = [](int level) { return level == 0; };
+    struct Case {
+        const char* source;
+        bool sliderAtZero;
+        bool heard;
+    };
+    for (const Case& c : {Case{"sine", false, true}, Case{"sine", true, false}, Case{"nullsrc", false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.source << (c.sliderAtZero ? ", slider at 0" : ""));
+        setenv("PULSE_SOURCE", c.source, 1);
+        CMicrophonePage page(alsa);
+        ASSERT_TRUE(page.Create(CMicrophonePage::kTemplate.Id(), &parent));
+        const int full = page.m_slider.GetRangeMax();
+        page.m_slider.SetPos(c.sliderAtZero ? 0 : full);
+        page.SendMessage(WM_HSCROLL, SB_THUMBTRACK, reinterpret_cast<LPARAM>(page.m_slider.m_hWnd));
+        if (c.heard)
+            EXPECT_TRUE(barFor(page, 1, sounding)) << "the bar stayed empty";
+        else
+            EXPECT_TRUE(barFor(page, 8, silent)) << "the bar moved";
+        page.m_slider.SetPos(full);
+        page.SendMessage(WM_HSCROLL, SB_THUMBTRACK, reinterpret_cast<LPARAM>(page.m_slider.m_hWnd));
+        page.DestroyWindow();
+    }
+    unsetenv("PULSE_SOURCE");
 }

@@ -4,6 +4,7 @@
 #include "alsa_mixer_devices.h"
 #include "alsa_sound_player.h"
 #include "alsa_wave_in.h"
+#include "sink_monitor.h"
 #include "level_meter.h"
 #include "playback_mixer.h"
 #include "record_mixer.h"
@@ -201,67 +202,11 @@ TEST(TestSound, APlaybackVolumeReachesTheSinkChannelByChannel)
     mixer.SetVolume(MixerComponent::kSpeakers, 65535, 65535);
 }
 
-namespace {
-
-// The loudest sample of each buffer recorded from the sink's monitor.
-class MonitorRecording {
-public:
-    MonitorRecording()
-    {
-        s_current = this;
-        setenv("PULSE_SOURCE", "spk.monitor", 1);
-        m_open = m_device.Open(&Forward) && m_device.Start();
-    }
-    ~MonitorRecording()
-    {
-        m_device.Close();
-        unsetenv("PULSE_SOURCE");
-        s_current = nullptr;
-    }
-    bool IsOpen() const { return m_open; }
-
-    // Waits until `count` buffers after now all pass the test.
-    template <class Test>
-    bool NextBuffers(size_t count, Test test)
-    {
-        std::unique_lock lock(m_mutex);
-        const size_t from = m_peaks.size();
-        size_t matched = 0;
-        size_t seen = from;
-        return m_changed.wait_for(lock, kPatience, [&] {
-            for (; seen < m_peaks.size(); ++seen)
-                matched = test(m_peaks[seen]) ? matched + 1 : 0;
-            return matched >= count;
-        });
-    }
-
-private:
-    static void Forward(const BYTE* data, size_t size)
-    {
-        MonitorRecording* self = s_current;
-        int peak = 0;
-        for (size_t i = 0; i < size; ++i)
-            peak = std::max(peak, std::abs(int(data[i]) - 128));
-        std::lock_guard lock(self->m_mutex);
-        self->m_peaks.push_back(peak);
-        self->m_changed.notify_all();
-    }
-
-    static inline MonitorRecording* s_current = nullptr;
-    CAlsaWaveIn m_device;
-    bool m_open = false;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<int> m_peaks;
-};
-
-} // namespace
-
 TEST(TestSound, TheTestSoundLoopsOnTheSpeakersUntilStopped)
 {
     SKIP_WITHOUT_SERVER();
     ::Run("pactl set-sink-volume spk 100% 2>/dev/null; pactl set-sink-mute spk 0 2>/dev/null");
-    MonitorRecording monitor;
+    SinkMonitor monitor;
     ASSERT_TRUE(monitor.IsOpen());
     const auto loud = [](int peak) { return peak > 8; };
     const auto silent = [](int peak) { return peak <= 1; };
