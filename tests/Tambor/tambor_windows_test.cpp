@@ -4,6 +4,7 @@
 // library's preview.
 #include "alsa_mixer_devices.h"
 #include "camera_notice.h"
+#include "about_dlg.h"
 #include "camera_set_dlg.h"
 #include "cross_process_window.h"
 #include "fake_mixer_devices.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -255,6 +257,31 @@ TEST_F(TamborWindows, TheMainDialogShowsAndWritesTheMixer)
     main->SendMessage(WM_HSCROLL, SB_THUMBTRACK, reinterpret_cast<LPARAM>(master.m_hWnd));
     EXPECT_EQ(ControlOf(mixers.devices[0], T::kSpeakers, kDestinationLine, C::kVolume).values, (Values{1500, 1500}));
     EXPECT_TRUE(main->GetExStyle() & WS_EX_TOOLWINDOW);
+
+    uitest::NextModal<CAboutDlg> about([](CAboutDlg& box) { box.EndDialog(IDOK); });
+    main->SendMessage(WM_SYSCOMMAND, 16 | 0x3, 0); // the low four bits do not count
+    EXPECT_TRUE(about.Ran());
+    main->DestroyWindow();
+}
+
+TEST_F(TamborWindows, MoreVolumeStartsTheVolumeControlWhenThePathHasOne)
+{
+    Folder tools(false);
+    const std::string marker = NativePath(tools.Path()) + "started";
+    const std::string program = NativePath(tools.Path()) + "pavucontrol";
+    std::ofstream(program) << "#!/bin/sh\ntouch '" << marker << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+    const char* saved = std::getenv("PATH");
+    const std::string before = saved ? saved : "";
+    auto main = MainDialog();
+    setenv("PATH", (NativePath(tools.Path()) + ":/usr/bin:/bin").c_str(), 1);
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(1019, STN_CLICKED), 0);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return fs::exists(marker); }, 20000));
+    fs::remove(program);
+    fs::remove(marker);
+    setenv("PATH", "/nonexistent", 1);
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(1019, STN_CLICKED), 0); // none on the path: nothing happens
+    setenv("PATH", before.c_str(), 1);
     main->DestroyWindow();
 }
 
@@ -369,6 +396,33 @@ TEST(GlimmetLibrary, ListsTheCamerasAndItsPreviewMoves)
     (void)blank;
     const std::vector<COLORREF> first = picture();
     EXPECT_TRUE(uitest::PumpUntil([&] { return picture() != first; }, 5000)) << "the preview stands still";
+
+    // The adjustment window: brightness all the way down darkens the picture.
+    auto darkest = [&] {
+        int brightest = 0;
+        for (COLORREF c : picture())
+            brightest = std::max({brightest, int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))});
+        return brightest;
+    };
+    uitest::NextModal<CDialog> adjust([&](CDialog& window) {
+        CString caption;
+        window.GetWindowText(caption);
+        EXPECT_EQ(caption, CString(u"画质调节"));
+        std::vector<CSliderCtrl*> sliders;
+        for (CWnd* child = window.GetWindow(GW_CHILD); child; child = child->GetNextWindow())
+            if (auto* slider = dynamic_cast<CSliderCtrl*>(child))
+                sliders.push_back(slider);
+        ASSERT_EQ(sliders.size(), 2u) << "brightness and contrast";
+        EXPECT_EQ(sliders[0]->GetPos(), 0);
+        EXPECT_EQ(sliders[1]->GetPos(), 100);
+        sliders[0]->SetPos(sliders[0]->GetRangeMin());
+        window.SendMessage(WM_HSCROLL, SB_THUMBTRACK, reinterpret_cast<LPARAM>(sliders[0]->m_hWnd));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return darkest() < 40; }, 5000)) << "brightness " << darkest();
+        window.EndDialog(IDOK);
+    });
+    EXPECT_EQ(api.GM_Adjustment(api.object), 1);
+    EXPECT_TRUE(adjust.Ran());
+
     EXPECT_TRUE(api.GM_ChangeDevice(api.object, 0));
     EXPECT_FALSE(api.GM_ChangeDevice(api.object, count));
     api.Unload();
