@@ -1,7 +1,7 @@
 // Pictures of the settings program's windows in a real window under Xvfb,
 // with the command line the client passes ("0,1,<bin>/,<bin>/"): the main
-// dialog at the mixer's values, the wizard's microphone step with its live
-// level, and the camera dialog with its preview.
+// dialog at the mixer's values, the wizard's speaker, microphone (with its
+// live level) and camera steps, and the camera dialog with its preview.
 //   tambor_shots OUTPUT_FOLDER
 #include "camera_set_dlg.h"
 #include "cwinapp.h"
@@ -56,11 +56,16 @@ int main(int argc, char** argv)
         wizard.SetStartMode(CWizardSteps::kShortRun);
         wizard.Create(CMicQueueWizard::kTemplate.Id());
         wizard.ShowWindow(SW_SHOW);
+        uitest::PumpFor(300);
+        ok &= Save(wizard, folder, "tambor_wizard_speaker.png");
         wizard.SendMessage(WM_COMMAND, MAKEWPARAM(1023, BN_CLICKED), 0);
         if (!uitest::PumpUntil([&] { return wizard.MicrophonePage().m_levelBar.GetLevel() > 0; }, 10000))
             std::printf("the input level stayed at 0 (no sound server?)\n");
         uitest::PumpFor(300);
         ok &= Save(wizard, folder, "tambor_wizard.png");
+        wizard.SendMessage(WM_COMMAND, MAKEWPARAM(1023, BN_CLICKED), 0);
+        uitest::PumpFor(1500); // the camera page starts its preview after 100 ms
+        ok &= Save(wizard, folder, "tambor_wizard_camera.png");
         wizard.DestroyWindow();
     }
     {
