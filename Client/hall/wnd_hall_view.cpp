@@ -104,9 +104,16 @@ void CWndHallView::LoadSkin(BOOL repaint)
 
 void CWndHallView::Load(const CString& url)
 {
-    m_strCurrent = url;
+    // A page of the program folder comes as a path.
+    CString address = url;
+    if (!address.IsEmpty() && address.Find(u"://") < 0 && address.Find(u"about:") != 0 &&
+        address.Find(u"javascript:") != 0) {
+        address.Replace(u"\\", u"/");
+        address = CString(u"file://") + address;
+    }
+    m_strCurrent = address;
     if (m_view.m_hWnd)
-        m_view.Navigate(url);
+        m_view.Navigate(address);
 }
 
 void CWndHallView::OpenPage(const CString& url, const CString&, int, int)
@@ -116,7 +123,6 @@ void CWndHallView::OpenPage(const CString& url, const CString&, int, int)
     m_pages[0] = url;
     if (!(m_bNavigated && m_strCurrent.CompareNoCase(url) == 0))
         Load(url);
-    m_strCurrent = url;
     m_bNavigated = 1;
 }
 
