@@ -94,7 +94,7 @@ void CWndHallView::LoadSkin(BOOL repaint)
         m_toolBar.SetBkColor(g_SkinManager.DialogColor);
         m_toolBar.SetBackground(m_hToolBack, 3);
         const CString buttons = CSkinManager::SkinFolder() + u"web_toolbar.bmp";
-        m_toolBar.LoadButtonBitmap(&buttons, kSkinKey, 4, 4, FALSE, FALSE);
+        m_toolBar.LoadButtonBitmap(&buttons, kSkinKey, 4, 4, TRUE, FALSE);
         m_toolBar.MoveWindow(16, 3, m_toolBar.GetTotalWidth(), m_toolBar.GetTotalHeight());
         m_notice.SetBackground(m_hToolBack, 3, 0, 0);
     }

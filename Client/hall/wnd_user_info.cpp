@@ -165,7 +165,7 @@ void CWndUserInfo::LoadSkin(BOOL repaint)
     m_nameLink.SetBackground(m_hNameBack, 1, 0, 0);
     for (CZWStatic* s : {static_cast<CZWStatic*>(&m_loginLink), static_cast<CZWStatic*>(&m_registerLink), &m_dotMoney,
                          &m_beans})
-        s->SetBkColor(g_SkinManager.ThemeColor);
+        s->SetBkColor(g_SkinManager.ThemeColor ? g_SkinManager.ThemeColor : g_SkinManager.DialogColor);
     m_dotMoney.SetTextColor(g_SkinManager.StaticTextColor);
     m_beans.SetTextColor(g_SkinManager.StaticTextColor);
     for (int i = 0; i < 5; ++i)
