@@ -88,6 +88,7 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
         SetWindowText(caption);
         SetTitleText(caption);
         InvalidateCaptionBand();
+        OnHallAccountLogin();
     }
     // A requester that is gone (the login dialog closed meanwhile) is
     // forgotten, and the login goes on as one that no window asked for, so
