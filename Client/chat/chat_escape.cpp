@@ -18,7 +18,9 @@ CString EscapeHtmlNoApostrophe(const CString& text)
     return out;
 }
 
-CString EscapeArgument(const CString& text)
+namespace {
+
+CString EscapeValue(const CString& text, bool script)
 {
     std::u16string out;
     out.reserve(text.str().size());
@@ -28,10 +30,28 @@ CString EscapeArgument(const CString& text)
         case u'<': out += u"&lt;"; break;
         case u'>': out += u"&gt;"; break;
         case u'"': out += u"&quot;"; break;
-        case u'\'': out += u"&prime;"; break;
-        case u'\\': out += u"\\\\"; break;
+        // In a script string the page shows a prime; a plain value keeps its apostrophe.
+        case u'\'': out += script ? u"&prime;" : u"&#39;"; break;
+        case u'\\':
+            if (script)
+                out += u"\\\\";
+            else
+                out += ch;
+            break;
         default: out += ch; break;
         }
     }
     return CString(std::move(out));
+}
+
+} // namespace
+
+CString EscapeAttribute(const CString& text)
+{
+    return EscapeValue(text, false);
+}
+
+CString EscapeArgument(const CString& text)
+{
+    return EscapeValue(text, true);
 }

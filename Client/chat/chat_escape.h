@@ -8,7 +8,10 @@
 CString EscapeHtml(const CString& text);
 // The chat bar's form: as above, and apostrophes are dropped too.
 CString EscapeHtmlNoApostrophe(const CString& text);
-// For every value put into an attribute or a quoted script argument: "&",
-// quotes and brackets become entities, the apostrophe "&prime;" and "\" "\\",
-// so the value can neither end its attribute nor its script string.
+// For a value in a plain attribute (a picture path, a link): "&", quotes and
+// brackets (and the apostrophe) become entities, so the value cannot end its
+// attribute. Backslashes of paths stay as they are.
+CString EscapeAttribute(const CString& text);
+// For a value in a quoted script argument inside an attribute: as above, and
+// "\" becomes "\\" so the value cannot end its script string either.
 CString EscapeArgument(const CString& text);

@@ -121,5 +121,5 @@ CString BlankMarkup(const CString& text, bool keepAmpersand)
 
 CString PicturePath(const IChatSettings& settings, const CString& relative)
 {
-    return EscapeArgument(settings.AppPath() + relative);
+    return EscapeAttribute(settings.AppPath() + relative);
 }

@@ -42,6 +42,7 @@ TEST(ChatEscape, ArgumentEscaperKeepsValuesInsideTheirQuotes)
     EXPECT_EQ(EscapeArgument(u"a&b<c>d\"e'f\\g"), u"a&amp;b&lt;c&gt;d&quot;e&prime;f\\\\g");
     EXPECT_EQ(EscapeArgument(u"&#39;);alert(1)//"), u"&amp;#39;);alert(1)//");
     EXPECT_EQ(EscapeArgument(u"http://x/y.gif?a=1"), u"http://x/y.gif?a=1");
+    EXPECT_EQ(EscapeAttribute(u"C:\\a\\b.gif\" onerror='x'"), u"C:\\a\\b.gif&quot; onerror=&#39;x&#39;");
 }
 
 TEST(ChatDocuments, PiecesInOrder)
