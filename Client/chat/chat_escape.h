@@ -12,6 +12,7 @@ CString EscapeHtmlNoApostrophe(const CString& text);
 // brackets (and the apostrophe) become entities, so the value cannot end its
 // attribute. Backslashes of paths stay as they are.
 CString EscapeAttribute(const CString& text);
-// For a value in a quoted script argument inside an attribute: as above, and
-// "\" becomes "\\" so the value cannot end its script string either.
+// For a value in a quoted script argument inside an attribute: as above, but
+// the apostrophe becomes "&prime;" and "\" "\\", so the value cannot end
+// its script string either.
 CString EscapeArgument(const CString& text);
