@@ -1,0 +1,47 @@
+// Fuzz target for the binary room notices: the activity reward, the
+// star-grab lists, the star-prop id runs and the catalogue chunk header with
+// the chunk map. The first byte picks the reader, the rest is the payload,
+// copied so a read past it is caught.
+#include "catalogue_chunks.h"
+#include "notice_payloads.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::vector<BYTE> payload(input + 1, input + size);
+    const BYTE* p = payload.data();
+    const size_t n = payload.size();
+    switch (input[0] % 6) {
+    case 0:
+        if (auto reward = ReadActivityReward(p, n); reward && (reward->effects < 0 || reward->effects > 10))
+            std::abort();
+        break;
+    case 1:
+        ReadGrabStarList(p, n, 20);
+        break;
+    case 2:
+        ReadGrabStarList(p, n, 12);
+        break;
+    case 3:
+        ReadStarPropIds(p, n, 4);
+        break;
+    case 4:
+        ReadStarPropIds(p, n, 8);
+        break;
+    default: {
+        static CatalogueChunks chunks;
+        if (auto header = ReadCatalogueChunkHeader(p, n)) {
+            std::vector<PropInfo> records(static_cast<size_t>(header->count > 0 ? header->count % 4 : 0));
+            if (chunks.Add(*header, records))
+                chunks.Take();
+        }
+        break;
+    }
+    }
+    return 0;
+}
