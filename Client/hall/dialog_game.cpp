@@ -8,19 +8,7 @@ BEGIN_MESSAGE_MAP(CDialogGame, CDialogWebPopup)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-namespace {
-
-WebPopupStyle GameStyle()
-{
-    WebPopupStyle style;
-    style.loadingView = false;
-    style.timerMs = 0;
-    return style;
-}
-
-} // namespace
-
-CDialogGame::CDialogGame() : CDialogWebPopup(kTemplate, nullptr, GameStyle()) { SetResizableStyle(TRUE); }
+CDialogGame::CDialogGame() : CDialogWebPopup(kTemplate, nullptr, SingleViewPopupStyle()) { SetResizableStyle(TRUE); }
 
 void CDialogGame::SetPageSize(int width, int height)
 {

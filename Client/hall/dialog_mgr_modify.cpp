@@ -6,24 +6,12 @@ IMPLEMENT_DYNAMIC(CDialogMgrModify, CDialogWebPopup)
 
 const DialogResource CDialogMgrModify::kTemplate({IDD_MGR_MODIFY, 560, 420, WS_POPUP, u"修改房间的名字和图片", {}});
 
-namespace {
-
-WebPopupStyle SingleViewStyle()
-{
-    WebPopupStyle style;
-    style.loadingView = false;
-    style.timerMs = 0;
-    return style;
-}
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CDialogMgrModify, CDialogWebPopup)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 CDialogMgrModify::CDialogMgrModify(CWnd* roomWindow, IRoomIdSource* room)
-    : CDialogWebPopup(kTemplate, roomWindow, SingleViewStyle()), m_pRoomWindow(roomWindow), m_pRoom(room)
+    : CDialogWebPopup(kTemplate, roomWindow, SingleViewPopupStyle()), m_pRoomWindow(roomWindow), m_pRoom(room)
 {
 }
 

@@ -6,19 +6,8 @@ IMPLEMENT_DYNAMIC(CDialogRoomFull, CDialogWebPopup)
 
 const DialogResource CDialogRoomFull::kTemplate({IDD_ROOM_FULL, 500, 500, WS_POPUP, u"提示", {}});
 
-namespace {
-
-WebPopupStyle RoomFullStyle()
-{
-    WebPopupStyle style;
-    style.loadingView = false;
-    style.timerMs = 0;
-    return style;
-}
-
-} // namespace
-
-CDialogRoomFull::CDialogRoomFull(CWnd* parent) : CDialogWebPopup(kTemplate, parent, RoomFullStyle(), kOkButton)
+CDialogRoomFull::CDialogRoomFull(CWnd* parent)
+    : CDialogWebPopup(kTemplate, parent, SingleViewPopupStyle(), kOkButton)
 {
     SetMinTrackSize(500, 500);
 }

@@ -5,6 +5,14 @@
 #include "skin_manager.h"
 #include "web_view.h"
 
+WebPopupStyle SingleViewPopupStyle()
+{
+    WebPopupStyle style;
+    style.loadingView = false;
+    style.timerMs = 0;
+    return style;
+}
+
 CString LocalPageUrl(const CString& relativePath)
 {
     CString path = relativePath;

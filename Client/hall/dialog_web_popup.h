@@ -26,6 +26,8 @@ struct WebPopupStyle {
     CSize fixedSize = {0, 0};      // moved to this size at initialisation
 };
 
+// The page view alone: no loading page and no timer.
+WebPopupStyle SingleViewPopupStyle();
 // A page under the program folder as an address for a view.
 CString LocalPageUrl(const CString& relativePath);
 // The skin's frame icon at its own size; empty without one.

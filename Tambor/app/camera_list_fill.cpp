@@ -1,5 +1,6 @@
 #include "camera_list_fill.h"
 
+#include "camera_notice.h"
 #include "message_box.h"
 #include "textconv.h"
 #include "window_handles.h"
@@ -33,6 +34,29 @@ bool StartCameraPreview(GlimmetApi& api, CWnd& preview, int cameraIndex)
         return false;
     return api.GM_Init(api.object, static_cast<int32_t>(WindowHandleNumber(preview.m_hWnd)), cameraIndex, 320, 240,
                        176, 144) != 0;
+}
+
+void AdjustCamera(GlimmetApi& api)
+{
+    if (api.loaded && api.object)
+        api.GM_Adjustment(api.object);
+}
+
+void ChangeToChosenCamera(GlimmetApi& api, CComboBox& list, CWnd* owner, DWORD notifyWindow)
+{
+    const int selected = list.GetCurSel();
+    const int index = selected >= 0 ? static_cast<int>(list.GetItemData(selected)) : -1;
+    if (api.loaded && api.object && index >= 0 && api.GM_ChangeDevice(api.object, index))
+        PostCameraChanged(notifyWindow, index);
+    else
+        ShowCameraMessage(owner, u"加载摄像头失败");
+}
+
+void StartPreviewIn(GlimmetApi& api, CWnd* owner, int previewId, int cameraIndex)
+{
+    CWnd* preview = owner->GetDlgItem(previewId);
+    if (!preview || !StartCameraPreview(api, *preview, cameraIndex))
+        ShowCameraMessage(owner, u"加载摄像头失败");
 }
 
 void ShowCameraMessage(CWnd* owner, LPCWSTR text)

@@ -18,5 +18,13 @@ int FillCameraList(GlimmetApi& api, CComboBox& list, int cameraIndex,
 // (the caller says so) when the library, the object or the camera fails.
 bool StartCameraPreview(GlimmetApi& api, CWnd& preview, int cameraIndex);
 
+// The library's picture adjustment, when it has a camera object.
+void AdjustCamera(GlimmetApi& api);
+// Switches the library to the list's chosen camera and tells the notify
+// window; says so in a message box when there is none or it fails.
+void ChangeToChosenCamera(GlimmetApi& api, CComboBox& list, CWnd* owner, DWORD notifyWindow);
+// Starts the preview in the owner's preview static; says so when it fails.
+void StartPreviewIn(GlimmetApi& api, CWnd* owner, int previewId, int cameraIndex);
+
 // The camera's message box: the program's title and an OK button.
 void ShowCameraMessage(CWnd* owner, LPCWSTR text);

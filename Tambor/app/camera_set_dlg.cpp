@@ -2,7 +2,6 @@
 
 #include "camera_block_list.h"
 #include "camera_list_fill.h"
-#include "camera_notice.h"
 #include "skinning.h"
 #include "tambor_app.h"
 #include "xml_reader.h"
@@ -83,29 +82,18 @@ void CCameraSetDlg::OnOK()
     CSkinDialog::OnOK();
 }
 
-void CCameraSetDlg::OnAdjust()
-{
-    if (m_library.loaded && m_library.object)
-        m_library.GM_Adjustment(m_library.object);
-}
+void CCameraSetDlg::OnAdjust() { AdjustCamera(m_library); }
 
 void CCameraSetDlg::OnSelChange()
 {
-    const int selected = m_cameras.GetCurSel();
-    const int index = selected >= 0 ? static_cast<int>(m_cameras.GetItemData(selected)) : -1;
-    if (m_library.loaded && m_library.object && index >= 0 && m_library.GM_ChangeDevice(m_library.object, index))
-        PostCameraChanged(TheTamborApp().options.notifyWindow, index);
-    else
-        ShowCameraMessage(this, u"加载摄像头失败");
+    ChangeToChosenCamera(m_library, m_cameras, this, TheTamborApp().options.notifyWindow);
 }
 
 void CCameraSetDlg::OnTimer(UINT_PTR id)
 {
     if (id == kPreviewTimer) {
         KillTimer(kPreviewTimer);
-        CWnd* preview = GetDlgItem(IDC_PREVIEW);
-        if (!preview || !StartCameraPreview(m_library, *preview, TheTamborApp().options.cameraIndex))
-            ShowCameraMessage(this, u"加载摄像头失败");
+        StartPreviewIn(m_library, this, IDC_PREVIEW, TheTamborApp().options.cameraIndex);
     }
     CSkinDialog::OnTimer(id);
 }

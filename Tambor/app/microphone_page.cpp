@@ -38,14 +38,7 @@ BOOL CMicrophonePage::OnInitDialog()
     SkinText(m_title, this, IDC_TITLE, RGB(0x00, 0x33, 0x99));
     m_levelBar.SetDefaults();
     m_levelBar.SubclassDlgItem(IDC_LEVEL, this);
-    m_slider.SubclassDlgItem(IDC_SLIDER, this);
-    m_slider.SetThumbBitmap(IDB_SLIDER_THUMB, 17, 9);
-    m_slider.SetChannelBitmaps(IDB_SLIDER_AFTER, IDB_SLIDER_BEFORE);
-    if (const auto& scale = m_model.Slider()) {
-        m_slider.SetRange(scale->minimum, scale->maximum);
-        m_slider.SetPageSize(scale->page);
-        m_slider.SetPos(scale->position);
-    }
+    SkinVolumeSlider(m_slider, this, IDC_SLIDER, m_model.Slider());
     SkinCombo(m_devices, this, IDC_DEVICES, RGB(194, 197, 205));
     m_devices.AddString(m_model.DeviceName());
     m_devices.SetCurSel(0);

@@ -2,6 +2,7 @@
 
 #include "cwnd.h"
 #include "tambor_app.h"
+#include "tambor_resources.h"
 
 CSkinConfContext& TheSkinContext()
 {
@@ -32,4 +33,16 @@ void SkinCombo(CSkinComboBox& combo, CWnd* parent, int id, COLORREF frame)
     combo.ApplySkinConf(conf, RGB(255, 255, 255));
     combo.SubclassDlgItem(id, parent);
     combo.SetColorFrame(frame);
+}
+
+void SkinVolumeSlider(CSkinSlider& slider, CWnd* parent, int id, const std::optional<SliderScale>& scale)
+{
+    slider.SubclassDlgItem(id, parent);
+    slider.SetThumbBitmap(IDB_SLIDER_THUMB, 17, 9);
+    slider.SetChannelBitmaps(IDB_SLIDER_AFTER, IDB_SLIDER_BEFORE);
+    if (scale) {
+        slider.SetRange(scale->minimum, scale->maximum);
+        slider.SetPageSize(scale->page);
+        slider.SetPos(scale->position);
+    }
 }

@@ -4,7 +4,11 @@
 #pragma once
 
 #include "cgdiobject.h"
+#include "skin_slider.h"
+#include "slider_scale.h"
 #include "vellum.h"
+
+#include <optional>
 
 class CWnd;
 
@@ -26,3 +30,6 @@ void SkinControl(Control& control, CWnd* parent, int id, LPCWSTR component, COLO
 // A static with black (or the given) text on white.
 void SkinText(CColorStatic& text, CWnd* parent, int id, COLORREF colour = RGB(0, 0, 0), bool bold = false);
 void SkinCombo(CSkinComboBox& combo, CWnd* parent, int id, COLORREF frame);
+// A volume slider on the program's thumb and channel pictures, set to the
+// scale when there is one.
+void SkinVolumeSlider(CSkinSlider& slider, CWnd* parent, int id, const std::optional<SliderScale>& scale);

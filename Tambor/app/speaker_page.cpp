@@ -42,14 +42,7 @@ BOOL CSpeakerPage::OnInitDialog()
     SkinCombo(m_devices, this, IDC_DEVICES, RGB(194, 197, 205));
     m_devices.AddString(m_model.DeviceName());
     m_devices.SetCurSel(0);
-    m_slider.SubclassDlgItem(IDC_SLIDER, this);
-    m_slider.SetThumbBitmap(IDB_SLIDER_THUMB, 17, 9);
-    m_slider.SetChannelBitmaps(IDB_SLIDER_AFTER, IDB_SLIDER_BEFORE);
-    if (const auto& scale = m_model.Slider()) {
-        m_slider.SetRange(scale->minimum, scale->maximum);
-        m_slider.SetPageSize(scale->page);
-        m_slider.SetPos(scale->position);
-    }
+    SkinVolumeSlider(m_slider, this, IDC_SLIDER, m_model.Slider());
     m_picture.SubclassDlgItem(IDC_PICTURE, this);
     m_picture.SetPicture(IDB_SPEAKER);
     m_picture.SetWindowPos(nullptr, 0, 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,7 +1,6 @@
 #include "video_device_page.h"
 
 #include "camera_list_fill.h"
-#include "camera_notice.h"
 #include "skinning.h"
 #include "tambor_app.h"
 #include "virtual_camera.h"
@@ -78,29 +77,18 @@ void CVideoDevicePage::OnRefresh()
     SetTimer(kPreviewTimer, 100, nullptr);
 }
 
-void CVideoDevicePage::OnAdjust()
-{
-    if (m_library.loaded && m_library.object)
-        m_library.GM_Adjustment(m_library.object);
-}
+void CVideoDevicePage::OnAdjust() { AdjustCamera(m_library); }
 
 void CVideoDevicePage::OnSelChange()
 {
-    const int selected = m_cameras.GetCurSel();
-    const int index = selected >= 0 ? static_cast<int>(m_cameras.GetItemData(selected)) : -1;
-    if (m_library.loaded && m_library.object && index >= 0 && m_library.GM_ChangeDevice(m_library.object, index))
-        PostCameraChanged(TheTamborApp().options.notifyWindow, index);
-    else
-        ShowCameraMessage(this, u"加载摄像头失败");
+    ChangeToChosenCamera(m_library, m_cameras, this, TheTamborApp().options.notifyWindow);
 }
 
 void CVideoDevicePage::OnTimer(UINT_PTR id)
 {
     if (id == kPreviewTimer) {
         KillTimer(kPreviewTimer);
-        CWnd* preview = GetDlgItem(IDC_PREVIEW);
-        if (!preview || !StartCameraPreview(m_library, *preview, TheTamborApp().options.cameraIndex))
-            ShowCameraMessage(this, u"加载摄像头失败");
+        StartPreviewIn(m_library, this, IDC_PREVIEW, TheTamborApp().options.cameraIndex);
     } else if (id == kInstallTimer && IsVirtualCameraInstalled()) {
         m_cameras.EnableWindow(TRUE);
         m_refresh.EnableWindow(TRUE);

@@ -1,5 +1,6 @@
 #include "vellum_buttons.h"
 
+#include "component_strip.h"
 #include "dc_scopes.h"
 #include "skin_draw.h"
 
@@ -30,21 +31,12 @@ END_MESSAGE_MAP()
 
 BOOL CUIButtonTemplate::ApplySkinConf(const SkinComponentConf& conf, COLORREF colour)
 {
-    m_picture.DeleteObject();
     m_conf = conf;
     m_colour = colour;
     m_rows = 0;
-    if (conf.IsEmpty())
+    if (!LoadComponentStrip(m_conf, m_picture, m_width, m_rowHeight))
         return FALSE;
-    HBITMAP strip = static_cast<HBITMAP>(LoadImageW(nullptr, conf.picture, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    if (!strip)
-        return FALSE;
-    m_picture.Attach(strip);
-    BITMAP bm{};
-    m_picture.GetBitmap(&bm);
-    m_rows = conf.rows;
-    m_width = bm.bmWidth;
-    m_rowHeight = bm.bmHeight / conf.rows;
+    m_rows = m_conf.rows;
     if (m_hWnd)
         Invalidate();
     return TRUE;

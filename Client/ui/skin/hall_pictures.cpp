@@ -12,6 +12,7 @@
 #include <QPainterPath>
 
 #include "gif_writer.h"
+#include "picture_kit.h"
 
 #include <cstdio>
 #include <functional>
@@ -30,13 +31,6 @@ void Save(const QString& name, const QImage& image)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
-QImage Make(int w, int h, const QColor& fill = kKey)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(fill);
-    return img;
-}
-
 QFont UiFont(int pixels, bool bold = false)
 {
     QFont f(QStringLiteral("WenQuanYi Micro Hei"));
@@ -44,16 +38,6 @@ QFont UiFont(int pixels, bool bold = false)
     f.setBold(bold);
     f.setStyleStrategy(QFont::NoAntialias); // no fringe against the key colour
     return f;
-}
-
-// `rows` equal rows stacked, each drawn by draw(painter, row, state).
-QImage Rows(int w, int rowHeight, int rows, const std::function<void(QPainter&, QRect, int)>& draw)
-{
-    QImage img = Make(w, rowHeight * rows);
-    QPainter p(&img);
-    for (int i = 0; i < rows; ++i)
-        draw(p, QRect(0, i * rowHeight, w, rowHeight), i);
-    return img;
 }
 
 // Three columns of a band: left end, tile, right end.
@@ -80,7 +64,7 @@ QColor StateFill(QColor base, int state)
 // A rounded button with a caption, four states.
 QImage TextButton(int w, int h, const QString& text, QColor base, int pixels = 12)
 {
-    return Rows(w, h, 4, [&](QPainter& p, QRect r, int state) {
+    return States(w, h, 4, [&](QPainter& p, QRect r, int state) {
         QPainterPath path;
         path.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
         QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -98,7 +82,7 @@ QImage TextButton(int w, int h, const QString& text, QColor base, int pixels = 1
 // A small square button with a glyph on a soft plate that shows when hot.
 QImage GlyphButton(int w, int h, const std::function<void(QPainter&, QRectF, QColor)>& glyph)
 {
-    return Rows(w, h, 4, [&](QPainter& p, QRect r, int state) {
+    return States(w, h, 4, [&](QPainter& p, QRect r, int state) {
         if (state == 1 || state == 2) {
             p.setPen(QColor(0x9F, 0xC4, 0xEC));
             p.setBrush(state == 1 ? QColor(0xF4, 0xF9, 0xFF) : QColor(0xD8, 0xE8, 0xFA));
@@ -122,7 +106,7 @@ void MainWindowPictures()
         {"main_tools_center_ph.bmp", "手机版", QColor(0x34, 0x98, 0xAA)}, {"main_tools_help.bmp", "帮助", QColor(0xE7, 0x4C, 0x3C)},
     };
     for (const Tool& t : tools)
-        Save(t.file, Rows(56, 46, 4, [&](QPainter& p, QRect r, int state) {
+        Save(t.file, States(56, 46, 4, [&](QPainter& p, QRect r, int state) {
                  if (state == 1 || state == 2) {
                      p.setPen(Qt::NoPen);
                      p.setBrush(state == 1 ? QColor(0x5C, 0xA8, 0xEE) : QColor(0x24, 0x6C, 0xBE));
@@ -187,7 +171,7 @@ void UserPanelPictures()
     QImage nameBack = Make(155, 17, QColor(0x1F, 0x5E, 0xA8));
     Save("wndUserinfobk.bmp", nameBack);
     // The avatar frame: a white plate whose border lights up when pointed at.
-    Save("main_head_bk.bmp", Rows(50, 51, 4, [](QPainter& p, QRect r, int state) {
+    Save("main_head_bk.bmp", States(50, 51, 4, [](QPainter& p, QRect r, int state) {
              const QColor border = state == 1 ? QColor(0xFF, 0xD0, 0x60) : state == 2 ? kOrange : QColor(0xBF, 0xDB, 0xF7);
              p.fillRect(r.adjusted(2, 5, -6, -4), Qt::white);
              p.setPen(QPen(border, 2));
@@ -219,7 +203,7 @@ void LeftPanePictures()
 {
     Save("room_bk_top.bmp", ThreePart(10, 23, Qt::white, QColor(0xF2, 0xF6, 0xFB), QColor(0xB9, 0xCF, 0xE8)));
     Save("btn_left_search.bmp", TextButton(46, 21, "搜索", kBlue));
-    Save("left_tree_childitem.bmp", Rows(30, 25, 4, [](QPainter& p, QRect r, int state) {
+    Save("left_tree_childitem.bmp", States(30, 25, 4, [](QPainter& p, QRect r, int state) {
              const QColor c = state == 2 ? QColor(0xFB, 0xE3, 0xB8) : state == 1 ? QColor(0xFD, 0xF0, 0xD8) : QColor(0xFD, 0xF9, 0xED);
              p.fillRect(r, c);
              p.setPen(QColor(0xF0, 0xE4, 0xC8));
@@ -228,7 +212,7 @@ void LeftPanePictures()
     // Top-level icons, two rows per kind (collapsed, expanded): the special
     // channel, any channel, the room-list group, the game channel.
     const QColor kinds[4] = {QColor(0xE7, 0x4C, 0x3C), kBlue, kBrown, QColor(0x3C, 0xB3, 0x71)};
-    Save("left_tree_arrow.bmp", Rows(16, 16, 8, [&](QPainter& p, QRect r, int row) {
+    Save("left_tree_arrow.bmp", States(16, 16, 8, [&](QPainter& p, QRect r, int row) {
              p.setRenderHint(QPainter::Antialiasing, false);
              p.setPen(Qt::NoPen);
              p.setBrush(kinds[row / 2]);
@@ -238,7 +222,7 @@ void LeftPanePictures()
              else
                  p.drawPolygon(QPolygon({c + QPoint(-2, -5), c + QPoint(-2, 5), c + QPoint(4, 0)}));
          }));
-    Save("ExtendArrow.bmp", Rows(9, 9, 4, [](QPainter& p, QRect r, int row) {
+    Save("ExtendArrow.bmp", States(9, 9, 4, [](QPainter& p, QRect r, int row) {
              p.setPen(row >= 2 ? kOrange : QColor(0x80, 0x80, 0x80));
              p.setBrush(Qt::white);
              p.drawRect(r.adjusted(0, 0, -1, -1));

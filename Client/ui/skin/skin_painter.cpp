@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include "gif_writer.h"
+#include "picture_kit.h"
 #include "tambor_skin.h"
 
 #include <cstdio>
@@ -29,13 +30,6 @@ void Save(const QString& name, const QImage& image)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
-QImage Make(int w, int h, const QColor& fill = kKey)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(fill);
-    return img;
-}
-
 // A vertical gradient band, as caption and panel backgrounds.
 QImage Band(int w, int h, QColor top, QColor bottom, bool lightTopLine = true)
 {
@@ -49,16 +43,6 @@ QImage Band(int w, int h, QColor top, QColor bottom, bool lightTopLine = true)
         p.setPen(top.lighter(118));
         p.drawLine(0, 0, w - 1, 0);
     }
-    return img;
-}
-
-// A picture of `rows` equal rows, each drawn by draw(painter, row rect, state).
-QImage States(int w, int rowHeight, int rows, const std::function<void(QPainter&, QRect, int)>& draw)
-{
-    QImage img = Make(w, rowHeight * rows);
-    QPainter p(&img);
-    for (int i = 0; i < rows; ++i)
-        draw(p, QRect(0, i * rowHeight, w, rowHeight), i);
     return img;
 }
 

@@ -3,6 +3,8 @@
 // pressed, hover, disabled; check marks repeat them checked).
 #include "tambor_skin.h"
 
+#include "picture_kit.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -44,13 +46,6 @@ void SaveText(const QString& path, const QByteArray& text)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         g_ok = false;
     }
-}
-
-QImage Make(int w, int h, const QColor& fill = kKey)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(fill);
-    return img;
 }
 
 // The caption band of height kCaption with the outer border line on top.
@@ -173,19 +168,9 @@ void CaptionButtons(const QString& res)
          }, QColor(0x6C, 0xA8, 0xE6)));
 }
 
-// Rows of a strip: 0 normal, 1 pressed, 2 hover, 3 disabled.
-QImage Rows(int w, int h, int rows, const std::function<void(QPainter&, QRect, int)>& draw)
-{
-    QImage img = Make(w, h * rows);
-    QPainter p(&img);
-    for (int i = 0; i < rows; ++i)
-        draw(p, QRect(0, i * h, w, h), i);
-    return img;
-}
-
 QImage PushButton()
 {
-    return Rows(70, 22, 4, [](QPainter& p, QRect r, int state) {
+    return States(70, 22, 4, [](QPainter& p, QRect r, int state) {
         QColor top(0xFD, 0xFE, 0xFF), bottom(0xDC, 0xEB, 0xF9), line(0x8F, 0xB5, 0xDD);
         if (state == 1)
             top = QColor(0xCF, 0xE3, 0xF7), bottom = QColor(0xE8, 0xF2, 0xFC), line = kAccentDark;
@@ -211,7 +196,7 @@ void DrawMark(QPainter& p, QRect r, int row, bool round);
 // white, then what lies outside the mark becomes the key colour.
 QImage Mark(bool round)
 {
-    QImage img = Rows(14, 14, 8, [](QPainter& p, QRect r, int) { p.fillRect(r, Qt::white); });
+    QImage img = States(14, 14, 8, [](QPainter& p, QRect r, int) { p.fillRect(r, Qt::white); });
     QPainter painter(&img);
     for (int i = 0; i < 8; ++i)
         DrawMark(painter, QRect(0, i * 14, 14, 14), i, round);
@@ -258,7 +243,7 @@ void DrawMark(QPainter& p, QRect r, int row, bool round)
 
 QImage DropButton()
 {
-    return Rows(16, 16, 4, [](QPainter& p, QRect r, int state) {
+    return States(16, 16, 4, [](QPainter& p, QRect r, int state) {
         QColor face = state == 1 ? QColor(0xC4, 0xDC, 0xF5) : state == 2 ? QColor(0xDD, 0xEC, 0xFB) : QColor(Qt::white);
         p.fillRect(r, face);
         p.setPen(Qt::NoPen);
