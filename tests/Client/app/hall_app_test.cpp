@@ -136,15 +136,48 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             EXPECT_TRUE(uitest::PumpUntil([&] { return main.m_hallView.GetCurrentUrl().Find(u"Web/room.htm") >= 0; }))
                 << WideToUtf8(main.m_hallView.GetCurrentUrl().GetString());
 
-            if (const char* folder = std::getenv("OSTREL_HALL_SHOT")) {
-                main.SendMessage(WM_COMMAND, IDC_MAIN_TITLE_TAB, 0);
-                uitest::PumpUntil([&] { return TabText(main) == u"社区首页"; }, kWaitMs);
-                uitest::PumpUntil([] { return false; }, 1500);
-                EXPECT_TRUE(uitest::SaveScreenGrab(&main, std::string(folder) + "hall.png"));
-            }
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
         const std::vector<HallChannelRecord> saved = LoadChannelFile(Wide(app.programFolder() + "Profile/ChnlInfo.dat"));
         EXPECT_EQ(saved.size(), fake::SampleChannels().size());
+    }));
+}
+
+// The picture of the hall as a user first sees it, under a real X server
+// (the Xvfb run names the folder): the maximised window with the home page
+// and the counted tree.
+TEST(LanmoorHall, PictureAfterLogin)
+{
+    const char* folder = std::getenv("OSTREL_HALL_SHOT");
+    if (!folder)
+        GTEST_SKIP() << "OSTREL_HALL_SHOT names the picture folder";
+    EXPECT_TRUE(RunInChild([folder] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        auto web = StartCommunity(app);
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.IsZoomed(); }, kWaitMs));
+            // Xvfb runs no window manager to give a maximised window the
+            // work area: do what one would.
+            RECT area{};
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+            main.MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top);
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                const ChannelNode* counted = main.m_leftView.m_model.FindById(101);
+                return TabText(main) == u"社区首页" && counted && counted->hasCount;
+            }, kWaitMs));
+            // The banner's orange on the screen: the page has been drawn.
+            CRect page;
+            main.m_hallView.m_view.GetWindowRect(&page);
+            main.ScreenToClient(&page);
+            const CPoint banner(page.left + 40, page.top + 80);
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                const COLORREF c = uitest::ScreenPixel(&main, banner);
+                return c != CLR_INVALID && GetRValue(c) > 0xC0 && GetBValue(c) < 0x80;
+            }, kWaitMs));
+            EXPECT_TRUE(uitest::SaveScreenGrab(&main, std::string(folder) + "hall.png"));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
     }));
 }
