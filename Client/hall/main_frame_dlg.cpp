@@ -142,12 +142,9 @@ BOOL CMainFrameDlg::OnInitDialog()
     m_strVersion = GetVersionText();
 
     m_bulletin.SetTextFont(&g_SkinManager.NormalFont);
-    m_bulletin.SetBkColor(g_SkinManager.ThemeColor);
     m_bulletin.ShowWindow(SW_SHOW);
     m_settingsLink.SetText(u"个人设置");
-    m_settingsLink.SetBkColor(g_SkinManager.ThemeColor);
     m_settingsLink.ShowWindow(SW_SHOW);
-    m_link1135.SetBkColor(g_SkinManager.ThemeColor);
     m_link1135.ShowWindow(SW_HIDE);
 
     m_trayTip.Create();
@@ -442,8 +439,11 @@ void CMainFrameDlg::OnPaintBackground(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
-    dc->FillSolidRect(GetLeftBorder(), GetCaptionHeight(), client.Width() - GetLeftBorder() - GetRightBorder(),
-                      client.Height() - GetCaptionHeight() - GetBottomBorder(), g_SkinManager.DialogColor);
+    // The panes' row of the head band (user panel, tool buttons, tabs) keeps
+    // the band; the body below it takes the dialog colour.
+    const int top = GetTitleBarHeight();
+    dc->FillSolidRect(GetLeftBorder(), top, client.Width() - GetLeftBorder() - GetRightBorder(),
+                      client.Height() - top - GetBottomBorder(), g_SkinManager.DialogColor);
     if (m_frameBitmaps.size() >= 2) {
         DrawTransparentCell(dc, 6, 0, 0, 0, m_frameBitmaps[0], 1, 0, nullptr, kSkinKey);
         BITMAP bm{};

@@ -26,6 +26,7 @@
 #include "wnd_left_view.h"
 #include "wnd_phone_dwn_bar.h"
 #include "wnd_user_info.h"
+#include "zw_dfl_btn.h"
 #include "zw_tray_icon.h"
 
 #include <functional>
@@ -119,7 +120,7 @@ public:
     CWndLeftView m_leftView;
     CWndPhoneDwnBar m_phoneBar;
     CSplitterBar m_splitter;
-    CSkinButtonEx m_titleTab, m_helpTab;
+    CZWDflBtn m_titleTab, m_helpTab;
     CSkinButtonEx m_toolButtons[6];
 
     void OnUrlDownloadOpened(CHttpDownloadTask* task) override;
@@ -181,6 +182,7 @@ private:
     void CreateHall();
     bool OnHallCommand(UINT id);
     void LayoutHall();
+    void LayoutCaptionLine(int toolsLeft);
     void OnHallAccountLogin();
     CRect HallBody() const;
     RelayViewer Viewer() const;
@@ -211,6 +213,8 @@ private:
     CUpdaterStates m_updaters;
     std::vector<HBITMAP> m_frameBitmaps;
     HBITMAP m_hTabBitmap = nullptr;
+    // The caption band under the tool buttons (a share of the skin's).
+    CBitmap m_captionBand;
     HallSplitter m_split;
     CDialogGame* m_pGameDlg = nullptr;
     IRoomRelayTarget* m_pRoomRelay = nullptr;

@@ -13,14 +13,16 @@
 #include "textconv.h"
 #include "web_links.h"
 
-#include <utility>
-
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
 constexpr int kUserPanelWidth = 225, kUserPanelHeight = 77, kTabHeight = 24, kPhoneBarHeight = 46;
 constexpr UINT WM_SWITCH_ACCOUNT = WM_USER + 520;
+constexpr int kCaptionLineTop = 40, kCaptionLineHeight = 22, kSettingsLinkWidth = 60;
+constexpr COLORREF kCaptionLineText = 0xFFFFFF;
 
 struct ToolButtonSpec {
     UINT id;
@@ -72,17 +74,28 @@ void CMainFrameDlg::CreateHall()
     m_splitter.SetBkColor(g_SkinManager.DialogColor);
     m_hallView.Create(this, this);
     m_hallView.ShowWindow(SW_SHOW);
-    for (CSkinButtonEx* tab : {&m_titleTab, &m_helpTab}) {
+    for (CZWDflBtn* tab : {&m_titleTab, &m_helpTab}) {
         const UINT id = tab == &m_titleTab ? IDC_MAIN_TITLE_TAB : IDC_MAIN_HELP_TAB;
         tab->Create(id == IDC_MAIN_TITLE_TAB ? g_GlobalData.FrameName.GetString() : u"新手帮助",
                     WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 100, kTabHeight), this, id);
         tab->SetFont(&g_SkinManager.NormalFont);
         tab->SetToggleMode(1);
-        tab->SetBitmap(g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"tab_btns.bmp", kSkinKey), kSkinKey, 4);
+        tab->m_crText = g_SkinManager.ThemeColor;
+        tab->m_crBk = g_SkinManager.DialogColor;
+        // The button keeps a share; the loaded picture is ours to free.
+        HBITMAP face = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"tabctrl_item.bmp", kSkinKey);
+        tab->SetBitmap(face, kSkinKey, 4);
+        if (face)
+            DeleteObject(face);
     }
-    m_titleTab.SetToggle(1);
+    m_titleTab.SetState(1);
+    // The tool buttons stand on the caption band: their key colour shows it.
+    m_captionBand.DeleteObject();
+    if (g_SkinManager.m_hMainTopMid)
+        m_captionBand.Attach(ShareBitmap(g_SkinManager.m_hMainTopMid));
     for (int i = 0; i < 6; ++i) {
         CSkinButtonEx& button = m_toolButtons[i];
+        button.m_pParentBk = m_captionBand.m_hObject ? &m_captionBand : nullptr;
         const bool shown = kToolButtons[i].id != IDC_TOOL_FORUM || g_GlobalData.SHOWBBS;
         button.Create(u"", WS_CHILD | BS_OWNERDRAW | (shown ? WS_VISIBLE : 0), CRect(0, 0, 10, 10), this,
                       kToolButtons[i].id);
@@ -121,6 +134,30 @@ void CMainFrameDlg::LayoutHall()
         right -= rc.Width() + 12;
     }
     MoveSplitter(TRUE, 0);
+    LayoutCaptionLine(right + 12);
+}
+
+void CMainFrameDlg::LayoutCaptionLine(int toolsLeft)
+{
+    // The settings link ends before the tool buttons, the bulletin runs from
+    // the left pane's width to the link; both on the caption band's picture
+    // (a single theme colour would leave a box on its gradient).
+    const CRect body = HallBody();
+    const int linkRight = toolsLeft - 12, linkLeft = linkRight - kSettingsLinkWidth;
+    m_settingsLink.MoveWindow(linkLeft, kCaptionLineTop, kSettingsLinkWidth, kCaptionLineHeight);
+    m_link1135.MoveWindow(linkLeft - 70, kCaptionLineTop, 60, kCaptionLineHeight);
+    const int bulletinLeft = body.left + m_split.width;
+    m_bulletin.MoveWindow(bulletinLeft, kCaptionLineTop + 5, std::max(0, linkLeft - 10 - bulletinLeft),
+                          kCaptionLineHeight - 2);
+    HBITMAP band = g_SkinManager.m_hMainTopMid;
+    m_settingsLink.SetBackground(band, 0, 0, kCaptionLineTop);
+    m_link1135.SetBackground(band, 0, 0, kCaptionLineTop);
+    m_bulletin.SetBackground(band, 0, 0, kCaptionLineTop + 5);
+    for (CZWStatic* line : {static_cast<CZWStatic*>(&m_bulletin), static_cast<CZWStatic*>(&m_settingsLink),
+                            static_cast<CZWStatic*>(&m_link1135)}) {
+        line->SetTextColor(kCaptionLineText);
+        line->Invalidate(FALSE);
+    }
 }
 
 void CMainFrameDlg::MoveSplitter(BOOL force, int delta)
@@ -180,9 +217,9 @@ void CMainFrameDlg::ShowHallPage(CWndBase* target, const CString& title, const C
     if (!target || !target->m_hWnd)
         return;
     target->ShowWindow(SW_SHOW);
-    if (m_helpTab.GetToggle()) {
-        m_titleTab.SetToggle(1);
-        m_helpTab.SetToggle(0);
+    if (m_helpTab.GetState()) {
+        m_titleTab.SetState(1);
+        m_helpTab.SetState(0);
     }
     if (!link.IsEmpty()) {
         CString url = link;
@@ -307,13 +344,13 @@ bool CMainFrameDlg::OnHallCommand(UINT id)
         Open(self, g_GlobalData.TopExLink);
         return true;
     case IDC_MAIN_TITLE_TAB:
-        m_titleTab.SetToggle(1);
-        m_helpTab.SetToggle(0);
+        m_titleTab.SetState(1);
+        m_helpTab.SetState(0);
         m_hallView.ShowPage(0);
         return true;
     case IDC_MAIN_HELP_TAB:
-        m_helpTab.SetToggle(1);
-        m_titleTab.SetToggle(0);
+        m_helpTab.SetState(1);
+        m_titleTab.SetState(0);
         m_hallView.ShowPage(1);
         return true;
     case 32907:

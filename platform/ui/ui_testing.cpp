@@ -162,6 +162,19 @@ bool SaveScreenGrab(CWnd* window, const std::string& path)
     return !shot.isNull() && shot.save(QString::fromStdString(path), "PNG");
 }
 
+COLORREF ScreenPixel(CWnd* window, CPoint point)
+{
+    WindowHost* h = window ? HostOf(window->m_hWnd) : nullptr;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!h || !h->Widget() || !screen)
+        return CLR_INVALID;
+    const QPoint global = h->Widget()->mapToGlobal(QPoint(point.x, point.y));
+    const QImage shot = screen->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
+    if (shot.isNull() || shot.width() < 1)
+        return CLR_INVALID;
+    return gdi::FromRgb(shot.pixel(0, 0));
+}
+
 long LiveBitmaps() { return gdi::LiveBitmapCount(); }
 
 } // namespace uitest

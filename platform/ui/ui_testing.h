@@ -34,6 +34,9 @@ COLORREF BackingPixel(CWnd* window, int x, int y);
 bool SaveScreenshot(CWnd* window, const std::string& path);
 // Saves what the screen shows where the window is (a real display: xcb).
 bool SaveScreenGrab(CWnd* window, const std::string& path);
+// What the screen shows at a point of the window's client area (a real
+// display: xcb), as COLORREF; CLR_INVALID when it cannot be read.
+COLORREF ScreenPixel(CWnd* window, CPoint point);
 // Bitmap images alive (for leak and lifetime checks).
 long LiveBitmaps();
 

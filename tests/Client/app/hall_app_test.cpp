@@ -12,12 +12,17 @@
 #include "profile.h"
 #include "sample_community.h"
 #include "textconv.h"
+#include "next_modal.h"
 #include "ui_testing.h"
+#include "wnd_user_info.h"
 #include "web_site.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 
 using apptest::AppHarness;
@@ -26,6 +31,7 @@ using apptest::RunInChild;
 namespace {
 
 constexpr int kWaitMs = 20000;
+constexpr int32_t kClientLoginCommand = 8192, kAccountLogin = 8193;
 
 CString Wide(const std::string& text) { return CString(Utf8ToWide(text)); }
 
@@ -85,6 +91,57 @@ CString PageText(CMainFrameDlg& main)
     return text;
 }
 
+std::string Narrow(const WCHAR* text, size_t units)
+{
+    return WideToUtf8(std::u16string(text, std::find(text, text + units, u'\0')));
+}
+
+// The file holds {count, 336} and the fake's channels as the hall sent them.
+void ExpectTheSampleChannelFile(const std::string& bytes, const std::string& webBase)
+{
+    const auto& channels = fake::SampleChannels();
+    ASSERT_GE(bytes.size(), 8u);
+    int32_t header[2] = {};
+    std::memcpy(header, bytes.data(), sizeof header);
+    EXPECT_EQ(header[0], static_cast<int32_t>(channels.size()));
+    EXPECT_EQ(header[1], 336);
+    ASSERT_EQ(bytes.size(), 8 + channels.size() * sizeof(HallChannelRecord));
+    for (size_t i = 0; i < channels.size(); ++i) {
+        HallChannelRecord r{};
+        std::memcpy(&r, bytes.data() + 8 + i * sizeof r, sizeof r);
+        const fake::SampleChannel& c = channels[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(r.channelId, c.id);
+        EXPECT_EQ(Narrow(r.name, 32), c.name);
+        EXPECT_EQ(r.tag74, 0);
+        EXPECT_EQ(r.tag75, c.level);
+        EXPECT_EQ(r.tag76, 3);
+        EXPECT_EQ(r.tag77, c.parent);
+        EXPECT_EQ(Narrow(r.text, 128), fake::SampleChannelPage(webBase, c.id));
+        EXPECT_EQ(r.tag79, 0);
+    }
+}
+
+// The sample channels as a saved file of an earlier run would hold them.
+std::string SampleChannelFile()
+{
+    const auto& channels = fake::SampleChannels();
+    std::string bytes(8 + channels.size() * sizeof(HallChannelRecord), '\0');
+    const int32_t header[2] = {static_cast<int32_t>(channels.size()), 336};
+    std::memcpy(bytes.data(), header, sizeof header);
+    for (size_t i = 0; i < channels.size(); ++i) {
+        HallChannelRecord r{};
+        r.channelId = channels[i].id;
+        const std::u16string name = Utf8ToWide(channels[i].name);
+        std::copy(name.begin(), name.end(), r.name);
+        r.tag75 = static_cast<BYTE>(channels[i].level);
+        r.tag76 = 3;
+        r.tag77 = channels[i].parent;
+        std::memcpy(bytes.data() + 8 + i * sizeof r, &r, sizeof r);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
@@ -136,15 +193,108 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             EXPECT_TRUE(uitest::PumpUntil([&] { return main.m_hallView.GetCurrentUrl().Find(u"Web/room.htm") >= 0; }))
                 << WideToUtf8(main.m_hallView.GetCurrentUrl().GetString());
 
-            if (const char* folder = std::getenv("OSTREL_HALL_SHOT")) {
-                main.SendMessage(WM_COMMAND, IDC_MAIN_TITLE_TAB, 0);
-                uitest::PumpUntil([&] { return TabText(main) == u"社区首页"; }, kWaitMs);
-                uitest::PumpUntil([] { return false; }, 1500);
-                EXPECT_TRUE(uitest::SaveScreenGrab(&main, std::string(folder) + "hall.png"));
-            }
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
-        const std::vector<HallChannelRecord> saved = LoadChannelFile(Wide(app.programFolder() + "Profile/ChnlInfo.dat"));
-        EXPECT_EQ(saved.size(), fake::SampleChannels().size());
+        ExpectTheSampleChannelFile(app.ReadFile("Profile/ChnlInfo.dat"), web->baseUrl());
+    }));
+}
+
+// The picture of the hall as a user first sees it, under a real X server
+// (the Xvfb run names the folder): the maximised window with the home page
+// and the counted tree.
+TEST(LanmoorHall, PictureAfterLogin)
+{
+    const char* folder = std::getenv("OSTREL_HALL_SHOT");
+    if (!folder)
+        GTEST_SKIP() << "OSTREL_HALL_SHOT names the picture folder";
+    EXPECT_TRUE(RunInChild([folder] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        auto web = StartCommunity(app);
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.IsZoomed(); }, kWaitMs));
+            // Xvfb runs no window manager to give a maximised window the
+            // work area: do what one would.
+            RECT area{};
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+            main.MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top);
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                const ChannelNode* counted = main.m_leftView.m_model.FindById(101);
+                return TabText(main) == u"社区首页" && counted && counted->hasCount;
+            }, kWaitMs));
+            // The banner's orange on the screen: the page has been drawn.
+            CRect page;
+            main.m_hallView.m_view.GetWindowRect(&page);
+            main.ScreenToClient(&page);
+            const CPoint banner(page.left + 40, page.top + 80);
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                const COLORREF c = uitest::ScreenPixel(&main, banner);
+                return c != CLR_INVALID && GetRValue(c) > 0xC0 && GetBValue(c) < 0x80;
+            }, kWaitMs));
+            EXPECT_TRUE(uitest::SaveScreenGrab(&main, std::string(folder) + "hall.png"));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// Before the hall answers (here it never does), the tree shows the channels
+// of the last run's file.
+TEST(LanmoorHall, StartAgainstASilentHallShowsTheSavedChannels)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        app.hall().SetBehaviour(kClientLoginCommand, fake::Behaviour::Silent);
+        app.hall().SetBehaviour(kClientLoginCommand, fake::Behaviour::Silent, true);
+        std::filesystem::create_directories(app.programFolder() + "Profile");
+        std::ofstream(app.programFolder() + "Profile/ChnlInfo.dat", std::ios::binary) << SampleChannelFile();
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            CTreeCtrl& tree = main.m_leftView.m_tree;
+            ASSERT_TRUE(uitest::PumpUntil([&] { return FindChild(tree, nullptr, u"音乐频道") != nullptr; }, kWaitMs));
+            for (const fake::SampleChannel& c : fake::SampleChannels()) {
+                if (c.level != 1)
+                    continue;
+                HTREEITEM top = FindChild(tree, nullptr, Wide(c.name));
+                ASSERT_NE(top, nullptr) << c.name;
+                for (const fake::SampleChannel& sub : fake::SampleChannels())
+                    if (sub.level == 2 && sub.parent == c.id)
+                        EXPECT_NE(FindChild(tree, top, Wide(sub.name)), nullptr) << sub.name;
+            }
+            EXPECT_NE(FindChild(tree, nullptr, u"关注及最近去过的房间"), nullptr);
+            EXPECT_FALSE(main.IsWindowVisible()) << "the hall has not let anyone in";
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// "换号登录" of the user menu: the modal login dialog, whose login ends it
+// and leaves the hall showing the account.
+TEST(LanmoorHall, SwitchingAccountsLogsInThroughTheModalDialog)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        auto web = StartCommunity(app);
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)"; },
+                                          kWaitMs));
+            const size_t loginsBefore = app.hall().CountOf(kAccountLogin) + app.hall().CountOf(kAccountLogin, true);
+            uitest::NextModal<CDialogLogin> next([&](CDialogLogin& dialog) {
+                EXPECT_NE(&dialog, main.GetLoginDialog()) << "a dialog of its own, not the start's";
+                dialog.GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
+                dialog.GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
+                dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
+            });
+            // Returns once the dialog has ended.
+            main.m_userInfo.SendMessage(WM_COMMAND, ID_USER_SWITCH, 0);
+            EXPECT_TRUE(next.Ran());
+            EXPECT_GT(app.hall().CountOf(kAccountLogin) + app.hall().CountOf(kAccountLogin, true), loginsBefore);
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                return main.IsWindowVisible() && main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)";
+            }, kWaitMs));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
     }));
 }
