@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_WM_DESTROY()
     ON_WM_SYSCOMMAND()
     ON_WM_COPYDATA()
+    ON_MESSAGE(WM_WEB_COMMAND, OnWebCommand)
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     ON_MESSAGE(WM_HOTKEY, OnHotKey)
     ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
@@ -247,6 +248,7 @@ void CMainFrameDlg::StartHallTimers()
 {
     StartTimer(kTimerTrim, kTrimMs);
     StartTimer(kTimerAdverts, kAdvertsMs);
+    m_bHallPagesPending = true;
     StartTimer(kTimerHallStart, kHallStartMs);
 }
 
@@ -351,17 +353,6 @@ BOOL CMainFrameDlg::PreTranslateMessage(MSG* msg)
         return TRUE;
     }
     return CDialogBase::PreTranslateMessage(msg);
-}
-
-BOOL CMainFrameDlg::OnCopyData(CWnd*, COPYDATASTRUCT* data)
-{
-    // Kept for the web commands, which come with the hall.
-    CClientApp* app = GetClientApp();
-    if (!app || !data || data->dwData < 12000 || data->dwData > 12009)
-        return FALSE;
-    app->m_strWebCommand = CString(std::u16string(static_cast<const char16_t*>(data->lpData), data->cbData / 2));
-    app->m_webCommandData = {data->dwData, data->cbData, nullptr};
-    return TRUE;
 }
 
 LRESULT CMainFrameDlg::OnQueryEndSession(WPARAM, LPARAM)

@@ -18,6 +18,7 @@
 #include "state_bar.h"
 #include "tray_tip_wnd.h"
 #include "updater_launches.h"
+#include "web_command_text.h"
 #include "zw_tray_icon.h"
 
 #include <functional>
@@ -82,6 +83,11 @@ public:
     int GetShowCount() const { return m_nShowCount; }
     LONG GetLastRoundTrip() const { return m_nLastRoundTrip; }
 
+    // Web commands: the sign-in reply fills the current user; the last room
+    // link's other address for a room whose connection failed (0: none).
+    bool OnThirdLoginReply(const CString& json);
+    DWORD GetLinkServerIp(DWORD roomId, DWORD addressTried) const;
+
     void OnUrlDownloadOpened(CHttpDownloadTask* task) override;
     void OnUrlDownloadDone(CHttpDownloadTask* task) override;
 
@@ -97,6 +103,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
+    afx_msg LRESULT OnWebCommand(WPARAM code, LPARAM);
     afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     afx_msg LRESULT OnHotKey(WPARAM id, LPARAM);
     afx_msg LRESULT OnTrayNotify(WPARAM, LPARAM mouse);
@@ -127,6 +134,9 @@ private:
     void LoadFrameBitmaps();
     void FreeFrameBitmaps();
     void EmptyTempFolder();
+    void DispatchPendingWebCommand();
+    void RunRoomLink(const CString& text);
+    void RunUserCommand(const CString& text);
 
     CCarrowSink m_sink;
     CWnd* m_pLoginRequester = nullptr;
@@ -144,6 +154,8 @@ private:
     CStateBar m_link1135, m_settingsLink;
     UINT_PTR m_timers[11] = {};
     bool m_bWebCommandTimer = false;
+    RoomLinkValues m_lastRoomLink;
+    bool m_bHallPagesPending = false; // timer 8 has not fired yet
     CLatencySampler m_latency;
     LONG m_nLastRoundTrip = 0;
     int m_nShowCount = 0;
