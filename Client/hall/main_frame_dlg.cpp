@@ -7,6 +7,8 @@
 #include "hot_keys.h"
 #include "language_table.h"
 #include "paths.h"
+#include "player_dlg.h"
+#include "room_messages.h"
 #include "threadqueue.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -46,6 +48,10 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_WM_SYSCOMMAND()
     ON_WM_COPYDATA()
     ON_MESSAGE(WM_WEB_COMMAND, OnWebCommand)
+    ON_MESSAGE(WM_EXTERNAL_ENTER_ROOM, OnExternalEnterRoom)
+    ON_MESSAGE(WM_ENTER_ROOM_ID, OnEnterRoomIdMsg)
+    ON_MESSAGE(WM_ROOM_WINDOW_CLOSED, OnRoomWindowClosed)
+    ON_MESSAGE(WM_HALL_TEXT_NOTICE, OnHallTextNotice)
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     ON_MESSAGE(WM_HOTKEY, OnHotKey)
     ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
@@ -375,6 +381,10 @@ void CMainFrameDlg::OnMainQuit()
 
 void CMainFrameDlg::OnDestroy()
 {
+    if (m_pRoomDlg) {
+        m_pRoomDlg->ResetRoom(0);
+        CloseRoomWindow();
+    }
     for (UINT_PTR id : {kTimerEnable, kTimerAdverts, kTimerTrim, kTimerHallStart, kTimerHallTick, kTimerWebCommand,
                         kTimerTrayClick, kTimerLoginRetry})
         StopTimer(id);

@@ -25,6 +25,10 @@
 #include <memory>
 
 class CDialogLogin;
+class CDialogRoomFull;
+class CDialogWaitting;
+class CPlayerDlg;
+struct RoomEntryRequest;
 
 constexpr int IDC_MAIN_BULLETIN = 244, IDC_MAIN_LINK_1135 = 1135, IDC_MAIN_SETTINGS_LINK = 1188;
 
@@ -86,6 +90,16 @@ public:
     // Web commands: the sign-in reply fills the current user; the last room
     // link's other address for a room whose connection failed (0: none).
     bool OnThirdLoginReply(const CString& json);
+
+    // Room entry: 1 when the room window is connected and shown.
+    int EnterRoom(const RoomEntryRequest& request);
+    int CreateRoomWindow(LONG kind, LONG partner);
+    void CloseRoomWindow();
+    void EnterRoomById(DWORD roomId);
+    void EnterRandomRoom();
+    CPlayerDlg* GetRoomWindow() const { return m_pRoomDlg; }
+    // Tests: the random numbers of the automatic room; none: the C library's.
+    static void SetRoomRandomSource(std::function<unsigned()> random);
     DWORD GetLinkServerIp(DWORD roomId, DWORD addressTried) const;
 
     void OnUrlDownloadOpened(CHttpDownloadTask* task) override;
@@ -104,6 +118,10 @@ protected:
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
     afx_msg LRESULT OnWebCommand(WPARAM code, LPARAM);
+    afx_msg LRESULT OnExternalEnterRoom(WPARAM roomId, LPARAM);
+    afx_msg LRESULT OnEnterRoomIdMsg(WPARAM roomId, LPARAM);
+    afx_msg LRESULT OnRoomWindowClosed(WPARAM, LPARAM);
+    afx_msg LRESULT OnHallTextNotice(WPARAM kind, LPARAM text);
     afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     afx_msg LRESULT OnHotKey(WPARAM id, LPARAM);
     afx_msg LRESULT OnTrayNotify(WPARAM, LPARAM mouse);
@@ -137,6 +155,7 @@ private:
     void DispatchPendingWebCommand();
     void RunRoomLink(const CString& text);
     void RunUserCommand(const CString& text);
+    void RefreshRoomBalance();
 
     CCarrowSink m_sink;
     CWnd* m_pLoginRequester = nullptr;
@@ -155,6 +174,11 @@ private:
     UINT_PTR m_timers[11] = {};
     bool m_bWebCommandTimer = false;
     RoomLinkValues m_lastRoomLink;
+    CPlayerDlg* m_pRoomDlg = nullptr;
+    LONG m_nEntryPartner = 0;
+    CDialogWaitting* m_pEnterWaiting = nullptr;
+    CDialogRoomFull* m_pRoomFull = nullptr;
+    int m_bRandomRoomDone = 0;
     bool m_bHallPagesPending = false; // timer 8 has not fired yet
     CLatencySampler m_latency;
     LONG m_nLastRoundTrip = 0;

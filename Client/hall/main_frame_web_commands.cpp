@@ -8,6 +8,7 @@
 #include "dialog_waitting.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "player_dlg.h"
 #include "third_login_reply.h"
 #include "ticks.h"
 #include "web_command_inbox.h"
@@ -58,6 +59,12 @@ bool CMainFrameDlg::OnThirdLoginReply(const CString& json)
     return filled;
 }
 
+void CMainFrameDlg::RefreshRoomBalance()
+{
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->RefreshBalance();
+}
+
 void CMainFrameDlg::RunUserCommand(const CString& text)
 {
     UserCommand command = ParseUserCommand(text);
@@ -86,6 +93,7 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
         user.tag16 = command.dotMoney;
         user.lockedMoney = command.storeMoney;
         g_GlobalData.SetCurrentUser(user);
+        RefreshRoomBalance();
         break;
     case UserCommandKind::ExchangePean:
         if (command.goldenPean != 0) {
@@ -93,17 +101,19 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
             user.tag16 = command.dotMoney;
             g_GlobalData.SetCurrentUser(user);
         }
+        RefreshRoomBalance();
+        break;
+    case UserCommandKind::ChangeRoom:
+        if (command.result > 0 && m_pRoomDlg && m_pRoomDlg->GetSafeHwnd()) {
+            LONG roomId = m_pRoomDlg->GetConnection().GetRoomId();
+            g_GlobalData.SetRoomName(roomId, command.name);
+            m_pRoomDlg->SetRoomTitle(command.name, roomId);
+        }
         break;
     case UserCommandKind::UserInfo:
-    case UserCommandKind::ChangeRoom:
     case UserCommandKind::None:
         break;
     }
-}
-
-void CMainFrameDlg::RunRoomLink(const CString& text)
-{
-    m_lastRoomLink = ParseRoomLink(text);
 }
 
 DWORD CMainFrameDlg::GetLinkServerIp(DWORD roomId, DWORD addressTried) const

@@ -11,12 +11,26 @@ CString CopyDataText(const COPYDATASTRUCT& data)
     return CString(std::u16string(units, length));
 }
 
+bool IsWebCommandCode(DWORD code)
+{
+    switch (code) {
+    case 12000:
+    case 12003:
+    case 12004:
+    case 12006:
+    case 12007:
+    case 12008:
+    case 12009: return true;
+    default: return false;
+    }
+}
+
 CopyDataStep StoreWebCommand(PendingWebCommand& pending, const COPYDATASTRUCT& data, bool firstNavigationPending,
                              DWORD now)
 {
     CopyDataStep step;
     DWORD code = static_cast<DWORD>(data.dwData);
-    if (code < kWebCommandFirst || code > kWebCommandLast)
+    if (!IsWebCommandCode(code))
         return step;
     step.accepted = TRUE;
     pending.text = CopyDataText(data);

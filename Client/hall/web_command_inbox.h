@@ -5,7 +5,6 @@
 #include "copydata.h"
 #include "pending_web_command.h"
 
-constexpr DWORD kWebCommandFirst = 12000, kWebCommandLast = 12009;
 constexpr DWORD kWebCommandRoomLink = 12007, kWebCommandUser = 12009;
 constexpr DWORD kWebCommandDeferred = 12006, kWebCommandStartup = 12004, kWebCommandInert = 12008;
 // A stored command is still run by timer 120 when younger than this.
@@ -15,6 +14,9 @@ struct CopyDataStep {
     BOOL accepted = FALSE;   // FALSE: the default handling answers
     DWORD dispatchCode = 0;  // 0: nothing to dispatch now
 };
+
+// 12000, 12003, 12004 and 12006 to 12009; the others are left to the default handling.
+bool IsWebCommandCode(DWORD code);
 
 // The text of the data: up to its first zero character, never beyond cbData.
 CString CopyDataText(const COPYDATASTRUCT& data);

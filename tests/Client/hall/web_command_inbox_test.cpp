@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                     InboxCase{12006, kLink, true, TRUE, 0}, InboxCase{12006, kLink, false, TRUE, 12007},
                     // The search is case-sensitive.
                     InboxCase{12000, u"zwlive://enterroom/?roomid=88", false, TRUE, 12000},
-                    InboxCase{11999, kLink, false, FALSE, 0}, InboxCase{12010, kLink, false, FALSE, 0}));
+                    InboxCase{11999, kLink, false, FALSE, 0}, InboxCase{12010, kLink, false, FALSE, 0},
+                    InboxCase{12001, kLink, false, FALSE, 0}, InboxCase{12002, kLink, false, FALSE, 0},
+                    InboxCase{12005, kLink, false, FALSE, 0}, InboxCase{12003, kLink, false, TRUE, 12007},
+                    InboxCase{12004, u"x", false, TRUE, 12004}));
 
 TEST(WebCommandInbox, ReadsTheTextUpToItsZeroAndNeverBeyondTheBytes)
 {
