@@ -29,7 +29,7 @@ struct HallUserRecord {
     LONG coins;               // 228, tag 15
     LONG tag6;                // 232
     WCHAR userName[32];       // 236, tag 14
-    LONG tag16;               // 300
+    LONG dotMoney;            // 300, tag 16: the dot-money balance
     LONG lockedMoney;         // 304, tag 17
     LONG money;               // 308, tag 18
     LONG tag19;               // 312
@@ -40,7 +40,7 @@ static_assert(sizeof(HallUserRecord) == 576);
 static_assert(offsetof(HallUserRecord, loginResult) == 68 && offsetof(HallUserRecord, token) == 72);
 static_assert(offsetof(HallUserRecord, avatar) == 144 && offsetof(HallUserRecord, hdFlag) == 200);
 static_assert(offsetof(HallUserRecord, roleWord) == 212 && offsetof(HallUserRecord, userName) == 236);
-static_assert(offsetof(HallUserRecord, tag16) == 300 && offsetof(HallUserRecord, signText) == 320);
+static_assert(offsetof(HallUserRecord, dotMoney) == 300 && offsetof(HallUserRecord, signText) == 320);
 
 // Cleared at the start of every account login or refresh reply.
 struct AccountInfoRecord {

@@ -64,7 +64,7 @@ void DecodeUserTag(const TlvItem& item, HallUserRecord& user)
     case 12: user.experience = v; break;
     case 13: user.accountNumber = v; break;
     case 15: user.coins = v; break;
-    case 16: user.tag16 = v; break;
+    case 16: user.dotMoney = v; break;
     case 17: user.lockedMoney = v; break;
     case 18: user.money = v; break;
     case 19: user.tag19 = v; break;

@@ -49,7 +49,7 @@ void CGlobalData::SetChatTextFormat(const TextFormat* format)
 void CGlobalData::SetCurrentUser(const HallUserRecord& user)
 {
     bool balance = user.money != CurrentUser.money || user.lockedMoney != CurrentUser.lockedMoney ||
-                   user.coins != CurrentUser.coins;
+                   user.coins != CurrentUser.coins || user.dotMoney != CurrentUser.dotMoney;
     CurrentUser = user;
     Notices.CurrentUserChanged.Notify();
     if (balance)

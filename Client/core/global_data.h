@@ -143,7 +143,7 @@ public:
     void SetOwnRoomUser(const RoomUserRecord* record);
     // On the UI thread, with the record a login or refresh copied on
     // Carrow's thread and posted: notifies CurrentUserChanged, and
-    // BalanceChanged when money, locked money or coins differ.
+    // BalanceChanged when dot money, money, locked money or coins differ.
     void SetCurrentUser(const HallUserRecord& user);
     void SetBalances(LONG money, LONG lockedMoney, LONG coins);
 

@@ -100,17 +100,32 @@ void CCarrowSink::OnAccountInfo(LONG result, const AccountInfoRecord* info)
         g_GlobalData.AccountInfo = {};
 }
 
-void CCarrowSink::OnRoomList(LONG, const HallChannelRecord*, LONG roomCount, const HallRoomRecord* rooms)
+void CCarrowSink::OnRoomList(LONG channelCount, const HallChannelRecord* channels, LONG roomCount,
+                             const HallRoomRecord* rooms)
 {
-    // The channel tree comes with the hall panes; the room list is kept now.
     if (rooms && roomCount > 0)
         g_GlobalData.SetRoomList(roomCount, rooms);
+    // The records live during the call only: the UI thread gets a copy,
+    // which its handler frees.
+    const LONG count = channels && channelCount > 0 ? channelCount : 0;
+    HWND main = m_mainWindow.load();
+    if (!main)
+        return;
+    auto* block = new HallChannelRecord[static_cast<size_t>(count) + 1];
+    if (count)
+        std::memcpy(block, channels, sizeof(HallChannelRecord) * static_cast<size_t>(count));
+    if (!PostMessageW(main, WM_HALL_DATA_READY, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(block)))
+        delete[] block;
 }
 
-void CCarrowSink::OnUserUpdates(const BYTE*, LONG)
+void CCarrowSink::OnUserUpdates(const BYTE* records, LONG count)
 {
-    // The online counts belong to the channel tree, which comes with the
-    // hall panes; the refresh message goes out already.
+    // {id, online count} pairs.
+    for (LONG i = 0; records && i < count; ++i) {
+        OnlineCountPair pair{};
+        std::memcpy(&pair, records + static_cast<size_t>(i) * sizeof(pair), sizeof(pair));
+        g_GlobalData.SetOnlineCount(pair);
+    }
     PostToMain(WM_ONLINE_COUNTS_REFRESH, 0, 0);
 }
 

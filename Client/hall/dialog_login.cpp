@@ -1,5 +1,6 @@
 #include "dialog_login.h"
 
+#include "combo_skin_colors.h"
 #include "dialog_msg_box.h"
 #include "dialog_other_login.h"
 #include "dialog_reg.h"
@@ -63,7 +64,7 @@ IMPLEMENT_DYNAMIC(CDialogLogin, CDialogPopup)
 const DialogResource CDialogLogin::kTemplate(
     {IDD_LOGIN, 467, 348, WS_POPUP, u"用户登录",
      {{WC_STATIC, IDC_LOGIN_NAME_LABEL, u"用户名：", 24, 146, 70, 22, WS_VISIBLE | SS_RIGHT},
-      {WC_COMBOBOX, IDC_LOGIN_NAME, u"", 96, 142, 176, 200, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN},
+      {WC_COMBOBOX, IDC_LOGIN_NAME, u"", 96, 142, 176, 26, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN},
       {WC_STATIC, IDC_LOGIN_DELETE, u"删除", 278, 146, 30, 20, WS_VISIBLE | SS_NOTIFY},
       {WC_STATIC, IDC_LOGIN_PASSWORD_LABEL, u"密码：", 24, 184, 70, 22, WS_VISIBLE | SS_RIGHT},
       {WC_EDIT, IDC_LOGIN_PASSWORD, u"", 96, 180, 176, 26, WS_VISIBLE | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL},
@@ -75,11 +76,11 @@ const DialogResource CDialogLogin::kTemplate(
       {WC_BUTTON, IDC_LOGIN_AREA_TELECOM, u"电信", 156, 246, 56, 22, WS_VISIBLE | BS_RADIOBUTTON},
       {WC_BUTTON, IDC_LOGIN_AREA_NETCOM, u"网通", 216, 246, 56, 22, WS_VISIBLE | BS_RADIOBUTTON},
       {WC_STATIC, 0xFFFF, u"其他方式登陆", 331, 140, 100, 20, WS_VISIBLE},
-      {WC_BUTTON, IDC_LOGIN_QQ, u"", 331, 167, 89, 26, WS_VISIBLE | BS_OWNERDRAW},
-      {WC_BUTTON, IDC_LOGIN_WEIBO, u"", 331, 205, 89, 26, WS_VISIBLE | BS_OWNERDRAW},
-      {WC_BUTTON, IDC_LOGIN_BUTTON, u"", 76, 296, 110, 32, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW},
-      {WC_BUTTON, IDC_LOGIN_REGISTER, u"", 218, 296, 90, 32, WS_VISIBLE | BS_OWNERDRAW},
-      {WC_BUTTON, IDC_LOGIN_GUEST, u"", 340, 296, 90, 32, WS_VISIBLE | BS_OWNERDRAW}}});
+      {WC_BUTTON, IDC_LOGIN_QQ, u"QQ登录", 331, 167, 89, 26, WS_VISIBLE | BS_OWNERDRAW},
+      {WC_BUTTON, IDC_LOGIN_WEIBO, u"微博登录", 331, 205, 89, 26, WS_VISIBLE | BS_OWNERDRAW},
+      {WC_BUTTON, IDC_LOGIN_BUTTON, u"登  录", 76, 296, 110, 32, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW},
+      {WC_BUTTON, IDC_LOGIN_REGISTER, u"免费注册", 218, 296, 90, 32, WS_VISIBLE | BS_OWNERDRAW},
+      {WC_BUTTON, IDC_LOGIN_GUEST, u"游客登录", 340, 296, 90, 32, WS_VISIBLE | BS_OWNERDRAW}}});
 
 CDialogLogin* CDialogLogin::s_pCurrent = nullptr;
 
@@ -149,6 +150,11 @@ BOOL CDialogLogin::OnInitDialog()
     SetButtonPicture(m_registerButton, u"login_regsiter.bmp");
     SetButtonPicture(m_qqButton, u"QQ.bmp");
     SetButtonPicture(m_weiboButton, u"weibo.bmp");
+    // The default skin's faces carry no words: the buttons draw their texts.
+    for (CZWDlgBtn* button : {&m_loginButton, &m_guestButton, &m_registerButton, &m_qqButton, &m_weiboButton})
+        button->SetFont(&g_SkinManager.NormalFont);
+    m_loginButton.SetFont(&g_SkinManager.BoldFont14);
+    m_loginButton.m_crText = 0xFFFFFF;
     for (int id : {IDC_LOGIN_NAME_LABEL, IDC_LOGIN_PASSWORD_LABEL, IDC_LOGIN_NAME, IDC_LOGIN_PASSWORD,
                    IDC_LOGIN_AUTOSAVE, IDC_LOGIN_AUTOLOGIN, IDC_LOGIN_AREA_AUTO, IDC_LOGIN_AREA_TELECOM,
                    IDC_LOGIN_AREA_NETCOM})
@@ -170,6 +176,10 @@ BOOL CDialogLogin::OnInitDialog()
     m_deleteLink.SetTextColor(0x777777);
     m_deleteLink.SetTextFont(&g_SkinManager.NormalFont);
     m_passwordEdit.SetBkColor(0xFFFFFF);
+    SetComboSkinColorsWhite(m_nameBox);
+    m_nameBox.SetFont(&g_SkinManager.NormalFont);
+    if (!m_bodyBrush.m_hObject)
+        m_bodyBrush.CreateSolidBrush(kBodyColor);
     if (!m_pUserPanel || m_bGuestHidden)
         m_guestButton.ShowWindow(SW_HIDE);
 
@@ -179,6 +189,12 @@ BOOL CDialogLogin::OnInitDialog()
     m_nNetworkArea = std::clamp(g_GlobalData.NetworkArea, 0, 2);
     TickArea(IDC_LOGIN_AREA_AUTO + m_nNetworkArea);
     LayoutControls();
+    CRect client;
+    GetClientRect(&client);
+    const int caption = GetTitleBarHeight(); // the 31-pixel caption pictures
+    if (m_webStrip.CreateAt(this, CRect(1, caption + 5, client.right - 1, caption + 75), IDC_LOGIN_WEB_STRIP) &&
+        !g_GlobalData.LoginWebLink.IsEmpty())
+        m_webStrip.Navigate(g_GlobalData.LoginWebLink);
     return TRUE;
 }
 
@@ -547,8 +563,8 @@ void CDialogLogin::OnPaintBackground(CDC* dc)
     TilePictureRow(dc, bottomLeft.bmWidth, y, client.right - bottomRight.bmWidth, Picture(kBottomMid));
     BlitPicture(dc, client.right - bottomRight.bmWidth, y, Picture(kBottomRight));
 
-    // The advertisement strip's place: the product name until the page comes.
-    CRect band(1, captionBottom + 5, client.right - 1, captionBottom + 75);
+    // Under the advertisement strip: the product name until its page comes.
+    CRect band(1, GetTitleBarHeight() + 5, client.right - 1, GetTitleBarHeight() + 75);
     dc->FillSolidRect(&band, 0xF7E6D2);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(0x8A5A2B);
@@ -568,11 +584,14 @@ void CDialogLogin::OnPaintBackground(CDC* dc)
 
 HBRUSH CDialogLogin::OnCtlColor(CDC* dc, CWnd* window, UINT ctlColor)
 {
-    // Labels stand on the body colour.
+    // Labels, check boxes and radio buttons stand on the body colour; the
+    // account box's dropped list keeps the box's own (white) colours.
     if (ctlColor == CTLCOLOR_STATIC && m_bodyBrush.m_hObject) {
         dc->SetBkMode(TRANSPARENT);
         dc->SetTextColor(g_SkinManager.StaticTextColor);
         return static_cast<HBRUSH>(m_bodyBrush.m_hObject);
     }
+    if (ctlColor == CTLCOLOR_LISTBOX && window == &m_nameBox)
+        return CDialogPopup::CWnd::OnCtlColor(dc, window, ctlColor);
     return CDialogPopup::OnCtlColor(dc, window, ctlColor);
 }

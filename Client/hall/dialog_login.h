@@ -7,6 +7,7 @@
 #pragma once
 
 #include "dialog_popup.h"
+#include "html_ctrl.h"
 #include "saved_account_list.h"
 #include "state_bar.h"
 #include "skin_combo_box.h"
@@ -18,7 +19,7 @@ constexpr int IDC_LOGIN_NAME = 1119, IDC_LOGIN_PASSWORD = 1121, IDC_LOGIN_BUTTON
               IDC_LOGIN_PASSWORD_LABEL = 1120, IDC_LOGIN_AUTOSAVE = 5023, IDC_LOGIN_AUTOLOGIN = 1128,
               IDC_LOGIN_GUEST = 1208, IDC_LOGIN_REGISTER = 1160, IDC_LOGIN_QQ = 1161, IDC_LOGIN_WEIBO = 1162,
               IDC_LOGIN_FORGOT = 1209, IDC_LOGIN_DELETE = 1211, IDC_LOGIN_AREA_AUTO = 1271, IDC_LOGIN_AREA_TELECOM = 1272,
-              IDC_LOGIN_AREA_NETCOM = 1273;
+              IDC_LOGIN_AREA_NETCOM = 1273, IDC_LOGIN_WEB_STRIP = 65313;
 
 class CDialogOtherLogin;
 class CDialogReg;
@@ -57,6 +58,8 @@ public:
     // The dialog the web command that logs in looks for; null when none.
     static CDialogLogin* GetCurrent() { return s_pCurrent; }
     int GetAnimationOffset() const { return m_nOffset; }
+    // The advertisement strip (a window only once the dialog has one).
+    CHtmlCtrl& WebStrip() { return m_webStrip; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -103,6 +106,7 @@ private:
     CZWEdit m_passwordEdit;
     CZWDlgBtn m_loginButton, m_guestButton, m_registerButton, m_qqButton, m_weiboButton;
     CStateBar m_forgotLink, m_deleteLink;
+    CHtmlCtrl m_webStrip;
     CSavedAccountList m_accounts;
     int m_nNetworkArea = 0;
     BOOL m_bGuestHidden = FALSE;

@@ -1,9 +1,11 @@
 #include "main_frame_dlg.h"
 
 #include "client_app.h"
+#include "dialog_game.h"
 #include "dialog_login.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "html_messages.h"
 #include "hot_keys.h"
 #include "language_table.h"
 #include "paths.h"
@@ -43,6 +45,7 @@ const DialogResource CMainFrameDlg::kTemplate({IDD_MAIN_FRAME, 1021, 736, WS_POP
 
 BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_WM_CREATE()
+    ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_WM_SYSCOMMAND()
@@ -52,6 +55,7 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_ENTER_ROOM_ID, OnEnterRoomIdMsg)
     ON_MESSAGE(WM_ROOM_WINDOW_CLOSED, OnRoomWindowClosed)
     ON_MESSAGE(WM_HALL_TEXT_NOTICE, OnHallTextNotice)
+    ON_MESSAGE(WM_ROOM_AFTER_LOGIN, OnRoomAfterLogin)
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     ON_MESSAGE(WM_HOTKEY, OnHotKey)
     ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
@@ -70,6 +74,13 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_STAGE_UPDATED, OnStageAnswer)
     ON_MESSAGE(WM_GAME_UPDATED, OnGameAnswer)
     ON_MESSAGE(WM_CLIENT_UPDATED, OnClientAnswer)
+    ON_MESSAGE(WM_HALL_DATA_READY, OnHallDataReady)
+    ON_MESSAGE(WM_ONLINE_COUNTS_REFRESH, OnOnlineCounts)
+    ON_MESSAGE(WM_SPLITTER_MOVED, OnSplitterMoved)
+    ON_MESSAGE(WM_USER + 511, OnThemeQuery)
+    ON_MESSAGE(WM_USER + 512, OnShowSettings)
+    ON_MESSAGE(WM_GAME_DIALOG_CLOSED, OnGameDialogClosed)
+    ON_MESSAGE(WM_USER + 520, OnSwitchAccount)
 END_MESSAGE_MAP()
 
 void CMainFrameDlg::SetCarrowFactory(CarrowFactory factory) { Factory() = std::move(factory); }
@@ -104,8 +115,6 @@ int CMainFrameDlg::OnCreate(LPCREATESTRUCT cs)
         return -1;
     LoadFrameBitmaps();
     SetMenuTipText(u"主菜单");
-    // The hall panes, the user panel and the splitter come with the hall;
-    // meanwhile the frame itself takes the hall's notices.
     m_sink.SetNoticeWindow(m_hWnd);
     return 0;
 }
@@ -166,6 +175,7 @@ BOOL CMainFrameDlg::OnInitDialog()
         return static_cast<LRESULT>(result);
     });
 
+    CreateHall();
     InitHallClient();
     EnableWindow(FALSE);
     StartTimer(kTimerEnable, kEnableMs);
@@ -184,6 +194,8 @@ void CMainFrameDlg::InitHallClient()
             const CString caption = g_GlobalData.FrameName + CString(FormatText(u"(游客%d)", static_cast<int>(guest.userId)));
             SetWindowText(caption);
             SetTitleText(caption);
+            if (m_userInfo.m_hWnd)
+                m_userInfo.ShowUser(CString(FormatText(u"游客%d", static_cast<int>(guest.userId))), 1);
             m_pCarrow->SetLoginHost(WideToAnsi(g_GlobalData.LoginUrl.GetString()).c_str());
             m_pCarrow->SetUserId(static_cast<LONG>(g_GlobalData.MachineId), static_cast<LONG>(g_GlobalData.DiskChecksum));
             m_pCarrow->SetClientValue2(g_GlobalData.StageBuilderId);
@@ -399,6 +411,9 @@ void CMainFrameDlg::OnDestroy()
         m_pCarrow = nullptr;
     }
     DestroyLoginDialog();
+    OnGameDialogClosed(0, 0);
+    m_userChanged = {};
+    m_balanceChanged = {};
     m_downloads.DeleteAll();
     CDialogBase::OnDestroy();
     m_trayIcon.RemoveIcon();

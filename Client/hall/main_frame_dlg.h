@@ -8,6 +8,9 @@
 #include "adv_static.h"
 #include "carrow.h"
 #include "carrow_sink.h"
+#include "change_notice.h"
+#include "hall_relays.h"
+#include "hall_splitter_rule.h"
 #include "client_main_frame.h"
 #include "cross_process_window.h"
 #include "dialog_base.h"
@@ -15,15 +18,21 @@
 #include "login_connector.h"
 #include "main_frame_rules.h"
 #include "main_tray_host.h"
+#include "splitter_bar.h"
 #include "state_bar.h"
 #include "tray_tip_wnd.h"
 #include "updater_launches.h"
 #include "web_command_text.h"
+#include "wnd_hall_view.h"
+#include "wnd_left_view.h"
+#include "wnd_phone_dwn_bar.h"
+#include "wnd_user_info.h"
 #include "zw_tray_icon.h"
 
 #include <functional>
 #include <memory>
 
+class CDialogGame;
 class CDialogLogin;
 class CDialogRoomFull;
 class CDialogWaitting;
@@ -31,11 +40,18 @@ class CPlayerDlg;
 struct RoomEntryRequest;
 
 constexpr int IDC_MAIN_BULLETIN = 244, IDC_MAIN_LINK_1135 = 1135, IDC_MAIN_SETTINGS_LINK = 1188;
+constexpr UINT IDC_MAIN_TITLE_TAB = 2129, IDC_MAIN_HELP_TAB = 2130, IDC_MAIN_SPLITTER = 65469,
+               IDC_MAIN_SPLITTER_LOWER = 65470, IDC_MAIN_PHONE_BAR = 65471;
+constexpr UINT IDC_TOOL_WEB = 1187, IDC_TOOL_CENTER = 1157, IDC_TOOL_RECHARGE = 1242, IDC_TOOL_FORUM = 1185,
+               IDC_TOOL_PHONE = 1200, IDC_TOOL_HELP = 1186;
 
 class CMainFrameDlg : public CDialogBase,
                       public IMainTrayHost,
                       public IClientMainFrame,
-                      public IHttpDownloadOwner {
+                      public IHttpDownloadOwner,
+                      public IHallPaneOwner,
+                      public IHallViewOwner,
+                      public ICardGameHost {
     DECLARE_DYNAMIC(CMainFrameDlg)
 public:
     static const DialogResource kTemplate;
@@ -68,7 +84,7 @@ public:
     // Nonzero when the request went to Carrow; the result reaches the requester.
     int LoginByName(const CString& name, const CString& password, CWnd* requester);
     int LoginById(LONG id, const CString& password, CWnd* requester);
-    void SetWaitingRequester(CWnd* window) { m_pWaitingRequester = window; }
+    void SetWaitingRequester(CWnd* window) { m_hWaitingRequester = window ? window->GetSafeHwnd() : nullptr; }
     // 1: the account logged in; 2: guest entry; others only close a hidden frame.
     void ShowAfterLogin(int kind = 1);
     // A chosen network area that differs from the one in use becomes it,
@@ -97,10 +113,36 @@ public:
     void CloseRoomWindow();
     void EnterRoomById(DWORD roomId);
     void EnterRandomRoom();
+    // After login: the "roomid=" room, else the automatic one (once the list is there).
+    void EnterRoomAfterLogin();
+    void OnRoomListArrived();
     CPlayerDlg* GetRoomWindow() const { return m_pRoomDlg; }
     // Tests: the random numbers of the automatic room; none: the C library's.
     static void SetRoomRandomSource(std::function<unsigned()> random);
     DWORD GetLinkServerIp(DWORD roomId, DWORD addressTried) const;
+    // The hall: its panes, pages and the room window's relays.
+    bool IsHallReady() override { return m_leftView.m_hWnd != nullptr; }
+    void OnTreeItemAction(HTREEITEM item, DWORD_PTR data, const CString& text) override;
+    void OpenCardGame(int index) override;
+    void OpenRoomSearch(const CString& text) override;
+    void ShowPageTitle(const CString& title) override { SetTitleButtonText(title); }
+    bool HasGameDialog() override { return m_pGameDlg != nullptr; }
+    void InvokeInvite(LONG inviterId) override;
+    void OpenGameDialog(const GameInfo& game) override;
+    void ShowHallPage(CWndBase* target, const CString& title, const CString& link, int value1, int value2);
+    void MoveSplitter(BOOL force, int delta);
+    void SetTitleButtonText(const CString& text);
+    // The open room window as the relays see it (null: none).
+    void SetRoomRelayTarget(IRoomRelayTarget* room) { m_pRoomRelay = room; }
+    int GetLeftPaneWidth() const { return m_split.width; }
+    CDialogGame* GetGameDialog() const { return m_pGameDlg; }
+    CWndUserInfo m_userInfo;
+    CWndHallView m_hallView;
+    CWndLeftView m_leftView;
+    CWndPhoneDwnBar m_phoneBar;
+    CSplitterBar m_splitter;
+    CSkinButtonEx m_titleTab, m_helpTab;
+    CSkinButtonEx m_toolButtons[6];
 
     void OnUrlDownloadOpened(CHttpDownloadTask* task) override;
     void OnUrlDownloadDone(CHttpDownloadTask* task) override;
@@ -108,11 +150,22 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* dx) override;
     void OnPaintBackground(CDC* dc) override;
     void OnFrameResized() override;
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg LRESULT OnHallDataReady(WPARAM count, LPARAM block);
+    afx_msg LRESULT OnOnlineCounts(WPARAM, LPARAM);
+    afx_msg LRESULT OnSplitterMoved(WPARAM, LPARAM notify);
+    afx_msg LRESULT OnThemeQuery(WPARAM which, LPARAM);
+    afx_msg LRESULT OnShowSettings(WPARAM, LPARAM) { return 0; }
+    afx_msg LRESULT OnGameDialogClosed(WPARAM, LPARAM);
+    afx_msg LRESULT OnSwitchAccount(WPARAM, LPARAM);
+
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnDestroy();
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
@@ -122,6 +175,7 @@ protected:
     afx_msg LRESULT OnEnterRoomIdMsg(WPARAM roomId, LPARAM);
     afx_msg LRESULT OnRoomWindowClosed(WPARAM, LPARAM);
     afx_msg LRESULT OnHallTextNotice(WPARAM kind, LPARAM text);
+    afx_msg LRESULT OnRoomAfterLogin(WPARAM, LPARAM);
     afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     afx_msg LRESULT OnHotKey(WPARAM id, LPARAM);
     afx_msg LRESULT OnTrayNotify(WPARAM, LPARAM mouse);
@@ -156,10 +210,17 @@ private:
     void RunRoomLink(const CString& text);
     void RunUserCommand(const CString& text);
     void RefreshRoomBalance();
+    void CreateHall();
+    bool OnHallCommand(UINT id);
+    void LayoutHall();
+    void OnHallAccountLogin();
+    CRect HallBody() const;
+    RelayViewer Viewer() const;
 
     CCarrowSink m_sink;
-    CWnd* m_pLoginRequester = nullptr;
-    CWnd* m_pWaitingRequester = nullptr;
+    // Held by handle: a requester may be destroyed before its result arrives.
+    HWND m_hLoginRequester = nullptr;
+    HWND m_hWaitingRequester = nullptr;
     CCarrow* m_pCarrow = nullptr;
     CZWTrayIcon m_trayIcon;
     CTrayTipWnd m_trayTip;
@@ -179,6 +240,7 @@ private:
     CDialogWaitting* m_pEnterWaiting = nullptr;
     CDialogRoomFull* m_pRoomFull = nullptr;
     int m_bRandomRoomDone = 0;
+    int m_bRandomRoomPending = 0;
     bool m_bHallPagesPending = false; // timer 8 has not fired yet
     CLatencySampler m_latency;
     LONG m_nLastRoundTrip = 0;
@@ -189,6 +251,11 @@ private:
     CUpdaterStates m_updaters;
     std::vector<HBITMAP> m_frameBitmaps;
     HBITMAP m_hTabBitmap = nullptr;
+    HallSplitter m_split;
+    CDialogGame* m_pGameDlg = nullptr;
+    IRoomRelayTarget* m_pRoomRelay = nullptr;
+    int m_bHallListReceived = 0;
+    CChangeNotice<>::Subscription m_userChanged, m_balanceChanged;
     // Last: it goes first, after the window, so a send in flight finds the
     // window gone and returns.
     std::unique_ptr<CCrossProcessWindow> m_crossProcess;

@@ -16,13 +16,13 @@
 
 int CMainFrameDlg::LoginByName(const CString& name, const CString& password, CWnd* requester)
 {
-    m_pLoginRequester = requester;
+    m_hLoginRequester = requester ? requester->GetSafeHwnd() : nullptr;
     return m_connector.LoginByName(name, password);
 }
 
 int CMainFrameDlg::LoginById(LONG id, const CString& password, CWnd* requester)
 {
-    m_pLoginRequester = requester;
+    m_hLoginRequester = requester ? requester->GetSafeHwnd() : nullptr;
     return m_connector.LoginById(id, password);
 }
 
@@ -88,21 +88,22 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
         SetWindowText(caption);
         SetTitleText(caption);
         InvalidateCaptionBand();
+        OnHallAccountLogin();
     }
     // A requester that is gone (the login dialog closed meanwhile) is
     // forgotten, and the login goes on as one that no window asked for, so
     // the hall still shows.
-    if (m_pLoginRequester && !::IsWindow(m_pLoginRequester->GetSafeHwnd()))
-        m_pLoginRequester = nullptr;
-    if (m_pWaitingRequester && !::IsWindow(m_pWaitingRequester->GetSafeHwnd()))
-        m_pWaitingRequester = nullptr;
-    if (m_pLoginRequester) {
-        m_pLoginRequester->PostMessage(WM_LOGIN_FINISHED, 0, result);
+    if (m_hLoginRequester && !::IsWindow(m_hLoginRequester))
+        m_hLoginRequester = nullptr;
+    if (m_hWaitingRequester && !::IsWindow(m_hWaitingRequester))
+        m_hWaitingRequester = nullptr;
+    if (m_hLoginRequester) {
+        ::PostMessage(m_hLoginRequester, WM_LOGIN_FINISHED, 0, result);
         OpenStreamsOnce();
         return 0;
     }
-    if (m_pWaitingRequester) {
-        m_pWaitingRequester->PostMessage(WM_LOGIN_FINISHED, 0, result);
+    if (m_hWaitingRequester) {
+        ::PostMessage(m_hWaitingRequester, WM_LOGIN_FINISHED, 0, result);
         return 0;
     }
     if (result == 0) {
@@ -113,6 +114,8 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
     }
     ShowFrame();
     AddTrayIcon();
+    if (result == 0 && g_GlobalData.RoomToEnter != 0)
+        PostMessage(WM_ROOM_AFTER_LOGIN, 1, 0);
     return 0;
 }
 
@@ -130,7 +133,7 @@ void CMainFrameDlg::ShowAfterLogin(int kind)
         PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
         return;
     }
-    m_pLoginRequester = nullptr;
+    m_hLoginRequester = nullptr;
     // The login dialog is closed from the queue, after its own handler.
     PostMessage(WM_AFTER_LOGIN_SHOWN, 0, 0);
     AddTrayIcon();
@@ -140,6 +143,7 @@ void CMainFrameDlg::ShowAfterLogin(int kind)
         update.DoModal();
         m_updaters.ShowUpdateContents = 0;
     }
+    PostMessage(WM_ROOM_AFTER_LOGIN, 0, 0);
 }
 
 LRESULT CMainFrameDlg::OnLoginDialogClosed(WPARAM, LPARAM)

@@ -228,6 +228,41 @@ void CMainFrameDlg::EnterRandomRoom()
     EnterRoom(*request);
 }
 
+void CMainFrameDlg::EnterRoomAfterLogin()
+{
+    if (g_GlobalData.RoomToEnter != 0) {
+        EnterRoomById(static_cast<DWORD>(g_GlobalData.RoomToEnter));
+        return;
+    }
+    bool listed;
+    {
+        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetRoomListLock());
+        listed = !g_GlobalData.GetRoomList().empty();
+    }
+    // The list comes on the streams that the login opens.
+    if (!listed)
+        m_bRandomRoomPending = 1;
+    else
+        EnterRandomRoom();
+}
+
+// wParam 1: only the "roomid=" room (a login no window asked for).
+LRESULT CMainFrameDlg::OnRoomAfterLogin(WPARAM onlyNamedRoom, LPARAM)
+{
+    if (onlyNamedRoom && g_GlobalData.RoomToEnter == 0)
+        return 0;
+    EnterRoomAfterLogin();
+    return 0;
+}
+
+void CMainFrameDlg::OnRoomListArrived()
+{
+    if (!m_bRandomRoomPending)
+        return;
+    m_bRandomRoomPending = 0;
+    EnterRandomRoom();
+}
+
 LRESULT CMainFrameDlg::OnExternalEnterRoom(WPARAM roomId, LPARAM)
 {
     RoomEntryRequest request;

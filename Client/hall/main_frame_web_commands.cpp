@@ -90,17 +90,19 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
         DestroyLoginDialog();
         break;
     case UserCommandKind::StoreMoney:
-        user.tag16 = command.dotMoney;
+        user.dotMoney = command.dotMoney;
         user.lockedMoney = command.storeMoney;
         g_GlobalData.SetCurrentUser(user);
+        m_userInfo.OnMoneyChanged();
         RefreshRoomBalance();
         break;
     case UserCommandKind::ExchangePean:
         if (command.goldenPean != 0) {
             user.money = command.goldenPean;
-            user.tag16 = command.dotMoney;
+            user.dotMoney = command.dotMoney;
             g_GlobalData.SetCurrentUser(user);
         }
+        m_userInfo.OnMoneyChanged();
         RefreshRoomBalance();
         break;
     case UserCommandKind::ChangeRoom:

@@ -65,7 +65,7 @@ std::optional<RoomEntryRequest> ChooseRandomRoom(const std::vector<HallRoomRecor
     LONG partner = static_cast<int>(random() % 100) < secondPartnerPercent ? secondPartner : ownPartner;
     std::vector<const HallRoomRecord*> candidates;
     for (const HallRoomRecord& room : rooms)
-        if (room.partnerId == partner || (room.partnerId == 0 && partner == ownPartner))
+        if (room.partnerId == partner)
             candidates.push_back(&room);
     if (candidates.empty())
         return std::nullopt;

@@ -61,7 +61,7 @@ bool Fill(const Value& reply, HallUserRecord& user)
     LONG value = 0;
     if (!Int(reply, "UserId", user.userId) || !Wide(reply, "UserName", user.userName, 32, 31) ||
         !Wide(reply, "Nick", user.nickName, 32, 31) || !Wide(reply, "headpic", user.avatar, 28, 21) ||
-        !Int(reply, "Account", user.tag16) || !Int(reply, "exp", user.experience))
+        !Int(reply, "Account", user.dotMoney) || !Int(reply, "exp", user.experience))
         return false;
     if (!Bytes(reply, "sign", user.signText) || !Bytes(reply, "token", user.token))
         return false;

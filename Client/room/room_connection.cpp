@@ -138,7 +138,7 @@ void CRoomConnection::SetUserRecord()
     own.eventWordB = hall.extraFlags | 0x3000;
     own.eventWordA = hall.hdFlag;
     own.value1 = hall.experience;
-    own.balance = hall.tag16;
+    own.balance = hall.dotMoney;
     WideCopy(own.name, std::size(own.name), hall.nickName);
     WideCopy(own.secondText, std::size(own.secondText), hall.avatar);
     m_pQuillet->SetUserRecord(&own);

@@ -23,6 +23,7 @@ public:
              m_crListText = 0x00FF00;
     CBrush m_faceBrush, m_faceDisabledBrush, m_listBrush;
     int m_bClicked = 0;
+    int m_bSkinColors = 0; // the skin's colours were applied
     int m_bDigitsOnly = 0, m_nMaxLength = 0;
     int m_nButtonState = 0; // 0 normal, 1 hover, 2 pressed
     CToolTipCtrl m_tooltip;

@@ -99,7 +99,10 @@ CDialog::~CDialog()
 BOOL CDialog::CreateFromTemplate(CWnd* owner)
 {
     const DialogTemplate* t = GetTemplate();
-    DWORD style = (t ? t->style : WS_POPUP) & ~(WS_VISIBLE | WS_CHILD);
+    // A WS_CHILD template with a parent is a child dialog (a page inside
+    // another window); any other dialog is a top-level window.
+    const bool child = t && (t->style & WS_CHILD) && owner;
+    DWORD style = (t ? t->style : WS_POPUP) & ~(WS_VISIBLE | (child ? 0 : WS_CHILD));
     CRect r(0, 0, t ? t->cx : 240, t ? t->cy : 120);
     m_ended = false;
     if (!CreateEx(0, t && t->className ? t->className : WC_DIALOG, t ? t->caption : u"", style, r, owner, 0))
@@ -120,7 +123,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* owner)
             control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
     }
-    CenterWindow();
+    if (!child)
+        CenterWindow();
     if (SendMessage(WM_INITDIALOG, 0, 0) && m_hWnd) {
         for (CWnd* c = GetWindow(GW_CHILD); c; c = c->GetNextWindow())
             if ((c->GetStyle() & (WS_TABSTOP | WS_VISIBLE)) == (WS_TABSTOP | WS_VISIBLE) && c->IsWindowEnabled()) {
@@ -168,7 +172,9 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
 {
     m_nIDTemplate = templateId;
     m_pParentWnd = parent;
-    if (!CreateFromTemplate(parent ? parent->GetTopLevelParent() : nullptr))
+    const DialogTemplate* own = GetTemplate();
+    CWnd* owner = parent && own && (own->style & WS_CHILD) ? parent : parent ? parent->GetTopLevelParent() : nullptr;
+    if (!CreateFromTemplate(owner))
         return FALSE;
     const DialogTemplate* t = GetTemplate();
     if (t && (t->style & WS_VISIBLE))

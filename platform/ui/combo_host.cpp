@@ -64,11 +64,30 @@ QWidget* ComboHost::MakeWidget(QWidget* parent, Qt::WindowFlags)
     });
     ForwardKeys(this, w->lineEdit());
     w->popup = [host](bool shown) {
-        if (ComboHost* h = host())
+        if (ComboHost* h = host()) {
+            if (shown)
+                h->ApplyListColors();
             h->Command(shown ? CBN_DROPDOWN : CBN_CLOSEUP);
+        }
     };
     Attach(w, w);
     return w;
+}
+
+void ComboHost::ApplyListColors()
+{
+    QAbstractItemView* view = Combo() ? Combo()->view() : nullptr;
+    if (!m_parent || !view)
+        return;
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto brush = gdi::Get<gdi::Brush>(reinterpret_cast<HBRUSH>(
+        ::SendMessageW(m_parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_hwnd))));
+    QPalette pal = view->palette();
+    pal.setColor(QPalette::Text, gdi::ToQColor(GetTextColor(dc)));
+    if (brush && !brush->hollow)
+        pal.setColor(QPalette::Base, gdi::ToQColor(brush->color));
+    DeleteDC(dc);
+    view->setPalette(pal);
 }
 
 void ComboHost::ApplyText()

@@ -88,7 +88,12 @@ public:
     bool NativePaint() const override { return Type() != BS_OWNERDRAW; }
     void ApplyText() override;
     void ApplyStyle() override;
-    UINT CtlColorMessage() const override { return WM_CTLCOLORBTN; }
+    // Check boxes, radio buttons and group boxes colour like statics.
+    UINT CtlColorMessage() const override
+    {
+        const DWORD type = Type();
+        return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC;
+    }
     DWORD Type() const { return m_style & BS_TYPEMASK; }
     ButtonWidget* Button() const { return static_cast<ButtonWidget*>(m_widget.data()); }
     void CheckRadio();
@@ -134,6 +139,8 @@ public:
     void ApplyText() override;
     UINT CtlColorMessage() const override { return WM_CTLCOLOREDIT; }
     QComboBox* Combo() const { return static_cast<QComboBox*>(m_widget.data()); }
+    // The dropped list in the colours the parent gives for WM_CTLCOLORLISTBOX.
+    void ApplyListColors();
 };
 
 class ListBoxHost : public WindowHost {

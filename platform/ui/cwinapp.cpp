@@ -62,7 +62,7 @@ void InitWindowLayer(int argc, char** argv)
 {
     if (!QCoreApplication::instance() && argv) {
         static int count = argc;
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // web views need it before the application
+        ShareGlContextsForWebViews();
         new QApplication(count, argv);
     }
     EnsureWindowLayer();

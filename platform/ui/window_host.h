@@ -199,6 +199,9 @@ bool WalkPreTranslate(MSG& msg);
 // Turns the window layer on (Qt application, fonts, message pump); any call
 // that needs it runs it, on the thread that becomes the UI thread.
 void EnsureWindowLayer();
+// Before the application is made: web views need shared GL contexts, which
+// cost a GL start-up; set only in programs that link the web engine.
+void ShareGlContextsForWebViews();
 WindowHost* HostOf(HWND window);
 // Keys typed into an inner editor of a control become the control's messages.
 void ForwardKeys(WindowHost* host, QWidget* inner);

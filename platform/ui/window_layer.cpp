@@ -11,6 +11,8 @@
 #include "window_message_sender.h"
 
 #include <QApplication>
+
+#include <dlfcn.h>
 #include <QFont>
 
 void ClearTempDCs();
@@ -60,6 +62,15 @@ WindowHost* DialogHost(CWnd* wnd, HWND hwnd)
 
 } // namespace
 
+void ShareGlContextsForWebViews()
+{
+    // A program that links the engine has it loaded before main().
+    if (void* engine = ::dlopen("libQt6WebEngineCore.so.6", RTLD_NOW | RTLD_NOLOAD)) {
+        ::dlclose(engine);
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+}
+
 void EnsureWindowLayer()
 {
     static bool started = false;
@@ -70,7 +81,7 @@ void EnsureWindowLayer()
         static int argc = 1;
         static char name[] = "ostrel";
         static char* argv[] = {name, nullptr};
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // web views need it before the application
+        ShareGlContextsForWebViews();
         new QApplication(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);

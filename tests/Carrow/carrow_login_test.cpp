@@ -93,6 +93,8 @@ TEST_F(CarrowAgainstFakeHall, AccountLoginWithTheRightPasswordFillsTheUserRecord
     EXPECT_EQ(std::u16string(sink.user.nickName), u"测试");
     EXPECT_EQ(std::u16string(sink.user.userName), u"tester");
     EXPECT_EQ(sink.user.money, 1000);
+    EXPECT_EQ(sink.user.dotMoney, 5000);
+    EXPECT_EQ(sink.user.lockedMoney, 25);
     EXPECT_STREQ(sink.user.signText, "sign");
     EXPECT_EQ(sink.info.valid, 1);
     HallUserRecord copy{};

@@ -44,6 +44,8 @@ protected:
         tester.userId = 20000001;
         tester.nick = "测试";
         tester.money = 1000;
+        tester.dotMoney = 5000;
+        tester.lockedMoney = 25;
         server.AddAccount(tester);
     }
     void TearDown() override { carrow.Uninit(); }

@@ -172,7 +172,7 @@ TEST(AccountLoginReply, FillsTheUserAndInfoRecords)
     const std::pair<LONG, LONG> ints[] = {
         {user.tag5, 5}, {user.tag6, 6}, {user.tag7, 7}, {user.secondFlags, 9},
         {static_cast<LONG>(user.roleWord), 10}, {user.tag11, 11}, {user.experience, 12},
-        {user.accountNumber, 13}, {user.coins, 15}, {user.tag16, 16}, {user.lockedMoney, 17},
+        {user.accountNumber, 13}, {user.coins, 15}, {user.dotMoney, 16}, {user.lockedMoney, 17},
         {user.money, 18}, {user.tag19, 19}, {user.extraFlags, 47}, {user.tag68, 68}, {user.hdFlag, 69}};
     for (const auto& [got, want] : ints)
         EXPECT_EQ(got, want);

@@ -2,12 +2,18 @@
 // starts (scripts/test-sound): ALSA's "default" goes to it, its source "sine"
 // plays a 440 Hz tone, "nullsrc" silence, and its sink is "spk".
 #include "alsa_mixer_devices.h"
+#include "alsa_sound_player.h"
 #include "alsa_wave_in.h"
+#include "sink_monitor.h"
 #include "level_meter.h"
 #include "playback_mixer.h"
 #include "record_mixer.h"
 
+#include "textconv.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <condition_variable>
@@ -194,4 +200,29 @@ TEST(TestSound, APlaybackVolumeReachesTheSinkChannelByChannel)
     EXPECT_EQ(left, 32768);
     EXPECT_EQ(right, 16384);
     mixer.SetVolume(MixerComponent::kSpeakers, 65535, 65535);
+}
+
+TEST(TestSound, TheTestSoundLoopsOnTheSpeakersUntilStopped)
+{
+    SKIP_WITHOUT_SERVER();
+    ::Run("pactl set-sink-volume spk 100% 2>/dev/null; pactl set-sink-mute spk 0 2>/dev/null");
+    SinkMonitor monitor;
+    ASSERT_TRUE(monitor.IsOpen());
+    const auto loud = [](int peak) { return peak > 8; };
+    const auto silent = [](int peak) { return peak <= 1; };
+    ASSERT_TRUE(monitor.NextBuffers(4, silent)) << "the sink is quiet before the test";
+
+    CAlsaSoundPlayer player;
+    player.PlayLooped(CString(Utf8ToWide(TAMBOR_BLIP_WAV)));
+    EXPECT_TRUE(monitor.NextBuffers(1, loud));
+    // The blip is 0.5 s long: a second loud buffer after a quiet one is the loop.
+    EXPECT_TRUE(monitor.NextBuffers(2, silent));
+    EXPECT_TRUE(monitor.NextBuffers(1, loud)) << "the sound did not loop";
+    player.Stop();
+    // 16 buffers are a second: longer than the blip's own pause.
+    EXPECT_TRUE(monitor.NextBuffers(16, silent));
+
+    player.PlayLooped(u"/nonexistent/sound\\Blip.wav");
+    player.PlayLooped(CString(Utf8ToWide(std::string(TAMBOR_BLIP_WAV) + ".txt")));
+    EXPECT_TRUE(monitor.NextBuffers(16, silent)) << "a missing file plays nothing";
 }

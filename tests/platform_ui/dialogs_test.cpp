@@ -132,6 +132,29 @@ TEST(DialogTemplates, ADialogBuildsFromItsOwnTemplate)
     EXPECT_EQ(rc.Size(), CSize(120, 60));
 }
 
+TEST(DialogTemplates, AChildTemplateWithAParentIsAPageInsideIt)
+{
+    static const DialogResource page({9003, 80, 40, WS_CHILD, u"", {{WC_STATIC, IDC_LABEL, u"乙", 4, 4, 40, 16}}});
+    CDialog host(kTemplate);
+    ASSERT_TRUE(host.Create(kTemplate));
+    host.ShowWindow(SW_SHOW);
+    CDialog inside(page);
+    ASSERT_TRUE(inside.Create(page.Id(), &host));
+    EXPECT_EQ(inside.GetParent(), &host);
+    EXPECT_TRUE(inside.GetStyle() & WS_CHILD);
+    inside.MoveWindow(30, 20, 80, 40);
+    inside.ShowWindow(SW_SHOW);
+    CRect at;
+    inside.GetWindowRect(&at);
+    host.ScreenToClient(&at);
+    EXPECT_EQ(at.TopLeft(), CPoint(30, 20)) << "placed in the parent's client area, not centred on the screen";
+    EXPECT_TRUE(inside.IsWindowVisible());
+
+    CDialog alone(page);
+    ASSERT_TRUE(alone.Create(page.Id()));
+    EXPECT_EQ(alone.GetParent(), nullptr) << "without a parent it stays a window of its own";
+}
+
 TEST(Menus, RunnerPicksAnItemAndGrayedItemsCannotBeChosen)
 {
     CWnd owner;

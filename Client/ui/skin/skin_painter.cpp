@@ -561,6 +561,7 @@ void MainAndLoginWindows()
 
 } // namespace
 
+void HallPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -579,5 +580,6 @@ int main(int argc, char** argv)
     BadgeAnimations();
     TrayTip();
     MainAndLoginWindows();
+    HallPictures(g_dir);
     return 0;
 }

@@ -1,5 +1,10 @@
 #include "app_harness.h"
 
+#include "cross_process_wire.h"
+#include "cross_process_send.h"
+#include "window_handles.h"
+
+#include "global_data.h"
 #include "lanmoor_startup.h"
 #include "main_frame_dlg.h"
 #include "paths.h"
@@ -9,10 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,11 +58,16 @@ AppHarness::AppHarness()
         fs::copy(entry.path(), m_program + name, fs::copy_options::recursive);
     }
     ::setenv("OSTREL_RUNTIME_DIR", m_runtime.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (m_folder.path() + "config").c_str(), 1);
     SetAppPathOverride(Wide(m_program));
+    // The global data object took the program folder when it was made, before
+    // the override: the test program's folder.
+    g_GlobalData.AppPath = GetAppPath();
 }
 
 AppHarness::~AppHarness()
 {
+    m_updateSite.reset();
     if (m_hall)
         m_hall->Stop();
     SetAppPathOverride(u"");
@@ -99,6 +114,13 @@ bool AppHarness::Start()
     return true;
 }
 
+fake::UpdateSite& AppHarness::StartUpdateSite()
+{
+    m_updateSite = std::make_unique<fake::UpdateSite>(m_host);
+    WriteIni(m_program + "Update.ini", u"UpdateSrv", u"Port", std::to_string(m_updateSite->port()));
+    return *m_updateSite;
+}
+
 int AppHarness::RunClient(const std::vector<std::string>& arguments, const std::function<void(CMainFrameDlg&)>& scenario)
 {
     std::vector<std::string> words{LanmoorProgram()};
@@ -114,12 +136,134 @@ int AppHarness::RunClient(const std::vector<std::string>& arguments, const std::
     });
 }
 
+void AppHarness::WriteSetting(const std::string& file, const char16_t* section, const char16_t* key,
+                              const std::string& value)
+{
+    WriteIni(m_program + file, section, key, value);
+}
+
+std::string AppHarness::InstallProgram()
+{
+    const std::string program = m_program + "Lanmoor";
+    std::error_code error;
+    if (!fs::exists(program)) {
+        fs::create_hard_link(LanmoorProgram(), program, error);
+        if (error)
+            fs::copy_file(LanmoorProgram(), program);
+    }
+    return program;
+}
+
+void AppHarness::RecordOpenedPages()
+{
+    const std::string bin = m_folder.path() + "bin/";
+    fs::create_directories(bin);
+    std::ofstream script(bin + "xdg-open");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"" << m_folder.path() << "opened.txt\"\n";
+    script.close();
+    fs::permissions(bin + "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    ::setenv("PATH", (bin.substr(0, bin.size() - 1) + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+}
+
+std::string AppHarness::OpenedPages() const
+{
+    std::ifstream in(m_folder.path() + "opened.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::string AppHarness::ReadFile(const std::string& name) const
 {
     std::ifstream in(m_program + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::vector<HWND> RunningClients()
+{
+    // Every live window of the main window's class; FindCrossProcessWindow
+    // gives only one.
+    std::vector<HWND> found;
+    const std::string folder = crossproc::RegistryFolder();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".info")
+            continue;
+        std::ifstream in(entry.path());
+        std::string first, className;
+        std::getline(in, first);
+        std::getline(in, className);
+        const long number = std::strtol(entry.path().stem().c_str(), nullptr, 10);
+        HWND window = WindowHandleFromNumber(number);
+        if (number > 0 && className == "CZWPeldraFrame" && IsCrossProcessWindow(window))
+            found.push_back(window);
+    }
+    return found;
+}
+
+LanmoorProcess::LanmoorProcess(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2] = {-1, -1};
+    if (::pipe2(pipeEnds, O_CLOEXEC) == 0)
+        m_lifetime = pipeEnds[0];
+    std::fflush(nullptr);
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        if (pipeEnds[1] >= 0)
+            ::fcntl(pipeEnds[1], F_SETFD, 0);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (pipeEnds[1] >= 0)
+        ::close(pipeEnds[1]);
+}
+
+LanmoorProcess::~LanmoorProcess()
+{
+    if (Running()) {
+        ::kill(m_pid, SIGKILL);
+        WaitExit(60000);
+    }
+    if (m_lifetime >= 0)
+        ::close(m_lifetime);
+}
+
+bool LanmoorProcess::WaitExitWithItsChildren(int timeoutMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!WaitExit(timeoutMs) || m_lifetime < 0)
+        return false;
+    const int left = timeoutMs - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                      std::chrono::steady_clock::now() - start)
+                                                      .count());
+    pollfd p{m_lifetime, POLLIN, 0};
+    char byte;
+    // Every writer gone: the pipe reads its end.
+    return ::poll(&p, 1, std::max(left, 0)) == 1 && ::read(m_lifetime, &byte, 1) == 0;
+}
+
+bool LanmoorProcess::Running() { return m_pid > 0 && !WaitExit(0); }
+
+bool LanmoorProcess::WaitExit(int timeoutMs)
+{
+    if (m_ended || m_pid <= 0)
+        return m_ended;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid)
+            return m_ended = true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool RunInChild(const std::function<void()>& body)

@@ -7,12 +7,16 @@
 #pragma once
 
 #include "fake_hall_server.h"
+#include "update_site.h"
 #include "temp_folder.h"
+#include "wintypes.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 class CMainFrameDlg;
 
@@ -38,6 +42,9 @@ public:
 
     // Starts the fake hall and writes its address into the settings.
     bool Start();
+    // After Start: an update server on the hall's address, its port in the
+    // updater's settings.
+    fake::UpdateSite& StartUpdateSite();
 
     // Runs the client with the arguments in this process; `scenario` runs
     // in place of the message loop and returns when done, after which the
@@ -45,6 +52,17 @@ public:
     int RunClient(const std::vector<std::string>& arguments, const std::function<void(CMainFrameDlg&)>& scenario);
 
     std::string ReadFile(const std::string& name) const;
+    void WriteSetting(const std::string& file, const char16_t* section, const char16_t* key, const std::string& value);
+
+    // For scenarios of several processes: Lanmoor inside the program folder,
+    // so that its program folder is this one.
+    std::string InstallProgram();
+    // Puts an xdg-open on PATH that writes each page it is asked to open as a
+    // line of OpenedPages().
+    void RecordOpenedPages();
+    std::string OpenedPages() const;
+    // The desktop's autostart folder of the processes this harness starts.
+    std::string AutostartFolder() const { return m_folder.path() + "config/autostart/"; }
 
 private:
     TempFolder m_folder;
@@ -52,6 +70,36 @@ private:
     fake::ClientLoginScript m_clientLogin;
     int m_stage = 0, m_game = 0;
     std::unique_ptr<fake::FakeHallServer> m_hall;
+    std::unique_ptr<fake::UpdateSite> m_updateSite;
+};
+
+// Live main windows of Lanmoor processes sharing the runtime folder.
+std::vector<HWND> RunningClients();
+
+// A Lanmoor process started from the program; killed when still running at
+// the end.
+class LanmoorProcess {
+public:
+    LanmoorProcess(const std::string& program, const std::vector<std::string>& arguments);
+    ~LanmoorProcess();
+    LanmoorProcess(const LanmoorProcess&) = delete;
+    LanmoorProcess& operator=(const LanmoorProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    // True when it has ended by now or ends within timeoutMs.
+    bool WaitExit(int timeoutMs);
+    bool Running();
+    // The wait status once it has ended.
+    int status() const { return m_status; }
+    // True when it and every process it started (which inherit a pipe from
+    // it) have ended within timeoutMs.
+    bool WaitExitWithItsChildren(int timeoutMs);
+
+private:
+    pid_t m_pid = -1;
+    int m_lifetime = -1; // read end of the pipe the process tree holds open
+    int m_status = 0;
+    bool m_ended = false;
 };
 
 // Runs body in a child process; true when it ended with every expectation met.

@@ -8,10 +8,13 @@
 #include "dialog_update.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "http_server.h"
 #include "language_table.h"
 #include "main_frame_dlg.h"
+#include "fake_timers.h"
 #include "next_modal.h"
 #include "paths.h"
+#include "profile.h"
 #include "shellapi.h"
 #include "textconv.h"
 #include "ui_testing.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using apptest::AppHarness;
@@ -26,7 +30,7 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int32_t kClientLoginCommand = 8192, kBulletinsCommand = 8200;
+constexpr int32_t kClientLoginCommand = 8192, kBulletinsCommand = 8200, kKeepAliveCommand = 2000;
 constexpr int kWaitMs = 20000;
 
 CString TitleOf(CWnd& window)
@@ -80,6 +84,39 @@ TEST(LanmoorApp, LogsInAndShowsTheHallWithItsTrayIcon)
             EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() == nullptr; }));
             // After the client login the hall asks for bulletins.
             EXPECT_TRUE(uitest::PumpUntil([&] { return app.hall().CountOf(kBulletinsCommand) > 0; }, kWaitMs));
+            // The channel keep-alive goes every 20 s of the hall tick, which starts
+            // 2 s after the start: on a fake clock.
+            uitest::FakeTimers clock;
+            clock.Advance(kHallStartMs + 20 * kHallTickMs);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return app.hall().CountOf(kKeepAliveCommand) > 0; }, kWaitMs));
+            for (const fake::ReceivedRequest& r : app.hall().Requests()) {
+                if (r.message.word[1] != kKeepAliveCommand)
+                    continue;
+                EXPECT_EQ(r.port, 1540);
+                EXPECT_EQ(r.message.word[4], 1) << "the counter";
+                EXPECT_EQ(r.message.word[6], 201);
+                break;
+            }
+            Quit(main);
+        });
+    }));
+}
+
+TEST(LanmoorApp, ALoginWhoseRequesterIsGoneMeanwhileStillShowsTheHall)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() != nullptr; }));
+            // As after a sign-in page: the dialog asks, then goes before the answer.
+            ASSERT_NE(main.LoginByName(u"tester", u"ostrel123", main.GetLoginDialog()), 0);
+            main.DestroyLoginDialog();
+            EXPECT_TRUE(uitest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); },
+                                          kWaitMs));
+            NotifyIconState tray;
+            EXPECT_TRUE(uitest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
             Quit(main);
         });
     }));
@@ -145,6 +182,29 @@ TEST(LanmoorApp, SilentUpdateStartsTheUpdaterAndItsAnswerShowsAfterLogin)
     }));
 }
 
+TEST(LanmoorApp, StatusPollAskingForANewStageRunsTheStageUpdateAndKeepsItsNumber)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        app.SetStatusValues(5, 0);
+        app.RecordUpdaterArguments();
+        ASSERT_TRUE(app.Start());
+        fake::UpdateSite& site = app.StartUpdateSite();
+        site.Publish("/stage/update.xml", {{5, "", "", {{"/stage5.png", "five"}}}}, "/stage");
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            EXPECT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.StageBuilderId == 5; }, 60000));
+            EXPECT_EQ(app.ReadFile("update.args"),
+                      "HIDE type=1 hwnd=" + std::to_string(reinterpret_cast<std::intptr_t>(main.m_hWnd)) +
+                          " message=1725\n");
+            EXPECT_EQ(GetPrivateProfileIntW(u"Stage", u"BuilderId", 0, CString(Utf8ToWide(app.programFolder() + "Update.ini"))),
+                      5u);
+            EXPECT_EQ(app.ReadFile("Item/stage5.png"), "five");
+            EXPECT_EQ(main.GetUpdaterStates().StageState, 0);
+            Quit(main);
+        });
+    }));
+}
+
 TEST(LanmoorApp, SilentServerKeepsTryingTheNextOne)
 {
     EXPECT_TRUE(RunInChild([] {
@@ -182,4 +242,77 @@ TEST(LanmoorApp, StartPreparesTheProgramFolder)
             Quit(main);
         });
     }));
+}
+
+
+TEST(LanmoorApp, StartUpDownloadResumesOnlyWhenTheServerSendsThePart)
+{
+    const std::string whole = "0123456789";
+    struct Case {
+        const char* before; // nullptr: no file yet
+        bool serverTakesRange;
+        const char* range; // the request's Range header
+    };
+    const Case cases[] = {
+        {nullptr, true, ""},
+        {"01234", true, "bytes=5-"},  // 206: the rest appended
+        {"01234", false, "bytes=5-"}, // 200: the whole file replaces the part
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before ? c.before : "(none)");
+        SCOPED_TRACE(c.serverTakesRange);
+        EXPECT_TRUE(RunInChild([&] {
+            fake::HttpServer server([&](const fake::HttpRequest& request) {
+                const std::string range = request.Header("Range");
+                if (!c.serverTakesRange || range.rfind("bytes=", 0) != 0)
+                    return fake::HttpResponse::Text(whole, "application/octet-stream");
+                fake::HttpResponse part = fake::HttpResponse::Text(whole.substr(std::stoul(range.substr(6))));
+                part.status = 206;
+                part.reason = "Partial Content";
+                return part;
+            });
+            AppHarness app;
+            ASSERT_TRUE(app.Start());
+            app.WriteSetting("diy.ini", u"OTHERS", u"JDLink", server.baseUrl() + "/file.bin");
+            app.WriteSetting("diy.ini", u"OTHERS", u"JDPath", "file.bin");
+            if (c.before)
+                std::ofstream(app.programFolder() + "file.bin") << c.before;
+            app.RunClient({}, [&](CMainFrameDlg& main) {
+                EXPECT_TRUE(uitest::PumpUntil([&] { return app.ReadFile("file.bin") == whole; }, kWaitMs))
+                    << app.ReadFile("file.bin");
+                ASSERT_EQ(server.requests().size(), 1u);
+                EXPECT_EQ(server.requests()[0].Header("Range"), c.range);
+                Quit(main);
+            });
+        }));
+    }
+}
+
+TEST(LanmoorApp, TheTemporaryFolderIsEmptiedAtTheEndOnlyInsideTheProgramFolder)
+{
+    struct Case {
+        const char* folder; // below the scratch folder
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"program/Temp2", true},
+        {"elsewhere", false},
+        {"program/../elsewhere", false},
+        {"program", false},     // the program folder itself
+        {"programs/x", false},  // a neighbour whose name starts alike
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_TRUE(RunInChild([&] {
+            AppHarness app;
+            ASSERT_TRUE(app.Start());
+            const std::string scratch = fs::path(app.programFolder()).parent_path().parent_path().string() + "/";
+            const std::string folder = scratch + c.folder;
+            fs::create_directories(folder);
+            std::ofstream(folder + "/user.txt") << "mine";
+            app.WriteSetting("Config/Config.ini", u"SETTING", u"TempPath", folder);
+            app.RunClient({}, [&](CMainFrameDlg& main) { Quit(main); });
+            EXPECT_EQ(fs::exists(folder + "/user.txt"), !c.emptied);
+        }));
+    }
 }

@@ -10,6 +10,7 @@
 #include "fake_room_server.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "html_messages.h"
 #include "main_frame_dlg.h"
 #include "next_modal.h"
 #include "player_dlg.h"
@@ -41,7 +42,8 @@ const RoomCase kRefusals[] = {{10002, 4122, u"需要门票才能进入！"},
                               {10004, 4118, u"你被添加进房间黑名单了！"},
                               {10005, -1009, u"你被封IP了！"}};
 
-fake::FakeRoom Room(int32_t id, const char* name, const fake::FakeRoomServer& server)
+// Rooms of another partner site (9) unless told: the client enters none of them by itself.
+fake::FakeRoom Room(int32_t id, const char* name, const fake::FakeRoomServer& server, int32_t partner = 9)
 {
     fake::FakeRoom room;
     room.roomId = id;
@@ -49,7 +51,7 @@ fake::FakeRoom Room(int32_t id, const char* name, const fake::FakeRoomServer& se
     room.address = server.address();
     room.port = server.port();
     room.roomKind = 1;
-    room.partnerId = 1; // the client's own partner (builder 1)
+    room.partnerId = partner;
     return room;
 }
 
@@ -57,11 +59,12 @@ fake::FakeRoom Room(int32_t id, const char* name, const fake::FakeRoomServer& se
 // hall lists all but the unlisted one, which only its text query knows.
 class RoomWorld {
 public:
-    explicit RoomWorld(AppHarness& app) : m_server(fake::FakeRoomServer::Options{app.host(), 0})
+    explicit RoomWorld(AppHarness& app, int32_t openRoomPartner = 9)
+        : m_server(fake::FakeRoomServer::Options{app.host(), 0})
     {
         started = m_server.Start();
         fake::RoomListScript list;
-        list.rooms.push_back(Room(kOpenRoom, "测试房间一", m_server));
+        list.rooms.push_back(Room(kOpenRoom, "测试房间一", m_server, openRoomPartner));
         for (const RoomCase& c : kRefusals) {
             list.rooms.push_back(Room(c.roomId, "房间", m_server));
             m_server.SetEnterResult(c.roomId, c.code);
@@ -115,6 +118,24 @@ void LeaveByCloseBox(CMainFrameDlg& main, fake::FakeRoomServer& server, int32_t 
 }
 
 } // namespace
+
+TEST(LanmoorRoomEntry, AfterLoginTheClientEntersARoomOfItsPartnerByItself)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        RoomWorld world(app, 1); // the open room is the only one of the client's partner (builder 1)
+        ASSERT_TRUE(world.started);
+        unsigned draws = 0;
+        CMainFrameDlg::SetRoomRandomSource([&draws] { return draws++ == 0 ? 99u : 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main);
+            ExpectInRoom(main, world.server(), kOpenRoom);
+            EXPECT_EQ(draws, 2u);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
 
 TEST(LanmoorRoomEntry, EntersAListedRoomAndShowsTheRefusalsOfOthers)
 {

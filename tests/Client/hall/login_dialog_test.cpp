@@ -4,6 +4,7 @@
 #include "global_data.h"
 #include "program_folder.h"
 #include "settings_files.h"
+#include "textconv.h"
 #include "ui_testing.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,17 @@ namespace {
 
 void Click(CDialogLogin& dialog, int id) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
-} // namespace
-
-TEST(LoginDialog, OneSignInPopupAtATimeAndAFreshOneAfterClosing)
-{
+// A scratch program folder; the strip's page on the fake engine.
+class LoginDialog : public ::testing::Test {
+protected:
     ProgramFolder program;
     FakeWebEngine engine;
+};
+
+} // namespace
+
+TEST_F(LoginDialog, OneSignInPopupAtATimeAndAFreshOneAfterClosing)
+{
     g_GlobalData.MachineId = 12345;
     CDialogLogin login;
     ASSERT_TRUE(login.Create(IDD_LOGIN, nullptr));
@@ -46,9 +52,8 @@ TEST(LoginDialog, OneSignInPopupAtATimeAndAFreshOneAfterClosing)
     EXPECT_EQ(login.GetSignInPopup(), nullptr) << "destroyed with the dialog";
 }
 
-TEST(LoginDialog, ChosenNetworkAreaIsSavedWhenTheDialogCloses)
+TEST_F(LoginDialog, ChosenNetworkAreaIsSavedWhenTheDialogCloses)
 {
-    ProgramFolder program;
     g_GlobalData.NetworkArea = 0;
     CDialogLogin login;
     ASSERT_TRUE(login.Create(IDD_LOGIN, nullptr));
@@ -62,9 +67,8 @@ TEST(LoginDialog, ChosenNetworkAreaIsSavedWhenTheDialogCloses)
     g_GlobalData.NetworkArea = 0;
 }
 
-TEST(LoginDialog, CheckBoxesAreCoupled)
+TEST_F(LoginDialog, CheckBoxesAreCoupled)
 {
-    ProgramFolder program;
     CDialogLogin login;
     ASSERT_TRUE(login.Create(IDD_LOGIN, nullptr));
     login.CheckDlgButton(IDC_LOGIN_AUTOLOGIN, BST_CHECKED);
@@ -73,5 +77,53 @@ TEST(LoginDialog, CheckBoxesAreCoupled)
     login.CheckDlgButton(IDC_LOGIN_AUTOSAVE, BST_UNCHECKED);
     Click(login, IDC_LOGIN_AUTOSAVE);
     EXPECT_EQ(login.IsDlgButtonChecked(IDC_LOGIN_AUTOLOGIN), BST_UNCHECKED);
+    login.DestroyWindow();
+}
+
+TEST_F(LoginDialog, AdvertisementStripLoadsTheLoginWebLinkUnderTheCaption)
+{
+    struct Case {
+        const char16_t* link;
+        size_t navigations;
+    } const cases[] = {{u"http://127.0.0.1:8080/login/ad.html", 1}, {u"", 0}};
+    const CString saved = g_GlobalData.LoginWebLink;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.link));
+        g_GlobalData.LoginWebLink = c.link;
+        CDialogLogin login;
+        ASSERT_TRUE(login.Create(IDD_LOGIN, nullptr));
+        CHtmlCtrl& strip = login.WebStrip();
+        ASSERT_TRUE(strip.m_hWnd);
+        EXPECT_EQ(strip.GetDlgCtrlID(), IDC_LOGIN_WEB_STRIP);
+        CRect client, place;
+        login.GetClientRect(&client);
+        strip.GetWindowRect(&place);
+        login.ScreenToClient(&place);
+        EXPECT_EQ(WideToUtf8(FormatText(u"%d,%d,%d,%d", place.left, place.top, place.right, place.bottom)),
+                  WideToUtf8(FormatText(u"1,36,%d,106", client.right - 1)))
+            << "from 5 to 75 pixels under the 31-pixel caption";
+        const auto& navigations = static_cast<FakeWebView*>(strip.GetView())->navigations;
+        ASSERT_EQ(navigations.size(), c.navigations);
+        if (c.navigations) {
+            EXPECT_EQ(navigations[0], c.link);
+        }
+        login.DestroyWindow();
+    }
+    g_GlobalData.LoginWebLink = saved;
+}
+
+TEST_F(LoginDialog, AccountListIsWhite)
+{
+    CDialogLogin login;
+    ASSERT_TRUE(login.Create(IDD_LOGIN, nullptr));
+    auto& box = static_cast<CSkinComboBox&>(*login.GetDlgItem(IDC_LOGIN_NAME));
+    EXPECT_EQ(box.m_crListBk, 0xFFFFFFu);
+    EXPECT_TRUE(box.m_bSkinColors);
+    // The dropped list asks the dialog, which leaves it to the box.
+    CClientDC dc(&box);
+    const auto brush = static_cast<HBRUSH>(
+        reinterpret_cast<HGDIOBJ>(login.SendMessage(WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc.m_hDC),
+                                                    reinterpret_cast<LPARAM>(box.m_hWnd))));
+    EXPECT_EQ(brush, static_cast<HBRUSH>(box.m_listBrush.m_hObject));
     login.DestroyWindow();
 }

@@ -22,7 +22,7 @@ TEST(ThirdLoginReply, FillsTheCurrentUserFromAFullReply)
     EXPECT_EQ(CString(user.userName), CString(u"tester"));
     EXPECT_EQ(CString(user.nickName), CString(u"测试员"));
     EXPECT_EQ(CString(user.avatar), CString(u"3.bmp"));
-    EXPECT_EQ(user.tag16, 700);
+    EXPECT_EQ(user.dotMoney, 700);
     EXPECT_EQ(user.experience, 5);
     EXPECT_STREQ(user.signText, "S1G");
     EXPECT_STREQ(user.token, "T0K");

@@ -423,6 +423,7 @@ std::string FakeHallServer::AccountTags(const FakeAccount& a, bool refreshOnly) 
         body += TextItem(2, a.nick) + TextItem(4, a.token) + TextItem(8, a.avatar) + IntItem(10, a.roleWord);
         body += IntItem(12, a.experience) + IntItem(13, a.accountId) + TextItem(14, a.name);
         body += IntItem(15, a.coins) + IntItem(18, a.money) + TextItem(67, a.sign);
+        body += IntItem(16, a.dotMoney) + IntItem(17, a.lockedMoney);
     }
     body += IntItem(61, 1) + TextItem(62, "info62") + TextItem(63, "info63") + TextItem(64, "info64");
     body += TextItem(65, "info65") + IntItem(66, a.infoValid);

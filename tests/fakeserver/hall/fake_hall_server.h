@@ -30,6 +30,8 @@ struct FakeAccount {
     std::string avatar;
     int32_t roleWord = 0;
     int32_t money = 0;
+    int32_t dotMoney = 0;    // tag 16
+    int32_t lockedMoney = 0; // tag 17
     int32_t coins = 0;
     int32_t experience = 0;
     std::string sign = "sign";

@@ -1,41 +1,12 @@
 #include "fake_hall_server.h"
 #include "fake_side.h"
+#include "hall_wire.h"
+#include "sample_community.h"
 
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-// Two channels of rooms on the room servers of this host (port 1600).
-fake::RoomListScript SampleRoomList(uint32_t address)
-{
-    fake::RoomListScript list;
-    list.version = 1;
-    // Top-level channels (level 1) of the shown list (parent 3), with online counts (3).
-    for (auto [id, name] : {std::pair<int32_t, const char*>{1, "热门频道"}, {2, "音乐频道"}}) {
-        fake::FakeChannel channel;
-        channel.id = id;
-        channel.name = name;
-        channel.tag75 = 1;
-        channel.tag76 = 3;
-        channel.tag77 = 3;
-        channel.text = "http://127.0.0.1:8080/hall/channel" + std::to_string(id) + ".html";
-        list.channels.push_back(channel);
-    }
-    int32_t roomId = 10001;
-    for (const char* name : {"测试房间一", "测试房间二", "音乐房间"}) {
-        fake::FakeRoom room;
-        room.tag100 = roomId == 10003 ? 2 : 1;
-        room.roomId = roomId;
-        room.name = name;
-        room.sortOrder = 10004 - roomId;
-        room.address = address;
-        room.port = 1600;
-        list.rooms.push_back(room);
-        ++roomId;
-    }
-    return list;
-}
 
 class HallSide : public FakeSide {
 public:
@@ -126,6 +97,7 @@ public:
                 account.accountId = account.userId;
             account.nick = account.name;
             account.money = 1000;
+            account.dotMoney = 5000;
             m_server->AddAccount(account);
         }
         fake::ClientLoginScript login;
@@ -134,7 +106,10 @@ public:
         m_server->SetStatusValues(m_stage, m_game);
         if (!m_server->Start(&error))
             return false;
-        m_server->streams().SetRoomList(SampleRoomList(m_server->address()));
+        const std::string web = "http://" + host + ":" + std::to_string(fake::SampleWebPort());
+        // The rooms carry the client's partner id (builder 1), so it enters one by itself after login.
+        m_server->streams().SetRoomList(fake::SampleRoomList(web, m_server->address(), 1600, 1));
+        fake::AnswerStatusPollWithSampleCounts(*m_server);
         return true;
     }
 

@@ -2,7 +2,7 @@
 
 namespace fake {
 
-UpdateSite::UpdateSite() : m_server([this](const HttpRequest& r) { return Answer(r); }) {}
+UpdateSite::UpdateSite(const std::string& host) : m_server([this](const HttpRequest& r) { return Answer(r); }, host) {}
 
 UpdateSite::~UpdateSite()
 {

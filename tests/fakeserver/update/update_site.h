@@ -17,7 +17,8 @@ namespace fake {
 
 class UpdateSite {
 public:
-    UpdateSite();
+    // On 127.0.0.1, or on the loopback address given, at a port the system picks.
+    explicit UpdateSite(const std::string& host = "127.0.0.1");
     ~UpdateSite();
 
     std::uint16_t port() const { return m_server.port(); }

@@ -1,7 +1,9 @@
 #include "web_side.h"
 
 #include "community_pages.h"
+#include "hall_pages.h"
 #include "manifest_writer.h"
+#include "sample_community.h"
 #include "web_site.h"
 
 #include <cstdlib>
@@ -34,6 +36,7 @@ public:
         if (!port)
             return false;
         TakePortOption(name, value, *port, error);
+        fake::SetSampleWebPort(m_webPort);
         return true;
     }
 
@@ -46,6 +49,7 @@ public:
         }
         m_web->ServeAnyPage(true);
         fake::PutCommunityPages(*m_web);
+        m_web->SetPages(fake::CommunityPage);
         // Every manifest the updater asks for names no newer version.
         const std::string manifest = fake::ManifestXml({}, nullptr);
         m_update = std::make_unique<fake::HttpServer>(

@@ -46,6 +46,12 @@ void WebSite::ServeAnyPage(bool on)
     m_anyPage = on;
 }
 
+void WebSite::SetPages(PageMaker pages)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_pages = std::move(pages);
+}
+
 void WebSite::SetProgramUrl(int programId, int t, std::string text)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -112,6 +118,9 @@ HttpResponse WebSite::Answer(const HttpRequest& request)
             r.headers.emplace_back("Content-Type", file->second.second);
         return r;
     }
+    if (m_pages)
+        if (auto page = m_pages(path, query))
+            return *page;
     if (m_anyPage)
         return HttpResponse::Text("<html><body><p>Ostrel test page " + path + "</p></body></html>",
                                   "text/html; charset=utf-8");

@@ -8,6 +8,8 @@
 #include "http_server.h"
 
 #include <condition_variable>
+#include <functional>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,6 +32,9 @@ public:
     void Put(const std::string& path, std::string bytes, std::string contentType = "");
     // Paths without a file of their own get a small HTML page that names them.
     void ServeAnyPage(bool on);
+    // Pages made per request (path unescaped, query as sent); null: not one of them.
+    using PageMaker = std::function<std::optional<HttpResponse>(const std::string& path, const std::string& query)>;
+    void SetPages(PageMaker pages);
     // What "/ws/geturl.aspx?progId=<id>&t=<t>" answers.
     void SetProgramUrl(int programId, int t, std::string text);
     // The next `times` requests for the path (-1: all) get this answer instead.
@@ -51,6 +56,7 @@ private:
     std::map<std::string, int> m_counts;
     std::vector<std::string> m_reports;
     bool m_anyPage = false;
+    PageMaker m_pages;
     HttpServer m_server; // last: its handler uses the members above
 };
 

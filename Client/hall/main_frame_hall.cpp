@@ -1,0 +1,401 @@
+// The main window's hall: the user panel, the left pane with the download
+// bar under it, the splitter, the page tabs and the hall view, the tool
+// buttons, the hall's navigation, the channel list and online counts, the
+// game popup and the relays of the pages' script calls to the room window.
+#include "main_frame_dlg.h"
+
+#include "dialog_game.h"
+#include "global_data.h"
+#include "hall_messages.h"
+#include "hall_page_links.h"
+#include "skin_manager.h"
+#include "user_rights.h"
+#include "textconv.h"
+#include "web_links.h"
+
+#include <utility>
+
+#include <memory>
+
+namespace {
+
+constexpr int kUserPanelWidth = 225, kUserPanelHeight = 77, kTabHeight = 24, kPhoneBarHeight = 46;
+constexpr UINT WM_SWITCH_ACCOUNT = WM_USER + 520;
+
+struct ToolButtonSpec {
+    UINT id;
+    const char16_t* picture;
+    const char16_t* tip;
+};
+// Right to left: help, phone, forum, center, recharge, web.
+constexpr ToolButtonSpec kToolButtons[] = {{IDC_TOOL_HELP, u"main_tools_help.bmp", u"帮助"},
+                                           {IDC_TOOL_PHONE, u"main_tools_center_ph.bmp", u"手机版"},
+                                           {IDC_TOOL_FORUM, u"main_tools_bbs.bmp", u"论坛"},
+                                           {IDC_TOOL_CENTER, u"main_tools_center.bmp", u"个人中心"},
+                                           {IDC_TOOL_RECHARGE, u"main_tools_chongzhi.bmp", u"充值"},
+                                           {IDC_TOOL_WEB, u"main_tools_web.bmp", u"官网"}};
+
+SIZE PictureCell(HBITMAP bitmap, int rows)
+{
+    BITMAP bm{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof(bm), &bm))
+        return {0, 0};
+    return {bm.bmWidth, bm.bmHeight / rows};
+}
+
+void Open(HWND owner, const CString& link)
+{
+    if (!link.IsEmpty())
+        OpenUrl(owner, link, SW_SHOWNORMAL);
+}
+
+} // namespace
+
+CRect CMainFrameDlg::HallBody() const
+{
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    return CRect(GetLeftBorder(), GetCaptionHeight(), client.right - GetRightBorder(), client.bottom - GetBottomBorder());
+}
+
+void CMainFrameDlg::CreateHall()
+{
+    m_userInfo.Create(this);
+    m_userInfo.SetGoLiveHandler([this] {
+        if (m_pCarrow)
+            m_pCarrow->RequestText2(g_GlobalData.CurrentUser.userId, m_nAreaInUse);
+    });
+    m_leftView.Create(this, this);
+    m_leftView.ShowWindow(SW_SHOW);
+    m_phoneBar.Create(this, IDC_MAIN_PHONE_BAR);
+    m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 3, 10), this, IDC_MAIN_SPLITTER, CSplitterBar::kVertical);
+    m_splitter.SetBkColor(g_SkinManager.DialogColor);
+    m_hallView.Create(this, this);
+    m_hallView.ShowWindow(SW_SHOW);
+    for (CSkinButtonEx* tab : {&m_titleTab, &m_helpTab}) {
+        const UINT id = tab == &m_titleTab ? IDC_MAIN_TITLE_TAB : IDC_MAIN_HELP_TAB;
+        tab->Create(id == IDC_MAIN_TITLE_TAB ? g_GlobalData.FrameName.GetString() : u"新手帮助",
+                    WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 100, kTabHeight), this, id);
+        tab->SetFont(&g_SkinManager.NormalFont);
+        tab->SetToggleMode(1);
+        tab->SetBitmap(g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"tab_btns.bmp", kSkinKey), kSkinKey, 4);
+    }
+    m_titleTab.SetToggle(1);
+    for (int i = 0; i < 6; ++i) {
+        CSkinButtonEx& button = m_toolButtons[i];
+        const bool shown = kToolButtons[i].id != IDC_TOOL_FORUM || g_GlobalData.SHOWBBS;
+        button.Create(u"", WS_CHILD | BS_OWNERDRAW | (shown ? WS_VISIBLE : 0), CRect(0, 0, 10, 10), this,
+                      kToolButtons[i].id);
+        HBITMAP picture = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + kToolButtons[i].picture, kSkinKey);
+        const SIZE cell = PictureCell(picture, 4);
+        button.MoveWindow(0, 0, cell.cx, cell.cy, FALSE);
+        button.SetBitmap(picture, kSkinKey, 4);
+        button.SetToolTipText(kToolButtons[i].tip);
+    }
+    m_userChanged = g_GlobalData.Notices.CurrentUserChanged.Subscribe([this] {
+        if (m_userInfo.HasUser())
+            m_userInfo.ShowUser(CString(g_GlobalData.CurrentUser.userName), 0);
+    });
+    m_balanceChanged = g_GlobalData.Notices.BalanceChanged.Subscribe([this] { m_userInfo.OnMoneyChanged(); });
+    ShowHallPage(&m_hallView, g_GlobalData.FrameName, g_GlobalData.PeldraLink, 0, 0);
+}
+
+void CMainFrameDlg::OnSize(UINT type, int cx, int cy)
+{
+    CDialogBase::OnSize(type, cx, cy);
+    if (type != SIZE_MINIMIZED && m_leftView.m_hWnd)
+        LayoutHall();
+}
+
+void CMainFrameDlg::LayoutHall()
+{
+    const CRect body = HallBody();
+    m_userInfo.MoveWindow(body.left + 1, body.top + 1, kUserPanelWidth, kUserPanelHeight);
+    int right = body.right - 40;
+    for (CSkinButtonEx& button : m_toolButtons) {
+        if (!(button.GetStyle() & WS_VISIBLE))
+            continue;
+        CRect rc;
+        button.GetWindowRect(&rc);
+        button.MoveWindow(right - rc.Width(), body.top + 3, rc.Width(), rc.Height());
+        right -= rc.Width() + 12;
+    }
+    MoveSplitter(TRUE, 0);
+}
+
+void CMainFrameDlg::MoveSplitter(BOOL force, int delta)
+{
+    const CRect body = HallBody();
+    if (!m_split.Move(delta, body.Width()) && !force)
+        return;
+    const int width = m_split.width;
+    const int top = body.top + kUserPanelHeight + 2;
+    const int left = body.left;
+    m_leftView.MoveWindow(left, top, width - HallSplitter::kSplitterWidth, body.bottom - kPhoneBarHeight - top);
+    m_phoneBar.MoveWindow(left, body.bottom - kPhoneBarHeight, width - HallSplitter::kSplitterWidth, kPhoneBarHeight);
+    m_splitter.MoveWindow(left + width - HallSplitter::kSplitterWidth, top, HallSplitter::kSplitterWidth,
+                          body.bottom - top);
+    CString title;
+    m_titleTab.GetWindowText(title);
+    int textWidth = 0;
+    bool measured = false;
+    if (CDC* dc = GetDC()) {
+        CFont* old = dc->SelectObject(&g_SkinManager.NormalFont);
+        textWidth = dc->GetTextExtent(title).cx;
+        dc->SelectObject(old);
+        ReleaseDC(dc);
+        measured = true;
+    }
+    const int tabWidth = TitleTabWidth(textWidth, measured);
+    const int tabTop = top - kTabHeight - 1;
+    m_titleTab.MoveWindow(left + width + 5, tabTop, tabWidth, kTabHeight);
+    m_helpTab.MoveWindow(left + width + 5 + tabWidth, tabTop, 100, kTabHeight);
+    m_hallView.MoveWindow(left + width, top, body.right - left - width, body.bottom - top);
+    Invalidate(FALSE);
+}
+
+void CMainFrameDlg::SetTitleButtonText(const CString& text)
+{
+    if (!m_titleTab.m_hWnd)
+        return;
+    m_titleTab.SetWindowText(text);
+    int textWidth = 0;
+    if (CDC* dc = GetDC()) {
+        CFont* old = dc->SelectObject(&g_SkinManager.NormalFont);
+        textWidth = dc->GetTextExtent(text).cx;
+        dc->SelectObject(old);
+        ReleaseDC(dc);
+    }
+    CRect rc;
+    m_titleTab.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    const int width = TitleButtonWidth(textWidth);
+    m_titleTab.MoveWindow(rc.left, rc.top, width, rc.Height());
+    m_helpTab.MoveWindow(rc.left + width, rc.top, 100, rc.Height());
+    m_titleTab.Invalidate(FALSE);
+}
+
+void CMainFrameDlg::ShowHallPage(CWndBase* target, const CString& title, const CString& link, int value1, int value2)
+{
+    if (!target || !target->m_hWnd)
+        return;
+    target->ShowWindow(SW_SHOW);
+    if (m_helpTab.GetToggle()) {
+        m_titleTab.SetToggle(1);
+        m_helpTab.SetToggle(0);
+    }
+    if (!link.IsEmpty()) {
+        CString url = link;
+        const CString& temp = g_GlobalData.RoomTempLink;
+        if (url != u"about:blank" && m_userInfo.HasUser() && (temp.IsEmpty() || url.Find(temp) < 0))
+            url = SignUrl(url);
+        if (!title.IsEmpty())
+            SetTitleButtonText(title);
+        target->OpenPage(url, title, value1, value2);
+    } else if (!title.IsEmpty()) {
+        SetTitleButtonText(title);
+    }
+    MoveSplitter(TRUE, 0);
+}
+
+void CMainFrameDlg::OnTreeItemAction(HTREEITEM, DWORD_PTR data, const CString& text)
+{
+    const CString link = WithManagerFlag(m_leftView.GetItemNote(data), static_cast<DWORD>(g_GlobalData.CurrentUser.roleWord));
+    if (link.IsEmpty())
+        return;
+    ShowHallPage(&m_hallView, text, link, 2, 1);
+}
+
+void CMainFrameDlg::OpenRoomSearch(const CString& text)
+{
+    const CString link = WithManagerFlag(g_GlobalData.RoomSearchLink + text, static_cast<DWORD>(g_GlobalData.CurrentUser.roleWord));
+    ShowHallPage(&m_hallView, u"", link, 2, 1);
+}
+
+void CMainFrameDlg::OpenCardGame(int index)
+{
+    const GameInfo* game = &g_GlobalData.CardGames[index == 0 ? 0 : 1];
+    if (game->url[0])
+        OpenGameDialog(*game);
+}
+
+void CMainFrameDlg::OpenGameDialog(const GameInfo& game)
+{
+    OnGameDialogClosed(0, 0);
+    auto dialog = std::make_unique<CDialogGame>();
+    dialog->SetOwnerWnd(this);
+    dialog->SetTitleText(CString(game.name));
+    dialog->SetUrl(CString(game.url));
+    dialog->SetPageSize(game.width, game.height);
+    if (!dialog->Create(IDD_GAME, nullptr))
+        return;
+    dialog->ShowWindow(SW_SHOW);
+    m_pGameDlg = dialog.release();
+}
+
+void CMainFrameDlg::InvokeInvite(LONG inviterId)
+{
+    if (m_pGameDlg)
+        m_pGameDlg->InvokeInvite(inviterId);
+}
+
+LRESULT CMainFrameDlg::OnGameDialogClosed(WPARAM, LPARAM)
+{
+    if (!m_pGameDlg)
+        return 0;
+    CDialogGame* dialog = std::exchange(m_pGameDlg, nullptr);
+    if (dialog->GetSafeHwnd())
+        dialog->DestroyWindow();
+    delete dialog;
+    return 0;
+}
+
+RelayViewer CMainFrameDlg::Viewer() const
+{
+    RelayViewer viewer;
+    viewer.ownId = g_GlobalData.CurrentUser.userId;
+    viewer.roomRole = static_cast<DWORD>(g_GlobalData.OwnRoomUser.roleWord);
+    viewer.roomWordB = g_GlobalData.OwnRoomUser.eventWordB;
+    viewer.cardGame = g_GlobalData.CardGames[0];
+    return viewer;
+}
+
+LRESULT CMainFrameDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= kRelayFirst && message <= kRelayLast) {
+        const CString text = message == kRelayFirst + 7 && lParam ? CString(reinterpret_cast<const char16_t*>(lParam))
+                                                                   : CString();
+        RelayPageCall(message, wParam, lParam, text, Viewer(), m_pRoomRelay, this);
+        return 0;
+    }
+    return CDialogBase::WindowProc(message, wParam, lParam);
+}
+
+BOOL CMainFrameDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (OnHallCommand(LOWORD(wParam)))
+        return TRUE;
+    return CDialogBase::OnCommand(wParam, lParam);
+}
+
+bool CMainFrameDlg::OnHallCommand(UINT id)
+{
+    const HWND self = m_hWnd;
+    switch (id) {
+    case 32824:
+    case IDC_TOOL_HELP:
+        Open(self, g_GlobalData.HelpLink);
+        return true;
+    case 32826:
+        Open(self, g_GlobalData.Feedback);
+        return true;
+    case 32944:
+    case IDC_TOOL_FORUM:
+        Open(self, g_GlobalData.BBSLink);
+        return true;
+    case 32945:
+    case IDC_TOOL_WEB:
+        OpenInIExplore(self, g_GlobalData.HomePage, SW_SHOWNORMAL);
+        return true;
+    case IDC_TOOL_CENTER:
+        Open(self, g_GlobalData.UserCenter);
+        return true;
+    case IDC_TOOL_RECHARGE:
+        Open(self, g_GlobalData.BuyDotmoney + CString(FormatText(u"?parterid=%d&roomid=0", g_GlobalData.GetPartnerId())));
+        return true;
+    case IDC_TOOL_PHONE:
+        Open(self, g_GlobalData.TopExLink);
+        return true;
+    case IDC_MAIN_TITLE_TAB:
+        m_titleTab.SetToggle(1);
+        m_helpTab.SetToggle(0);
+        m_hallView.ShowPage(0);
+        return true;
+    case IDC_MAIN_HELP_TAB:
+        m_helpTab.SetToggle(1);
+        m_titleTab.SetToggle(0);
+        m_hallView.ShowPage(1);
+        return true;
+    case 32907:
+    case 32943: // the colour dialog comes with the chat input
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT CMainFrameDlg::OnHallDataReady(WPARAM count, LPARAM block)
+{
+    std::unique_ptr<HallChannelRecord[]> records(reinterpret_cast<HallChannelRecord*>(block));
+    if (m_leftView.m_hWnd) {
+        m_leftView.SetChannels(static_cast<int>(count), records.get(), FALSE, TRUE);
+        m_leftView.SetChannels(0, nullptr, TRUE, FALSE);
+        m_leftView.UpdateOnlineCounts();
+    }
+    m_bHallListReceived = 1;
+    OnRoomListArrived();
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnOnlineCounts(WPARAM, LPARAM)
+{
+    if (m_leftView.m_hWnd)
+        m_leftView.UpdateOnlineCounts();
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnSplitterMoved(WPARAM, LPARAM notify)
+{
+    const auto* record = reinterpret_cast<const SplitterNotify*>(notify);
+    if (!record)
+        return 0;
+    if (record->id == IDC_MAIN_SPLITTER) {
+        const int before = m_split.width;
+        MoveSplitter(FALSE, record->distance);
+        if (before != m_split.width)
+            Invalidate(FALSE);
+    } else if (record->id == IDC_MAIN_SPLITTER_LOWER) {
+        MoveSplitter(TRUE, 0);
+    }
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnThemeQuery(WPARAM which, LPARAM)
+{
+    return which == 1 ? static_cast<LRESULT>(g_SkinManager.ThemeColor) : 1;
+}
+
+LRESULT CMainFrameDlg::OnSwitchAccount(WPARAM, LPARAM)
+{
+    if (!m_pCarrow)
+        return 0;
+    m_pCarrow->Uninit();
+    CCarrow* carrow = std::exchange(m_pCarrow, nullptr);
+    m_pCarrow = carrow;
+    m_pCarrow->Init();
+    HallUserRecord guest{};
+    m_pCarrow->GetUserRecord(&guest);
+    const CString caption = g_GlobalData.FrameName + CString(FormatText(u"(游客%d)", static_cast<int>(guest.userId)));
+    SetWindowText(caption);
+    SetTitleText(caption);
+    m_pCarrow->SetLoginHost(WideToAnsi(g_GlobalData.LoginUrl.GetString()).c_str());
+    m_pCarrow->SetUserId(static_cast<LONG>(g_GlobalData.MachineId), static_cast<LONG>(g_GlobalData.DiskChecksum));
+    m_pCarrow->SetClientValue2(g_GlobalData.StageBuilderId);
+    m_pCarrow->SetClientValue1(g_GlobalData.GameBuilderId);
+    m_pCarrow->SetNoticeInterval(20);
+    m_pCarrow->SetNotify(&m_sink);
+    g_GlobalData.AccountInfo = {};
+    StartLogin();
+    return 0;
+}
+
+void CMainFrameDlg::OnHallAccountLogin()
+{
+    if (!m_userInfo.m_hWnd)
+        return;
+    m_userInfo.OnAccountLogin();
+    m_leftView.UpdateFavouritesPage();
+    m_leftView.UpdateRecentPage();
+    m_leftView.ReopenSelectedPage(TRUE);
+    m_hallView.ResignIfCommunityPage();
+}
