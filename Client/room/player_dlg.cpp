@@ -59,9 +59,10 @@ BOOL CPlayerDlg::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     m_connection.Create(this);
-    m_roomText.SetBkColor(g_SkinManager.DialogColor);
+    m_roomText.SetBkColor(g_SkinManager.PanelColor);
     m_roomText.SetTextColor(g_SkinManager.ItemTextColor);
-    m_roomText.SetTextAlign(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    m_roomText.SetTextFont(&g_SkinManager.BoldFont);
+    m_roomText.SetTextAlign(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     ShowRoomText();
     return TRUE;
 }
@@ -70,17 +71,26 @@ void CPlayerDlg::OnFrameResized()
 {
     if (!m_roomText.GetSafeHwnd())
         return;
-    CRect client;
-    GetClientRect(&client);
-    m_roomText.MoveWindow(GetLeftBorder() + 10, GetTitleBarHeight() + 30,
-                          client.Width() - GetLeftBorder() - GetRightBorder() - 20, 40);
+    CRect body = BodyRect();
+    m_roomText.MoveWindow(body.left + 12, body.top + 8, body.Width() - 24, kHeaderHeight - 16);
 }
 
+// The body inside the skinned frame: a header band that names the room,
+// the rest in the dialog colour until the room's panes fill it.
 void CPlayerDlg::OnPaintBackground(CDC* dc)
+{
+    CRect body = BodyRect();
+    dc->FillSolidRect(&body, g_SkinManager.DialogColor);
+    CRect header(body.left, body.top, body.right, body.top + kHeaderHeight);
+    dc->FillSolidRect(&header, g_SkinManager.PanelColor);
+    dc->FillSolidRect(header.left, header.bottom - 1, header.Width(), 1, g_SkinManager.LineColor);
+}
+
+CRect CPlayerDlg::BodyRect()
 {
     CRect client;
     GetClientRect(&client);
-    dc->FillSolidRect(&client, g_SkinManager.DialogColor);
+    return CRect(GetLeftBorder(), GetTitleBarHeight(), client.right - GetRightBorder(), client.bottom - GetBottomBorder());
 }
 
 int CPlayerDlg::ConnectRoom(LONG, DWORD roomId, DWORD address, LONG port, LONG partner, const CString& password,

@@ -78,7 +78,9 @@ protected:
     virtual void OnEnterRoomResult(LONG code, LONG roomId);
 
 private:
+    static constexpr int kHeaderHeight = 40;
     void ShowRoomText();
+    CRect BodyRect();
 
     CRoomConnection m_connection;
     CZWStatic m_roomText;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 
 using apptest::AppHarness;
@@ -132,6 +133,10 @@ TEST(LanmoorRoomEntry, AfterLoginTheClientEntersARoomOfItsPartnerByItself)
             LogIn(main);
             ExpectInRoom(main, world.server(), kOpenRoom);
             EXPECT_EQ(draws, 2u);
+            if (const char* folder = std::getenv("OSTREL_ROOM_SHOT")) {
+                uitest::PumpUntil([] { return false; }, 1000);
+                EXPECT_TRUE(uitest::SaveScreenGrab(main.GetRoomWindow(), std::string(folder) + "room_window.png"));
+            }
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
