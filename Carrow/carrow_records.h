@@ -103,8 +103,8 @@ struct HallRoomRecord {
     LONG tag100;              // 4
     LONG roomId;              // 8, tag 101
     WCHAR name[32];           // 12, tag 102
-    LONG tag103;              // 76
-    LONG tag104;              // 80
+    LONG roomKind;            // 76, tag 103: the room window it opens (4, 6, 11 big screen; 10 game)
+    LONG partnerId;           // 80, tag 104: the partner site the room belongs to
     LONG sortOrder;           // 84, tag 105
     LONG tag106;              // 88
     LONG tag107;              // 92

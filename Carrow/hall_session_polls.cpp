@@ -79,10 +79,10 @@ void CHallSession::OnQueryRoomServer(WPARAM wParam, LPARAM lParam)
     ServiceRequest(BuildRoomServerQuery(Context(true), wParam, lParam), reply);
 }
 
-void CHallSession::OnTextQuery(WPARAM, LPARAM lParam)
+void CHallSession::OnTextQuery(WPARAM wParam, LPARAM lParam)
 {
     HallReply reply;
-    ServiceRequest(BuildTextQuery(Context(true), lParam), reply);
+    ServiceRequest(BuildTextQuery(Context(true), wParam, lParam), reply);
 }
 
 void CHallSession::OnTextQuery2(WPARAM, LPARAM lParam)

@@ -88,13 +88,14 @@ std::vector<BYTE> BuildRoomServerQuery(const HallRequestContext& c, WPARAM wPara
     return BuildPacket(Header(c, HallCommand::QueryRoomServer, false), body, sizeof body);
 }
 
-std::vector<BYTE> BuildTextQuery(const HallRequestContext& c, LPARAM lParam)
+std::vector<BYTE> BuildTextQuery(const HallRequestContext& c, WPARAM wParam, LPARAM lParam)
 {
     PacketHeader h = Header(c, HallCommand::TextQuery, false);
     LONG high = static_cast<LONG>((static_cast<DWORD>(lParam) >> 16) & 0xFFFF);
     h.word[4] = high != 0 ? high : c.listValue;
     h.word[5] = Signed16(lParam);
     BYTE body[4] = {};
+    PutLE32(body, static_cast<LONG>(wParam));
     return BuildPacket(h, body, sizeof body);
 }
 

@@ -21,7 +21,8 @@ std::vector<BYTE> BuildReportRequest(const HallRequestContext& c, LONG value, co
 std::vector<BYTE> BuildStatusPollRequest(const HallRequestContext& c, WPARAM wParam, LPARAM lParam);
 std::vector<BYTE> BuildRoomServerQuery(const HallRequestContext& c, WPARAM wParam, LPARAM lParam);
 // lParam: a in the high 16 bits, b as a signed 16-bit value in the low bits.
-std::vector<BYTE> BuildTextQuery(const HallRequestContext& c, LPARAM lParam);
+// The body names the room asked about (the posted wParam).
+std::vector<BYTE> BuildTextQuery(const HallRequestContext& c, WPARAM wParam, LPARAM lParam);
 // 8455 and 8457 share this layout.
 std::vector<BYTE> BuildTextQuery2(const HallRequestContext& c, LONG command, LPARAM lParam);
 std::vector<BYTE> BuildChannelKeepAlive(const HallRequestContext& c, LONG counter, LONG pairA, LONG pairB,

@@ -48,8 +48,8 @@ void DecodeRoomField(const TlvItem& item, HallRoomRecord& r)
     switch (item.tag) {
     case 100: r.tag100 = v; break;
     case 101: r.roomId = v; break;
-    case 103: r.tag103 = v; break;
-    case 104: r.tag104 = v; break;
+    case 103: r.roomKind = v; break;
+    case 104: r.partnerId = v; break;
     case 105: r.sortOrder = v; break;
     case 106: r.tag106 = v; break;
     case 107: r.tag107 = v; break;

@@ -36,9 +36,14 @@ HallRoomRecord* CHallRoomList::FindRoom(LONG roomId)
 
 bool CHallRoomList::GetRoomInfo(LONG roomId, void* out)
 {
+    if (!out)
+        return false;
+    // Cleared first, so a caller that reads the copy of an unknown room
+    // finds address 0 and never dials what an earlier call left there.
+    std::memset(out, 0, kRoomInfoSize);
     std::lock_guard<CCriticalSection> lock(m_roomListLock);
     const HallRoomRecord* room = FindLocked(roomId);
-    if (!room || !out)
+    if (!room)
         return false;
     std::memcpy(out, room, kRoomInfoSize);
     return true;

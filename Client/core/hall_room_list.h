@@ -29,8 +29,8 @@ public:
     // is next replaced: hold the room-list lock while using it from a thread
     // that may race with a replacement.
     HallRoomRecord* FindRoom(LONG roomId);
-    // Copies the first 180 bytes of the room's record; untouched when the
-    // room is not in the list. Returns whether it was found.
+    // Copies the first 180 bytes of the room's record; zeros when the room
+    // is not in the list. Returns whether it was found.
     bool GetRoomInfo(LONG roomId, void* out);
     // The name cut to the record's field, the rest of the field cleared.
     void SetRoomName(LONG roomId, const char16_t* name);

@@ -43,7 +43,9 @@ public:
     void OnRoomServer(LONG, const BYTE*) override {}
     void OnUpdateRequest1(LONG value) override;
     void OnUpdateRequest2(LONG value) override;
-    void OnTextReply(LONG, LONG, const BYTE*) override {}
+    // A copy of the reply's text (a heap CString the main window frees) is
+    // posted as WM_HALL_TEXT_NOTICE.
+    void OnTextReply(LONG result, LONG word5, const BYTE* body) override;
     void OnTextReply2(LONG, const BYTE*) override {}
     void OnEventRecords(LONG, const BYTE*) override {}
     void OnAccountStream(LONG, const AccountStreamItem*) override {}

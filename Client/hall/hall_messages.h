@@ -12,6 +12,7 @@ constexpr UINT WM_EVENT_USER_LIST = WM_USER + 20;
 constexpr UINT WM_PROP_ID_LIST = WM_USER + 21;
 constexpr UINT WM_PACKAGE_LIST = WM_USER + 22;
 constexpr UINT WM_ACTIVITY_INFO = WM_USER + 23;
+constexpr UINT WM_WEB_COMMAND = WM_USER + 503;
 constexpr UINT WM_HALL_DATA_READY = WM_USER + 514;
 constexpr UINT WM_AFTER_LOGIN_SHOWN = WM_USER + 519;
 constexpr UINT WM_ONLINE_COUNTS_REFRESH = WM_USER + 521;
@@ -20,12 +21,15 @@ constexpr UINT WM_ROOM_SESSION_UPDATE = WM_USER + 527;
 constexpr UINT WM_HALL_TEXT_NOTICE = WM_USER + 572;
 constexpr UINT WM_HALL_TEXT_NOTICE2 = WM_USER + 573;
 constexpr UINT WM_STAGE_UPDATED = WM_USER + 701;
+constexpr UINT WM_ENTER_ROOM_ID = WM_USER + 708;
 constexpr UINT WM_GAME_UPDATED = WM_USER + 702;
 constexpr UINT WM_CLIENT_UPDATED = WM_USER + 703;
 constexpr UINT WM_STAGE_UPDATE_REQUEST = WM_USER + 704;
 constexpr UINT WM_GAME_UPDATE_REQUEST = WM_USER + 705;
 constexpr UINT WM_LOGIN_DIALOG_CLOSED = WM_USER + 706;
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 1000;
+// Posted to itself: the room after login is entered once the login's windows are done.
+constexpr UINT WM_ROOM_AFTER_LOGIN = WM_USER + 1300;
 
 constexpr int ID_MAIN_HOTKEY = 1132;
 constexpr UINT ID_TRAY_ICON = 128;

@@ -5,9 +5,12 @@
 #include "dialog_login.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "html_messages.h"
 #include "hot_keys.h"
 #include "language_table.h"
 #include "paths.h"
+#include "player_dlg.h"
+#include "room_messages.h"
 #include "threadqueue.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -47,6 +50,12 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_WM_DESTROY()
     ON_WM_SYSCOMMAND()
     ON_WM_COPYDATA()
+    ON_MESSAGE(WM_WEB_COMMAND, OnWebCommand)
+    ON_MESSAGE(WM_EXTERNAL_ENTER_ROOM, OnExternalEnterRoom)
+    ON_MESSAGE(WM_ENTER_ROOM_ID, OnEnterRoomIdMsg)
+    ON_MESSAGE(WM_ROOM_WINDOW_CLOSED, OnRoomWindowClosed)
+    ON_MESSAGE(WM_HALL_TEXT_NOTICE, OnHallTextNotice)
+    ON_MESSAGE(WM_ROOM_AFTER_LOGIN, OnRoomAfterLogin)
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     ON_MESSAGE(WM_HOTKEY, OnHotKey)
     ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
@@ -254,6 +263,7 @@ void CMainFrameDlg::StartHallTimers()
 {
     StartTimer(kTimerTrim, kTrimMs);
     StartTimer(kTimerAdverts, kAdvertsMs);
+    m_bHallPagesPending = true;
     StartTimer(kTimerHallStart, kHallStartMs);
 }
 
@@ -360,17 +370,6 @@ BOOL CMainFrameDlg::PreTranslateMessage(MSG* msg)
     return CDialogBase::PreTranslateMessage(msg);
 }
 
-BOOL CMainFrameDlg::OnCopyData(CWnd*, COPYDATASTRUCT* data)
-{
-    // Kept for the web commands, which come with the hall.
-    CClientApp* app = GetClientApp();
-    if (!app || !data || data->dwData < 12000 || data->dwData > 12009)
-        return FALSE;
-    app->m_strWebCommand = CString(std::u16string(static_cast<const char16_t*>(data->lpData), data->cbData / 2));
-    app->m_webCommandData = {data->dwData, data->cbData, nullptr};
-    return TRUE;
-}
-
 LRESULT CMainFrameDlg::OnQueryEndSession(WPARAM, LPARAM)
 {
     SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -391,6 +390,10 @@ void CMainFrameDlg::OnMainQuit()
 
 void CMainFrameDlg::OnDestroy()
 {
+    if (m_pRoomDlg) {
+        m_pRoomDlg->ResetRoom(0);
+        CloseRoomWindow();
+    }
     for (UINT_PTR id : {kTimerEnable, kTimerAdverts, kTimerTrim, kTimerHallStart, kTimerHallTick, kTimerWebCommand,
                         kTimerTrayClick, kTimerLoginRetry})
         StopTimer(id);

@@ -22,6 +22,7 @@
 #include "state_bar.h"
 #include "tray_tip_wnd.h"
 #include "updater_launches.h"
+#include "web_command_text.h"
 #include "wnd_hall_view.h"
 #include "wnd_left_view.h"
 #include "wnd_phone_dwn_bar.h"
@@ -34,6 +35,10 @@
 
 class CDialogGame;
 class CDialogLogin;
+class CDialogRoomFull;
+class CDialogWaitting;
+class CPlayerDlg;
+struct RoomEntryRequest;
 
 constexpr int IDC_MAIN_BULLETIN = 244, IDC_MAIN_LINK_1135 = 1135, IDC_MAIN_SETTINGS_LINK = 1188;
 constexpr UINT IDC_MAIN_TITLE_TAB = 2129, IDC_MAIN_HELP_TAB = 2130, IDC_MAIN_SPLITTER = 65469,
@@ -99,6 +104,23 @@ public:
     int GetShowCount() const { return m_nShowCount; }
     LONG GetLastRoundTrip() const { return m_nLastRoundTrip; }
 
+    // Web commands: the sign-in reply fills the current user; the last room
+    // link's other address for a room whose connection failed (0: none).
+    bool OnThirdLoginReply(const CString& json);
+
+    // Room entry: 1 when the room window is connected and shown.
+    int EnterRoom(const RoomEntryRequest& request);
+    int CreateRoomWindow(LONG kind, LONG partner);
+    void CloseRoomWindow();
+    void EnterRoomById(DWORD roomId);
+    void EnterRandomRoom();
+    // After login: the "roomid=" room, else the automatic one (once the list is there).
+    void EnterRoomAfterLogin();
+    void OnRoomListArrived();
+    CPlayerDlg* GetRoomWindow() const { return m_pRoomDlg; }
+    // Tests: the random numbers of the automatic room; none: the C library's.
+    static void SetRoomRandomSource(std::function<unsigned()> random);
+    DWORD GetLinkServerIp(DWORD roomId, DWORD addressTried) const;
     // The hall: its panes, pages and the room window's relays.
     bool IsHallReady() override { return m_leftView.m_hWnd != nullptr; }
     void OnTreeItemAction(HTREEITEM item, DWORD_PTR data, const CString& text) override;
@@ -149,6 +171,12 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
+    afx_msg LRESULT OnWebCommand(WPARAM code, LPARAM);
+    afx_msg LRESULT OnExternalEnterRoom(WPARAM roomId, LPARAM);
+    afx_msg LRESULT OnEnterRoomIdMsg(WPARAM roomId, LPARAM);
+    afx_msg LRESULT OnRoomWindowClosed(WPARAM, LPARAM);
+    afx_msg LRESULT OnHallTextNotice(WPARAM kind, LPARAM text);
+    afx_msg LRESULT OnRoomAfterLogin(WPARAM, LPARAM);
     afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     afx_msg LRESULT OnHotKey(WPARAM id, LPARAM);
     afx_msg LRESULT OnTrayNotify(WPARAM, LPARAM mouse);
@@ -179,6 +207,10 @@ private:
     void LoadFrameBitmaps();
     void FreeFrameBitmaps();
     void EmptyTempFolder();
+    void DispatchPendingWebCommand();
+    void RunRoomLink(const CString& text);
+    void RunUserCommand(const CString& text);
+    void RefreshRoomBalance();
     void CreateHall();
     bool OnHallCommand(UINT id);
     void LayoutHall();
@@ -204,6 +236,14 @@ private:
     CStateBar m_link1135, m_settingsLink;
     UINT_PTR m_timers[11] = {};
     bool m_bWebCommandTimer = false;
+    RoomLinkValues m_lastRoomLink;
+    CPlayerDlg* m_pRoomDlg = nullptr;
+    LONG m_nEntryPartner = 0;
+    CDialogWaitting* m_pEnterWaiting = nullptr;
+    CDialogRoomFull* m_pRoomFull = nullptr;
+    int m_bRandomRoomDone = 0;
+    int m_bRandomRoomPending = 0;
+    bool m_bHallPagesPending = false; // timer 8 has not fired yet
     CLatencySampler m_latency;
     LONG m_nLastRoundTrip = 0;
     int m_nShowCount = 0;

@@ -370,6 +370,7 @@ LRESULT CMainFrameDlg::OnHallDataReady(WPARAM count, LPARAM block)
         m_leftView.UpdateOnlineCounts();
     }
     m_bHallListReceived = 1;
+    OnRoomListArrived();
     return 0;
 }
 

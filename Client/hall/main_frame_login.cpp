@@ -114,6 +114,8 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
     }
     ShowFrame();
     AddTrayIcon();
+    if (result == 0 && g_GlobalData.RoomToEnter != 0)
+        PostMessage(WM_ROOM_AFTER_LOGIN, 1, 0);
     return 0;
 }
 
@@ -141,6 +143,7 @@ void CMainFrameDlg::ShowAfterLogin(int kind)
         update.DoModal();
         m_updaters.ShowUpdateContents = 0;
     }
+    PostMessage(WM_ROOM_AFTER_LOGIN, 0, 0);
 }
 
 LRESULT CMainFrameDlg::OnLoginDialogClosed(WPARAM, LPARAM)

@@ -24,6 +24,8 @@ enum class Reach { Connected, Gone, Busy };
 Reach Connect(HWND window, int& fd)
 {
     fd = -1;
+    if (!crossproc::RegistryIsPrivate())
+        return Reach::Gone;
     std::string path = crossproc::SocketPath(window);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -60,7 +62,7 @@ BOOL IsCrossProcessWindow(HWND window)
 
 HWND FindCrossProcessWindow(LPCWSTR className)
 {
-    if (!className)
+    if (!className || !crossproc::RegistryIsPrivate())
         return nullptr;
     std::string folder = crossproc::RegistryFolder();
     for (const CString& entry : ListDirectory(CString(Utf8ToWide(folder)))) {

@@ -31,6 +31,8 @@ bool SameUser(int connection)
 CCrossProcessWindow::CCrossProcessWindow(HWND window, const CString& className, Handler handler)
     : m_window(window), m_handler(std::move(handler))
 {
+    if (!crossproc::RegistryIsPrivate())
+        return;
     std::string path = crossproc::SocketPath(window);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

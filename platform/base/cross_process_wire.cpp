@@ -43,6 +43,18 @@ std::string RegistryFolder()
     return folder;
 }
 
+bool RegistryIsPrivate()
+{
+    std::string registry = RegistryFolder();
+    for (const std::string& folder : {UserRuntimeFolder(), registry}) {
+        struct stat info{};
+        if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+            (info.st_mode & 077) != 0)
+            return false;
+    }
+    return true;
+}
+
 std::string SocketPath(HWND window)
 {
     return RegistryFolder() + std::to_string(WindowHandleNumber(window)) + ".sock";

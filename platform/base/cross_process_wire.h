@@ -12,6 +12,10 @@ namespace crossproc {
 
 // "<runtime folder>windows/", created with mode 0700.
 std::string RegistryFolder();
+// True when the runtime folder and the registry are directories of this user
+// that no one else may enter: only then are windows opened or looked up, so
+// no other user can stand in for a window or listen for its messages.
+bool RegistryIsPrivate();
 std::string SocketPath(HWND window);
 // "<pid>\n<class name, UTF-8>\n"
 std::string InfoPath(HWND window);

@@ -16,5 +16,11 @@ std::string UserRuntimeFolder()
     if (folder.back() != '/')
         folder += '/';
     ::mkdir(folder.c_str(), 0700);
+    // A folder of ours left open to others is closed again; one that is not
+    // ours stays as it is, and the cross-process registry refuses it.
+    struct stat info{};
+    if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+        (info.st_mode & 077) != 0)
+        ::chmod(folder.c_str(), 0700);
     return folder;
 }

@@ -109,7 +109,7 @@ TEST(RoomListFrame, FieldsLandInTheirRecords)
     room.secondName = "二";
     room.tag113 = 7;
     room.port = 1600;
-    room.tag103 = 103, room.tag104 = 104, room.tag106 = 106, room.tag107 = 107;
+    room.roomKind = 103, room.partnerId = 104, room.tag106 = 106, room.tag107 = 107;
     room.tag109 = 109, room.tag110 = 110, room.tag111 = 111;
     script.rooms = {room};
     RoomList list = Decode(fake::RoomListFrame(script));
@@ -134,7 +134,7 @@ TEST(RoomListFrame, FieldsLandInTheirRecords)
     EXPECT_EQ(std::u16string(r.secondName), u"二");
     EXPECT_EQ(r.tag113, 7);
     EXPECT_EQ(r.tag114, 1600);
-    const LONG others[] = {r.tag103, r.tag104, r.tag106, r.tag107, r.tag109, r.tag110, r.tag111};
+    const LONG others[] = {r.roomKind, r.partnerId, r.tag106, r.tag107, r.tag109, r.tag110, r.tag111};
     const LONG expected[] = {103, 104, 106, 107, 109, 110, 111};
     EXPECT_TRUE(std::equal(std::begin(others), std::end(others), std::begin(expected)));
 }

@@ -7,6 +7,7 @@
 #include "client_main_frame.h"
 #include "copydata.h"
 #include "cwinapp.h"
+#include "pending_web_command.h"
 #include "startup_rules.h"
 
 constexpr const char16_t* kMainWindowClass = u"CZWPeldraFrame";
@@ -32,9 +33,8 @@ public:
     IClientMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     HANDLE GetInstanceMutex() const { return m_hInstanceMutex; }
 
-    // The last web command received, filled by the main window.
-    CString m_strWebCommand;
-    COPYDATASTRUCT m_webCommandData{};
+    // Filled by the main window's WM_COPYDATA, taken by its dispatch.
+    PendingWebCommand m_webCommand;
 
 private:
     void RestoreFrameRect(CWnd* frame);

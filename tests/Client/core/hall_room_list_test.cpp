@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -41,16 +42,16 @@ TEST(HallRoomList, RoomsAreSortedLargerOrderFirstAndReplacedWhole)
     EXPECT_EQ(list.FindRoom(1), nullptr);
 }
 
-TEST(HallRoomList, LookupsOfUnknownRoomsChangeNothing)
+TEST(HallRoomList, LookupsOfUnknownRoomsChangeNothingButClearTheCopy)
 {
     CHallRoomList list;
     const HallRoomRecord rooms[] = {Room(4, 0, u"四号房间")};
     list.SetRoomList(1, rooms);
+    // A stale address left in the buffer would be dialled as the room's server.
     unsigned char out[CHallRoomList::kRoomInfoSize];
     std::memset(out, 0xAB, sizeof out);
     EXPECT_FALSE(list.GetRoomInfo(99, out));
-    EXPECT_EQ(out[0], 0xAB);
-    EXPECT_EQ(out[sizeof out - 1], 0xAB);
+    EXPECT_EQ(std::count(out, out + sizeof out, 0), static_cast<long>(sizeof out));
     list.SetRoomName(99, u"x");
     list.SetRoomStatus(5, 99);
     EXPECT_EQ(CString(list.FindRoom(4)->name), CString(u"四号房间"));

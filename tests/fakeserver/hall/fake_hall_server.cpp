@@ -342,14 +342,48 @@ std::string FakeHallServer::Answer(const HallMessage& request)
     case kQueryValue:
     case 8195:
     case 8210:
-    case 8453:
     case 8454:
+        return AnswerTextQuery(request);
+    case 8453:
     case 8455:
     case 8457:
         return WriteHallMessage(w, "");
     default:
         return {};
     }
+}
+
+void FakeHallServer::SetTextQueryRooms(std::vector<FakeRoom> rooms)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_textQueryRooms = std::move(rooms);
+}
+
+// The text query names a room in its body; the answer says where it is, as
+// "roomid=N&ip=A.B.C.D&port=P&roomtype=K" (word 3 set), or nothing (word 3 zero).
+std::string FakeHallServer::AnswerTextQuery(const HallMessage& request)
+{
+    int32_t w[11] = {};
+    w[1] = 8454;
+    w[2] = request.word[2];
+    int32_t roomId = request.body.size() >= 4 ? static_cast<int32_t>(Get32(request.body, 0)) : 0;
+    std::vector<FakeRoom> known = m_streams.RoomList().rooms;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        known.insert(known.end(), m_textQueryRooms.begin(), m_textQueryRooms.end());
+    }
+    for (const FakeRoom& room : known) {
+        if (room.roomId != roomId || roomId == 0)
+            continue;
+        in_addr address{};
+        address.s_addr = room.address;
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &address, text, sizeof text);
+        w[3] = 1;
+        return WriteHallMessage(w, "roomid=" + std::to_string(room.roomId) + "&ip=" + text + "&port=" +
+                                       std::to_string(room.port) + "&roomtype=" + std::to_string(room.roomKind));
+    }
+    return WriteHallMessage(w, "");
 }
 
 std::string FakeHallServer::AnswerClientLogin(const HallMessage& request)

@@ -105,6 +105,8 @@ public:
     uint16_t streamPort() const { return m_streams.streamPort(); }
     uint16_t serviceConnectionPort() const { return m_streams.servicePort(); }
     // The TCP streams and the service connection, to script them.
+    // Rooms the text query (8454) knows besides the listed ones.
+    void SetTextQueryRooms(std::vector<FakeRoom> rooms);
     HallStreamServer& streams() { return m_streams; }
 
     void AddAccount(const FakeAccount& account);
@@ -126,6 +128,8 @@ private:
     // The answer to a request; empty for none.
     std::string Answer(const HallMessage& request);
     std::string AnswerClientLogin(const HallMessage& request);
+    std::string AnswerTextQuery(const HallMessage& request);
+    std::vector<FakeRoom> m_textQueryRooms;
     std::string AnswerAccountLogin(const HallMessage& request);
     std::string AnswerRefresh(const HallMessage& request);
     std::string AccountTags(const FakeAccount& account, bool refreshOnly) const;

@@ -111,6 +111,12 @@ void HallStreamServer::SetRoomList(const RoomListScript& list)
     m_roomList = list;
 }
 
+RoomListScript HallStreamServer::RoomList() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_roomList;
+}
+
 int32_t HallStreamServer::RoomListVersion() const
 {
     std::lock_guard<std::mutex> lock(m_lock);

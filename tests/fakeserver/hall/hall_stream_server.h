@@ -47,6 +47,7 @@ public:
 
     void SetRoomList(const RoomListScript& list);
     int32_t RoomListVersion() const;
+    RoomListScript RoomList() const;
     // Word 5 of the event frame (-1: the records' number) and the 248-byte records.
     void SetEventRecords(std::vector<std::string> records, int32_t announced = -1);
     void SetPackagesJson(std::string json);

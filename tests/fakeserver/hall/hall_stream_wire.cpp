@@ -14,7 +14,7 @@ std::string RoomListBody(const RoomListScript& list)
     }
     for (const FakeRoom& r : list.rooms) {
         body += IntItem(70, 2) + IntItem(100, r.tag100) + IntItem(101, r.roomId) + TextItem(102, r.name);
-        body += IntItem(103, r.tag103) + IntItem(104, r.tag104) + IntItem(105, r.sortOrder) + IntItem(106, r.tag106);
+        body += IntItem(103, r.roomKind) + IntItem(104, r.partnerId) + IntItem(105, r.sortOrder) + IntItem(106, r.tag106);
         body += IntItem(107, r.tag107) + IntItem(108, static_cast<int32_t>(r.address)) + IntItem(109, r.tag109);
         body += IntItem(110, r.tag110) + IntItem(111, r.tag111) + TextItem(112, r.secondName);
         body += IntItem(113, r.tag113) + IntItem(114, r.port) + IntItem(71, 0);

@@ -29,7 +29,9 @@ struct FakeRoom {
     std::string secondName;  // tag 112
     int32_t tag113 = 0;
     int32_t port = 0;        // tag 114
-    int32_t tag103 = 0, tag104 = 0, tag106 = 0, tag107 = 0, tag109 = 0, tag110 = 0, tag111 = 0;
+    int32_t roomKind = 0;    // tag 103
+    int32_t partnerId = 0;   // tag 104
+    int32_t tag106 = 0, tag107 = 0, tag109 = 0, tag110 = 0, tag111 = 0;
 };
 
 struct RoomListScript {

@@ -107,7 +107,8 @@ public:
         if (!m_server->Start(&error))
             return false;
         const std::string web = "http://" + host + ":" + std::to_string(fake::SampleWebPort());
-        m_server->streams().SetRoomList(fake::SampleRoomList(web, m_server->address(), 1600));
+        // The rooms carry the client's partner id (builder 1), so it enters one by itself after login.
+        m_server->streams().SetRoomList(fake::SampleRoomList(web, m_server->address(), 1600, 1));
         fake::AnswerStatusPollWithSampleCounts(*m_server);
         return true;
     }

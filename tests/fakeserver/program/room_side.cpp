@@ -19,13 +19,24 @@ public:
                "  --enter-result ROOM:CODE\n"
                "                         answer entries into the room with the code (repeatable),\n"
                "                         e.g. 4100 full, 4103 password, 4113 kicked, 4118 black list,\n"
-               "                         4122 ticket, -1009 or -1010 IP banned\n";
+               "                         4122 ticket, -1009 or -1010 IP banned\n"
+               "  --room-password ROOM:HEX\n"
+               "                         lock the room: the login's password field must hold HEX\n"
+               "                         (the enciphered password as the client sends it; repeatable)\n";
     }
 
     bool TakeOption(const std::string& name, const std::string& value, std::string& error) override
     {
         if (name == "--room-port") {
             TakePortOption(name, value, m_options.port, error);
+            return true;
+        }
+        if (name == "--room-password") {
+            size_t colon = value.find(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
+                error = "--room-password takes ROOM:HEX";
+            else
+                m_passwords.emplace_back(std::atoi(value.c_str()), value.substr(colon + 1));
             return true;
         }
         if (name != "--enter-result")
@@ -45,6 +56,8 @@ public:
         m_server = std::make_unique<fake::FakeRoomServer>(m_options);
         for (const auto& [room, code] : m_results)
             m_server->SetEnterResult(room, code);
+        for (const auto& [room, field] : m_passwords)
+            m_server->SetRoomPassword(room, field);
         return m_server->Start(&error);
     }
 
@@ -53,6 +66,8 @@ public:
         out << "room: server " << m_options.host << " TCP " << m_server->port() << "\n";
         for (const auto& [room, code] : m_results)
             out << "room: entries into room " << room << " are answered with " << code << "\n";
+        for (const auto& [room, field] : m_passwords)
+            out << "room: room " << room << " is locked\n";
     }
 
     void Stop() override
@@ -64,6 +79,7 @@ public:
 private:
     fake::FakeRoomServer::Options m_options;
     std::vector<std::pair<int32_t, int32_t>> m_results;
+    std::vector<std::pair<int32_t, std::string>> m_passwords;
     std::unique_ptr<fake::FakeRoomServer> m_server;
 };
 

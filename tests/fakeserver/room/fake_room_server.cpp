@@ -86,6 +86,14 @@ void FakeRoomServer::SetEnterResult(int32_t roomId, int32_t result)
     m_enterResults[roomId] = result;
 }
 
+void FakeRoomServer::SetRoomPassword(int32_t roomId, const std::string& passwordField)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::string field = passwordField.substr(0, 64);
+    field.resize(64, '\0');
+    m_passwords[roomId] = field;
+}
+
 void FakeRoomServer::DropConnections() { DropUser(0); }
 
 void FakeRoomServer::DropUser(int32_t userId)
@@ -284,6 +292,12 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
     int32_t roomId = f.word[4];
     auto scripted = m_enterResults.find(roomId);
     int32_t result = !c.joined ? kNotJoined : scripted != m_enterResults.end() ? scripted->second : 0;
+    if (auto lock = m_passwords.find(roomId); result == 0 && lock != m_passwords.end()) {
+        constexpr size_t kPasswordAt = 8;
+        std::string given = f.body.size() >= kPasswordAt + 64 ? f.body.substr(kPasswordAt, 64) : std::string();
+        if (given != lock->second)
+            result = kRoomPasswordRequired;
+    }
     if (result != 0) {
         SendTo(c, WriteRoomFrame(kRoomLogin, "", {{3, result}, {4, roomId}}));
         return;

@@ -72,6 +72,9 @@ public:
 
     // The result word of the login reply for a room; 0 (the default) lets users in.
     void SetEnterResult(int32_t roomId, int32_t result);
+    // Locks a room: an entry whose login record's 64-byte password field
+    // (byte 8 of the login body) is not the text, zero-padded, gets 4103.
+    void SetRoomPassword(int32_t roomId, const std::string& passwordField);
     // Closes every connection, or the ones of one user; their users leave their rooms.
     void DropConnections();
     void DropUser(int32_t userId);
@@ -130,6 +133,7 @@ private:
     mutable std::condition_variable m_changed;
     std::vector<Connection> m_connections;
     std::map<int32_t, int32_t> m_enterResults;
+    std::map<int32_t, std::string> m_passwords; // 64 bytes each
     std::vector<RoomReceived> m_received;
     bool m_dropRequested = false;
     int32_t m_dropUser = 0; // 0: every connection

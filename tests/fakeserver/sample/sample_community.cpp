@@ -91,7 +91,7 @@ std::string SampleChannelPage(const std::string& webBase, int32_t channel)
     return webBase + "/hall/channel" + std::to_string(channel) + ".html";
 }
 
-RoomListScript SampleRoomList(const std::string& webBase, uint32_t roomServer, int32_t roomPort)
+RoomListScript SampleRoomList(const std::string& webBase, uint32_t roomServer, int32_t roomPort, int32_t partnerId)
 {
     RoomListScript list;
     list.version = 1;
@@ -113,6 +113,8 @@ RoomListScript SampleRoomList(const std::string& webBase, uint32_t roomServer, i
         room.sortOrder = 20000 - r.id;
         room.address = roomServer;
         room.port = roomPort;
+        room.roomKind = 1;
+        room.partnerId = partnerId;
         list.rooms.push_back(room);
     }
     return list;

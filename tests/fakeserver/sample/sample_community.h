@@ -46,7 +46,8 @@ uint16_t SampleWebPort();
 // The channel's page on the web host ("http://host:port").
 std::string SampleChannelPage(const std::string& webBase, int32_t channel);
 // The room list as the hall's stream sends it, rooms on the room server.
-RoomListScript SampleRoomList(const std::string& webBase, uint32_t roomServer, int32_t roomPort);
+// The rooms are standard rooms (kind 1) of the partner site given.
+RoomListScript SampleRoomList(const std::string& webBase, uint32_t roomServer, int32_t roomPort, int32_t partnerId = 0);
 // The status poll answers with the online counts in its body (word 4 their
 // number).
 void AnswerStatusPollWithSampleCounts(FakeHallServer& server);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <future>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -203,4 +204,28 @@ TEST_F(CrossProcessTest, AnotherProcessReachesTheWindow)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(got, 1234);
+}
+
+TEST_F(CrossProcessTest, ARegistryOthersCouldEnterIsNeverUsed)
+{
+    // Our own runtime folder left open to others is closed again.
+    ASSERT_EQ(::chmod(runtime.path().c_str(), 0755), 0);
+    HWND window = AllocateWindowHandle();
+    CCrossProcessWindow receiver(window, u"Main", [](UINT, WPARAM, LPARAM) -> LRESULT { return 1; });
+    ASSERT_TRUE(receiver.IsOpen());
+    struct stat info{};
+    ASSERT_EQ(::stat(runtime.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+
+    // A registry others may write to could hold their sockets: nothing is
+    // opened, found or sent there.
+    std::string registry = crossproc::RegistryFolder();
+    ASSERT_EQ(::chmod(registry.c_str(), 0733), 0);
+    CCrossProcessWindow refused(AllocateWindowHandle(), u"Main", [](UINT, WPARAM, LPARAM) -> LRESULT { return 1; });
+    EXPECT_FALSE(refused.IsOpen());
+    EXPECT_EQ(FindCrossProcessWindow(u"Main"), nullptr);
+    DWORD_PTR result = 0;
+    EXPECT_FALSE(SendCrossProcessMessageTimeout(window, 0x401, 0, 0, SMTO_BLOCK, 10000, &result));
+    ::chmod(registry.c_str(), 0700);
+    EXPECT_TRUE(SendCrossProcessMessageTimeout(window, 0x401, 0, 0, SMTO_BLOCK, 10000, &result));
 }

@@ -1,0 +1,358 @@
+// Entering rooms: every way in (hall pages, web links, the command line,
+// the hall's text reply, the automatic room after login) ends in EnterRoom,
+// which makes the room window the kind needs, connects it, waits for the
+// result and turns refusals into messages.
+#include "main_frame_dlg.h"
+
+#include "dialog_login.h"
+#include "dialog_msg_box.h"
+#include "dialog_password.h"
+#include "dialog_room_full.h"
+#include "dialog_waitting.h"
+#include "global_data.h"
+#include "hall_messages.h"
+#include "room_entry_rules.h"
+#include "room_messages.h"
+#include "room_windows.h"
+#include "user_rights.h"
+#include "web_command_text.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+std::function<unsigned()>& RandomSource()
+{
+    static std::function<unsigned()> random;
+    return random;
+}
+
+// The waiting box asks the room window through this.
+class CWaitedRoomWindow : public IWaitedRoom {
+public:
+    explicit CWaitedRoomWindow(CPlayerDlg* room) : m_room(room) {}
+    int GetEnterResult(int* result) override { return m_room->GetEnterResult(result); }
+    void GiveUpEntry() override { m_room->GiveUpEntry(); }
+
+private:
+    CPlayerDlg* m_room;
+};
+
+std::vector<HallRoomRecord> HallRooms()
+{
+    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetRoomListLock());
+    std::vector<HallRoomRecord> rooms;
+    for (const auto& room : g_GlobalData.GetRoomList())
+        rooms.push_back(*room);
+    return rooms;
+}
+
+LONG OwnInvisible() { return CUserRights::IsInvisible(g_GlobalData.CurrentUser.roleWord); }
+
+// The room window asks its yes/no questions with the skinned message box.
+const bool kQuestionInstalled = [] {
+    CPlayerDlg::SetQuestion([](CWnd* parent, const CString& text) { return ShowMessageBox(text, 0x4 | 0x20, parent) == 6; });
+    return true;
+}();
+
+} // namespace
+
+void CMainFrameDlg::SetRoomRandomSource(std::function<unsigned()> random) { RandomSource() = std::move(random); }
+
+int CMainFrameDlg::CreateRoomWindow(LONG kind, LONG partner)
+{
+    if (m_pRoomDlg && m_pRoomDlg->GetRoomKind() != kind)
+        CloseRoomWindow();
+    if (m_pRoomDlg) {
+        m_pRoomDlg->KillCloseTimer();
+        return 1;
+    }
+    CPlayerDlg* room = nullptr;
+    switch (RoomWindowClassFor(kind, g_GlobalData.ROOMMODE)) {
+    case RoomWindowClass::BigScreen:
+        room = new CBigScreenDlg;
+        g_GlobalData.KtvRoom = kind == 11;
+        break;
+    case RoomWindowClass::GameScreen: room = new CGameScreenDlg; break;
+    case RoomWindowClass::Standard: room = new CStdRoomDlg; break;
+    case RoomWindowClass::TopScreen: room = new CTopScreenDlg; break;
+    case RoomWindowClass::None: return 0;
+    }
+    room->SetRoomKind(kind);
+    room->SetPartnerId(partner);
+    room->SetEmbedded(nullptr, 0);
+    if (!room->CreateRoomWindow()) {
+        delete room;
+        return 0;
+    }
+    m_pRoomDlg = room;
+    return 1;
+}
+
+void CMainFrameDlg::CloseRoomWindow()
+{
+    if (!m_pRoomDlg)
+        return;
+    CPlayerDlg* room = m_pRoomDlg;
+    m_pRoomDlg = nullptr;
+    room->DestroyWindow();
+    delete room;
+}
+
+int CMainFrameDlg::EnterRoom(const RoomEntryRequest& request)
+{
+    if (m_pRoomFull) {
+        m_pRoomFull->EndDialog(IDOK);
+        m_pRoomFull = nullptr;
+    }
+    m_nEntryPartner = request.partnerCode;
+    const bool existed = m_pRoomDlg != nullptr;
+    if (request.roomId == 0) {
+        ShowMessageBox(kRoomBusyText, 0x40, this);
+        return 0;
+    }
+    if (!CreateRoomWindow(request.roomKind, request.partnerCode))
+        return 0;
+    CString streamUrl;
+    if (IsPlayableStreamUrl(request.streamUrl))
+        streamUrl = request.streamUrl;
+    CString password;
+    for (;;) {
+        int connected = m_pRoomDlg->ConnectRoom(0, request.roomId, request.address, request.port, request.partnerCode,
+                                                password, request.invisible);
+        if (connected == 0) {
+            CloseRoomWindow();
+            return 0;
+        }
+        if (connected != 1)
+            break;
+        if (m_pEnterWaiting)
+            return 0;
+        CWaitedRoomWindow waited(m_pRoomDlg);
+        CDialogWaitting waiting(this, CDialogWaitting::kRoomEntry);
+        waiting.SetRoom(&waited);
+        m_pEnterWaiting = &waiting;
+        INT_PTR answer = waiting.DoModal();
+        m_pEnterWaiting = nullptr;
+        if (!m_pRoomDlg)
+            return 0;
+        if (answer != IDOK) {
+            CloseRoomWindow();
+            return 0;
+        }
+        int code = 0;
+        int inRoom = m_pRoomDlg->GetEnterResult(&code);
+        if (code == 0 && !inRoom) {
+            CloseRoomWindow();
+            return 0;
+        }
+        if (code == kEnterPasswordRequired) {
+            CDialogPassword ask(this);
+            ask.SetPromptText(nullptr);
+            if (ask.DoModal() != IDOK) {
+                CloseRoomWindow();
+                return 0;
+            }
+            ask.GetPassword(password);
+            continue;
+        }
+        if (code == kEnterRoomFull) {
+            CloseRoomWindow();
+            CDialogRoomFull full(this);
+            full.SetTitleText(u"提示");
+            m_pRoomFull = &full;
+            full.DoModal();
+            m_pRoomFull = nullptr;
+            return 0;
+        }
+        if (const char16_t* refusal = RoomEntryRefusalText(code)) {
+            CloseRoomWindow();
+            ShowMessageBox(refusal, 0x40, this);
+            return 0;
+        }
+        break;
+    }
+    if (!streamUrl.IsEmpty() && request.noStream == 0) {
+        auto ticket = ParseStreamUrl(streamUrl);
+        if (!ticket ||
+            !m_pRoomDlg->ConfirmTicket(ticket->pid, ticket->type, ticket->tf, request.ticketText, 0))
+            return 0;
+    }
+    m_pRoomDlg->ResetPanelHeight(!existed);
+    if (request.roomKind == 10)
+        static_cast<CGameScreenDlg*>(m_pRoomDlg)->SetCurrentGame(request.gameId, request.gameName);
+    if (m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    return 1;
+}
+
+void CMainFrameDlg::EnterRoomById(DWORD roomId)
+{
+    BYTE copy[CHallRoomList::kRoomInfoSize];
+    g_GlobalData.GetRoomInfo(static_cast<LONG>(roomId), copy);
+    const auto* room = reinterpret_cast<const HallRoomRecord*>(copy);
+    if (room->status != 0) {
+        RoomEntryRequest request;
+        request.roomId = roomId;
+        request.address = static_cast<DWORD>(room->status);
+        request.port = static_cast<WORD>(room->tag114);
+        request.roomKind = room->roomKind;
+        request.invisible = CUserRights::IsInvisible(g_GlobalData.OwnRoomUser.roleWord);
+        EnterRoom(request);
+        return;
+    }
+    if (m_pCarrow)
+        m_pCarrow->RequestText(roomId, g_GlobalData.GetNetworkArea(), 0);
+}
+
+void CMainFrameDlg::EnterRandomRoom()
+{
+    if (m_bRandomRoomDone)
+        return;
+    std::function<unsigned()> random = RandomSource();
+    if (!random) {
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        random = [] { return static_cast<unsigned>(std::rand()); };
+    }
+    LONG own = g_GlobalData.GetPartnerId();
+    LONG second = g_GlobalData.PartnerSiteCount > 1 ? g_GlobalData.PartnerSites[1].id : own;
+    auto request = ChooseRandomRoom(HallRooms(), own, second, m_connector.m_nLoginValue,
+                                    g_GlobalData.GetNetworkArea(), random);
+    if (!request)
+        return;
+    request->invisible = OwnInvisible();
+    m_bRandomRoomDone = 1;
+    EnterRoom(*request);
+}
+
+void CMainFrameDlg::EnterRoomAfterLogin()
+{
+    if (g_GlobalData.RoomToEnter != 0) {
+        EnterRoomById(static_cast<DWORD>(g_GlobalData.RoomToEnter));
+        return;
+    }
+    bool listed;
+    {
+        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetRoomListLock());
+        listed = !g_GlobalData.GetRoomList().empty();
+    }
+    // The list comes on the streams that the login opens.
+    if (!listed)
+        m_bRandomRoomPending = 1;
+    else
+        EnterRandomRoom();
+}
+
+// wParam 1: only the "roomid=" room (a login no window asked for).
+LRESULT CMainFrameDlg::OnRoomAfterLogin(WPARAM onlyNamedRoom, LPARAM)
+{
+    if (onlyNamedRoom && g_GlobalData.RoomToEnter == 0)
+        return 0;
+    EnterRoomAfterLogin();
+    return 0;
+}
+
+void CMainFrameDlg::OnRoomListArrived()
+{
+    if (!m_bRandomRoomPending)
+        return;
+    m_bRandomRoomPending = 0;
+    EnterRandomRoom();
+}
+
+LRESULT CMainFrameDlg::OnExternalEnterRoom(WPARAM roomId, LPARAM)
+{
+    RoomEntryRequest request;
+    bool found = false;
+    {
+        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetRoomListLock());
+        if (const HallRoomRecord* room = g_GlobalData.FindRoom(static_cast<LONG>(roomId))) {
+            found = true;
+            request.roomId = static_cast<DWORD>(roomId);
+            request.address = static_cast<DWORD>(room->status);
+            request.port = RoomPortFor(*room, g_GlobalData.GetNetworkArea());
+            request.roomKind = room->roomKind;
+            request.partnerCode = room->partnerId;
+        }
+    }
+    if (!found) {
+        if (m_pCarrow)
+            m_pCarrow->RequestText(roomId, g_GlobalData.GetNetworkArea(), 0);
+        return 0;
+    }
+    request.invisible = OwnInvisible();
+    EnterRoom(request);
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnEnterRoomIdMsg(WPARAM roomId, LPARAM)
+{
+    if (roomId == 0)
+        return 0;
+    g_GlobalData.RoomToEnter = static_cast<int>(roomId);
+    if (!m_pLoginDlg || !m_pLoginDlg->GetSafeHwnd())
+        EnterRoomById(static_cast<DWORD>(roomId));
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnRoomWindowClosed(WPARAM, LPARAM)
+{
+    CloseRoomWindow();
+    ShowWindow(SW_RESTORE);
+    SetForegroundWindow();
+    return 0;
+}
+
+// The hall answers a text query for a room it did not list with where the
+// room is: the hall's own word, so its address is dialled.
+LRESULT CMainFrameDlg::OnHallTextNotice(WPARAM kind, LPARAM text)
+{
+    std::unique_ptr<CString> owned(reinterpret_cast<CString*>(text));
+    if (kind != 0 || !owned)
+        return 0;
+    RoomLinkValues room = ParseRoomLink(*owned);
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->ShowWindow(SW_HIDE);
+    RoomEntryRequest request;
+    request.roomId = room.roomId;
+    request.address = room.address;
+    request.port = room.port;
+    request.roomKind = room.roomKind;
+    request.partnerCode = room.roomKind == 6 && g_GlobalData.PartnerSiteCount > 1 ? g_GlobalData.PartnerSites[1].id : 0;
+    request.invisible = OwnInvisible();
+    EnterRoom(request);
+    return 0;
+}
+
+void CMainFrameDlg::RunRoomLink(const CString& text)
+{
+    m_lastRoomLink = ParseRoomLink(text);
+    const RoomLinkValues& link = m_lastRoomLink;
+    const int area = g_GlobalData.GetNetworkArea();
+    RoomEntryRequest request;
+    request.roomId = link.roomId;
+    request.address = link.AddressFor(area);
+    request.port = link.PortFor(area);
+    request.roomKind = link.roomKind;
+    request.invisible = link.invisible;
+    request.gameName = link.gameName.IsEmpty() ? nullptr : link.gameName.GetString();
+    request.gameId = link.gameId;
+    request.partnerCode = link.partnerCode;
+    // A page or another program may name any address: a room the hall did
+    // not list is dialled only at a room server the hall announced, and
+    // otherwise asked of the hall.
+    if (link.roomId != 0) {
+        std::vector<HallRoomRecord> rooms = HallRooms();
+        bool listed = false;
+        for (const HallRoomRecord& room : rooms)
+            listed = listed || static_cast<DWORD>(room.roomId) == link.roomId;
+        if (!listed && !IsAnnouncedRoomServer(rooms, request.address)) {
+            EnterRoomById(link.roomId);
+            return;
+        }
+    }
+    EnterRoom(request);
+}

@@ -1,0 +1,130 @@
+// Web commands: a page or another program hands the main window a room link
+// or a user command through WM_COPYDATA; it is stored as the pending command
+// and carried out at once (or by the hall timers), on the UI thread.
+#include "main_frame_dlg.h"
+
+#include "client_app.h"
+#include "dialog_login.h"
+#include "dialog_waitting.h"
+#include "global_data.h"
+#include "hall_messages.h"
+#include "player_dlg.h"
+#include "third_login_reply.h"
+#include "ticks.h"
+#include "web_command_inbox.h"
+
+#include <cstring>
+
+BOOL CMainFrameDlg::OnCopyData(CWnd*, COPYDATASTRUCT* data)
+{
+    CClientApp* app = GetClientApp();
+    if (!app || !data)
+        return FALSE;
+    CopyDataStep step = StoreWebCommand(app->m_webCommand, *data, m_bHallPagesPending, GetTickCount());
+    // The sender waits for the dispatch, a modal login wait included.
+    if (step.dispatchCode)
+        SendMessage(WM_WEB_COMMAND, step.dispatchCode, 0);
+    return step.accepted;
+}
+
+void CMainFrameDlg::DispatchPendingWebCommand()
+{
+    CClientApp* app = GetClientApp();
+    if (app && !app->m_webCommand.IsEmpty())
+        SendMessage(WM_WEB_COMMAND, app->m_webCommand.code, 0);
+}
+
+LRESULT CMainFrameDlg::OnWebCommand(WPARAM code, LPARAM)
+{
+    CClientApp* app = GetClientApp();
+    if (!app || app->m_webCommand.IsEmpty())
+        return 1;
+    // Taken before it runs: a command may open a modal loop that lets the next one in.
+    CString text = app->m_webCommand.text;
+    app->m_webCommand.Clear();
+    if (code == kWebCommandRoomLink)
+        RunRoomLink(text);
+    else if (code == kWebCommandUser)
+        RunUserCommand(text);
+    return 1;
+}
+
+bool CMainFrameDlg::OnThirdLoginReply(const CString& json)
+{
+    HallUserRecord user = g_GlobalData.CurrentUser;
+    bool filled = ReadThirdLoginReply(json, user);
+    // A reply that lacks a member still leaves what it read, as the record shows.
+    if (std::memcmp(&user, &g_GlobalData.CurrentUser, sizeof user) != 0)
+        g_GlobalData.SetCurrentUser(user);
+    return filled;
+}
+
+void CMainFrameDlg::RefreshRoomBalance()
+{
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->RefreshBalance();
+}
+
+void CMainFrameDlg::RunUserCommand(const CString& text)
+{
+    UserCommand command = ParseUserCommand(text);
+    HallUserRecord user = g_GlobalData.CurrentUser;
+    switch (command.kind) {
+    case UserCommandKind::Login:
+        if (!m_pLoginDlg) {
+            CDialogWaitting waiting(this, CDialogWaitting::kWebLogin);
+            SetWaitingRequester(&waiting);
+            waiting.SetAccount(command.name, command.password);
+            waiting.DoModal();
+            SetWaitingRequester(nullptr);
+        } else if (m_pLoginDlg->GetSafeHwnd()) {
+            m_pLoginDlg->LoginWithCredentials(command.name, command.password);
+        }
+        break;
+    case UserCommandKind::ThirdLogin:
+        if (command.json.IsEmpty() || !OnThirdLoginReply(command.json))
+            break;
+        PostMessage(WM_LOGIN_FINISHED, 0, 0);
+        if (m_pCarrow)
+            m_pCarrow->RefreshAccount(g_GlobalData.CurrentUser.userId);
+        DestroyLoginDialog();
+        break;
+    case UserCommandKind::StoreMoney:
+        user.dotMoney = command.dotMoney;
+        user.lockedMoney = command.storeMoney;
+        g_GlobalData.SetCurrentUser(user);
+        m_userInfo.OnMoneyChanged();
+        RefreshRoomBalance();
+        break;
+    case UserCommandKind::ExchangePean:
+        if (command.goldenPean != 0) {
+            user.money = command.goldenPean;
+            user.dotMoney = command.dotMoney;
+            g_GlobalData.SetCurrentUser(user);
+        }
+        m_userInfo.OnMoneyChanged();
+        RefreshRoomBalance();
+        break;
+    case UserCommandKind::ChangeRoom:
+        if (command.result > 0 && m_pRoomDlg && m_pRoomDlg->GetSafeHwnd()) {
+            LONG roomId = m_pRoomDlg->GetConnection().GetRoomId();
+            g_GlobalData.SetRoomName(roomId, command.name);
+            m_pRoomDlg->SetRoomTitle(command.name, roomId);
+        }
+        break;
+    case UserCommandKind::UserInfo:
+    case UserCommandKind::None:
+        break;
+    }
+}
+
+DWORD CMainFrameDlg::GetLinkServerIp(DWORD roomId, DWORD addressTried) const
+{
+    if (roomId == 0 || roomId != m_lastRoomLink.roomId)
+        return 0;
+    if (m_lastRoomLink.address && m_lastRoomLink.address != addressTried)
+        return m_lastRoomLink.address;
+    if (m_lastRoomLink.areaTwoAddress && m_lastRoomLink.areaTwoAddress != addressTried)
+        return m_lastRoomLink.areaTwoAddress;
+    return 0;
+}

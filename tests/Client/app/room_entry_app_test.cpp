@@ -1,0 +1,253 @@
+// Entering rooms end to end: the fake hall lists rooms on a fake room
+// server; the client enters them from the hall's message, a web command of
+// another process, or the hall's text reply, and shows the room server's
+// refusals, asks for a room's password and leaves by the close box.
+#include "app_harness.h"
+
+#include "dialog_login.h"
+#include "dialog_msg_box.h"
+#include "dialog_password.h"
+#include "fake_room_server.h"
+#include "global_data.h"
+#include "hall_messages.h"
+#include "html_messages.h"
+#include "main_frame_dlg.h"
+#include "next_modal.h"
+#include "player_dlg.h"
+#include "textconv.h"
+#include "ui_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+
+using apptest::AppHarness;
+using apptest::RunInChild;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+constexpr int32_t kOpenRoom = 10001, kLockedRoom = 10007, kUnlistedRoom = 10009, kTesterId = 20000001;
+
+struct RoomCase {
+    int32_t roomId;
+    int32_t code; // what the room server answers
+    const char16_t* text;
+};
+const RoomCase kRefusals[] = {{10002, 4122, u"需要门票才能进入！"},
+                              {10003, 4113, u"你刚刚被请出该房间，20分钟内不能重新进入！"},
+                              {10004, 4118, u"你被添加进房间黑名单了！"},
+                              {10005, -1009, u"你被封IP了！"}};
+
+// Rooms of another partner site (9) unless told: the client enters none of them by itself.
+fake::FakeRoom Room(int32_t id, const char* name, const fake::FakeRoomServer& server, int32_t partner = 9)
+{
+    fake::FakeRoom room;
+    room.roomId = id;
+    room.name = name;
+    room.address = server.address();
+    room.port = server.port();
+    room.roomKind = 1;
+    room.partnerId = partner;
+    return room;
+}
+
+// A room server on the hall's loopback address with the rooms above; the
+// hall lists all but the unlisted one, which only its text query knows.
+class RoomWorld {
+public:
+    explicit RoomWorld(AppHarness& app, int32_t openRoomPartner = 9)
+        : m_server(fake::FakeRoomServer::Options{app.host(), 0})
+    {
+        started = m_server.Start();
+        fake::RoomListScript list;
+        list.rooms.push_back(Room(kOpenRoom, "测试房间一", m_server, openRoomPartner));
+        for (const RoomCase& c : kRefusals) {
+            list.rooms.push_back(Room(c.roomId, "房间", m_server));
+            m_server.SetEnterResult(c.roomId, c.code);
+        }
+        list.rooms.push_back(Room(kLockedRoom, "上锁的房间", m_server));
+        m_server.SetRoomPassword(kLockedRoom, "DCBB2B7AD8888E3C"); // "abc" as the client enciphers it
+        app.hall().streams().SetRoomList(list);
+        app.hall().SetTextQueryRooms({Room(kUnlistedRoom, "未列出的房间", m_server)});
+    }
+    fake::FakeRoomServer& server() { return m_server; }
+    bool started = false;
+
+private:
+    fake::FakeRoomServer m_server;
+};
+
+void LogIn(CMainFrameDlg& main)
+{
+    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+    CDialogLogin* dialog = main.GetLoginDialog();
+    dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
+    dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kOpenRoom) != nullptr; }, kWaitMs));
+}
+
+bool IsMember(fake::FakeRoomServer& server, int32_t roomId)
+{
+    std::vector<int32_t> members = server.Members(roomId);
+    return std::find(members.begin(), members.end(), kTesterId) != members.end();
+}
+
+// In the room: its window maximised with the room's name, the hall minimised.
+void ExpectInRoom(CMainFrameDlg& main, fake::FakeRoomServer& server, int32_t roomId)
+{
+    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() && main.IsIconic(); }, kWaitMs));
+    CPlayerDlg* room = main.GetRoomWindow();
+    EXPECT_TRUE(room->IsZoomed());
+    EXPECT_EQ(room->GetConnection().GetRoomId(), roomId);
+    EXPECT_TRUE(server.WaitMembers(roomId, 1, kWaitMs));
+    EXPECT_TRUE(IsMember(server, roomId));
+}
+
+// The close box leaves the room and deletes its window; the hall comes back.
+void LeaveByCloseBox(CMainFrameDlg& main, fake::FakeRoomServer& server, int32_t roomId)
+{
+    main.GetRoomWindow()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr && !main.IsIconic(); }, kWaitMs));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return !IsMember(server, roomId); }, kWaitMs));
+}
+
+} // namespace
+
+TEST(LanmoorRoomEntry, AfterLoginTheClientEntersARoomOfItsPartnerByItself)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        RoomWorld world(app, 1); // the open room is the only one of the client's partner (builder 1)
+        ASSERT_TRUE(world.started);
+        unsigned draws = 0;
+        CMainFrameDlg::SetRoomRandomSource([&draws] { return draws++ == 0 ? 99u : 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main);
+            ExpectInRoom(main, world.server(), kOpenRoom);
+            EXPECT_EQ(draws, 2u);
+            if (const char* folder = std::getenv("OSTREL_ROOM_SHOT")) {
+                uitest::PumpUntil([] { return false; }, 1000);
+                EXPECT_TRUE(uitest::SaveScreenGrab(main.GetRoomWindow(), std::string(folder) + "room_window.png"));
+            }
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+TEST(LanmoorRoomEntry, EntersAListedRoomAndShowsTheRefusalsOfOthers)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        RoomWorld world(app);
+        ASSERT_TRUE(world.started);
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main);
+            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kOpenRoom, 0);
+            ExpectInRoom(main, world.server(), kOpenRoom);
+            EXPECT_EQ(WideToUtf8(main.GetRoomWindow()->GetTitleText().GetString()), "测试房间一（房间号：10001）");
+            LeaveByCloseBox(main, world.server(), kOpenRoom);
+
+            for (const RoomCase& c : kRefusals) {
+                SCOPED_TRACE(c.code);
+                CString shown;
+                uitest::NextModal<CDialogMsgBox> next([&](CDialogMsgBox& box) {
+                    shown = box.GetText();
+                    box.EndDialog(IDOK);
+                });
+                main.PostMessage(WM_EXTERNAL_ENTER_ROOM, static_cast<WPARAM>(c.roomId), 0);
+                ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+                EXPECT_EQ(WideToUtf8(shown.GetString()), WideToUtf8(c.text));
+                EXPECT_EQ(main.GetRoomWindow(), nullptr);
+            }
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+TEST(LanmoorRoomEntry, ALockedRoomAsksUntilTheServerTakesThePassword)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        RoomWorld world(app);
+        ASSERT_TRUE(world.started);
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main);
+            auto type = [](const char16_t* password) {
+                return [password](CDialogPassword& ask) {
+                    ask.GetDlgItem(IDC_PASSWORD_EDIT)->SetWindowText(password);
+                    ask.SendMessage(WM_COMMAND, IDOK, 0);
+                };
+            };
+            {
+                // Cancelling the question leaves no room window.
+                uitest::NextModal<CDialogPassword> cancel([](CDialogPassword& ask) { ask.EndDialog(IDCANCEL); });
+                main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kLockedRoom, 0);
+                ASSERT_TRUE(uitest::PumpUntil([&] { return cancel.Ran(); }, kWaitMs));
+                EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            }
+            uitest::NextModal<CDialogPassword> wrong(type(u"abd"));
+            uitest::NextModal<CDialogPassword> right(type(u"abc"));
+            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kLockedRoom, 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return right.Ran(); }, kWaitMs));
+            EXPECT_TRUE(wrong.Ran());
+            ExpectInRoom(main, world.server(), kLockedRoom);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+TEST(LanmoorRoomEntry, WebCommandsOfAnotherProgramEnterRooms)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        RoomWorld world(app);
+        ASSERT_TRUE(world.started);
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main);
+            // The tool's answer line ("TRUE", "FALSE"), from a thread so the
+            // client's window keeps being served.
+            auto send = [](const std::string& code, const std::string& text) {
+                return std::async(std::launch::async, [=] {
+                    std::string command = std::string(OSTREL_SEND_WEB_COMMAND) + " " + code + " '" + text + "'";
+                    std::string answer;
+                    if (FILE* out = ::popen(command.c_str(), "r")) {
+                        char line[64] = {};
+                        while (std::fgets(line, sizeof line, out))
+                            answer += line;
+                        ::pclose(out);
+                    }
+                    return answer;
+                });
+            };
+            // 12001 is not a web command: the window answers FALSE.
+            auto refused = send("12001", "zwlive://EnterRoom/?roomid=10001");
+            ASSERT_TRUE(uitest::PumpUntil([&] { return refused.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs));
+            EXPECT_EQ(refused.get(), "FALSE\n");
+            EXPECT_EQ(main.GetRoomWindow(), nullptr);
+
+            auto link = send("12000", "zwlive://EnterRoom/?roomid=10001");
+            ExpectInRoom(main, world.server(), kOpenRoom);
+            LeaveByCloseBox(main, world.server(), kOpenRoom);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return link.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs));
+            EXPECT_EQ(link.get(), "TRUE\n");
+
+            // A room the hall did not list is asked of the hall, whatever
+            // address the link names.
+            auto unlisted = send("12009", "zwlive://EnterRoom/?roomid=10009&ip=127.0.0.99&port=1");
+            ExpectInRoom(main, world.server(), kUnlistedRoom);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return unlisted.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
