@@ -98,6 +98,9 @@ public:
     CDialogLogin* GetLoginDialog() const { return m_pLoginDlg; }
     int GetShowCount() const { return m_nShowCount; }
     LONG GetLastRoundTrip() const { return m_nLastRoundTrip; }
+    // Where netrate.bmp's frame stands: the right of the bottom band.
+    CRect LatencyStripRect() const;
+    const CToolTipCtrl& GetLatencyTip() const { return m_latencyTip; }
 
     // The hall: its panes, pages and the room window's relays.
     bool IsHallReady() override { return m_leftView.m_hWnd != nullptr; }
@@ -146,6 +149,8 @@ protected:
     afx_msg LRESULT OnSwitchAccount(WPARAM, LPARAM);
 
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnDestroy();
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
@@ -206,6 +211,7 @@ private:
     bool m_bWebCommandTimer = false;
     CLatencySampler m_latency;
     LONG m_nLastRoundTrip = 0;
+    CToolTipCtrl m_latencyTip;
     int m_nShowCount = 0;
     int m_nAreaInUse = 0;
     int m_bStreamsOpened = 0;

@@ -7,6 +7,7 @@
 #include "dialog_login.h"
 #include "global_data.h"
 #include "hall_pages.h"
+#include "latency_indicator.h"
 #include "main_frame_dlg.h"
 #include "paths.h"
 #include "profile.h"
@@ -174,6 +175,19 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             EXPECT_NE(FindChild(tree, lists, u"关注房间"), nullptr);
             EXPECT_NE(FindChild(tree, lists, u"最近去过的房间"), nullptr);
             EXPECT_NE(FindChild(tree, music, u"流行金曲"), nullptr);
+
+            // The latency strip's tip names the line and the last round trip,
+            // and goes once the pointer leaves the strip.
+            const CRect strip = main.LatencyStripRect();
+            ASSERT_FALSE(strip.IsRectEmpty());
+            uitest::MouseMove(&main, strip.CenterPoint());
+            CString tip;
+            main.GetLatencyTip().GetText(tip, &main, 1);
+            EXPECT_EQ(tip, LatencyTip(static_cast<int>(main.GetLastRoundTrip()), main.GetAreaInUse()));
+            EXPECT_TRUE(main.GetLatencyTip().IsActive());
+            uitest::MouseMove(&main, CPoint(strip.left - 60, strip.top));
+            EXPECT_EQ(main.GetLatencyTip().GetToolCount(), 0);
+            EXPECT_FALSE(main.GetLatencyTip().IsActive());
 
             // A sub-channel opens its page.
             HTREEITEM sub = FindChild(tree, hot, u"新人推荐");
