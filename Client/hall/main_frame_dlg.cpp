@@ -8,6 +8,8 @@
 #include "html_messages.h"
 #include "hot_keys.h"
 #include "language_table.h"
+#include "latency_indicator.h"
+#include "dc_scopes.h"
 #include "paths.h"
 #include "player_dlg.h"
 #include "room_messages.h"
@@ -30,6 +32,8 @@ CMainFrameDlg::CarrowFactory& Factory()
 constexpr const char16_t* kFrameBitmaps[] = {u"main_huawen1.bmp", u"main_huawen2.bmp", u"mainmin.bmp",
                                              u"mainmax.bmp",      u"mainstore.bmp",    u"mainclose.bmp",
                                              u"hallmenu.bmp",     u"tabctrl_item.bmp", u"netrate.bmp"};
+constexpr size_t kNetRateBitmap = 8;
+constexpr COLORREF kVersionText = 0xFFFFFF;
 constexpr UINT kTrayMenuMessage = WM_USER + 517;
 constexpr UINT kCrossProcessSendMs = 10000;
 
@@ -47,6 +51,8 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_TIMER()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
     ON_WM_DESTROY()
     ON_WM_SYSCOMMAND()
     ON_WM_COPYDATA()
@@ -310,10 +316,7 @@ void CMainFrameDlg::OnHallTick()
     if (!m_latency.Tick())
         return;
     m_nLastRoundTrip = m_pCarrow->GetRoundTrip();
-    CRect client;
-    GetClientRect(&client);
-    const int top = (GetCaptionHeight() - 19) / 2;
-    CRect strip(client.right - 40, top, client.right - 6, top + 19);
+    CRect strip = LatencyStripRect();
     InvalidateRect(&strip, FALSE);
 }
 
@@ -367,6 +370,8 @@ BOOL CMainFrameDlg::PreTranslateMessage(MSG* msg)
             ::SendMessageW(msg->hwnd, WM_KEYDOWN, VK_ESCAPE, msg->lParam);
         return TRUE;
     }
+    if (m_latencyTip.m_hWnd && msg->hwnd == m_hWnd)
+        m_latencyTip.RelayEvent(msg);
     return CDialogBase::PreTranslateMessage(msg);
 }
 
@@ -447,6 +452,17 @@ void CMainFrameDlg::OnPaintBackground(CDC* dc)
     const int top = GetTitleBarHeight();
     dc->FillSolidRect(GetLeftBorder(), top, client.Width() - GetLeftBorder() - GetRightBorder(),
                       client.Height() - top - GetBottomBorder(), g_SkinManager.DialogColor);
+    CDCSaver saved(dc);
+    dc->SelectObject(&g_SkinManager.NormalFont);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kVersionText);
+    dc->TextOut(12, client.bottom - GetBottomBorder() + 7, CString(u"当前版本：") + m_strVersion);
+    if (m_frameBitmaps.size() > kNetRateBitmap && m_frameBitmaps[kNetRateBitmap]) {
+        const CRect strip = LatencyStripRect();
+        const int frame = LatencyFrame(static_cast<int>(m_nLastRoundTrip), m_nAreaInUse);
+        DrawTransparentCell(dc, strip.left, strip.top, strip.right, strip.bottom, m_frameBitmaps[kNetRateBitmap],
+                            kLatencyFrames, frame, nullptr, kSkinKey);
+    }
     if (m_frameBitmaps.size() >= 2) {
         DrawTransparentCell(dc, 6, 0, 0, 0, m_frameBitmaps[0], 1, 0, nullptr, kSkinKey);
         BITMAP bm{};
@@ -456,3 +472,45 @@ void CMainFrameDlg::OnPaintBackground(CDC* dc)
 }
 
 void CMainFrameDlg::OnFrameResized() {}
+
+CRect CMainFrameDlg::LatencyStripRect() const
+{
+    BITMAP bm{};
+    if (m_frameBitmaps.size() <= kNetRateBitmap || !m_frameBitmaps[kNetRateBitmap] ||
+        !GetObjectW(m_frameBitmaps[kNetRateBitmap], sizeof(bm), &bm))
+        return {};
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    const int width = bm.bmWidth / kLatencyFrames;
+    const int top = client.bottom - GetBottomBorder() + (GetBottomBorder() - bm.bmHeight) / 2 + 2;
+    return CRect(client.right - 48 - width, top, client.right - 48, top + bm.bmHeight);
+}
+
+void CMainFrameDlg::OnMouseMove(UINT flags, CPoint point)
+{
+    const CRect strip = LatencyStripRect();
+    if (!strip.IsRectEmpty() && strip.PtInRect(point)) {
+        if (!m_latencyTip.m_hWnd && m_latencyTip.Create(this, 0))
+            m_latencyTip.SetMaxTipWidth(400);
+        if (m_latencyTip.m_hWnd) {
+            const CString tip = LatencyTip(static_cast<int>(m_nLastRoundTrip), m_nAreaInUse);
+            if (m_latencyTip.GetToolCount() == 0)
+                m_latencyTip.AddTool(this, tip, &strip, 1);
+            else
+                m_latencyTip.UpdateTipText(tip, this, 1);
+            m_latencyTip.Activate(TRUE);
+        }
+    } else if (m_latencyTip.m_hWnd && m_latencyTip.GetToolCount() > 0) {
+        m_latencyTip.DelTool(this, 1);
+        m_latencyTip.Activate(FALSE);
+    }
+    CDialogBase::OnMouseMove(flags, point);
+}
+
+void CMainFrameDlg::OnLButtonUp(UINT flags, CPoint point)
+{
+    const CRect strip = LatencyStripRect();
+    if (!strip.IsRectEmpty() && strip.PtInRect(point))
+        PostMessage(WM_USER + 512, 3, 0);
+    CDialogBase::OnLButtonUp(flags, point);
+}

@@ -103,6 +103,9 @@ public:
     CDialogLogin* GetLoginDialog() const { return m_pLoginDlg; }
     int GetShowCount() const { return m_nShowCount; }
     LONG GetLastRoundTrip() const { return m_nLastRoundTrip; }
+    // Where netrate.bmp's frame stands: the right of the bottom band.
+    CRect LatencyStripRect() const;
+    const CToolTipCtrl& GetLatencyTip() const { return m_latencyTip; }
 
     // Web commands: the sign-in reply fills the current user; the last room
     // link's other address for a room whose connection failed (0: none).
@@ -168,6 +171,8 @@ protected:
     afx_msg LRESULT OnSwitchAccount(WPARAM, LPARAM);
 
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnDestroy();
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
@@ -246,6 +251,7 @@ private:
     bool m_bHallPagesPending = false; // timer 8 has not fired yet
     CLatencySampler m_latency;
     LONG m_nLastRoundTrip = 0;
+    CToolTipCtrl m_latencyTip;
     int m_nShowCount = 0;
     int m_nAreaInUse = 0;
     int m_bStreamsOpened = 0;

@@ -7,6 +7,7 @@
 #include "dialog_login.h"
 #include "global_data.h"
 #include "hall_pages.h"
+#include "latency_indicator.h"
 #include "main_frame_dlg.h"
 #include "paths.h"
 #include "profile.h"
@@ -142,6 +143,40 @@ std::string SampleChannelFile()
     return bytes;
 }
 
+// The open room window as the main window's relays see it: what it was asked.
+class RoomWindowDouble : public IRoomRelayTarget {
+public:
+    LONG present = 0; // the one user in the room
+    std::vector<std::pair<int, RelayCommand>> commands;
+    std::vector<CString> texts;
+
+    bool GetUser(LONG id, RoomUserRecord& record) override
+    {
+        if (id != present)
+            return false;
+        record = {};
+        record.userId = id;
+        WideCopy(record.name, 32, u"小明");
+        return true;
+    }
+    void SelectChatTarget(const CString&, LONG) override {}
+    void RefreshUserList(LONG) override {}
+    void ShowUserMenu(const RoomUserRecord&) override {}
+    void SendUserCommand(int kind, const RelayCommand& c) override { commands.push_back({kind, c}); }
+    void SendInviteCommand(int kind, const RelayCommand& c) override { commands.push_back({kind, c}); }
+    void ShowSystemText(const CString& t) override { texts.push_back(t); }
+    void ShowSystemMessage(const CString& t) override { texts.push_back(t); }
+    bool IsAllowed(LONG) override { return false; }
+    void AddAllowed(LONG) override {}
+    void RemoveAllowed(LONG) override {}
+    void SendToChatInput(LONG) override {}
+    bool NeedsWatchRequest(LONG) override { return false; }
+    void Watch(LONG) override {}
+    void OnFansMicLeft(int, const RoomUserRecord&) override {}
+    void BlockAutoReply(LONG) override {}
+    void ShowHornDialogText(const CString& t) override { texts.push_back(u"horn:" + t); }
+};
+
 } // namespace
 
 TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
@@ -174,6 +209,36 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             EXPECT_NE(FindChild(tree, lists, u"关注房间"), nullptr);
             EXPECT_NE(FindChild(tree, lists, u"最近去过的房间"), nullptr);
             EXPECT_NE(FindChild(tree, music, u"流行金曲"), nullptr);
+
+            // The latency strip's tip names the line and the last round trip,
+            // and goes once the pointer leaves the strip.
+            const CRect strip = main.LatencyStripRect();
+            ASSERT_FALSE(strip.IsRectEmpty());
+            uitest::MouseMove(&main, strip.CenterPoint());
+            CString tip;
+            main.GetLatencyTip().GetText(tip, &main, 1);
+            EXPECT_EQ(tip, LatencyTip(static_cast<int>(main.GetLastRoundTrip()), main.GetAreaInUse()));
+            EXPECT_TRUE(main.GetLatencyTip().IsActive());
+            uitest::MouseMove(&main, CPoint(strip.left - 60, strip.top));
+            EXPECT_EQ(main.GetLatencyTip().GetToolCount(), 0);
+            EXPECT_FALSE(main.GetLatencyTip().IsActive());
+
+            // A page's script calls reach the room window with the logged-in
+            // account as the sender; without a room window nothing happens.
+            RoomWindowDouble room;
+            room.present = 30000002;
+            main.SendMessage(WM_USER + 5002, 30000002, 0);
+            main.SetRoomRelayTarget(&room);
+            main.SendMessage(WM_USER + 5002, 30000002, 0);
+            const char16_t horn[] = u"喇叭";
+            main.SendMessage(WM_USER + 5007, 0, reinterpret_cast<LPARAM>(horn));
+            main.SetRoomRelayTarget(nullptr);
+            ASSERT_EQ(room.commands.size(), 1u);
+            EXPECT_EQ(room.commands[0].first, 268);
+            EXPECT_EQ(room.commands[0].second, (RelayCommand{20000001, 0, 0}));
+            ASSERT_EQ(room.texts.size(), 2u);
+            EXPECT_EQ(room.texts[0], u"您已经申请观看小明(30000002)的私麦，请等待对方回应");
+            EXPECT_EQ(room.texts[1], u"horn:喇叭");
 
             // A sub-channel opens its page.
             HTREEITEM sub = FindChild(tree, hot, u"新人推荐");
