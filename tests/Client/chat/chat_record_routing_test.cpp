@@ -135,8 +135,9 @@ TEST(ChatRecordRouting, BarTimedNotice)
         EXPECT_EQ(pane.lines.size(), c.lines) << c.name;
         EXPECT_EQ(chat.timer.starts, c.timerStarts) << c.name;
         EXPECT_EQ(chat.state.formatterPicture, c.picture) << c.name;
-        if (c.lines)
+        if (c.lines) {
             EXPECT_EQ(chat.state.timed.text, u"公告") << c.name;  // kept for an emptied pane
+        }
     }
     FakeChat chat;
     CNoticeLineBuilder formatter(ChatBarProfile(), chat.context, chat.state);
