@@ -99,20 +99,39 @@ int GetGiftPicturePath(const ChatContext& context, DWORD propId, CString& pictur
     return 1;
 }
 
-int IsPrivilegedUser(DWORD role)
+namespace {
+
+// Every rank, in the order the say lines try them; the golden mic does not
+// let a user whisper.
+const Predicate kRanks[] = {
+    CUserRights::IsVip1, CUserRights::IsVip2, CUserRights::IsVip3, CUserRights::IsVip4, CUserRights::IsVip5,
+    CUserRights::IsVip6, CUserRights::IsVip7, CUserRights::IsGrandGeneral, CUserRights::IsGeneralWife,
+    CUserRights::IsSysManagerVip7, CUserRights::IsSysManagerVip6, CUserRights::IsRoomOwner,
+    CUserRights::IsDeputyRoomOwner, CUserRights::IsRoomManager, CUserRights::IsSysManager,
+    CUserRights::IsPatrolManager, CUserRights::IsStar1Speaker, CUserRights::IsStar2Speaker,
+    CUserRights::IsStar3Speaker, CUserRights::IsStar4Speaker, CUserRights::IsStar5Host, CUserRights::IsSuperHost,
+    CUserRights::IsHost, CUserRights::IsGoldenMic, CUserRights::IsAreaManager,
+};
+
+int HasRank(DWORD role, bool goldenMic)
 {
-    static const Predicate ranks[] = {
-        CUserRights::IsVip1, CUserRights::IsVip2, CUserRights::IsVip3, CUserRights::IsVip4, CUserRights::IsVip5,
-        CUserRights::IsVip6, CUserRights::IsVip7, CUserRights::IsGrandGeneral, CUserRights::IsGeneralWife,
-        CUserRights::IsSysManagerVip7, CUserRights::IsSysManagerVip6, CUserRights::IsRoomOwner,
-        CUserRights::IsDeputyRoomOwner, CUserRights::IsRoomManager, CUserRights::IsSysManager,
-        CUserRights::IsPatrolManager, CUserRights::IsStar1Speaker, CUserRights::IsStar2Speaker,
-        CUserRights::IsStar3Speaker, CUserRights::IsStar4Speaker, CUserRights::IsStar5Host, CUserRights::IsSuperHost,
-        CUserRights::IsHost, CUserRights::IsGoldenMic, CUserRights::IsAreaManager,
-    };
-    for (Predicate test : ranks) {
+    for (Predicate test : kRanks) {
+        if (test == CUserRights::IsGoldenMic && !goldenMic)
+            continue;
         if (test(role))
             return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int IsPrivilegedUser(DWORD role)
+{
+    return HasRank(role, true);
+}
+
+int MayWhisper(DWORD role)
+{
+    return HasRank(role, false);
 }

@@ -14,3 +14,6 @@ int GetUserRankIcon(const ChatContext& context, DWORD role, DWORD badge, DWORD u
 int GetGiftPicturePath(const ChatContext& context, DWORD propId, CString& picture, CString& name, CString& unit);
 // 1 when the role word grants any rank (a seller or an event badge is none).
 int IsPrivilegedUser(DWORD role);
+// 1 when the role word lets a user other than the viewer whisper: any rank
+// but the golden mic alone.
+int MayWhisper(DWORD role);
