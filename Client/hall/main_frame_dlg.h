@@ -164,7 +164,9 @@ protected:
     afx_msg LRESULT OnOnlineCounts(WPARAM, LPARAM);
     afx_msg LRESULT OnSplitterMoved(WPARAM, LPARAM notify);
     afx_msg LRESULT OnThemeQuery(WPARAM which, LPARAM);
-    afx_msg LRESULT OnShowSettings(WPARAM, LPARAM) { return 0; }
+    // wParam: the list position of the page shown first.
+    afx_msg LRESULT OnShowSettings(WPARAM page, LPARAM);
+    afx_msg LRESULT OnLinkClicked(WPARAM link, LPARAM);
     afx_msg LRESULT OnGameDialogClosed(WPARAM, LPARAM);
     afx_msg LRESULT OnSwitchAccount(WPARAM, LPARAM);
 
