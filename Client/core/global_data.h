@@ -185,6 +185,12 @@ public:
     // Filled by the main window from Carrow's streams.
     std::vector<PackageRecord> Packages;
     std::vector<EventRecord> Events;
+    std::vector<std::pair<LONG, LONG>> PropIds; // {id, value}, never id 1066
+    ActivityRecord Activity = {};
+    CString ActivityLink;
+    std::vector<int> ActivityStageIds, ActivityStageCounts;
+    int PackageReady = 0;
+    int ActivityReady = 0;
 
 private:
     void LoadFrameInfo();

@@ -47,10 +47,11 @@ public:
     // posted as WM_HALL_TEXT_NOTICE.
     void OnTextReply(LONG result, LONG word5, const BYTE* body) override;
     void OnTextReply2(LONG, const BYTE*) override {}
-    void OnEventRecords(LONG, const BYTE*) override {}
+    // Sent to the main window: the records live during the call only.
+    void OnEventRecords(LONG count, const BYTE* records) override;
     void OnAccountStream(LONG, const AccountStreamItem*) override {}
-    void OnPackages(LONG, const PackageRecord*) override {}
-    void OnActivities(const ActivityRecord*) override {}
+    void OnPackages(LONG count, const PackageRecord* packages) override;
+    void OnActivities(const ActivityRecord* activity) override;
 
 private:
     void PostToMain(UINT message, WPARAM wParam, LPARAM lParam);

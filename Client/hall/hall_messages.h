@@ -28,6 +28,10 @@ constexpr UINT WM_STAGE_UPDATE_REQUEST = WM_USER + 704;
 constexpr UINT WM_GAME_UPDATE_REQUEST = WM_USER + 705;
 constexpr UINT WM_LOGIN_DIALOG_CLOSED = WM_USER + 706;
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 1000;
+// Posted by the resource downloaders when they are done or failed.
+constexpr UINT WM_PACKAGE_PICTURES_DONE = WM_USER + 852, WM_PACKAGE_PICTURES_FAILED = WM_USER + 853;
+constexpr UINT WM_ACTIVITY_DONE = WM_USER + 854, WM_ACTIVITY_FAILED = WM_USER + 855;
+constexpr UINT WM_EVENT_PICTURES_DONE = WM_USER + 865, WM_EVENT_PICTURES_FAILED = WM_USER + 866;
 // Posted to itself: the room after login is entered once the login's windows are done.
 constexpr UINT WM_ROOM_AFTER_LOGIN = WM_USER + 1300;
 

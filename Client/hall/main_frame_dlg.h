@@ -23,6 +23,8 @@
 #include "tray_tip_wnd.h"
 #include "updater_launches.h"
 #include "web_command_text.h"
+#include "event_download_gate.h"
+#include "hall_list_records.h"
 #include "wnd_hall_view.h"
 #include "wnd_left_view.h"
 #include "wnd_phone_dwn_bar.h"
@@ -166,7 +168,9 @@ protected:
     afx_msg LRESULT OnOnlineCounts(WPARAM, LPARAM);
     afx_msg LRESULT OnSplitterMoved(WPARAM, LPARAM notify);
     afx_msg LRESULT OnThemeQuery(WPARAM which, LPARAM);
-    afx_msg LRESULT OnShowSettings(WPARAM, LPARAM) { return 0; }
+    // wParam: the list position of the page shown first.
+    afx_msg LRESULT OnShowSettings(WPARAM page, LPARAM);
+    afx_msg LRESULT OnLinkClicked(WPARAM link, LPARAM);
     afx_msg LRESULT OnGameDialogClosed(WPARAM, LPARAM);
     afx_msg LRESULT OnSwitchAccount(WPARAM, LPARAM);
 
@@ -182,6 +186,14 @@ protected:
     afx_msg LRESULT OnRoomWindowClosed(WPARAM, LPARAM);
     afx_msg LRESULT OnHallTextNotice(WPARAM kind, LPARAM text);
     afx_msg LRESULT OnRoomAfterLogin(WPARAM, LPARAM);
+    afx_msg LRESULT OnEventUserList(WPARAM count, LPARAM records);
+    afx_msg LRESULT OnEventPicturesDone(WPARAM, LPARAM);
+    afx_msg LRESULT OnEventPicturesFailed(WPARAM, LPARAM);
+    afx_msg LRESULT OnPackageList(WPARAM count, LPARAM records);
+    afx_msg LRESULT OnPackagePicturesDone(WPARAM, LPARAM);
+    afx_msg LRESULT OnActivityInfo(WPARAM, LPARAM record);
+    afx_msg LRESULT OnActivityDone(WPARAM, LPARAM);
+    afx_msg LRESULT OnDownloadFailed(WPARAM, LPARAM);
     afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     afx_msg LRESULT OnHotKey(WPARAM id, LPARAM);
     afx_msg LRESULT OnTrayNotify(WPARAM, LPARAM mouse);
@@ -216,6 +228,7 @@ private:
     void RunRoomLink(const CString& text);
     void RunUserCommand(const CString& text);
     void RefreshRoomBalance();
+    void RebuildEventList();
     void CreateHall();
     bool OnHallCommand(UINT id);
     void LayoutHall();
@@ -248,6 +261,8 @@ private:
     CDialogRoomFull* m_pRoomFull = nullptr;
     int m_bRandomRoomDone = 0;
     int m_bRandomRoomPending = 0;
+    std::vector<EventRecord> m_newEvents;
+    CEventDownloadGate m_eventGate;
     bool m_bHallPagesPending = false; // timer 8 has not fired yet
     CLatencySampler m_latency;
     LONG m_nLastRoundTrip = 0;

@@ -21,8 +21,11 @@ IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 
 
+void RegisterHotKeyControl();
+
 void RegisterStandardControls()
 {
+    RegisterHotKeyControl();
     RegisterHostClass(WC_BUTTON, &MakeHost<ButtonHost>, &MakeWindowObject<CButton>, CS_DBLCLKS);
     RegisterHostClass(WC_STATIC, &MakeHost<StaticHost>, &MakeWindowObject<CStatic>);
     RegisterHostClass(WC_EDIT, &MakeHost<EditHost>, &MakeWindowObject<CEdit>, CS_DBLCLKS);

@@ -1,5 +1,6 @@
 // The standard controls behind their MFC calls.
 #include "cbutton.h"
+#include "chotkeyctrl.h"
 #include "ccombobox.h"
 #include "cedit.h"
 #include "clistbox.h"
@@ -9,6 +10,7 @@
 #include "ctooltipctrl.h"
 #include "recording_wnd.h"
 #include "ui_testing.h"
+#include "ui_testing_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +233,34 @@ TEST(Controls, KeysTypedIntoAComboEditPassItsFilter)
     CString text;
     c.GetWindowText(text);
     EXPECT_EQ(text, u"12");
+}
+
+TEST(Controls, HotKeyControlTakesTheCombinationPressedAndNamesIt)
+{
+    Parent p;
+    ASSERT_TRUE(p.Made());
+    CHotKeyCtrl hotKey;
+    ASSERT_TRUE(hotKey.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 160, 22), &p, 80));
+    hotKey.SetHotKey('V', HOTKEYF_CONTROL | HOTKEYF_ALT);
+    WORD key = 0, modifiers = 0;
+    hotKey.GetHotKey(key, modifiers);
+    EXPECT_EQ(key, 'V');
+    EXPECT_EQ(modifiers, HOTKEYF_CONTROL | HOTKEYF_ALT);
+    EXPECT_EQ(HotKeyText(key, modifiers), u"Ctrl + Alt + V");
+
+    hotKey.SetFocus();
+    uitest::KeyCombo(&hotKey, 'K', uitest::Ctrl | uitest::Shift);
+    hotKey.GetHotKey(key, modifiers);
+    EXPECT_EQ(key, 'K');
+    EXPECT_EQ(modifiers, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    EXPECT_EQ(p.Commands().back(), std::make_pair(80, static_cast<UINT>(EN_CHANGE)));
+    // A modifier alone changes nothing; Backspace clears the choice.
+    uitest::KeyCombo(&hotKey, VK_SHIFT);
+    hotKey.GetHotKey(key, modifiers);
+    EXPECT_EQ(key, 'K');
+    uitest::KeyCombo(&hotKey, VK_BACK);
+    hotKey.GetHotKey(key, modifiers);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(HotKeyText(0, 0), u"无");
+    EXPECT_EQ(HotKeyText(VK_F1 + 4, HOTKEYF_ALT), u"Alt + F5");
 }

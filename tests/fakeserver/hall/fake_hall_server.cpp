@@ -344,13 +344,22 @@ std::string FakeHallServer::Answer(const HallMessage& request)
     case 8210:
     case 8454:
         return AnswerTextQuery(request);
+    case 8457: {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return WriteHallMessage(w, m_activityJson);
+    }
     case 8453:
     case 8455:
-    case 8457:
         return WriteHallMessage(w, "");
     default:
         return {};
     }
+}
+
+void FakeHallServer::SetActivityJson(std::string json)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_activityJson = std::move(json);
 }
 
 void FakeHallServer::SetTextQueryRooms(std::vector<FakeRoom> rooms)

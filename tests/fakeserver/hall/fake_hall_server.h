@@ -107,6 +107,8 @@ public:
     // The TCP streams and the service connection, to script them.
     // Rooms the text query (8454) knows besides the listed ones.
     void SetTextQueryRooms(std::vector<FakeRoom> rooms);
+    // The JSON object the activity query (8457) answers with; empty: no body.
+    void SetActivityJson(std::string json);
     HallStreamServer& streams() { return m_streams; }
 
     void AddAccount(const FakeAccount& account);
@@ -130,6 +132,7 @@ private:
     std::string AnswerClientLogin(const HallMessage& request);
     std::string AnswerTextQuery(const HallMessage& request);
     std::vector<FakeRoom> m_textQueryRooms;
+    std::string m_activityJson;
     std::string AnswerAccountLogin(const HallMessage& request);
     std::string AnswerRefresh(const HallMessage& request);
     std::string AccountTags(const FakeAccount& account, bool refreshOnly) const;

@@ -3,10 +3,27 @@
 #include "hall_wire.h"
 #include "sample_community.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace {
+
+// One 248-byte record of the event stream: id, name (ANSI code page, "新春活动" below; 32 bytes), the
+// picture, room picture and flash paths (64 bytes each), the change time.
+std::string EventRecord(int32_t id, const std::string& name, const std::string& picture, int32_t time)
+{
+    std::string record(248, '\0');
+    auto put32 = [&](size_t at, int32_t value) {
+        for (int i = 0; i < 4; ++i)
+            record[at + i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    };
+    put32(0, id);
+    record.replace(4, std::min<size_t>(name.size(), 31), name.substr(0, 31));
+    record.replace(36, std::min<size_t>(picture.size(), 63), picture.substr(0, 63));
+    put32(228, time);
+    return record;
+}
 
 class HallSide : public FakeSide {
 public:
@@ -110,6 +127,12 @@ public:
         // The rooms carry the client's partner id (builder 1), so it enters one by itself after login.
         m_server->streams().SetRoomList(fake::SampleRoomList(web, m_server->address(), 1600, 1));
         fake::AnswerStatusPollWithSampleCounts(*m_server);
+        m_server->streams().SetEventRecords({EventRecord(1, "\xD0\xC2\xB4\xBA\xBB\xEE\xB6\xAF", "Event/1.gif", 100),
+                                             EventRecord(2, "Summer", "Event/2.gif", 200)});
+        m_server->streams().SetPackagesJson(
+            R"([{"packageid": 1, "packagename": "新人礼包", "packagepic": "Package/1.png", "modifytime": 17}])");
+        m_server->SetActivityJson(R"({"id": 3, "flash": "Activity/3.swf", "isactive": 1, "createtime": 20240101,)"
+                                  R"( "game_stage_id": "1,2", "need_stage_count": "5,10"})");
         return true;
     }
 

@@ -1,0 +1,124 @@
+// The hall's event, package and activity lists: Carrow's streams hand them
+// over, missing pictures are fetched by the gift subsystem's downloaders
+// (which join with the gifts; until then they report failure at once, so
+// the old files stay), and the done messages write the files.
+#include "main_frame_dlg.h"
+
+#include "global_data.h"
+#include "hall_event_lists.h"
+#include "hall_messages.h"
+#include "paths.h"
+#include "profile.h"
+#include "textconv.h"
+
+#include <cstdlib>
+
+namespace {
+
+CString ProgramFile(const char16_t* name) { return GetAppPath() + name; }
+
+CString ActivityIni() { return ProgramFile(u"Activity\\activity.ini"); }
+
+} // namespace
+
+LRESULT CMainFrameDlg::OnEventUserList(WPARAM count, LPARAM records)
+{
+    if (count != 0)
+        m_newEvents = EventRecordsFromStream(static_cast<LONG>(count), reinterpret_cast<const BYTE*>(records));
+    if (m_pCarrow && !m_bStreamsOpened) {
+        m_bStreamsOpened = 1;
+        m_pCarrow->OpenPackageStream(0);
+        m_pCarrow->QueryActivities();
+    }
+    RebuildEventList();
+    return 0;
+}
+
+void CMainFrameDlg::RebuildEventList()
+{
+    std::vector<EventDownloadItem> downloads = EventDownloadsNeeded(m_newEvents, g_GlobalData.Events);
+    if (!m_eventGate.Begin()) {
+        // Another client is fetching them; this one skips for this run.
+        SendMessage(WM_EVENT_PICTURES_FAILED, 0, 0);
+        return;
+    }
+    if (downloads.empty()) {
+        m_eventGate.End();
+        return;
+    }
+    PostMessage(WM_EVENT_PICTURES_FAILED, 0, 0);
+}
+
+LRESULT CMainFrameDlg::OnEventPicturesDone(WPARAM, LPARAM)
+{
+    g_GlobalData.Events = m_newEvents;
+    g_GlobalData.SaveEventList();
+    m_eventGate.End();
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnEventPicturesFailed(WPARAM, LPARAM)
+{
+    m_eventGate.End();
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnPackageList(WPARAM count, LPARAM records)
+{
+    if (count == 0 || !records)
+        return 0;
+    const auto* packages = reinterpret_cast<const PackageRecord*>(records);
+    std::vector<PackageRecord> received(packages, packages + count);
+    const CString file = ProgramFile(u"Package\\package.xml");
+    bool exists = FileExists(file);
+    std::vector<KnownPackage> known;
+    if (exists) {
+        std::string xml;
+        ReadFileBytes(NativePath(file), xml);
+        known = ReadKnownPackages(xml);
+    } else {
+        CreateDirectoryPath(ProgramFile(u"Package"));
+    }
+    g_GlobalData.Packages = received;
+    if (PackageDownloadNeeded(exists, known, received))
+        PostMessage(WM_PACKAGE_PICTURES_FAILED, 0, 0);
+    else
+        g_GlobalData.PackageReady = 1;
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnPackagePicturesDone(WPARAM, LPARAM)
+{
+    g_GlobalData.PackageReady = 1;
+    g_GlobalData.SavePackageList();
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnActivityInfo(WPARAM, LPARAM record)
+{
+    if (!record)
+        return 0;
+    const auto& activity = *reinterpret_cast<const ActivityRecord*>(record);
+    g_GlobalData.Activity = activity;
+    g_GlobalData.ActivityLink = ActivityPageLink(g_GlobalData.ActivityUrl, activity.id);
+    g_GlobalData.ActivityStageIds = ParseNumberList(activity.gameStageId, sizeof activity.gameStageId);
+    g_GlobalData.ActivityStageCounts = ParseNumberList(activity.needStageCount, sizeof activity.needStageCount);
+    CreateDirectoryPath(ProgramFile(u"Activity"));
+    const CString ini = ActivityIni();
+    WCHAR version[32] = {};
+    GetPrivateProfileStringW(u"ACTIVITY", u"Version", u"", version, 32, ini);
+    if (ActivityDownloadNeeded(FileExists(ini), std::strtoll(WideToUtf8(version).c_str(), nullptr, 10), activity))
+        PostMessage(WM_ACTIVITY_FAILED, 0, 0);
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnActivityDone(WPARAM, LPARAM)
+{
+    g_GlobalData.ActivityReady = 1;
+    CString version;
+    version.Format(u"%lld", static_cast<long long>(g_GlobalData.Activity.createTime));
+    WritePrivateProfileStringW(u"ACTIVITY", u"Version", version, ActivityIni());
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnDownloadFailed(WPARAM, LPARAM) { return 0; }
