@@ -64,10 +64,14 @@ TEST(LanmoorHallLists, StreamedListsAreKeptAndTheDoneMessagesWriteTheirFiles)
                                             CString(Utf8ToWide(app.programFolder() + "Activity/activity.ini"))),
                       5u);
 
-            // The events come on their stream once the list arrives.
+            // The events come on their stream once the list arrives. The
+            // client may not have read the stream's answer when the request
+            // is seen, so the pictures are reported done until it has.
             ASSERT_TRUE(uitest::PumpUntil([&] { return app.hall().streams().CountOf(8215) > 0; }, kWaitMs));
-            main.SendMessage(WM_EVENT_PICTURES_DONE, 0, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.Events.size() == 2; }, kWaitMs));
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                main.SendMessage(WM_EVENT_PICTURES_DONE, 0, 0);
+                return g_GlobalData.Events.size() == 2;
+            }, kWaitMs));
             EXPECT_NE(app.ReadFile("EventUserRv.xml").find("Event/2.gif"), std::string::npos);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
