@@ -317,6 +317,15 @@ TEST(LanmoorHall, PictureAfterLogin)
                 const COLORREF c = uitest::ScreenPixel(&main, banner);
                 return c != CLR_INVALID && GetRValue(c) > 0xC0 && GetBValue(c) < 0x80;
             }, kWaitMs));
+            // The banner strip's page drawn on its own background (the
+            // empty view is white).
+            CRect strip;
+            main.m_banner.GetWindowRect(&strip);
+            main.ScreenToClient(&strip);
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                const COLORREF c = uitest::ScreenPixel(&main, CPoint(strip.left + 4, strip.top + 4));
+                return c != CLR_INVALID && c != RGB(0xFF, 0xFF, 0xFF);
+            }, kWaitMs));
             EXPECT_TRUE(uitest::SaveScreenGrab(&main, std::string(folder) + "hall.png"));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
