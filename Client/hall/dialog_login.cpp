@@ -351,6 +351,10 @@ LRESULT CDialogLogin::OnSignInPopupClosed(WPARAM, LPARAM)
 void CDialogLogin::SetUserPanel(CWnd* panel)
 {
     m_pUserPanel = panel;
+    if (m_guestButton.m_hWnd) {
+        m_guestButton.ShowWindow(panel && !m_bGuestHidden ? SW_SHOW : SW_HIDE);
+        LayoutControls();
+    }
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW | SWP_NOZORDER);
     CenterWindow();
 }
@@ -501,7 +505,16 @@ void CDialogLogin::OnSysCommand(UINT id, LPARAM lParam)
     CDialogPopup::OnSysCommand(id, lParam);
 }
 
-void CDialogLogin::OnCancel() { ShowWindow(SW_HIDE); }
+void CDialogLogin::OnCancel()
+{
+    // The start's dialog stays until the main window closes it; the user
+    // panel's modal one ends, or its caller would wait on a hidden dialog.
+    CMainFrameDlg* main = GetMainFrame();
+    if (main && main->GetLoginDialog() == this)
+        ShowWindow(SW_HIDE);
+    else
+        CDialogPopup::OnCancel();
+}
 
 void CDialogLogin::OnDestroy()
 {

@@ -248,13 +248,18 @@ void CMainFrameDlg::ConnectLoginServer() { m_connector.Connect(m_pCarrow, &m_sin
 void CMainFrameDlg::ShowLoginDialog()
 {
     auto* dialog = new CDialogLogin(this);
+    // A client installed for another partner offers no guest entry.
+    const int install = g_GlobalData.InstallId;
+    dialog->SetGuestHidden(install != 0 && install != g_GlobalData.GetPartnerId());
     if (!dialog->Create(IDD_LOGIN, this)) {
         delete dialog;
         return;
     }
     m_pLoginDlg = dialog;
     SetForegroundWindow();
-    dialog->SetUserPanel(nullptr);
+    dialog->SetUserPanel(m_userInfo.m_hWnd ? &m_userInfo : nullptr);
+    if (m_userInfo.m_hWnd)
+        m_userInfo.EnableWindow(TRUE);
 }
 
 void CMainFrameDlg::DestroyLoginDialog()
@@ -300,8 +305,12 @@ void CMainFrameDlg::OnTimer(UINT_PTR id)
         TrimWorkingSet(IsWindowVisible());
         break;
     case kTimerAdverts:
+        StopTimer(id);
+        m_bHallPagesPending = false;
+        DispatchDeferredWebCommand();
+        OpenHallAdverts();
+        break;
     case kTimerWebCommand:
-        // The advert panes and web commands come with the hall.
         StopTimer(id);
         break;
     case kTimerTrayClick:

@@ -11,6 +11,7 @@
 #include "change_notice.h"
 #include "hall_relays.h"
 #include "hall_splitter_rule.h"
+#include "html_ctrl.h"
 #include "client_main_frame.h"
 #include "cross_process_window.h"
 #include "dialog_base.h"
@@ -44,7 +45,7 @@ struct RoomEntryRequest;
 
 constexpr int IDC_MAIN_BULLETIN = 244, IDC_MAIN_LINK_1135 = 1135, IDC_MAIN_SETTINGS_LINK = 1188;
 constexpr UINT IDC_MAIN_TITLE_TAB = 2129, IDC_MAIN_HELP_TAB = 2130, IDC_MAIN_SPLITTER = 65469,
-               IDC_MAIN_SPLITTER_LOWER = 65470, IDC_MAIN_PHONE_BAR = 65471;
+               IDC_MAIN_SPLITTER_LOWER = 65470, IDC_MAIN_PHONE_BAR = 65471, IDC_MAIN_BANNER = 65472;
 constexpr UINT IDC_TOOL_WEB = 1187, IDC_TOOL_CENTER = 1157, IDC_TOOL_RECHARGE = 1242, IDC_TOOL_FORUM = 1185,
                IDC_TOOL_PHONE = 1200, IDC_TOOL_HELP = 1186;
 
@@ -149,6 +150,8 @@ public:
     CSplitterBar m_splitter;
     CZWDflBtn m_titleTab, m_helpTab;
     CSkinButtonEx m_toolButtons[6];
+    // The advert strip at the top of the window, on the Ad3 link.
+    CHtmlCtrl m_banner;
 
     void OnUrlDownloadOpened(CHttpDownloadTask* task) override;
     void OnUrlDownloadDone(CHttpDownloadTask* task) override;
@@ -225,6 +228,8 @@ private:
     void FreeFrameBitmaps();
     void EmptyTempFolder();
     void DispatchPendingWebCommand();
+    // The first hall navigation held a command back until now.
+    void DispatchDeferredWebCommand();
     void RunRoomLink(const CString& text);
     void RunUserCommand(const CString& text);
     void RefreshRoomBalance();
@@ -232,6 +237,8 @@ private:
     void CreateHall();
     bool OnHallCommand(UINT id);
     void LayoutHall();
+    void OpenHallAdverts();
+    void RefreshBanner();
     void LayoutCaptionLine(int toolsLeft);
     void OnHallAccountLogin();
     CRect HallBody() const;

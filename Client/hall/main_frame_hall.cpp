@@ -10,6 +10,7 @@
 #include "hall_page_links.h"
 #include "skin_manager.h"
 #include "user_rights.h"
+#include "text_utils.h"
 #include "textconv.h"
 #include "web_links.h"
 
@@ -23,6 +24,8 @@ constexpr int kUserPanelWidth = 225, kUserPanelHeight = 77, kTabHeight = 24, kPh
 constexpr UINT WM_SWITCH_ACCOUNT = WM_USER + 520;
 constexpr int kCaptionLineTop = 40, kCaptionLineHeight = 22, kSettingsLinkWidth = 60;
 constexpr COLORREF kCaptionLineText = 0xFFFFFF;
+constexpr int kBannerWidth = 430, kBannerHeight = 45, kBannerTop = 6;
+constexpr COLORREF kBannerBackground = 0x3DADF5;
 
 struct ToolButtonSpec {
     UINT id;
@@ -67,6 +70,7 @@ void CMainFrameDlg::CreateHall()
         if (m_pCarrow)
             m_pCarrow->RequestText2(g_GlobalData.CurrentUser.userId, m_nAreaInUse);
     });
+    m_banner.CreateAt(this, CRect(0, kBannerTop, kBannerWidth, kBannerTop + kBannerHeight), IDC_MAIN_BANNER);
     m_leftView.Create(this, this);
     m_leftView.ShowWindow(SW_SHOW);
     m_phoneBar.Create(this, IDC_MAIN_PHONE_BAR);
@@ -122,6 +126,9 @@ void CMainFrameDlg::OnSize(UINT type, int cx, int cy)
 
 void CMainFrameDlg::LayoutHall()
 {
+    CRect client;
+    GetClientRect(&client);
+    m_banner.MoveWindow((client.Width() - kBannerWidth) / 2, kBannerTop, kBannerWidth, kBannerHeight);
     const CRect body = HallBody();
     m_userInfo.MoveWindow(body.left + 1, body.top + 1, kUserPanelWidth, kUserPanelHeight);
     int right = body.right - 40;
@@ -135,6 +142,19 @@ void CMainFrameDlg::LayoutHall()
     }
     MoveSplitter(TRUE, 0);
     LayoutCaptionLine(right + 12);
+}
+
+void CMainFrameDlg::OpenHallAdverts()
+{
+    // No advert link configured: the strip stays blank.
+    if (m_banner.m_hWnd && !g_GlobalData.Ad3.IsEmpty())
+        m_banner.Navigate(g_GlobalData.Ad3 + u"&bgcolor=" + ColorToHex(kBannerBackground));
+}
+
+void CMainFrameDlg::RefreshBanner()
+{
+    if (web::IWebView* view = m_banner.GetView(); view && !m_banner.m_strUrl.IsEmpty())
+        view->Reload();
 }
 
 void CMainFrameDlg::LayoutCaptionLine(int toolsLeft)

@@ -169,9 +169,11 @@ LRESULT CMainFrameDlg::OnHallNotice(WPARAM sequence, LPARAM popUp)
     return 0;
 }
 
-LRESULT CMainFrameDlg::OnHallBulletin(WPARAM, LPARAM)
+LRESULT CMainFrameDlg::OnHallBulletin(WPARAM kind, LPARAM)
 {
-    // Kinds 2 and 3 refresh the advert and banner panes, which come with the hall.
+    // Kind 2 refreshes the advert pane, which comes with the hall.
+    if (kind == 3)
+        RefreshBanner();
     return 0;
 }
 

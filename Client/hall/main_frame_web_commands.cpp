@@ -34,6 +34,13 @@ void CMainFrameDlg::DispatchPendingWebCommand()
         SendMessage(WM_WEB_COMMAND, app->m_webCommand.code, 0);
 }
 
+void CMainFrameDlg::DispatchDeferredWebCommand()
+{
+    CClientApp* app = GetClientApp();
+    if (app && app->m_webCommand.code == kWebCommandDeferred && !app->m_webCommand.IsEmpty())
+        SendMessage(WM_WEB_COMMAND, app->m_webCommand.code, 0);
+}
+
 LRESULT CMainFrameDlg::OnWebCommand(WPARAM code, LPARAM)
 {
     CClientApp* app = GetClientApp();

@@ -4,7 +4,10 @@
 #include "app_harness.h"
 
 #include "channel_file.h"
+#include "cmenu.h"
 #include "dialog_login.h"
+#include "fake_timers.h"
+#include "fake_web_view.h"
 #include "global_data.h"
 #include "hall_pages.h"
 #include "latency_indicator.h"
@@ -12,6 +15,7 @@
 #include "paths.h"
 #include "profile.h"
 #include "sample_community.h"
+#include "text_utils.h"
 #include "textconv.h"
 #include "next_modal.h"
 #include "ui_testing.h"
@@ -52,6 +56,7 @@ std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app)
         {u"RoomTempLink", base + "/room/temp"}};
     for (const auto& [key, value] : links)
         WritePrivateProfileStringW(u"OTHERS", key, Wide(value), diy);
+    app.WriteSetting("Server.ini", u"Configs", u"Ad3", base + "/ad/banner.aspx?parterid=");
     app.hall().streams().SetRoomList(fake::SampleRoomList(base, app.hall().address(), 1600));
     fake::AnswerStatusPollWithSampleCounts(app.hall());
     return web;
@@ -82,11 +87,11 @@ CString TabText(CMainFrameDlg& main)
     return text;
 }
 
-CString PageText(CMainFrameDlg& main)
+CString PageText(CHtmlCtrl& view)
 {
     CString text;
     bool done = false;
-    main.m_hallView.m_view.GetView()->Evaluate(u"document.body ? document.body.innerText : ''",
+    view.GetView()->Evaluate(u"document.body ? document.body.innerText : ''",
                                                [&](const std::u16string& value) { text = value, done = true; });
     uitest::PumpUntil([&] { return done; }, kWaitMs);
     return text;
@@ -197,6 +202,21 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             EXPECT_TRUE(uitest::PumpUntil([&] { return TabText(main) == u"社区首页"; }, kWaitMs))
                 << WideToUtf8(TabText(main).GetString());
 
+            // The banner strip, centred at the top, shows the community's
+            // banner page on its own background colour.
+            CRect client, banner;
+            main.GetClientRect(&client);
+            main.m_banner.GetWindowRect(&banner);
+            main.ScreenToClient(&banner);
+            const int bannerLeft = (client.Width() - 430) / 2;
+            EXPECT_EQ(banner, CRect(bannerLeft, 6, bannerLeft + 430, 51));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(main.m_banner).Find(u"精彩直播每一天") >= 0; }, kWaitMs))
+                << WideToUtf8(main.m_banner.m_strUrl.GetString());
+            const CString bannerLink = main.m_banner.m_strUrl;
+            EXPECT_GE(bannerLink.Find(u"/ad/banner.aspx?parterid="), 0);
+            const CString colour = u"&bgcolor=" + ColorToHex(0x3DADF5);
+            EXPECT_EQ(bannerLink.Right(colour.GetLength()), colour) << WideToUtf8(bannerLink.GetString());
+
             CTreeCtrl& tree = main.m_leftView.m_tree;
             HTREEITEM lists = nullptr, hot = nullptr, music = nullptr;
             ASSERT_TRUE(uitest::PumpUntil([&] {
@@ -248,7 +268,7 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             main.m_leftView.m_search.SetWindowText(u"测试");
             main.m_leftView.Search();
             ASSERT_TRUE(uitest::PumpUntil([&] { return TabText(main) == u"房间搜索"; }, kWaitMs));
-            const CString found = PageText(main);
+            const CString found = PageText(main.m_hallView.m_view);
             EXPECT_GE(found.Find(u"测试房间一"), 0) << WideToUtf8(found.GetString());
             EXPECT_GE(found.Find(u"测试房间二"), 0);
 
@@ -296,6 +316,15 @@ TEST(LanmoorHall, PictureAfterLogin)
             EXPECT_TRUE(uitest::PumpUntil([&] {
                 const COLORREF c = uitest::ScreenPixel(&main, banner);
                 return c != CLR_INVALID && GetRValue(c) > 0xC0 && GetBValue(c) < 0x80;
+            }, kWaitMs));
+            // The banner strip's page drawn on its own background (the
+            // empty view is white).
+            CRect strip;
+            main.m_banner.GetWindowRect(&strip);
+            main.ScreenToClient(&strip);
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                const COLORREF c = uitest::ScreenPixel(&main, CPoint(strip.left + 4, strip.top + 4));
+                return c != CLR_INVALID && c != RGB(0xFF, 0xFF, 0xFF);
             }, kWaitMs));
             EXPECT_TRUE(uitest::SaveScreenGrab(&main, std::string(folder) + "hall.png"));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -345,6 +374,35 @@ TEST(LanmoorHall, SwitchingAccountsLogsInThroughTheModalDialog)
             LogIn(main);
             ASSERT_TRUE(uitest::PumpUntil([&] { return main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)"; },
                                           kWaitMs));
+            // The name link opens the user menu half a second after the last
+            // click on it.
+            int menus = 0;
+            bool switchOffered = false;
+            SetPopupMenuRunner([&](HMENU menu, POINT) -> UINT {
+                ++menus;
+                switchOffered = GetMenuState(menu, ID_USER_SWITCH, MF_BYCOMMAND) != static_cast<UINT>(-1);
+                return 0;
+            });
+            {
+                uitest::FakeTimers timers;
+                CStateBar& link = main.m_userInfo.m_nameLink;
+                CRect area;
+                link.GetClientRect(&area);
+                uitest::Click(&link, area.CenterPoint());
+                uitest::Pump();
+                timers.Advance(300);
+                uitest::Click(&link, area.CenterPoint());
+                uitest::Pump();
+                timers.Advance(499);
+                EXPECT_EQ(menus, 0) << "the second click starts the delay again";
+                timers.Advance(1);
+                EXPECT_EQ(menus, 1);
+                EXPECT_TRUE(switchOffered);
+                timers.Advance(1000);
+                EXPECT_EQ(menus, 1);
+            }
+            SetPopupMenuRunner({});
+
             const size_t loginsBefore = app.hall().CountOf(kAccountLogin) + app.hall().CountOf(kAccountLogin, true);
             uitest::NextModal<CDialogLogin> next([&](CDialogLogin& dialog) {
                 EXPECT_NE(&dialog, main.GetLoginDialog()) << "a dialog of its own, not the start's";
@@ -359,6 +417,73 @@ TEST(LanmoorHall, SwitchingAccountsLogsInThroughTheModalDialog)
             EXPECT_TRUE(uitest::PumpUntil([&] {
                 return main.IsWindowVisible() && main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)";
             }, kWaitMs));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// "自动登录" saved by one start: the next logs the account in by itself.
+TEST(LanmoorHall, WithAutomaticLoginSavedTheNextStartLogsInByItself)
+{
+    AppHarness app;
+    EXPECT_TRUE(RunInChild([&] {
+        FakeWebEngine engine;
+        ASSERT_TRUE(app.Start());
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
+            main.GetLoginDialog()->CheckDlgButton(IDC_LOGIN_AUTOSAVE, BST_CHECKED);
+            main.GetLoginDialog()->CheckDlgButton(IDC_LOGIN_AUTOLOGIN, BST_CHECKED);
+            LogIn(main);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)"; },
+                                          kWaitMs));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+    EXPECT_TRUE(RunInChild([&] {
+        FakeWebEngine engine;
+        ASSERT_TRUE(app.Start());
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                return main.IsWindowVisible() && main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)";
+            }, kWaitMs)) << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
+            EXPECT_EQ(main.GetLoginDialog(), nullptr);
+            EXPECT_EQ(app.hall().CountOf(kAccountLogin) + app.hall().CountOf(kAccountLogin, true), 1u);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// A guest enters the hall from the start's dialog; the safe box, like the
+// panel's other account commands, asks a guest to log in first, in a modal
+// login dialog without the guest entry, which its close ends.
+TEST(LanmoorHall, AGuestAskingForTheSafeBoxGetsTheLoginDialog)
+{
+    EXPECT_TRUE(RunInChild([] {
+        FakeWebEngine engine;
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            CDialogLogin* start = nullptr;
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                start = main.GetLoginDialog();
+                return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
+            }, kWaitMs));
+            start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs));
+            EXPECT_EQ(main.m_userInfo.GetLineText(IDC_USER_NAME).Find(u"游客("), 0)
+                << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
+
+            bool guestEntryShown = true;
+            uitest::NextModal<CDialogLogin> next([&](CDialogLogin& dialog) {
+                guestEntryShown = dialog.GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible() != FALSE;
+                dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            });
+            // Returns once the dialog has ended.
+            main.m_userInfo.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_USER_SAFE_BOX, BN_CLICKED),
+                                        reinterpret_cast<LPARAM>(main.m_userInfo.m_safeBox.m_hWnd));
+            EXPECT_TRUE(next.Ran());
+            EXPECT_FALSE(guestEntryShown);
+            EXPECT_TRUE(main.IsWindowVisible());
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
