@@ -297,9 +297,12 @@ void CMainFrameDlg::OnTimer(UINT_PTR id)
         TrimWorkingSet(IsWindowVisible());
         break;
     case kTimerAdverts:
+        m_bHallPagesPending = false;
+        [[fallthrough]];
     case kTimerWebCommand:
-        // The advert panes and web commands come with the hall.
+        // A web command that waited for the hall pages runs now.
         StopTimer(id);
+        DispatchPendingWebCommand();
         break;
     case kTimerTrayClick:
         StopTimer(kTimerTrayClick);

@@ -31,7 +31,7 @@ void CMainFrameDlg::DispatchPendingWebCommand()
 {
     CClientApp* app = GetClientApp();
     if (app && !app->m_webCommand.IsEmpty())
-        SendMessage(WM_WEB_COMMAND, app->m_webCommand.code, 0);
+        SendMessage(WM_WEB_COMMAND, DispatchCodeOf(app->m_webCommand), 0);
 }
 
 LRESULT CMainFrameDlg::OnWebCommand(WPARAM code, LPARAM)
@@ -72,6 +72,7 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
     switch (command.kind) {
     case UserCommandKind::Login:
         if (!m_pLoginDlg) {
+            m_userInfo.CloseRegisterPopup();
             CDialogWaitting waiting(this, CDialogWaitting::kWebLogin);
             SetWaitingRequester(&waiting);
             waiting.SetAccount(command.name, command.password);
@@ -113,6 +114,14 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
         }
         break;
     case UserCommandKind::UserInfo:
+        if (m_userInfo.GetSafeHwnd()) {
+            m_userInfo.UpdateUserInfo(command.result, command.userId, command.sex, command.nick, command.image);
+            // A new name or picture is shown in the room too, by entering it again.
+            if (command.result && command.userId == g_GlobalData.CurrentUser.userId && m_pRoomDlg &&
+                m_pRoomDlg->HasServerAddress())
+                m_pRoomDlg->Reconnect();
+        }
+        break;
     case UserCommandKind::None:
         break;
     }
