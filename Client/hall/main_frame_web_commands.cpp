@@ -9,6 +9,7 @@
 #include "global_data.h"
 #include "hall_messages.h"
 #include "player_dlg.h"
+#include "room_entry_rules.h"
 #include "third_login_reply.h"
 #include "ticks.h"
 #include "web_command_inbox.h"
@@ -131,9 +132,10 @@ DWORD CMainFrameDlg::GetLinkServerIp(DWORD roomId, DWORD addressTried) const
 {
     if (roomId == 0 || roomId != m_lastRoomLink.roomId)
         return 0;
-    if (m_lastRoomLink.address && m_lastRoomLink.address != addressTried)
-        return m_lastRoomLink.address;
-    if (m_lastRoomLink.areaTwoAddress && m_lastRoomLink.areaTwoAddress != addressTried)
-        return m_lastRoomLink.areaTwoAddress;
+    // Only a room server the hall announced is offered to dial.
+    const std::vector<HallRoomRecord> rooms = CopyHallRooms(g_GlobalData);
+    for (DWORD address : {m_lastRoomLink.address, m_lastRoomLink.areaTwoAddress})
+        if (address && address != addressTried && IsAnnouncedRoomServer(rooms, address))
+            return address;
     return 0;
 }
