@@ -305,13 +305,13 @@ void CMainFrameDlg::OnTimer(UINT_PTR id)
         TrimWorkingSet(IsWindowVisible());
         break;
     case kTimerAdverts:
-        StopTimer(id);
         m_bHallPagesPending = false;
-        DispatchDeferredWebCommand();
         OpenHallAdverts();
-        break;
+        [[fallthrough]];
     case kTimerWebCommand:
+        // A web command that waited for the hall pages runs now.
         StopTimer(id);
+        DispatchPendingWebCommand();
         break;
     case kTimerTrayClick:
         StopTimer(kTimerTrayClick);

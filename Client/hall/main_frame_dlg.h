@@ -228,8 +228,6 @@ private:
     void FreeFrameBitmaps();
     void EmptyTempFolder();
     void DispatchPendingWebCommand();
-    // The first hall navigation held a command back until now.
-    void DispatchDeferredWebCommand();
     void RunRoomLink(const CString& text);
     void RunUserCommand(const CString& text);
     void RefreshRoomBalance();

@@ -40,14 +40,7 @@ private:
     CPlayerDlg* m_room;
 };
 
-std::vector<HallRoomRecord> HallRooms()
-{
-    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetRoomListLock());
-    std::vector<HallRoomRecord> rooms;
-    for (const auto& room : g_GlobalData.GetRoomList())
-        rooms.push_back(*room);
-    return rooms;
-}
+std::vector<HallRoomRecord> HallRooms() { return CopyHallRooms(g_GlobalData); }
 
 LONG OwnInvisible() { return CUserRights::IsInvisible(g_GlobalData.CurrentUser.roleWord); }
 

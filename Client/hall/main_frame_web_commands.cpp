@@ -9,6 +9,7 @@
 #include "global_data.h"
 #include "hall_messages.h"
 #include "player_dlg.h"
+#include "room_entry_rules.h"
 #include "third_login_reply.h"
 #include "ticks.h"
 #include "web_command_inbox.h"
@@ -31,14 +32,7 @@ void CMainFrameDlg::DispatchPendingWebCommand()
 {
     CClientApp* app = GetClientApp();
     if (app && !app->m_webCommand.IsEmpty())
-        SendMessage(WM_WEB_COMMAND, app->m_webCommand.code, 0);
-}
-
-void CMainFrameDlg::DispatchDeferredWebCommand()
-{
-    CClientApp* app = GetClientApp();
-    if (app && app->m_webCommand.code == kWebCommandDeferred && !app->m_webCommand.IsEmpty())
-        SendMessage(WM_WEB_COMMAND, app->m_webCommand.code, 0);
+        SendMessage(WM_WEB_COMMAND, DispatchCodeOf(app->m_webCommand), 0);
 }
 
 LRESULT CMainFrameDlg::OnWebCommand(WPARAM code, LPARAM)
@@ -79,6 +73,7 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
     switch (command.kind) {
     case UserCommandKind::Login:
         if (!m_pLoginDlg) {
+            m_userInfo.CloseRegisterPopup();
             CDialogWaitting waiting(this, CDialogWaitting::kWebLogin);
             SetWaitingRequester(&waiting);
             waiting.SetAccount(command.name, command.password);
@@ -120,6 +115,14 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
         }
         break;
     case UserCommandKind::UserInfo:
+        if (m_userInfo.GetSafeHwnd()) {
+            m_userInfo.UpdateUserInfo(command.result, command.userId, command.sex, command.nick, command.image);
+            // A new name or picture is shown in the room too, by entering it again.
+            if (command.result && command.userId == g_GlobalData.CurrentUser.userId && m_pRoomDlg &&
+                m_pRoomDlg->HasServerAddress())
+                m_pRoomDlg->Reconnect();
+        }
+        break;
     case UserCommandKind::None:
         break;
     }
@@ -129,9 +132,10 @@ DWORD CMainFrameDlg::GetLinkServerIp(DWORD roomId, DWORD addressTried) const
 {
     if (roomId == 0 || roomId != m_lastRoomLink.roomId)
         return 0;
-    if (m_lastRoomLink.address && m_lastRoomLink.address != addressTried)
-        return m_lastRoomLink.address;
-    if (m_lastRoomLink.areaTwoAddress && m_lastRoomLink.areaTwoAddress != addressTried)
-        return m_lastRoomLink.areaTwoAddress;
+    // Only a room server the hall announced is offered to dial.
+    const std::vector<HallRoomRecord> rooms = CopyHallRooms(g_GlobalData);
+    for (DWORD address : {m_lastRoomLink.address, m_lastRoomLink.areaTwoAddress})
+        if (address && address != addressTried && IsAnnouncedRoomServer(rooms, address))
+            return address;
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "room_entry_rules.h"
 
+#include "hall_room_list.h"
 #include "web_command_text.h"
+
+#include <mutex>
 
 RoomWindowClass RoomWindowClassFor(LONG kind, int roomMode)
 {
@@ -92,6 +95,15 @@ const char16_t* RoomEntryRefusalText(LONG resultCode)
     case -1010: return u"你被封IP了！";
     default: return nullptr;
     }
+}
+
+std::vector<HallRoomRecord> CopyHallRooms(CHallRoomList& list)
+{
+    std::lock_guard<CCriticalSection> lock(list.GetRoomListLock());
+    std::vector<HallRoomRecord> rooms;
+    for (const auto& room : list.GetRoomList())
+        rooms.push_back(*room);
+    return rooms;
 }
 
 bool IsAnnouncedRoomServer(const std::vector<HallRoomRecord>& rooms, DWORD address)

@@ -47,3 +47,7 @@ constexpr const char16_t* kRoomBusyText = u"该房间正忙，请等一会儿再
 // True when the address is the server of some room in the hall list: a
 // link from a page or another program may only name one of those.
 bool IsAnnouncedRoomServer(const std::vector<HallRoomRecord>& rooms, DWORD address);
+
+class CHallRoomList;
+// A copy of the hall's room list, taken under its lock.
+std::vector<HallRoomRecord> CopyHallRooms(CHallRoomList& list);

@@ -42,10 +42,16 @@ CopyDataStep StoreWebCommand(PendingWebCommand& pending, const COPYDATASTRUCT& d
     }
     if (code == kWebCommandDeferred && firstNavigationPending)
         return step;
-    if (pending.text.Find(u"EnterRoom/?") >= 0)
-        pending.code = kWebCommandRoomLink;
-    step.dispatchCode = pending.code;
+    step.dispatchCode = DispatchCodeOf(pending);
+    pending.code = step.dispatchCode;
     return step;
+}
+
+DWORD DispatchCodeOf(const PendingWebCommand& pending)
+{
+    if (pending.code != kWebCommandInert && pending.text.Find(u"EnterRoom/?") >= 0)
+        return kWebCommandRoomLink;
+    return pending.code;
 }
 
 bool IsFreshWebCommand(const PendingWebCommand& pending, DWORD now)

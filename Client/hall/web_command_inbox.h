@@ -27,3 +27,6 @@ CopyDataStep StoreWebCommand(PendingWebCommand& pending, const COPYDATASTRUCT& d
                              DWORD now);
 
 bool IsFreshWebCommand(const PendingWebCommand& pending, DWORD now);
+// The code a stored command runs with: a text naming EnterRoom is a room
+// link whatever code it came with (except 12008).
+DWORD DispatchCodeOf(const PendingWebCommand& pending);

@@ -448,7 +448,9 @@ void CWndUserInfo::OnRegister()
 {
     CDialogReg popup(this);
     popup.SetTitleText(u"免费注册");
+    m_pRegisterPopup = &popup;
     popup.DoModal();
+    m_pRegisterPopup = nullptr;
 }
 
 void CWndUserInfo::OnProfile()

@@ -33,6 +33,9 @@ public:
     void OnAccountLogin();
     void RefreshBalances();
     void OnMoneyChanged();
+    // Web commands: the account page's changes, and closing the registration popup.
+    void UpdateUserInfo(LONG ok, LONG userId, LONG sex, const CString& nick, const CString& avatar);
+    void CloseRegisterPopup();
     BOOL HasUser() const { return !m_strUserName.IsEmpty(); }
     void LoadSkin(BOOL repaint);
     void ApplyTexts();
@@ -90,4 +93,5 @@ private:
     int m_nLiveMode = 0;
     UINT_PTR m_nMenuTimer = 0;
     std::function<void()> m_goLive;
+    CWnd* m_pRegisterPopup = nullptr; // while its modal loop runs
 };

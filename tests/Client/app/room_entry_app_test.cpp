@@ -13,7 +13,8 @@
 #include "html_messages.h"
 #include "main_frame_dlg.h"
 #include "next_modal.h"
-#include "player_dlg.h"
+#include "dialog_room_full.h"
+#include "room_windows.h"
 #include "textconv.h"
 #include "ui_testing.h"
 
@@ -31,7 +32,8 @@ using apptest::RunInChild;
 namespace {
 
 constexpr int kWaitMs = 20000;
-constexpr int32_t kOpenRoom = 10001, kLockedRoom = 10007, kUnlistedRoom = 10009, kTesterId = 20000001;
+constexpr int32_t kOpenRoom = 10001, kFullRoom = 10006, kLockedRoom = 10007, kGameRoom = 10008, kUnlistedRoom = 10009,
+                  kTesterId = 20000001;
 
 struct RoomCase {
     int32_t roomId;
@@ -71,6 +73,11 @@ public:
             m_server.SetEnterResult(c.roomId, c.code);
         }
         list.rooms.push_back(Room(kLockedRoom, "上锁的房间", m_server));
+        list.rooms.push_back(Room(kFullRoom, "满员的房间", m_server));
+        m_server.SetEnterResult(kFullRoom, 4100);
+        fake::FakeRoom game = Room(kGameRoom, "游戏房间", m_server);
+        game.roomKind = 10;
+        list.rooms.push_back(game);
         m_server.SetRoomPassword(kLockedRoom, "DCBB2B7AD8888E3C"); // "abc" as the client enciphers it
         app.hall().streams().SetRoomList(list);
         app.hall().SetTextQueryRooms({Room(kUnlistedRoom, "未列出的房间", m_server)});
@@ -154,7 +161,30 @@ TEST(LanmoorRoomEntry, EntersAListedRoomAndShowsTheRefusalsOfOthers)
             main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kOpenRoom, 0);
             ExpectInRoom(main, world.server(), kOpenRoom);
             EXPECT_EQ(WideToUtf8(main.GetRoomWindow()->GetTitleText().GetString()), "测试房间一（房间号：10001）");
-            LeaveByCloseBox(main, world.server(), kOpenRoom);
+            EXPECT_NE(dynamic_cast<CStdRoomDlg*>(main.GetRoomWindow()), nullptr);
+            // A room of another kind replaces the window with one of its own.
+            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kGameRoom, 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return dynamic_cast<CGameScreenDlg*>(main.GetRoomWindow()) != nullptr; }, kWaitMs));
+            ExpectInRoom(main, world.server(), kGameRoom);
+            LeaveByCloseBox(main, world.server(), kGameRoom);
+
+            // A full room shows its page and leaves no window.
+            {
+                CString title;
+                uitest::NextModal<CDialogRoomFull> full([&](CDialogRoomFull& page) {
+                    title = page.GetTitleText();
+                    page.EndDialog(IDOK);
+                });
+                main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kFullRoom, 0);
+                ASSERT_TRUE(uitest::PumpUntil([&] { return full.Ran(); }, kWaitMs));
+                EXPECT_EQ(WideToUtf8(title.GetString()), "提示");
+                EXPECT_EQ(main.GetRoomWindow(), nullptr);
+            }
+            // A layout setting no window has opens none.
+            g_GlobalData.ROOMMODE = 3;
+            main.SendMessage(WM_EXTERNAL_ENTER_ROOM, kOpenRoom, 0);
+            EXPECT_EQ(main.GetRoomWindow(), nullptr);
+            g_GlobalData.ROOMMODE = 0;
 
             for (const RoomCase& c : kRefusals) {
                 SCOPED_TRACE(c.code);

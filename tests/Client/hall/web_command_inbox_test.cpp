@@ -62,6 +62,16 @@ TEST(WebCommandInbox, ReadsTheTextUpToItsZeroAndNeverBeyondTheBytes)
     EXPECT_EQ(CopyDataText({12000, 8, nullptr}), CString());
 }
 
+TEST(WebCommandInbox, AWaitingLinkIsDispatchedAsARoomLinkLater)
+{
+    PendingWebCommand link{u"zwlive://EnterRoom/?roomid=88", 12006, 0};
+    EXPECT_EQ(DispatchCodeOf(link), 12007u);
+    PendingWebCommand inert{u"zwlive://EnterRoom/?roomid=88", 12008, 0};
+    EXPECT_EQ(DispatchCodeOf(inert), 12008u);
+    PendingWebCommand user{u"zwlive://userinfo?userid=1", 12004, 0};
+    EXPECT_EQ(DispatchCodeOf(user), 12004u);
+}
+
 TEST(WebCommandInbox, CommandsStayFreshForTwentySeconds)
 {
     PendingWebCommand pending{u"x", 12004, 0xFFFFF000u};
