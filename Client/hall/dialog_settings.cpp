@@ -5,6 +5,7 @@
 #include "language_table.h"
 #include "main_frame_dlg.h"
 #include "paths.h"
+#include "skin_draw.h"
 #include "skin_manager.h"
 
 IMPLEMENT_DYNAMIC(CDialogSettings, CDialogPopup)
@@ -136,6 +137,18 @@ void CDialogSettings::OnOK()
         }
     }
     CDialogPopup::OnOK();
+}
+
+// The logo where the caption text would start, the caption after it.
+void CDialogSettings::DrawCaptionText(CDC* dc, int x, int y)
+{
+    if (m_hLogo) {
+        BITMAP bm{};
+        GetObjectW(m_hLogo, sizeof bm, &bm);
+        if (DrawStripRow(dc, x, y, m_hLogo, 1, 0, kSkinKey))
+            x += bm.bmWidth + 5;
+    }
+    CDialogPopup::DrawCaptionText(dc, x, y);
 }
 
 CRect CDialogSettings::CaptionBarRect() const

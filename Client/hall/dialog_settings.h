@@ -31,6 +31,7 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override;
     void OnPaintBackground(CDC* dc) override;
+    void DrawCaptionText(CDC* dc, int x, int y) override;
     afx_msg void OnSelectPage();
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()

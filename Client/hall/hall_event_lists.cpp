@@ -38,6 +38,57 @@ LONG Read32(const BYTE* at)
 
 } // namespace
 
+namespace {
+
+template <size_t N>
+void Utf8Attribute(WCHAR (&field)[N], const pugi::xml_node& node, const char* name)
+{
+    std::u16string wide = Utf8ToWide(node.attribute(name).as_string());
+    std::memset(field, 0, sizeof field);
+    std::copy_n(wide.begin(), std::min(wide.size(), N - 1), field);
+}
+
+} // namespace
+
+std::vector<EventUserRecord> ParseEventUsers(const std::string& xml)
+{
+    std::vector<EventUserRecord> users;
+    pugi::xml_document document;
+    if (!document.load_buffer(xml.data(), xml.size()))
+        return users;
+    for (const pugi::xpath_node& found : document.select_nodes("//EVENT/EVENTUSER")) {
+        pugi::xml_node node = found.node();
+        EventUserRecord user;
+        user.ID = node.attribute("ID").as_int();
+        user.HAVELOGO = node.attribute("HAVELOGO").as_int();
+        Utf8Attribute(user.LOGOURL, node, "LOGOURL");
+        Utf8Attribute(user.NAME, node, "NAME");
+        user.HAVEPIC = node.attribute("HAVEPIC").as_int();
+        Utf8Attribute(user.PICURL, node, "PICURL");
+        users.push_back(user);
+    }
+    return users;
+}
+
+std::vector<EventRecord> ParseEventList(const std::string& xml)
+{
+    std::vector<EventRecord> events;
+    pugi::xml_document document;
+    if (!document.load_buffer(xml.data(), xml.size()))
+        return events;
+    for (pugi::xml_node node : document.first_child().first_child().children()) {
+        EventRecord event{};
+        event.ID = node.attribute("ID").as_int();
+        Utf8Attribute(event.Name, node, "Name");
+        Utf8Attribute(event.PICPATH, node, "PICPATH");
+        Utf8Attribute(event.ROOMPICPATH, node, "ROOMPICPATH");
+        Utf8Attribute(event.SWFPATH, node, "SWFPATH");
+        event.ModifyTime = node.attribute("ModifyTime").as_int();
+        events.push_back(event);
+    }
+    return events;
+}
+
 std::vector<EventRecord> EventRecordsFromStream(LONG count, const BYTE* records)
 {
     std::vector<EventRecord> events;

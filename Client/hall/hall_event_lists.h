@@ -14,6 +14,21 @@
 
 constexpr size_t kStreamEventBytes = 248;
 
+// One EVENTUSER element of EventUser.xml: the badge of an event's users.
+struct EventUserRecord {
+    LONG ID = 0;
+    LONG HAVELOGO = 0;
+    WCHAR LOGOURL[512] = {};
+    WCHAR NAME[64] = {};
+    LONG HAVEPIC = 0;
+    WCHAR PICURL[528] = {};
+};
+// Every EVENTUSER under every EVENT; empty when the text does not parse.
+std::vector<EventUserRecord> ParseEventUsers(const std::string& xml);
+// The events of EventUserRv.xml as the client writes it (body, list, one
+// element per event); empty when it does not parse.
+std::vector<EventRecord> ParseEventList(const std::string& xml);
+
 // The 248-byte records of the event stream as 920-byte event records.
 std::vector<EventRecord> EventRecordsFromStream(LONG count, const BYTE* records);
 

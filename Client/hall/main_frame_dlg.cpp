@@ -197,6 +197,8 @@ BOOL CMainFrameDlg::OnInitDialog()
 
 void CMainFrameDlg::InitHallClient()
 {
+    LoadEventUsers();
+    LoadPartnerEvents();
     if (!m_pCarrow && Factory().create) {
         m_pCarrow = Factory().create();
         if (m_pCarrow) {
@@ -282,6 +284,7 @@ void CMainFrameDlg::StopTimer(UINT_PTR id) { KillTimer(id); }
 
 void CMainFrameDlg::StartHallTimers()
 {
+    StartWebCommandTimer(true);
     StartTimer(kTimerTrim, kTrimMs);
     StartTimer(kTimerAdverts, kAdvertsMs);
     m_bHallPagesPending = true;
@@ -310,6 +313,8 @@ void CMainFrameDlg::OnTimer(UINT_PTR id)
         [[fallthrough]];
     case kTimerWebCommand:
         // A web command that waited for the hall pages runs now.
+        if (id == kTimerWebCommand)
+            m_bWebCommandTimer = false;
         StopTimer(id);
         DispatchPendingWebCommand();
         break;

@@ -26,6 +26,8 @@
 #include "web_command_text.h"
 #include "event_download_gate.h"
 #include "hall_list_records.h"
+#include "hall_event_lists.h"
+#include "animated_gif.h"
 #include "wnd_hall_view.h"
 #include "wnd_left_view.h"
 #include "wnd_phone_dwn_bar.h"
@@ -124,6 +126,10 @@ public:
     void EnterRoomAfterLogin();
     void OnRoomListArrived();
     CPlayerDlg* GetRoomWindow() const { return m_pRoomDlg; }
+    // The event lists for other windows: null when none has the id; logos count from 1.
+    const EventUserRecord* FindEventUser(LONG id) const;
+    const EventRecord* FindEventInfo(LONG id) const;
+    CAnimatedGif* GetEventLogo(int n) const;
     // Tests: the random numbers of the automatic room; none: the C library's.
     static void SetRoomRandomSource(std::function<unsigned()> random);
     DWORD GetLinkServerIp(DWORD roomId, DWORD addressTried) const;
@@ -228,10 +234,14 @@ private:
     void FreeFrameBitmaps();
     void EmptyTempFolder();
     void DispatchPendingWebCommand();
+    // Timer 120 for a command younger than 20 s (at start-up only 12004).
+    void StartWebCommandTimer(bool atStartup);
     void RunRoomLink(const CString& text);
     void RunUserCommand(const CString& text);
     void RefreshRoomBalance();
     void RebuildEventList();
+    void LoadEventUsers();
+    void LoadPartnerEvents();
     void CreateHall();
     bool OnHallCommand(UINT id);
     void LayoutHall();
@@ -267,6 +277,8 @@ private:
     int m_bRandomRoomDone = 0;
     int m_bRandomRoomPending = 0;
     std::vector<EventRecord> m_newEvents;
+    std::vector<EventUserRecord> m_eventUsers;
+    std::vector<std::unique_ptr<CAnimatedGif>> m_eventLogos;
     CEventDownloadGate m_eventGate;
     bool m_bHallPagesPending = false; // timer 8 has not fired yet
     CLatencySampler m_latency;

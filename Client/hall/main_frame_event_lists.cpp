@@ -122,3 +122,62 @@ LRESULT CMainFrameDlg::OnActivityDone(WPARAM, LPARAM)
 }
 
 LRESULT CMainFrameDlg::OnDownloadFailed(WPARAM, LPARAM) { return 0; }
+
+namespace {
+
+// Opened for appending and closed: created empty when missing.
+std::string ReadOrCreate(const CString& path)
+{
+    std::string bytes;
+    if (!ReadFileBytes(NativePath(path), bytes))
+        WriteFileAtomic(NativePath(path), "");
+    return bytes;
+}
+
+} // namespace
+
+void CMainFrameDlg::LoadEventUsers()
+{
+    m_eventUsers = ParseEventUsers(ReadOrCreate(ProgramFile(u"EventUser.xml")));
+    m_eventLogos.clear();
+    for (const EventUserRecord& user : m_eventUsers) {
+        if (!user.HAVELOGO)
+            continue;
+        auto logo = std::make_unique<CAnimatedGif>();
+        logo->LoadFromFile(GetAppPath() + user.LOGOURL);
+        m_eventLogos.push_back(std::move(logo));
+    }
+}
+
+void CMainFrameDlg::LoadPartnerEvents()
+{
+    const CString file = ProgramFile(u"EventUserRv.xml");
+    if (!FileExists(file)) {
+        WriteFileAtomic(NativePath(file), "");
+        return;
+    }
+    std::string xml;
+    ReadFileBytes(NativePath(file), xml);
+    g_GlobalData.Events = ParseEventList(xml);
+}
+
+const EventUserRecord* CMainFrameDlg::FindEventUser(LONG id) const
+{
+    for (const EventUserRecord& user : m_eventUsers)
+        if (user.ID == id)
+            return &user;
+    return nullptr;
+}
+
+const EventRecord* CMainFrameDlg::FindEventInfo(LONG id) const
+{
+    for (const EventRecord& event : g_GlobalData.Events)
+        if (event.ID == id)
+            return &event;
+    return nullptr;
+}
+
+CAnimatedGif* CMainFrameDlg::GetEventLogo(int n) const
+{
+    return n >= 1 && static_cast<size_t>(n) <= m_eventLogos.size() ? m_eventLogos[n - 1].get() : nullptr;
+}

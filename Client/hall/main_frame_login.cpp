@@ -49,6 +49,7 @@ LRESULT CMainFrameDlg::OnLoginState(WPARAM wParam, LPARAM)
     m_pCarrow->EnableChannelKeepAlive(1);
     m_pCarrow->SetNoticePeriod(0, 200);
     m_pCarrow->EnableBulletins(g_GlobalData.HaveAdvs ? 3 : 1);
+    StartWebCommandTimer(false);
     const LoginAccount& saved = g_GlobalData.LastAccount;
     if (g_GlobalData.UserInfo && saved.AutoLogin && !saved.name.IsEmpty()) {
         DestroyLoginDialog();

@@ -16,6 +16,10 @@
 
 #include <cstring>
 
+namespace {
+constexpr UINT kWebCommandTimerMs = 1000;
+}
+
 BOOL CMainFrameDlg::OnCopyData(CWnd*, COPYDATASTRUCT* data)
 {
     CClientApp* app = GetClientApp();
@@ -26,6 +30,17 @@ BOOL CMainFrameDlg::OnCopyData(CWnd*, COPYDATASTRUCT* data)
     if (step.dispatchCode)
         SendMessage(WM_WEB_COMMAND, step.dispatchCode, 0);
     return step.accepted;
+}
+
+void CMainFrameDlg::StartWebCommandTimer(bool atStartup)
+{
+    CClientApp* app = GetClientApp();
+    if (m_bWebCommandTimer || !app || !IsFreshWebCommand(app->m_webCommand, GetTickCount()))
+        return;
+    if (atStartup && app->m_webCommand.code != kWebCommandStartup)
+        return;
+    m_bWebCommandTimer = true;
+    SetTimer(kTimerWebCommand, kWebCommandTimerMs, nullptr);
 }
 
 void CMainFrameDlg::DispatchPendingWebCommand()

@@ -2,6 +2,7 @@
 #include "event_download_gate.h"
 #include "hall_event_lists.h"
 #include "scoped_runtime_folder.h"
+#include "xml_catalogues.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,35 @@ TEST(EventDownloadGate, ASecondClientSkipsAndTheMutexIsClosedOnce)
     first.End();
     first.End();
     EXPECT_TRUE(second.Begin());
+}
+
+} // namespace
+
+namespace {
+
+TEST(EventFiles, TheEventListReadsBackWhatTheClientWrites)
+{
+    std::vector<EventRecord> events{Event(4, 40, u"四.gif"), Event(5, 50)};
+    std::vector<EventRecord> back = ParseEventList(EventListXml(events));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].ID, 4);
+    EXPECT_EQ(back[0].ModifyTime, 40);
+    EXPECT_EQ(CString(back[0].PICPATH), CString(u"四.gif"));
+    EXPECT_TRUE(ParseEventList("").empty());
+}
+
+TEST(EventFiles, EventUsersComeFromEveryEvent)
+{
+    const std::string xml = "<?xml version=\"1.0\"?><root><EVENT><EVENTUSER ID=\"7\" HAVELOGO=\"1\" "
+                            "LOGOURL=\"Event/7.gif\" NAME=\"春节\" HAVEPIC=\"0\" PICURL=\"\"/></EVENT>"
+                            "<EVENT><EVENTUSER ID=\"8\" HAVELOGO=\"0\"/><OTHER ID=\"9\"/></EVENT></root>";
+    auto users = ParseEventUsers(xml);
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_EQ(users[0].ID, 7);
+    EXPECT_EQ(CString(users[0].NAME), CString(u"春节"));
+    EXPECT_EQ(CString(users[0].LOGOURL), CString(u"Event/7.gif"));
+    EXPECT_EQ(users[1].HAVELOGO, 0);
+    EXPECT_TRUE(ParseEventUsers("<broken").empty());
 }
 
 } // namespace
