@@ -47,7 +47,8 @@ struct RoomEntryRequest;
 
 constexpr int IDC_MAIN_BULLETIN = 244, IDC_MAIN_LINK_1135 = 1135, IDC_MAIN_SETTINGS_LINK = 1188;
 constexpr UINT IDC_MAIN_TITLE_TAB = 2129, IDC_MAIN_HELP_TAB = 2130, IDC_MAIN_SPLITTER = 65469,
-               IDC_MAIN_SPLITTER_LOWER = 65470, IDC_MAIN_PHONE_BAR = 65471, IDC_MAIN_BANNER = 65472;
+               IDC_MAIN_SPLITTER_LOWER = 65470, IDC_MAIN_PHONE_BAR = 65471, IDC_MAIN_BANNER = 65472,
+               IDC_MAIN_AD_PANE = 65473;
 constexpr UINT IDC_TOOL_WEB = 1187, IDC_TOOL_CENTER = 1157, IDC_TOOL_RECHARGE = 1242, IDC_TOOL_FORUM = 1185,
                IDC_TOOL_PHONE = 1200, IDC_TOOL_HELP = 1186;
 
@@ -153,6 +154,9 @@ public:
     CWndHallView m_hallView;
     CWndLeftView m_leftView;
     CWndPhoneDwnBar m_phoneBar;
+    // The advert pane on the Ad2 link: it stands where the hall view is and
+    // shows while another pane is the hall's page.
+    CHtmlCtrl m_adPane;
     CSplitterBar m_splitter;
     CZWDflBtn m_titleTab, m_helpTab;
     CSkinButtonEx m_toolButtons[6];
@@ -247,6 +251,7 @@ private:
     void LayoutHall();
     void OpenHallAdverts();
     void RefreshBanner();
+    void RefreshAdPane();
     void LayoutCaptionLine(int toolsLeft);
     void OnHallAccountLogin();
     CRect HallBody() const;

@@ -74,6 +74,8 @@ void CMainFrameDlg::CreateHall()
     m_leftView.Create(this, this);
     m_leftView.ShowWindow(SW_SHOW);
     m_phoneBar.Create(this, IDC_MAIN_PHONE_BAR);
+    m_adPane.CreateAt(this, CRect(0, 0, 150, 150), IDC_MAIN_AD_PANE);
+    m_adPane.ShowWindow(SW_HIDE);
     m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 3, 10), this, IDC_MAIN_SPLITTER, CSplitterBar::kVertical);
     m_splitter.SetBkColor(g_SkinManager.DialogColor);
     m_hallView.Create(this, this);
@@ -149,6 +151,14 @@ void CMainFrameDlg::OpenHallAdverts()
     // No advert link configured: the strip stays blank.
     if (m_banner.m_hWnd && !g_GlobalData.Ad3.IsEmpty())
         m_banner.Navigate(g_GlobalData.Ad3 + u"&bgcolor=" + ColorToHex(kBannerBackground));
+    if (m_adPane.m_hWnd && !g_GlobalData.Ad2.IsEmpty())
+        m_adPane.Navigate(g_GlobalData.Ad2 + u"&bgcolor=" + ColorToHex(g_SkinManager.ThemeColor));
+}
+
+void CMainFrameDlg::RefreshAdPane()
+{
+    if (web::IWebView* view = m_adPane.GetView(); view && !m_adPane.m_strUrl.IsEmpty())
+        view->Reload();
 }
 
 void CMainFrameDlg::RefreshBanner()
@@ -208,6 +218,7 @@ void CMainFrameDlg::MoveSplitter(BOOL force, int delta)
     m_titleTab.MoveWindow(left + width + 5, tabTop, tabWidth, kTabHeight);
     m_helpTab.MoveWindow(left + width + 5 + tabWidth, tabTop, 100, kTabHeight);
     m_hallView.MoveWindow(left + width, top, body.right - left - width, body.bottom - top);
+    m_adPane.MoveWindow(left + width, top, body.right - left - width, body.bottom - top);
     Invalidate(FALSE);
 }
 
@@ -237,6 +248,12 @@ void CMainFrameDlg::ShowHallPage(CWndBase* target, const CString& title, const C
     if (!target || !target->m_hWnd)
         return;
     target->ShowWindow(SW_SHOW);
+    // The hall view and the advert pane share the hall's place.
+    const bool hallView = target == &m_hallView;
+    if (!hallView)
+        m_hallView.ShowWindow(SW_HIDE);
+    if (m_adPane.m_hWnd)
+        m_adPane.ShowWindow(hallView ? SW_HIDE : SW_SHOW);
     if (m_helpTab.GetState()) {
         m_titleTab.SetState(1);
         m_helpTab.SetState(0);

@@ -172,8 +172,9 @@ LRESULT CMainFrameDlg::OnHallNotice(WPARAM sequence, LPARAM popUp)
 
 LRESULT CMainFrameDlg::OnHallBulletin(WPARAM kind, LPARAM)
 {
-    // Kind 2 refreshes the advert pane, which comes with the hall.
-    if (kind == 3)
+    if (kind == 2)
+        RefreshAdPane();
+    else if (kind == 3)
         RefreshBanner();
     return 0;
 }

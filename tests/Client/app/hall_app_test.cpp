@@ -15,6 +15,7 @@
 #include "paths.h"
 #include "profile.h"
 #include "sample_community.h"
+#include "skin_manager.h"
 #include "text_utils.h"
 #include "textconv.h"
 #include "next_modal.h"
@@ -57,6 +58,7 @@ std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app)
     for (const auto& [key, value] : links)
         WritePrivateProfileStringW(u"OTHERS", key, Wide(value), diy);
     app.WriteSetting("Server.ini", u"Configs", u"Ad3", base + "/ad/banner.aspx?parterid=");
+    app.WriteSetting("Server.ini", u"Configs", u"Ad2", base + "/ad/hall.aspx?parterid=");
     app.hall().streams().SetRoomList(fake::SampleRoomList(base, app.hall().address(), 1600));
     fake::AnswerStatusPollWithSampleCounts(app.hall());
     return web;
@@ -216,6 +218,20 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             EXPECT_GE(bannerLink.Find(u"/ad/banner.aspx?parterid="), 0);
             const CString colour = u"&bgcolor=" + ColorToHex(0x3DADF5);
             EXPECT_EQ(bannerLink.Right(colour.GetLength()), colour) << WideToUtf8(bannerLink.GetString());
+
+            // The advert pane stands in the hall view's place, hidden while
+            // the hall view shows, and holds the Ad2 strip on the theme colour.
+            CRect hall, ad;
+            main.m_hallView.GetWindowRect(&hall);
+            main.m_adPane.GetWindowRect(&ad);
+            EXPECT_EQ(ad, hall);
+            EXPECT_FALSE(main.m_adPane.IsWindowVisible());
+            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(main.m_adPane).Find(u"新人注册送金豆") >= 0; }, kWaitMs))
+                << WideToUtf8(main.m_adPane.m_strUrl.GetString());
+            const CString adLink = main.m_adPane.m_strUrl;
+            EXPECT_EQ(adLink.Find(Wide(web->baseUrl() + "/ad/hall.aspx?parterid=")), 0) << WideToUtf8(adLink.GetString());
+            const CString theme = u"&bgcolor=" + ColorToHex(g_SkinManager.ThemeColor);
+            EXPECT_EQ(adLink.Right(theme.GetLength()), theme) << WideToUtf8(adLink.GetString());
 
             CTreeCtrl& tree = main.m_leftView.m_tree;
             HTREEITEM lists = nullptr, hot = nullptr, music = nullptr;
