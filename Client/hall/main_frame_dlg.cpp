@@ -308,13 +308,14 @@ void CMainFrameDlg::OnTimer(UINT_PTR id)
         TrimWorkingSet(IsWindowVisible());
         break;
     case kTimerAdverts:
+        // A web command that waited for the hall pages runs first, then the adverts load.
+        StopTimer(id);
         m_bHallPagesPending = false;
+        DispatchPendingWebCommand();
         OpenHallAdverts();
-        [[fallthrough]];
+        break;
     case kTimerWebCommand:
-        // A web command that waited for the hall pages runs now.
-        if (id == kTimerWebCommand)
-            m_bWebCommandTimer = false;
+        m_bWebCommandTimer = false;
         StopTimer(id);
         DispatchPendingWebCommand();
         break;
