@@ -102,6 +102,10 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
         if (command.json.IsEmpty() || !OnThirdLoginReply(command.json))
             break;
         PostMessage(WM_LOGIN_FINISHED, 0, 0);
+        // The user panel's own modal login dialog takes the result, which ends it.
+        if (g_bLoginFromUserPanel)
+            if (CDialogLogin* panelLogin = CDialogLogin::GetCurrent())
+                m_hLoginRequester = panelLogin->GetSafeHwnd();
         if (m_pCarrow)
             m_pCarrow->RefreshAccount(g_GlobalData.CurrentUser.userId);
         DestroyLoginDialog();

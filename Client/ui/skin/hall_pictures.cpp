@@ -1,6 +1,7 @@
 // The hall's pictures of the default skin: the main window's tool buttons
 // and latency strip, the user panel, the left pane's search and channel
-// tree, the web tool bar, the mobile download bar and the default avatar.
+// tree, the web tool bar, the mobile download bar, the settings dialog's
+// logo and page rows, and the default avatar.
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -316,6 +317,45 @@ void DownloadBarPictures()
     Save("downloadbar_android.bmp", TextButton(110, 17, "Android 版下载", QColor(0x3C, 0xB3, 0x71), 11));
 }
 
+// The settings dialog: the caption's logo (a white gear, 16 pixels, set
+// where the caption text starts) and its page list's rows, hot and
+// selected, in three columns for stretching to the list's width.
+void SettingsPictures()
+{
+    QImage logo = Make(16, 16);
+    {
+        QPainter p(&logo);
+        p.setRenderHint(QPainter::Antialiasing, false); // hard edges against the key colour
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        const QPointF c(7.5, 7.5);
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            p.save();
+            p.translate(c);
+            p.rotate(tooth * 45);
+            p.drawRect(QRectF(-1.5, -7.5, 3, 4));
+            p.restore();
+        }
+        p.drawEllipse(c, 5.0, 5.0);
+        p.setBrush(kKey);
+        p.drawEllipse(c, 2.0, 2.0);
+    }
+    Save("setting_logo.bmp", logo);
+
+    Save("dlg_listbox_item.bmp", States(30, 25, 2, [](QPainter& p, QRect r, int state) {
+        const bool selected = state == 1;
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, selected ? QColor(0xDC, 0xEB, 0xFB) : QColor(0xF3, 0xF8, 0xFE));
+        g.setColorAt(1, selected ? QColor(0xB9, 0xD6, 0xF5) : QColor(0xE3, 0xEF, 0xFC));
+        p.fillRect(r, g);
+        p.setPen(selected ? QColor(0x6A, 0xA2, 0xDE) : QColor(0xB7, 0xD2, 0xF0));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }));
+}
+
 // The default avatar: a head and shoulders on a pale ground, one frame.
 void DefaultAvatar(const QString& avatarDir)
 {
@@ -365,6 +405,7 @@ void HallPictures(const QString& dir)
     LeftPanePictures();
     HallViewPictures();
     DownloadBarPictures();
+    SettingsPictures();
     // Skins/CorvixClient/Main -> Skins/Avatar
     DefaultAvatar(QDir(dir + "/../../Avatar").absolutePath());
 }

@@ -113,3 +113,42 @@ TEST(LanmoorWebCommands, AFullSignInReplyShowsTheHallAndAnIncompleteOneNothing)
         });
     }));
 }
+
+// A guest in the hall logs in from the panel's own modal dialog through an
+// outside site: the sign-in reply goes to that dialog, which ends with it.
+TEST(LanmoorWebCommands, ASignInReplyEndsTheUserPanelsLoginDialog)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            CDialogLogin* start = nullptr;
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                start = main.GetLoginDialog();
+                return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
+            }, kWaitMs));
+            start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, kWaitMs));
+
+            bool endedByTheReply = false;
+            uitest::NextModal<CDialogLogin> next([&](CDialogLogin& dialog) {
+                Send(main, 12009,
+                     u"zwlive://userthirdlogin?json={\"UserId\":20000001,\"UserName\":\"tester\",\"Nick\":\"tester\","
+                     u"\"headpic\":\"\",\"Account\":9,\"exp\":0,\"sign\":\"s\",\"token\":\"t\",\"flag\":0,\"sex\":0,"
+                     u"\"hdflag\":0,\"coin\":0,\"lockmoney\":0,\"score\":0,\"exflag\":0}");
+                endedByTheReply = uitest::PumpUntil([&] { return !dialog.IsWindowVisible(); }, kWaitMs);
+                if (!endedByTheReply)
+                    dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            });
+            // Returns once the dialog has ended.
+            main.m_userInfo.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_USER_SAFE_BOX, BN_CLICKED),
+                                        reinterpret_cast<LPARAM>(main.m_userInfo.m_safeBox.m_hWnd));
+            EXPECT_TRUE(next.Ran());
+            EXPECT_TRUE(endedByTheReply);
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                return main.IsWindowVisible() && main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)";
+            }, kWaitMs)) << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
