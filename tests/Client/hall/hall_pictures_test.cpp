@@ -104,7 +104,9 @@ protected:
 
     void Save(CWnd* window, const char* name)
     {
-        const std::string file = std::string(OSTREL_TEST_OUTPUT_DIR) + name;
+        // Only the run under a display server shows the pages; the offscreen
+        // run keeps its pictures to itself so it does not overwrite those.
+        const std::string file = (m_screen ? std::string(OSTREL_TEST_OUTPUT_DIR) : m_folder.path()) + name;
         if (m_screen)
             uitest::PumpFor(600); // the display server shows it
         EXPECT_TRUE(m_screen ? uitest::SaveScreenGrab(window, file) : uitest::SaveScreenshot(window, file));
