@@ -180,5 +180,8 @@ int main(int argc, char** argv)
     uitest::PumpFor(1500); // the pages paint
     const bool ok = uitest::SaveScreenGrab(&dialog, shot);
     std::printf("%s\n", ok ? "saved" : "screen grab failed");
+    // The web views go while the engine still runs its loop, not at exit.
+    dialog.DestroyWindow();
+    uitest::PumpFor(200);
     return ok ? 0 : 1;
 }
