@@ -22,6 +22,7 @@ constexpr int kNoSuchUser = 1;
 // A user put out of a room may not come back for 20 minutes.
 constexpr uint64_t kKickedForMs = 20 * 60 * 1000;
 constexpr int32_t kSetManager = 6;
+constexpr int32_t kBlacklist = 12;
 // When nobody is named to talk in a room.
 constexpr int32_t kDefaultTalkerId = 30000001;
 constexpr const char* kDefaultTalkerName = "小明";
@@ -261,8 +262,10 @@ void FakeRoomServer::Loop()
         int waitMs = 20;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            if (!m_generators.empty())
-                waitMs = 5; // lines go out close to their time
+            for (const auto& [room, g] : m_generators)
+                if (g.script.linesPerSecond > 0 &&
+                    (g.script.seconds <= 0 || g.sent < g.script.seconds * g.script.linesPerSecond))
+                    waitMs = 5; // lines go out close to their time
         }
         int ready = ::poll(polled.data(), polled.size(), waitMs);
         std::lock_guard<std::mutex> lock(m_lock);
@@ -371,6 +374,8 @@ void FakeRoomServer::Handle(Connection& c, const RoomFrame& f)
         return HandleSetTime(c, f);
     case kRoomQueryIp:
         return HandleQueryIp(c, f);
+    case kRoomSetPassword:
+        return HandleSetPassword(c, f);
     case kRoomQuit:
     case kRoomLeave:
         return LeaveRoom(c);
@@ -390,6 +395,8 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
         auto kicked = room->second.kickedUntilMs.find(c.user.userId);
         if (room->second.banned.count(c.user.userId))
             result = kRoomIpBanned;
+        else if (room->second.blacklist.count(c.user.userId))
+            result = kRoomBlackList;
         else if (kicked != room->second.kickedUntilMs.end() && kicked->second > NowMs())
             result = kRoomKickedRecently;
     }
@@ -515,20 +522,36 @@ void FakeRoomServer::HandleUnmute(Connection& c, const RoomFrame& f)
 
 void FakeRoomServer::HandleRoomRequest(Connection& c, const RoomFrame& f)
 {
-    // The 16-byte request sub-header, then its data.
+    // The 16-byte request sub-header, then its data: uint16 16, the
+    // operation, the session id, the target, the room.
     constexpr size_t kSubAt = 12, kDataAt = 16;
-    if (c.roomId == 0 || f.body.size() < kDataAt || Get32(f.body, kSubAt) != kSetManager ||
-        f.body.size() < kDataAt + 16)
+    int32_t sub = f.body.size() >= kDataAt ? Get32(f.body, kSubAt) : 0;
+    if (c.roomId == 0 || (sub != kSetManager && sub != kBlacklist) || f.body.size() < kDataAt + 16)
         return; // kept for the tests to read
     int32_t roomId = c.roomId;
     int16_t operation = static_cast<int16_t>(Get16(f.body, kDataAt + 2));
     int32_t target = Get32(f.body, kDataAt + 8);
-    int32_t bit = operation == 1 || operation == 2 ? kRoleRoomManager : kRoleDeputyOwner;
     bool adding = operation == 1 || operation == 3;
+    int32_t actorWord = AsListed(roomId, c.user).roleWord;
     Room& room = m_rooms[roomId];
     WireUser victim;
     int32_t result = 0;
-    if (Get32(f.body, kDataAt + 4) != c.user.userId || !MayAppoint(AsListed(roomId, c.user).roleWord, operation))
+    if (sub == kBlacklist) {
+        constexpr int kOwnerRank = 3;
+        if (Get32(f.body, kDataAt + 4) != c.user.userId || ManagementRank(actorWord) < kOwnerRank ||
+            (operation != 1 && operation != 2))
+            result = kNoRight;
+        else if (adding == (room.blacklist.count(target) != 0))
+            result = adding ? 21765 : 21766;
+        else if (adding)
+            room.blacklist[target] = true;
+        else
+            room.blacklist.erase(target);
+        SendTo(c, NotifyFrame(kBlacklist, WriteManagerResult(operation, target, roomId, c.user.userId, result)));
+        return;
+    }
+    int32_t bit = operation == 1 || operation == 2 ? kRoleRoomManager : kRoleDeputyOwner;
+    if (Get32(f.body, kDataAt + 4) != c.user.userId || !MayAppoint(actorWord, operation))
         result = kNoRight;
     else if (!FindListed(roomId, target, victim))
         result = kNoSuchUser;
@@ -544,6 +567,22 @@ void FakeRoomServer::HandleRoomRequest(Connection& c, const RoomFrame& f)
     room.rolesKept = true; // the room's roles now count for everybody
     room.content.roles[target] = adding ? (room.content.roles[target] | bit) : (room.content.roles[target] & ~bit);
     SendToRoom(roomId, answer);
+}
+
+void FakeRoomServer::HandleSetPassword(Connection& c, const RoomFrame& f)
+{
+    int32_t roomId = c.roomId;
+    constexpr int kDeputyRank = 2;
+    if (roomId == 0 || f.body.size() > 64 || ManagementRank(AsListed(roomId, c.user).roleWord) < kDeputyRank) {
+        SendTo(c, WriteRoomFrame(kRoomSetPassword, "", {{3, kNoRight}, {4, roomId}}));
+        return;
+    }
+    // The text as the client sends it is what its later logins carry.
+    if (f.body.empty())
+        m_passwords.erase(roomId);
+    else
+        m_passwords[roomId] = f.body + std::string(64 - f.body.size(), '\0');
+    SendTo(c, WriteRoomFrame(kRoomSetPassword, "", {{4, roomId}}));
 }
 
 void FakeRoomServer::HandleSetTime(Connection& c, const RoomFrame& f)

@@ -44,6 +44,7 @@ enum : int32_t {
     kRoomRequest = 0x200D,
     kRoomSetTime = 0x1FFC,
     kRoomQueryIp = 0x1FF9,
+    kRoomSetPassword = 0x2004,
     kRoomItems = 0x2010, // a frame the server sends only for its items
 };
 
@@ -173,6 +174,7 @@ private:
         std::map<int32_t, uint64_t> kickedUntilMs;
         std::map<int32_t, bool> banned;
         std::map<int32_t, bool> muted;
+        std::map<int32_t, bool> blacklist;
     };
 
     struct Connection {
@@ -198,6 +200,7 @@ private:
     void HandleUnmute(Connection& c, const RoomFrame& frame);
     void HandleRoomRequest(Connection& c, const RoomFrame& frame);
     void HandleSetTime(Connection& c, const RoomFrame& frame);
+    void HandleSetPassword(Connection& c, const RoomFrame& frame);
     void HandleQueryIp(Connection& c, const RoomFrame& frame);
     // Takes a user out of the room: a resident goes, a connection stays open.
     void PutOut(int32_t roomId, int32_t userId);

@@ -350,3 +350,44 @@ TEST(FakeRoomRights, RanksDecideWhoManagesWhom)
     EXPECT_TRUE(fake::MayAppoint(fake::kRoleRoomOwner, 3));
     EXPECT_FALSE(fake::MayAppoint(fake::kRoleRoomManager, 1));
 }
+
+TEST_F(FakeRoomServerTest, LaterEntriesMeetTheBlacklistAndTheOwnersPassword)
+{
+    RoomClient tester(kOwner, u"tester"), tester2(kGuest, u"tester2");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+    ASSERT_TRUE(tester2.Enter(server, kRoom));
+    auto enterWith = [&](LONG userId, const char* password) {
+        RoomClient client(userId, u"again");
+        RoomLoginRecord login{};
+        login.size = sizeof login;
+        login.roomId = kRoom;
+        std::memcpy(login.password, password, std::strlen(password));
+        EXPECT_EQ(client.quillet.EnterRoom(server.address(), kRoom, server.port(), 0, &login), 1);
+        EXPECT_TRUE(client.sink.WaitFor("OnEnterResult", 1));
+        LONG result = client.sink.CallsOf("OnEnterResult").at(0).values.at(0);
+        client.quillet.LeaveRoom(kRoom, 0);
+        return result;
+    };
+
+    ASSERT_EQ(tester2.quillet.SetRoomPassword("DEAD", 4, kRoom), 1);
+    ASSERT_TRUE(tester2.sink.WaitFor("OnPasswordResult", 1));
+    EXPECT_EQ(tester2.sink.CallsOf("OnPasswordResult")[0].values, (std::vector<LONG>{fake::kNoRight}));
+    ASSERT_EQ(tester.quillet.SetRoomPassword("BEEF", 4, kRoom), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnPasswordResult", 1));
+    EXPECT_EQ(tester.sink.CallsOf("OnPasswordResult")[0].values, (std::vector<LONG>{0}));
+    EXPECT_EQ(enterWith(kGuest, ""), fake::kRoomPasswordRequired);
+    EXPECT_EQ(enterWith(kGuest, "DEAD"), fake::kRoomPasswordRequired);
+    EXPECT_EQ(enterWith(kGuest, "BEEF"), 0);
+
+    ASSERT_EQ(tester2.quillet.AddToBlacklist(kRoom, kOwner, 1), 1);
+    ASSERT_EQ(tester.quillet.AddToBlacklist(kRoom, kGuest, 1), 1);
+    ASSERT_EQ(tester.quillet.AddToBlacklist(kRoom, kGuest, 1), 1);
+    ASSERT_TRUE(tester2.sink.WaitFor("OnBlacklistResult", 1));
+    ASSERT_TRUE(tester.sink.WaitFor("OnBlacklistResult", 2));
+    EXPECT_EQ(fake::Get32(tester2.sink.CallsOf("OnBlacklistResult")[0].bytes, 20), fake::kNoRight);
+    std::vector<SinkCall> answers = tester.sink.CallsOf("OnBlacklistResult");
+    EXPECT_EQ(fake::Get16(answers[0].bytes, 6), 1) << "added";
+    EXPECT_EQ(fake::Get32(answers[1].bytes, 20), 21765) << "already there";
+    EXPECT_EQ(enterWith(kGuest, "BEEF"), fake::kRoomBlackList);
+    EXPECT_EQ(enterWith(kOwner + 100, "BEEF"), 0) << "others still come in";
+}
