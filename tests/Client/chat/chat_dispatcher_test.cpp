@@ -90,7 +90,7 @@ TEST(ChatDispatch, SayKindsFollowTheFilters)
         {"public to another", 257, kPlain, 1, 1, 0, false, kUpper, 1, false},
         {"public to the viewer", 257, kViewer, 1, 1, 0, false, kLower, 1, true},
         {"public hidden", 257, 0, 1, 0, 0, false, kNone, 0, false},
-        {"public hidden by the private filter? no", 257, 0, 0, 1, 0, false, kUpper, 1, false},
+        {"public line ignores the private filter", 257, 0, 0, 1, 0, false, kUpper, 1, false},
         {"colour bar", 261, 0, 1, 1, 0, false, kUpper, 1, false},
         {"colour bar hidden", 261, 0, 1, 1, 1, false, kNone, 0, false},
         {"colour bar without public", 261, 0, 1, 0, 0, false, kNone, 0, false},
@@ -395,7 +395,6 @@ TEST(ChatDispatch, WatchersAreKeptOnceAndOnlyForUsersInTheRoom)
     f.Dispatch(agree);
     EXPECT_EQ(f.room.watchers, std::vector<DWORD>{kVip});
     // The agreeing user left before his answer was handled.
-    f.chat.users.users.erase(kVip);
     Fixture g;
     g.chat.users.users.erase(kVip);
     g.Dispatch(agree);

@@ -49,7 +49,7 @@ struct Fixture {
         for (int i = 0; i < n; ++i)
             sender.Tick();
     }
-    // The notice text of the only refusal line, or empty.
+    // Nothing sent, and one notice line holding the text.
     bool Refused(const CString& text) const
     {
         return privatePane.lines.size() == 1 && privatePane.lines[0].Find(text) >= 0 && room.sent.empty();
