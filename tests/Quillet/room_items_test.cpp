@@ -184,7 +184,7 @@ TEST_F(SessionTest, TextItemsAreCopiedIntoWholeRecordsByKind)
         sink.Clear();
         Receive(InFrame(RoomItemBytes(7, text(d.kind, d.nameWidth, "送出者", d.body))));
         ASSERT_EQ(sink.CallsOf(d.slot).size(), 1u) << d.kind;
-        const std::string& bytes = sink.CallsOf(d.slot)[0].bytes;
+        const std::string bytes = sink.CallsOf(d.slot)[0].bytes;
         std::u16string name(d.nameWidth / 2, u'\0');
         std::memcpy(name.data(), bytes.data() + 16, d.nameWidth);
         EXPECT_EQ(name.substr(0, name.find(u'\0')), u"送出者") << d.kind;
