@@ -136,6 +136,8 @@ TEST_F(FakeRoomServerTest, TwoClientsSeeEachOtherArriveByNameAndLeave)
     ASSERT_EQ(tester.quillet.LeaveRoom(kRoom, 0), 1);
     ASSERT_TRUE(tester2.sink.WaitFor("OnUserLeave", 1));
     EXPECT_EQ(tester2.sink.CallsOf("OnUserLeave")[0].values, (std::vector<LONG>{kOwner}));
+    // The others hear of the leave on the first command; the second may still be on its way.
+    ASSERT_TRUE(server.WaitFor(fake::kRoomLeave, 1));
     std::vector<int32_t> sent = server.CommandsOf(kOwner);
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(std::vector<int32_t>(sent.end() - 2, sent.end()), (std::vector<int32_t>{fake::kRoomQuit, fake::kRoomLeave}));
