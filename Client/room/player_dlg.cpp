@@ -45,7 +45,11 @@ CPlayerDlg::CPlayerDlg() : CDialogBase(kTemplate, nullptr)
     SetMinTrackSize(800, 560);
 }
 
-CPlayerDlg::~CPlayerDlg() { m_connection.Release(1); }
+CPlayerDlg::~CPlayerDlg()
+{
+    m_link.Close();
+    m_connection.Release(1);
+}
 
 BOOL CPlayerDlg::CreateRoomWindow() { return Create(IDD_PLAYER, nullptr); }
 
@@ -58,7 +62,8 @@ void CPlayerDlg::DoDataExchange(CDataExchange* dx)
 BOOL CPlayerDlg::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
-    m_connection.Create(this);
+    m_link.Open(GetSafeHwnd());
+    m_connection.Create(&m_link);
     m_roomText.SetBkColor(g_SkinManager.PanelColor);
     m_roomText.SetTextColor(g_SkinManager.ItemTextColor);
     m_roomText.SetTextFont(&g_SkinManager.BoldFont);
@@ -247,6 +252,7 @@ void CPlayerDlg::OnDestroy()
 {
     KillCloseTimer();
     m_connection.LeaveRoom();
+    m_link.Close();
     m_connection.Release(1);
     CDialogBase::OnDestroy();
 }

@@ -5,6 +5,7 @@
 
 #include "dialog_base.h"
 #include "room_connection.h"
+#include "room_window_link.h"
 #include "zw_static.h"
 
 #include <functional>
@@ -82,6 +83,7 @@ private:
     void ShowRoomText();
     CRect BodyRect();
 
+    CRoomWindowLink m_link{[this] { return m_strRoomName; }};
     CRoomConnection m_connection;
     CZWStatic m_roomText;
     CString m_strRoomName;
