@@ -1,5 +1,6 @@
 #include "room_greeting.h"
 
+#include "chat_records.h"
 #include "rank_set.h"
 #include "user_rights.h"
 
@@ -57,9 +58,8 @@ CString ComposeGreeting(const CString& viewerNick, const CString& enteredName, c
     return text;
 }
 
-int BuildGreetingRecord(ChatSendRecord& record, const CString& text, const TextFormat& format)
+ChatSendBytes BuildGreetingRecord(const CString& text, const TextFormat& format)
 {
-    std::memset(&record, 0, sizeof record);
     constexpr int kMaxUnits = (kChatWireLimit - kChatRecordHeader) / 2;
     CString cut = text;
     if (cut.GetLength() > kMaxUnits) {
@@ -68,6 +68,5 @@ int BuildGreetingRecord(ChatSendRecord& record, const CString& text, const TextF
             --units;
         cut = text.Left(units);
     }
-    SetChatText(record, kWhisperKind, &format, cut);
-    return record.length;
+    return MakeChatSendText(kWhisperKind, &format, cut);
 }

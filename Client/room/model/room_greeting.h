@@ -2,7 +2,7 @@
 // send it, its text, and the record that goes out.
 #pragma once
 
-#include "chat_records.h"
+#include "chat_send_bytes.h"
 #include "cstring.h"
 #include "wintypes.h"
 
@@ -19,5 +19,5 @@ CString ReplaceClassDEmoticons(const CString& text, const std::function<bool(con
 CString ComposeGreeting(const CString& viewerNick, const CString& enteredName, const CString& greeting);
 // A whisper (kind 272) with the room's greeting format. The room library
 // refuses records over 512 bytes, so the text is cut to fit them (never
-// inside a surrogate pair). Returns the record's length.
-int BuildGreetingRecord(ChatSendRecord& record, const CString& text, const TextFormat& format);
+// inside a surrogate pair).
+ChatSendBytes BuildGreetingRecord(const CString& text, const TextFormat& format);

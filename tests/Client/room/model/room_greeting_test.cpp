@@ -1,4 +1,5 @@
 #include "rank_words.h"
+#include "chat_records.h"
 #include "room_greeting.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +61,10 @@ TEST(GreetingRecord, IsAWhisperWithTheRoomFormat)
 {
     TextFormat format{};
     format.color = 0x123456;
+    ChatSendBytes bytes = BuildGreetingRecord(u"你好", format);
+    EXPECT_EQ(bytes.length, 104);
     ChatSendRecord record;
-    int length = BuildGreetingRecord(record, u"你好", format);
-    EXPECT_EQ(length, 104);
+    std::memcpy(&record, bytes.data.data(), sizeof record);
     EXPECT_EQ(record.kind, 272);
     EXPECT_EQ(record.length, 104);
     EXPECT_EQ(record.format.color, 0x123456u);
@@ -72,17 +74,19 @@ TEST(GreetingRecord, IsAWhisperWithTheRoomFormat)
 
 TEST(GreetingRecord, ALongGreetingIsCutToWhatTheRoomLibraryTakes)
 {
-    ChatSendRecord record;
     TextFormat format{};
     const CString longText(std::u16string(600, u'欢').c_str());
-    EXPECT_EQ(BuildGreetingRecord(record, longText, format), 512);
-    EXPECT_EQ(record.length, 512);
+    ChatSendBytes bytes = BuildGreetingRecord(longText, format);
+    EXPECT_EQ(bytes.length, 512);
+    WORD length = 0;
+    std::memcpy(&length, bytes.data.data() + 2, 2);
+    EXPECT_EQ(length, 512);
 
     // A surrogate pair across the limit is dropped whole.
     std::u16string pair(205, u'a');
     pair += u"\U0001F600";
     pair += u"bbb";
-    EXPECT_EQ(BuildGreetingRecord(record, CString(pair.c_str()), format), 100 + 205 * 2);
+    EXPECT_EQ(BuildGreetingRecord(CString(pair.c_str()), format).length, 100 + 205 * 2);
 }
 
 } // namespace
