@@ -4,6 +4,7 @@
 #include "player_dlg.h"
 
 #include "dc_scopes.h"
+#include "paths.h"
 #include "global_data.h"
 #include "room_frame_geometry.h"
 #include "room_timers.h"
@@ -160,7 +161,7 @@ void CPlayerDlg::OnLanguageChanged()
 void CPlayerDlg::OnSkinChanged()
 {
     if (!m_bEmbedded) {
-        HBITMAP pin = g_SkinManager.LoadBitmap(g_GlobalData.AppPath + u"Skins\\CorvixClient\\Main\\player_menu_btn.bmp",
+        HBITMAP pin = g_SkinManager.LoadBitmap(GetAppPath() + u"Skins\\CorvixClient\\Main\\player_menu_btn.bmp",
                                                kSkinKey);
         if (m_hMenuButton)
             DeleteObject(m_hMenuButton);

@@ -11,7 +11,8 @@ namespace {
 
 void DrawPin(QPainter& p, QRect r, bool pushedIn, QColor ink)
 {
-    p.setRenderHint(QPainter::Antialiasing, true);
+    // No smoothing: blended edges would mix with the transparent key colour.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(ink, 1.6));
     p.setBrush(Qt::NoBrush);
     const QPointF c(r.center().x() + 0.5, r.center().y() + 0.5);
