@@ -30,6 +30,7 @@
 #include "user_rights.h"
 #include "user_settings.h"
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <vector>
@@ -178,6 +179,9 @@ public:
     std::vector<PropCategory>* CurrentCategories = nullptr;
     std::list<PropInfo>* CurrentProps = nullptr;
     int KtvRoom = 0; // the current room window was made for room kind 11
+    // The current room is known to have a password (the password itself is
+    // never kept). Set from the room connection's thread.
+    std::atomic<int> RoomHasPassword{0};
     // Set by a room window before its own re-login, so that the main window
     // ignores the next login-finished message.
     int SkipNextLoginFinished = 0;
