@@ -178,6 +178,8 @@ public:
     std::vector<PropCategory>* CurrentCategories = nullptr;
     std::list<PropInfo>* CurrentProps = nullptr;
     int KtvRoom = 0; // the current room window was made for room kind 11
+    // Not empty while the current room is known to have a password.
+    CString RoomPasswordMark;
     // Set by a room window before its own re-login, so that the main window
     // ignores the next login-finished message.
     int SkipNextLoginFinished = 0;
