@@ -28,6 +28,8 @@ public:
     virtual DWORD UserId() const = 0;
     virtual DWORD RoleWord() const = 0;
     virtual DWORD ExFlags() const = 0;
+    // The role word of the hall's account record.
+    virtual DWORD HallRoleWord() const = 0;
     virtual CString Name() const = 0;
 };
 

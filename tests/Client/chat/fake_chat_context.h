@@ -25,10 +25,12 @@ public:
     DWORD UserId() const override { return id; }
     DWORD RoleWord() const override { return role; }
     DWORD ExFlags() const override { return exFlags; }
+    DWORD HallRoleWord() const override { return hallRole; }
     CString Name() const override { return name; }
     DWORD id = 100;
     DWORD role = 0;
     DWORD exFlags = 0;
+    DWORD hallRole = 0;
     CString name = u"我自己";
 };
 
