@@ -41,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GiftNotice notice;
     if (!ReadGiftNotice(data, size, notice))
         return 0;
+    // The caps on pictures and unit lines have tests of their own; small
+    // counts keep each run quick.
+    for (LONG* count : {&notice.record.count, &notice.record.directCount})
+        *count = *count % 64;
     static FakeChat chat;
     chat.users.users = {{100, {u"我", 0x8, 0}}, {1, {u"<x", 0x400080, 0}}, {2, {u"'x", 0x1, 0}}};
     chat.props.props = {{1, {u"<x", u"Item\\1.gif", u"'x"}}};
