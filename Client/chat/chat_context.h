@@ -2,6 +2,7 @@
 // interfaces the room window and the global data implement (fakes in tests).
 #pragma once
 
+#include "chat_lists.h"
 #include "cstring.h"
 #include "wintypes.h"
 
@@ -27,6 +28,8 @@ public:
     virtual DWORD UserId() const = 0;
     virtual DWORD RoleWord() const = 0;
     virtual DWORD ExFlags() const = 0;
+    // The role word of the hall's account record.
+    virtual DWORD HallRoleWord() const = 0;
     virtual CString Name() const = 0;
 };
 
@@ -56,13 +59,23 @@ public:
 struct ChatEvent {
     bool haveLogo = false;
     CString logoUrl;  // relative to the program folder
+    CString name;
+    bool havePicture = false;
+    CString pictureUrl;  // relative to the program folder
 };
 
-// The main window's event-user list.
+// An entry of the second event list.
+struct ChatEventInfo {
+    CString name;
+    CString roomPicture;  // an address; its file name is looked for under Event
+};
+
+// The main window's event lists.
 class IChatEvents {
 public:
     virtual ~IChatEvents() = default;
     virtual bool FindEvent(int index, ChatEvent& event) const = 0;
+    virtual bool FindEventInfo(int index, ChatEventInfo& event) const = 0;
 };
 
 // Program data and settings the lines read.
@@ -86,12 +99,17 @@ struct ChatTime {
     int hour = 0;
     int minute = 0;
     int second = 0;
+    int month = 0;
+    int day = 0;
 };
 
 class IChatClock {
 public:
     virtual ~IChatClock() = default;
     virtual ChatTime LocalTime() const = 0;
+    // A time of the servers (seconds since 1970, UTC) in local time; false
+    // when it cannot be converted.
+    virtual bool LocalTimeAt(long long seconds, ChatTime& time) const = 0;
 };
 
 // The timed-notice timer (1111, 720 s) of the view or the chat bar.
@@ -113,4 +131,7 @@ struct ChatContext {
     const IChatSettings* settings = nullptr;
     const IChatClock* clock = nullptr;
     IChatTimer* timer = nullptr;
+    const IChatLists* lists = nullptr;
+    const IChatLineOptions* options = nullptr;
+    IChatSound* sound = nullptr;
 };

@@ -21,4 +21,8 @@ struct ChatLineState {
     CString formatterPicture;
     // The formatter has an owning chat bar.
     bool hasOwner = true;
+    // The partner number the room window handed over; it picks the star lists.
+    int partner = 0;
+    // The last Flash line's height, width and movie.
+    CString flashHeight, flashWidth, flashMovie;
 };

@@ -3,6 +3,7 @@
 
 #include "chat_context.h"
 #include "chat_line_state.h"
+#include "fake_chat_lists.h"
 
 #include <map>
 
@@ -24,10 +25,12 @@ public:
     DWORD UserId() const override { return id; }
     DWORD RoleWord() const override { return role; }
     DWORD ExFlags() const override { return exFlags; }
+    DWORD HallRoleWord() const override { return hallRole; }
     CString Name() const override { return name; }
     DWORD id = 100;
     DWORD role = 0;
     DWORD exFlags = 0;
+    DWORD hallRole = 0;
     CString name = u"我自己";
 };
 
@@ -66,7 +69,16 @@ public:
         event = it->second;
         return true;
     }
+    bool FindEventInfo(int index, ChatEventInfo& event) const override
+    {
+        auto it = infos.find(index);
+        if (it == infos.end())
+            return false;
+        event = it->second;
+        return true;
+    }
     std::map<int, ChatEvent> events;
+    std::map<int, ChatEventInfo> infos;
 };
 
 class FakeChatSettings : public IChatSettings {
@@ -95,7 +107,16 @@ public:
 class FakeChatClock : public IChatClock {
 public:
     ChatTime LocalTime() const override { return time; }
-    ChatTime time = {9, 5, 3};
+    // Seconds of the day, UTC taken as local; month and day fixed.
+    bool LocalTimeAt(long long seconds, ChatTime& at) const override
+    {
+        if (seconds < 0)
+            return false;
+        at = {static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
+              static_cast<int>(seconds % 60), 3, 7};
+        return true;
+    }
+    ChatTime time = {9, 5, 3, 11, 28};
 };
 
 class FakeChatTimer : public IChatTimer {
@@ -119,6 +140,9 @@ struct FakeChat {
         context.settings = &settings;
         context.clock = &clock;
         context.timer = &timer;
+        context.lists = &lists;
+        context.options = &options;
+        context.sound = &sound;
     }
     FakeChat(const FakeChat&) = delete;
 
@@ -130,6 +154,9 @@ struct FakeChat {
     FakeChatSettings settings;
     FakeChatClock clock;
     FakeChatTimer timer;
+    FakeChatLists lists;
+    FakeChatOptions options;
+    FakeChatSound sound;
     ChatContext context;
     ChatLineState state;
 };

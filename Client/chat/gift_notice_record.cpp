@@ -1,0 +1,66 @@
+#include "gift_notice_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kFixed = sizeof(GiftNoticeRecord);
+constexpr int32_t kMaxString = 512;
+
+int32_t ReadInt(const uint8_t* p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+} // namespace
+
+bool ReadGiftNotice(const void* data, size_t size, GiftNotice& notice)
+{
+    notice = GiftNotice();
+    if (!data || size < kFixed)
+        return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    std::memcpy(&notice.record, bytes, kFixed);
+
+    const size_t area = notice.record.dataLength > 0 ? static_cast<size_t>(notice.record.dataLength) : 0;
+    const size_t end = kFixed + std::min(area, size - kFixed);
+    size_t at = kFixed;
+    for (CString* text : {&notice.sender, &notice.receiver, &notice.note}) {
+        if (end - at < 4)
+            break;
+        const size_t length = static_cast<size_t>(std::clamp(ReadInt(bytes + at), 0, kMaxString));
+        at += 4;
+        if (end - at < length)
+            break;
+        std::u16string units;
+        for (size_t i = 0; i + 1 < length; i += 2) {
+            const char16_t unit = static_cast<char16_t>(bytes[at + i] | bytes[at + i + 1] << 8);
+            if (unit == 0)
+                break;
+            units.push_back(unit);
+        }
+        *text = CString(std::move(units));
+        at += length;
+    }
+    return true;
+}
+
+std::basic_string<uint8_t> WriteGiftNotice(const GiftNotice& notice)
+{
+    std::basic_string<uint8_t> area;
+    for (const CString* text : {&notice.sender, &notice.receiver, &notice.note}) {
+        const uint32_t length = static_cast<uint32_t>(text->str().size() * 2);
+        for (int shift = 0; shift < 32; shift += 8)
+            area.push_back(static_cast<uint8_t>(length >> shift));
+        for (char16_t unit : text->str()) {
+            area.push_back(static_cast<uint8_t>(unit));
+            area.push_back(static_cast<uint8_t>(unit >> 8));
+        }
+    }
+    GiftNoticeRecord record = notice.record;
+    record.dataLength = static_cast<SHORT>(area.size());
+    std::basic_string<uint8_t> out(reinterpret_cast<const uint8_t*>(&record), kFixed);
+    return out + area;
+}
