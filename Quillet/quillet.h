@@ -48,8 +48,10 @@ public:
     virtual LONG KickUser(const RoomUserCommand* record);
     // values: 92 int32 values.
     virtual LONG SendSettings2007(const LONG* values);
-    // text: UTF-16 of `byteLength` bytes.
-    virtual LONG SendData(const WCHAR* text, LONG byteLength, LONG roomId, LONG kind, LONG value);
+    // data: `byteLength` bytes; UTF-16 text for kinds 0, 1 and 4, which go
+    // as UTF-8, the kind's own record for the others, which go unchanged
+    // (codec/room_data_kinds.h).
+    virtual LONG SendData(const void* data, LONG byteLength, LONG roomId, LONG kind, LONG value);
     virtual LONG MuteUser(const RoomUserCommand* record);
     virtual LONG UnmuteUser(const RoomUnmuteCommand* record);
     // record: 16 bytes; its first int32 goes into header word 4.

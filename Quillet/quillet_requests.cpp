@@ -51,9 +51,9 @@ LONG CQuillet::SendSettings2007(const LONG* values)
     return Request(m_session, 1, [&](Context c, auto&) { return BuildSettings2007(c, values); });
 }
 
-LONG CQuillet::SendData(const WCHAR* text, LONG byteLength, LONG roomId, LONG kind, LONG value)
+LONG CQuillet::SendData(const void* data, LONG byteLength, LONG roomId, LONG kind, LONG value)
 {
-    return Request(m_session, 1, [&](Context c, auto&) { return BuildData(c, text, byteLength, roomId, kind, value); });
+    return Request(m_session, 1, [&](Context c, auto&) { return BuildData(c, data, byteLength, roomId, kind, value); });
 }
 
 LONG CQuillet::MuteUser(const RoomUserCommand* record)

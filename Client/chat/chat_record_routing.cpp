@@ -1,17 +1,22 @@
 #include "chat_record_routing.h"
 
+#include "chat_escape.h"
 #include "notice_line_builder.h"
 #include "temp_notice_builder.h"
 
 namespace {
 
+constexpr int kServerTextKind = 1;
 constexpr int kTimedNoticeKind = 4;
 constexpr int kPromotionKind = 510;
 
 int WriteRoute(CNoticeLineBuilder& builder, IChatPane& pane, const ChatMsgRecord& record,
                const ChatNoticeRoute& route)
 {
-    return builder.AddNoticeLine(pane, GetChatMsgText(record), route.colour, nullptr, 0, route.noticeKind,
+    // Kind 1 is the room server's own text; the notice line takes HTML, so
+    // it is escaped here (kinds 0 and 4 are escaped as the timed notice).
+    const CString text = record.kind == kServerTextKind ? EscapeHtml(GetChatMsgText(record)) : GetChatMsgText(record);
+    return builder.AddNoticeLine(pane, text, route.colour, nullptr, 0, route.noticeKind,
                                  route.userId, route.mode);
 }
 

@@ -11,6 +11,7 @@ const DialogResource CDialogPassword::kTemplate(
       {WC_EDIT, IDC_PASSWORD_EDIT, u"", 20, 70, 260, 24, WS_VISIBLE | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL}}});
 
 BEGIN_MESSAGE_MAP(CDialogPassword, CDialogPopup)
+    ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 CDialogPassword::CDialogPassword(CWnd* parent) : CDialogPopup(kTemplate, parent, kOkButton) {}
@@ -53,4 +54,12 @@ void CDialogPassword::OnOK()
     }
     m_edit.SetWindowText(u"");
     ShowMessageBox(u"密码不正确，请重新输入！", 0x40, this);
+}
+
+void CDialogPassword::OnSysCommand(UINT id, LPARAM lParam)
+{
+    if ((id & 0xFFF0) == SC_CLOSE)
+        EndDialog(IDCANCEL);
+    else
+        CDialogPopup::OnSysCommand(id, lParam);
 }

@@ -26,6 +26,8 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override;
     void OnCancel() override {}
+    // The close box gives up: the opener closes the room and shows the hall.
+    afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

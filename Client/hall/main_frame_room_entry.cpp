@@ -7,6 +7,7 @@
 #include "dialog_login.h"
 #include "dialog_msg_box.h"
 #include "dialog_password.h"
+#include "room_message_box.h"
 #include "dialog_room_full.h"
 #include "dialog_waitting.h"
 #include "global_data.h"
@@ -47,6 +48,7 @@ LONG OwnInvisible() { return CUserRights::IsInvisible(g_GlobalData.CurrentUser.r
 // The room window asks its yes/no questions with the skinned message box.
 const bool kQuestionInstalled = [] {
     CPlayerDlg::SetQuestion([](CWnd* parent, const CString& text) { return ShowMessageBox(text, 0x4 | 0x20, parent) == 6; });
+    SetRoomMessageBox(&ShowMessageBox);
     return true;
 }();
 

@@ -1,16 +1,19 @@
+// The room window's life: creation, docking, the full/mini toggle, the
+// timers and the order of teardown.
 #include "player_dlg.h"
 
+#include "chat_view.h"
 #include "client_app.h"
-#include "global_data.h"
+#include "room_frame_geometry.h"
 #include "room_messages.h"
-#include "skin_manager.h"
+#include "room_timers.h"
+#include "room_window_messages.h"
+#include "wnd_user_bar.h"
 
-#include <mutex>
+IMPLEMENT_DYNAMIC(CPlayerDlg, CDialogPopup)
 
-IMPLEMENT_DYNAMIC(CPlayerDlg, CDialogBase)
-
-const DialogResource CPlayerDlg::kTemplate({IDD_PLAYER, 1000, 700, WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, u"房间",
-                                            {{WC_STATIC, IDC_PLAYER_ROOM_TEXT, u"", 20, 60, 960, 40}}});
+const DialogResource CPlayerDlg::kTemplate({IDD_PLAYER, CPlayerDlg::kMinTrackWidth, CPlayerDlg::kMinTrackHeight,
+                                            WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, u"房间", {}});
 
 namespace {
 
@@ -20,239 +23,320 @@ CPlayerDlg::Question& QuestionHook()
     return ask;
 }
 
-CWnd* MainWindow()
-{
-    CClientApp* app = GetClientApp();
-    IClientMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-    return frame ? frame->FrameWindow() : nullptr;
-}
-
 } // namespace
 
 void CPlayerDlg::SetQuestion(Question ask) { QuestionHook() = std::move(ask); }
 
-BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogBase)
+bool CPlayerDlg::AskQuestion(const CString& text) { return QuestionHook() && QuestionHook()(this, text); }
+
+BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
     ON_WM_TIMER()
     ON_WM_SYSCOMMAND()
-    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_SIZING()
+    ON_WM_MOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSEHOVER, OnMouseHover)
+    ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+    ON_MESSAGE(WM_USER + 1, OnUser1)
+    ON_MESSAGE(WM_ROOM_REENTER, OnReEnter)
     ON_MESSAGE(WM_ROOM_CONNECT_STATE, OnEnterResultMsg)
+    ON_MESSAGE(WM_ROOM_RECORD_STORED, OnRoomSettingsStored)
+    ON_MESSAGE(WM_ROOM_USER_UPDATED, OnUserUpdated)
+    ON_MESSAGE(WM_ROOM_USER_LIST_CHANGED, OnUserListChangedMsg)
+    ON_MESSAGE(WM_ROOM_KICK_WARNING, OnKickWarning)
+    ON_MESSAGE(WM_ROOM_RESULT_781, OnIgnored)
+    ON_MESSAGE(WM_ROOM_RESULT_782, OnIgnored)
+    ON_MESSAGE(WM_USER + 784, OnIgnored)
+    ON_MESSAGE(WM_USER + 797, OnIgnored)
+    ON_MESSAGE(WM_ROOM_NOTIFY, OnRoomNotice)
+    ON_MESSAGE(WM_ROOM_TEXT_NOTIFY, OnRoomTextNotice)
+    ON_MESSAGE(WM_ADD_CHAT_RECORD, OnAddChatRecord)
 END_MESSAGE_MAP()
 
-CPlayerDlg::CPlayerDlg() : CDialogBase(kTemplate, nullptr)
+CPlayerDlg::CPlayerDlg() : CDialogPopup(kTemplate, nullptr)
 {
-    SetMainFrameStyle(TRUE);
+    m_nExtraTopInset = 2;
+    m_nBottomBarHeight = 0;
+    m_bBorderSizing = FALSE; // the room's edges size it, never the top
     SetResizableStyle(TRUE);
-    SetMinTrackSize(800, 560);
+    SetMinTrackSize(kMinTrackWidth, kMinTrackHeight);
+    for (UINT_PTR id : {room_timers::kFrameHide, room_timers::kClose, room_timers::kAutoMic, room_timers::kFlashShow,
+                        room_timers::kChatFlush, room_timers::kAVCheck, room_timers::kCars, room_timers::kAVFailures,
+                        room_timers::kGiftShow})
+        m_timers.push_back({id, 0});
 }
 
 CPlayerDlg::~CPlayerDlg()
 {
-    m_link.Close();
-    m_connection.Release(1);
+    delete m_pChatView;
+    delete m_pUserBar;
+    if (m_hMenuButton)
+        DeleteObject(m_hMenuButton);
 }
 
 BOOL CPlayerDlg::CreateRoomWindow() { return Create(IDD_PLAYER, nullptr); }
 
-void CPlayerDlg::DoDataExchange(CDataExchange* dx)
+int CPlayerDlg::OnCreate(LPCREATESTRUCT cs)
 {
-    CDialogBase::DoDataExchange(dx);
-    DDX_Control(dx, IDC_PLAYER_ROOM_TEXT, m_roomText);
+    if (CDialogBase::OnCreate(cs) == -1)
+        return -1;
+    m_link.Open(GetSafeHwnd());
+    CreateAVEngine();
+    m_giftRecordA.reset(new (std::nothrow) BYTE[68]());
+    m_giftRecordB.reset(new (std::nothrow) BYTE[68]());
+    return 0;
 }
 
 BOOL CPlayerDlg::OnInitDialog()
 {
-    CDialogBase::OnInitDialog();
-    m_link.Open(GetSafeHwnd());
+    CDialogPopup::OnInitDialog();
+    if (!m_bEmbedded) {
+        CRect rc;
+        GetWindowRect(&rc);
+        CRect grown = GrowToMinimum(rc, kMinTrackWidth, kMinTrackHeight);
+        SetWindowPos(m_bTopMost ? &wndTopMost : &wndNoTopMost, grown.left, grown.top, grown.Width(), grown.Height(),
+                     SWP_HIDEWINDOW);
+        CenterWindow();
+    }
+    OnLanguageChanged();
     m_connection.Create(&m_link);
-    m_roomText.SetBkColor(g_SkinManager.PanelColor);
-    m_roomText.SetTextColor(g_SkinManager.ItemTextColor);
-    m_roomText.SetTextFont(&g_SkinManager.BoldFont);
-    m_roomText.SetTextAlign(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    ShowRoomText();
     return TRUE;
 }
 
-void CPlayerDlg::OnFrameResized()
+void CPlayerDlg::SetEmbedded(CWnd* parent, int embedded)
 {
-    if (!m_roomText.GetSafeHwnd())
+    if (!GetSafeHwnd()) {
+        m_bEmbedded = embedded;
+        if (!embedded) {
+            SetResizableStyle(TRUE);
+            SetMinTrackSize(kMinTrackWidth, kMinTrackHeight);
+        }
         return;
-    CRect body = BodyRect();
-    m_roomText.MoveWindow(body.left + 12, body.top + 8, body.Width() - 24, kHeaderHeight - 16);
-}
-
-// The body inside the skinned frame: a header band that names the room,
-// the rest in the dialog colour until the room's panes fill it.
-void CPlayerDlg::OnPaintBackground(CDC* dc)
-{
-    CRect body = BodyRect();
-    dc->FillSolidRect(&body, g_SkinManager.DialogColor);
-    CRect header(body.left, body.top, body.right, body.top + kHeaderHeight);
-    dc->FillSolidRect(&header, g_SkinManager.PanelColor);
-    dc->FillSolidRect(header.left, header.bottom - 1, header.Width(), 1, g_SkinManager.LineColor);
-}
-
-CRect CPlayerDlg::BodyRect()
-{
-    CRect client;
-    GetClientRect(&client);
-    return CRect(GetLeftBorder(), GetTitleBarHeight(), client.right - GetRightBorder(), client.bottom - GetBottomBorder());
-}
-
-int CPlayerDlg::ConnectRoom(LONG, DWORD roomId, DWORD address, LONG port, LONG partner, const CString& password,
-                            LONG invisible)
-{
-    if (roomId != 0 && static_cast<DWORD>(m_connection.GetRoomId()) == roomId)
-        return 2;
-    int area = g_GlobalData.GetNetworkArea();
-    CString name;
-    {
-        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetRoomListLock());
-        const HallRoomRecord* room = g_GlobalData.FindRoom(static_cast<LONG>(roomId));
-        m_bFoundInList = room != nullptr;
-        if (room) {
-            address = static_cast<DWORD>(room->status);
-            port = area == 2 ? room->areaTwoPort : static_cast<WORD>(room->tag114);
-            name = room->name;
+    }
+    if (embedded == m_bEmbedded && GetParent() == parent)
+        return;
+    m_bEmbedded = embedded;
+    if (embedded) {
+        SetParent(parent);
+    } else {
+        if (IsIconic())
+            return;
+        CRect rc;
+        GetWindowRect(&rc);
+        CRect grown = GrowToMinimum(rc, m_nMinTrackWidth, m_nMinTrackHeight);
+        SetParent(parent);
+        SetWindowPos(m_bTopMost ? &wndTopMost : &wndNoTopMost, grown.left, grown.top, grown.Width(), grown.Height(),
+                     SWP_SHOWWINDOW);
+        if (!m_bFullMode && !IsZoomed()) {
+            SetWindowPos(nullptr, grown.left, grown.top, 400, 400, SWP_NOZORDER);
+            CenterWindow();
+            SetFrameVisible(0);
+            return;
         }
     }
-    if (!m_bFoundInList && address == 0)
-        return 0;
-    if (port == 0)
-        port = kDefaultRoomPort;
-    // Invisible entries are a manager's; the room's panes carry them later.
-    (void)invisible;
-    m_nPartnerId = partner;
-    m_nEnteringRoom = static_cast<LONG>(roomId);
-    m_nLastEnterResult = 0;
-    if (!m_connection.EnterRoom(address, static_cast<LONG>(roomId), port, partner, password)) {
-        m_bFoundInList = 0;
-        return 0;
+    UpdateWindowRegion();
+    RecalcLayout(1, 0);
+    Invalidate(TRUE);
+}
+
+BOOL CPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == ID_ROOM_FULL_MODE && lParam == 0) {
+        ToggleFullMode();
+        return TRUE;
     }
-    m_strRoomName = name.IsEmpty() ? CString(u"房间") : name;
-    ShowRoomText();
-    return 1;
+    return CDialogPopup::OnCommand(wParam, lParam);
 }
 
-int CPlayerDlg::GetEnterResult(int* result)
+void CPlayerDlg::ToggleFullMode()
 {
-    if (result)
-        *result = m_nLastEnterResult;
-    return m_connection.IsInRoom();
+    m_bFullMode = !m_bFullMode;
+    const int show = m_bFullMode ? SW_SHOW : SW_HIDE;
+    for (CWnd* panel : {static_cast<CWnd*>(m_pUserBar), static_cast<CWnd*>(m_pChatView)})
+        if (panel && panel->GetSafeHwnd())
+            panel->ShowWindow(show);
+    if (!m_bEmbedded) {
+        CRect rc;
+        GetWindowRect(&rc);
+        if (m_bFullMode) {
+            SetMinTrackSize(kMinTrackWidth, kMinTrackHeight);
+            if (rc.Width() < kMinTrackWidth || rc.Height() < kMinTrackHeight) {
+                SetWindowPos(nullptr, rc.left, rc.top, std::max<int>(rc.Width(), kMinTrackWidth),
+                             std::max<int>(rc.Height(), kMinTrackHeight), SWP_NOZORDER);
+                CenterWindow();
+            }
+        } else {
+            SetMinTrackSize(240, 240);
+            if (!IsZoomed()) {
+                SetWindowPos(nullptr, rc.left, rc.top, 400, 400, SWP_NOZORDER);
+                CenterWindow();
+                SetFrameVisible(0);
+            }
+        }
+    }
+    RecalcLayout(1, 0);
 }
 
-void CPlayerDlg::GiveUpEntry() { m_connection.LeaveRoom(); }
-
-int CPlayerDlg::ConfirmTicket(LONG programId, LONG, LONG tf, const char16_t*, LONG)
+void CPlayerDlg::ResetPanelHeight(int flag)
 {
-    if (tf != 0 && !(QuestionHook() && QuestionHook()(this, u"该节目需要向管理员赠送一张电影票，您同意赠送么？")))
-        return 0;
-    m_nProgramId = programId;
-    return 1;
+    if (flag)
+        m_nPanelHeight = 288;
 }
 
-void CPlayerDlg::CloseRoom()
+void CPlayerDlg::OnUserListChanged(int, int relayout)
 {
-    m_connection.LeaveRoom();
-    m_connection.SetInRoom(0);
-    SetTimer(kCloseTimer, kCloseTimerMs, nullptr);
-    m_bCloseTimer = 1;
+    if (relayout)
+        RecalcLayout(1, 0);
 }
 
-void CPlayerDlg::KillCloseTimer()
+BOOL CPlayerDlg::RecalcLayout(int, int)
 {
-    if (m_bCloseTimer && GetSafeHwnd())
-        KillTimer(kCloseTimer);
-    m_bCloseTimer = 0;
+    CRect rc;
+    GetClientRect(&rc);
+    HRGN region = CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom, 5, 5);
+    if (region && !m_bEmbedded && m_bFrameVisible)
+        SetWindowRgn(region, TRUE);
+    else if (region)
+        DeleteObject(region);
+    return TRUE;
+}
+
+void CPlayerDlg::OnSize(UINT type, int cx, int cy)
+{
+    CDialogBase::OnSize(type, cx, cy);
+    if (type != SIZE_MINIMIZED && RecalcLayout(1, 0))
+        Invalidate(TRUE);
+}
+
+void CPlayerDlg::OnSizing(UINT side, RECT* rect)
+{
+    if (m_bEmbedded)
+        CDialog::OnSizing(side, rect);
+    else
+        CDialogBase::OnSizing(side, rect);
+}
+
+void CPlayerDlg::OnMove(int x, int y)
+{
+    CDialogPopup::OnMove(x, y);
+    GetWindowRect(&m_lastWindowRect);
+}
+
+LRESULT CPlayerDlg::OnUser1(WPARAM code, LPARAM)
+{
+    return 0; // the chat splitter's drag: the chat view's layout places its panes
+}
+
+// Timers.
+
+UINT_PTR& CPlayerDlg::TimerSlot(UINT_PTR id)
+{
+    for (RoomTimer& t : m_timers)
+        if (t.id == id)
+            return t.running;
+    m_timers.push_back({id, 0});
+    return m_timers.back().running;
+}
+
+bool CPlayerDlg::IsRoomTimerRunning(UINT_PTR id) const
+{
+    for (const RoomTimer& t : m_timers)
+        if (t.id == id)
+            return t.running != 0;
+    return false;
+}
+
+void CPlayerDlg::StartRoomTimer(UINT_PTR id, UINT ms)
+{
+    if (GetSafeHwnd())
+        TimerSlot(id) = SetTimer(id, ms, nullptr);
+}
+
+void CPlayerDlg::StopRoomTimer(UINT_PTR id)
+{
+    UINT_PTR& slot = TimerSlot(id);
+    if (slot && GetSafeHwnd())
+        KillTimer(id);
+    slot = 0;
+}
+
+void CPlayerDlg::KillCloseTimer() { StopRoomTimer(room_timers::kClose); }
+
+void CPlayerDlg::StopAutoMicTimer() { StopRoomTimer(room_timers::kAutoMic); }
+
+void CPlayerDlg::AddCarShow(int lifetimeMs)
+{
+    m_carShows.push_back(lifetimeMs);
+    if (!IsRoomTimerRunning(room_timers::kCars))
+        StartRoomTimer(room_timers::kCars, room_timers::kCarsMs);
+}
+
+void CPlayerDlg::StartAVFailureTimer() { StartRoomTimer(room_timers::kAVFailures, room_timers::kAVFailuresMs); }
+
+void CPlayerDlg::OnCarTick()
+{
+    for (auto it = m_carShows.begin(); it != m_carShows.end();) {
+        *it -= static_cast<int>(room_timers::kCarsMs);
+        it = *it <= 0 ? m_carShows.erase(it) : it + 1;
+    }
+    if (m_carShows.empty())
+        StopRoomTimer(room_timers::kCars);
 }
 
 void CPlayerDlg::OnTimer(UINT_PTR id)
 {
-    if (id != kCloseTimer) {
-        CDialogBase::OnTimer(id);
+    using namespace room_timers;
+    if (id == kFrameHide) {
+        StopRoomTimer(kFrameHide);
+        if (!m_bFullMode)
+            SetFrameVisible(0);
         return;
     }
-    KillCloseTimer();
-    if (CWnd* main = MainWindow())
-        main->PostMessage(WM_ROOM_WINDOW_CLOSED, 0, 0);
-}
-
-void CPlayerDlg::Reconnect()
-{
-    DWORD address = m_connection.GetServerAddress();
-    LONG port = m_connection.GetServerPort();
-    LONG roomId = m_nEnteringRoom;
-    ResetRoom(0);
-    ShowRoomText();
-    if (address && roomId)
-        m_connection.ReEnterRoom(address, roomId, port);
-}
-
-void CPlayerDlg::ResetRoom(int)
-{
-    m_connection.SetInRoom(0);
-}
-
-void CPlayerDlg::SetHeaderNetState(LONG roundTrip, int networkArea)
-{
-    m_nRoundTrip = roundTrip;
-    m_nNetworkArea = networkArea;
-}
-
-void CPlayerDlg::SetRoomTitle(const CString& name, LONG roomId)
-{
-    if (roomId != 0 && roomId != m_nEnteringRoom)
-        return;
-    m_strRoomName = name;
-    ShowRoomText();
-}
-
-void CPlayerDlg::ShowRoomText()
-{
-    CString text;
-    if (m_nEnteringRoom != 0)
-        text.Format(u"%s（房间号：%d）", m_strRoomName.GetString(), m_nEnteringRoom);
-    SetTitleText(text.IsEmpty() ? u"房间" : text.GetString());
-    if (GetSafeHwnd()) {
-        SetWindowText(text);
-        if (m_roomText.GetSafeHwnd())
-            m_roomText.SetText(text);
-        Invalidate();
-    }
-}
-
-LRESULT CPlayerDlg::OnEnterResultMsg(WPARAM code, LPARAM roomId)
-{
-    OnEnterRoomResult(static_cast<LONG>(static_cast<DWORD>(code)), static_cast<LONG>(roomId));
-    return 0;
-}
-
-void CPlayerDlg::OnEnterRoomResult(LONG code, LONG roomId)
-{
-    m_nLastEnterResult = code;
-    if (code == 0) {
-        m_connection.SetInRoom(1);
-    } else if (code == 4099) {
-        ResetRoom(1);
-        m_connection.ReEnterRoom(m_connection.GetServerAddress(), roomId, m_connection.GetServerPort());
-    }
-}
-
-void CPlayerDlg::OnSysCommand(UINT id, LPARAM lParam)
-{
-    // The close box leaves the room; the main window then deletes the window.
-    if ((id & 0xFFF0) == SC_CLOSE) {
-        ShowWindow(SW_HIDE);
-        CloseRoom();
+    if (id == kClose) {
+        StopRoomTimer(kClose);
+        CClientApp* app = GetClientApp();
+        IClientMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+        if (CWnd* main = frame ? frame->FrameWindow() : nullptr)
+            main->PostMessage(WM_ROOM_WINDOW_CLOSED, 0, 0);
         return;
     }
-    CDialogBase::OnSysCommand(id, lParam);
+    if (id == kAutoMic) {
+        StopAutoMicTimer();
+        AutoOnMic(0);
+    } else if (id == kChatFlush) {
+        m_connection.FlushQueuedChat();
+    } else if (id == kCars) {
+        OnCarTick();
+    } else if (id == kAVFailures) {
+        ResetAVServerFailures();
+    }
+    CDialogPopup::OnTimer(id);
 }
 
+// Teardown: shows and lookups first, the AV engine, the timers, then the
+// room is left and the session's thread stopped before the panels go.
 void CPlayerDlg::OnDestroy()
 {
-    KillCloseTimer();
-    m_connection.LeaveRoom();
+    m_carShows.clear();
+    StopRoomTimer(room_timers::kCars);
+    StopIpLookup();
+    ResetMicState();
+    m_giftRecordA.reset();
+    m_giftRecordB.reset();
+    ReleaseAVEngine();
+    using namespace room_timers;
+    for (UINT_PTR id : {kFrameHide, kClose, kFlashShow, kGiftShow, kChatFlush, kAVCheck, kAVFailures})
+        StopRoomTimer(id);
+    LeaveRoom();
+    // From here Quillet's thread reaches no window; the connection's
+    // destructor stops it.
     m_link.Close();
-    m_connection.Release(1);
-    CDialogBase::OnDestroy();
+    m_connection.Release(0);
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->ClearPendingLines();
+    CDialogPopup::OnDestroy();
 }

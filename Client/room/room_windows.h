@@ -1,14 +1,14 @@
-// The room windows by layout. They differ only in their panes, which join
-// them later; the room-window factory picks one by the room's kind.
+// The room windows by layout. They share one plain layout until the layouts
+// come; the room-window factory picks one by the room's kind.
 #pragma once
 
-#include "player_dlg.h"
+#include "room_plain_layout.h"
 
-class CStdRoomDlg : public CPlayerDlg {};
-class CTopScreenDlg : public CPlayerDlg {};
-class CBigScreenDlg : public CPlayerDlg {};
+class CStdRoomDlg : public CPlainRoomDlg {};
+class CTopScreenDlg : public CPlainRoomDlg {};
+class CBigScreenDlg : public CPlainRoomDlg {};
 
-class CGameScreenDlg : public CPlayerDlg {
+class CGameScreenDlg : public CPlainRoomDlg {
 public:
     // 0: every game.
     void SetCurrentGame(LONG gameId, const CString& gameName)

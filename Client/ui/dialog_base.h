@@ -109,6 +109,8 @@ protected:
     CToolTipCtrl m_tooltip;
     CString m_strCloseTip, m_strMaximizeTip, m_strRestoreTip, m_strMinimizeTip, m_strMenuTip, m_strTitle2;
     int m_nSizingZone = 0;
+    // Off for windows that size themselves by edges of their own.
+    BOOL m_bBorderSizing = TRUE;
     int m_nMinTrackWidth = 1021, m_nMinTrackHeight = 736;
     int m_nPaintMode = 0;
 

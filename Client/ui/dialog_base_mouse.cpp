@@ -67,7 +67,7 @@ void CDialogBase::OnSizing(UINT side, RECT* r)
 void CDialogBase::OnMouseMove(UINT flags, CPoint point)
 {
     CDialog::OnMouseMove(flags, point);
-    if ((m_bMainFrame || m_bResizable) && !IsZoomed()) {
+    if ((m_bMainFrame || m_bResizable) && m_bBorderSizing && !IsZoomed()) {
         int zone = HitTestBorderZone(point);
         if (zone) {
             m_nSizingZone = zone;
@@ -94,7 +94,7 @@ void CDialogBase::OnMouseMove(UINT flags, CPoint point)
 void CDialogBase::OnLButtonDown(UINT flags, CPoint point)
 {
     int zone = 0;
-    if ((m_bMainFrame || m_bResizable) && !IsZoomed()) {
+    if ((m_bMainFrame || m_bResizable) && m_bBorderSizing && !IsZoomed()) {
         zone = HitTestBorderZone(point);
         if (zone) {
             m_bBorderDrag = TRUE;

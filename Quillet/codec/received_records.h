@@ -15,8 +15,10 @@ struct TextField {
 // The user record (second text first, then the name).
 inline constexpr TextField kUserTexts[] = {{76, 44}, {12, 64}};
 inline constexpr TextField kRoomInfoTexts[] = {{12, 64}};
-inline constexpr TextField kRoomTextTexts[] = {{16, 64}, {80, 512}};
+// Room data of kinds 15, 3 and 5 keeps the bytes behind the sender's name as
+// the sending client gave them (room_data_kinds.h).
 inline constexpr TextField kRoomTextName[] = {{16, 64}};
+inline constexpr TextField kHornName[] = {{16, 48}};
 inline constexpr TextField kBroadcastTexts[] = {{16, 64}, {80, 1024}};
 inline constexpr TextField kHornTexts[] = {{16, 48}, {80, 1024}};
 inline constexpr TextField kRecord368Texts[] = {{24, 64}, {88, 280}};

@@ -1,6 +1,7 @@
 #include "room_requests.h"
 
 #include "byte_order.h"
+#include "room_data_kinds.h"
 #include "room_text.h"
 
 #include <cstring>
@@ -79,11 +80,11 @@ std::vector<BYTE> BuildSettings2007(const RoomPacketContext& context, const LONG
     return p;
 }
 
-std::vector<BYTE> BuildData(const RoomPacketContext& context, const void* text, LONG byteLength, LONG roomId,
+std::vector<BYTE> BuildData(const RoomPacketContext& context, const void* data, LONG byteLength, LONG roomId,
                             LONG kind, LONG value)
 {
-    size_t field = kind == 4 ? 1024 : 512;
-    if (!Usable(text, byteLength) || static_cast<size_t>(byteLength) > field)
+    const size_t field = RoomDataField(kind);
+    if (!Usable(data, byteLength) || static_cast<size_t>(byteLength) > field)
         return {};
     std::vector<BYTE> p = Packet(context, RoomMessage::Data, 124 + field, roomId);
     BYTE* b = p.data() + kPacketHeaderSize;
@@ -91,8 +92,12 @@ std::vector<BYTE> BuildData(const RoomPacketContext& context, const void* text, 
     PutLE32(b + 4, kind);
     PutLE32(b + 8, value);
     PutLE32(b + 12, roomId);
-    if (byteLength)
-        WideToUtf8Field(p.data() + 124, field, static_cast<const BYTE*>(text), static_cast<size_t>(byteLength));
+    if (byteLength == 0)
+        return p;
+    if (IsTextRoomData(kind))
+        WideToUtf8Field(p.data() + 124, field, static_cast<const BYTE*>(data), static_cast<size_t>(byteLength));
+    else
+        std::memcpy(p.data() + 124, data, static_cast<size_t>(byteLength));
     return p;
 }
 

@@ -16,9 +16,10 @@ std::vector<BYTE> BuildWord4Request(const RoomPacketContext& context, RoomMessag
 std::vector<BYTE> BuildUserCommand(const RoomPacketContext& context, RoomMessage id, const void* record, size_t size);
 // 0x2007, 412 bytes: 92 values.
 std::vector<BYTE> BuildSettings2007(const RoomPacketContext& context, const LONG* values);
-// 0x2009: the UTF-16 text as UTF-8 in a field of 1024 bytes (kind 4) or 512;
-// refused when the text has more bytes than that.
-std::vector<BYTE> BuildData(const RoomPacketContext& context, const void* text, LONG byteLength, LONG roomId,
+// 0x2009: the data in a field of 1024 bytes (kind 4) or 512, a text kind's
+// UTF-16 as UTF-8, every other kind's bytes unchanged (room_data_kinds.h);
+// refused when the data has more bytes than the field.
+std::vector<BYTE> BuildData(const RoomPacketContext& context, const void* data, LONG byteLength, LONG roomId,
                             LONG kind, LONG value);
 // 0x2010, 60 bytes: word 4 is the record's first int32.
 std::vector<BYTE> BuildRequest2010(const RoomPacketContext& context, const void* record);

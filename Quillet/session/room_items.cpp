@@ -168,8 +168,8 @@ void CRoomSession::OnItem(const RoomItem& item, const WalkFlags& flags)
 // into a zeroed record of its full size.
 void CRoomSession::OnTextItem(const RoomItem& item, const WalkFlags& flags)
 {
-    auto horn = [&] {
-        const BYTE* r = PaddedCopy(item.data, item.length, sizeof(RoomHornRecord), kHornTexts);
+    auto horn = [&](std::span<const TextField> texts) {
+        const BYTE* r = PaddedCopy(item.data, item.length, sizeof(RoomHornRecord), texts);
         Notify([&](IRoomSink& s) { s.OnHornMessage(reinterpret_cast<const RoomHornRecord*>(r), flags.live); });
     };
     auto roomText = [&](std::span<const TextField> texts) {
@@ -177,7 +177,7 @@ void CRoomSession::OnTextItem(const RoomItem& item, const WalkFlags& flags)
         Notify([&](IRoomSink& s) { s.OnRoomText(reinterpret_cast<const RoomTextRecord*>(r), flags.live); });
     };
     if (item.type == 26)
-        return horn();
+        return horn(kHornTexts);
     if (item.length < 8)
         return;
     LONG kind = GetLE32(item.data + 4);
@@ -193,10 +193,10 @@ void CRoomSession::OnTextItem(const RoomItem& item, const WalkFlags& flags)
         return;
     }
     case 15:
-        return roomText(kRoomTextTexts);
+        return roomText(kRoomTextName);
     case 3:
     case 5:
-        return horn();
+        return horn(kHornName);
     default:
         return;
     }

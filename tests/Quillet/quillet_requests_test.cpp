@@ -103,6 +103,12 @@ TEST_F(QuilletRequestsTest, EveryRequestGoesOutByteForByte)
     LONG three[3] = {1, 2, 3};
     std::string temp(20, 't');
     std::u16string hello = u"你好", horn = u"喇叭";
+    // Counted UTF-16 names; a chat record head (kind 1, length 104, colour)
+    // and its text, padded to the field; JSON in the ANSI code page.
+    std::string giftBlock = Ints({4}) + std::string("\x20\x5F\x09\x4E", 4) + Ints({0});
+    std::string hornRecord = std::string("\x01\x00\x68\x00\xFF\x00\x00\x00", 8) + std::string(92, '\0') +
+                             std::string("\x7E\x55\xAD\x53", 4) + std::string(408, '\0');
+    std::string gameJson = "{\"GAMEURL\" : \"http://g/\xD3\xCE\xCF\xB7\"}";
     std::string gift = Sized(10, 6, 16, 'g');
     std::string r4 = Sized(100, 20, 120, '4'), r4max = Sized(4000, 36, 4036, '4'), r5 = Sized(50, 0, 50, '5');
     std::string r8 = Sized(30, 0, 30, '8'), info = Sized(140, 0, 140, 'i');
@@ -126,8 +132,17 @@ TEST_F(QuilletRequestsTest, EveryRequestGoesOutByteForByte)
         {"data of kind 4", [&](CQuillet& q) { return q.SendData(hello.data(), 4, kRoom, 4, 8); },
          RoomPacket(kHeader, 1148, 0x2009,
                     {I32(16, kRoom), I32(44, kUser), I32(48, 4), I32(52, 8), I32(56, kRoom), Raw(124, "你好")})},
-        {"data of another kind", [&](CQuillet& q) { return q.SendData(hello.data(), 4, kRoom, 1, 0); },
+        {"data of another text kind", [&](CQuillet& q) { return q.SendData(hello.data(), 4, kRoom, 1, 0); },
          RoomPacket(kHeader, 636, 0x2009, {I32(16, kRoom), I32(44, kUser), I32(48, 1), I32(56, kRoom), Raw(124, "你好")})},
+        // Records and narrow texts go as they are, zeros and all.
+        {"gift block", [&](CQuillet& q) { return q.SendData(giftBlock.data(), LONG(giftBlock.size()), kRoom, 2, 0); },
+         RoomPacket(kHeader, 636, 0x2009, {I32(16, kRoom), I32(44, kUser), I32(48, 2), I32(56, kRoom), Raw(124, giftBlock)})},
+        {"horn record", [&](CQuillet& q) { return q.SendData(hornRecord.data(), LONG(hornRecord.size()), kRoom, 3, 0); },
+         RoomPacket(kHeader, 636, 0x2009, {I32(16, kRoom), I32(44, kUser), I32(48, 3), I32(56, kRoom), Raw(124, hornRecord)})},
+        {"horn record of kind 5", [&](CQuillet& q) { return q.SendData(hornRecord.data(), 512, kRoom, 5, 0); },
+         RoomPacket(kHeader, 636, 0x2009, {I32(16, kRoom), I32(44, kUser), I32(48, 5), I32(56, kRoom), Raw(124, hornRecord)})},
+        {"room game", [&](CQuillet& q) { return q.SendData(gameJson.data(), LONG(gameJson.size()), kRoom, 15, 0); },
+         RoomPacket(kHeader, 636, 0x2009, {I32(16, kRoom), I32(44, kUser), I32(48, 15), I32(56, kRoom), Raw(124, gameJson)})},
         {"mute", [&](CQuillet& q) { return q.MuteUser(&kick); },
          RoomPacket(kHeader, 184, 0x200F, {I32(16, kRoom), Raw(44, kickBytes)})},
         {"unmute", [&](CQuillet& q) { return q.UnmuteUser(&unmute); },

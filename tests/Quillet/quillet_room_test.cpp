@@ -75,7 +75,8 @@ TEST_F(QuilletRoomTest, TwoClientsShareARoomTheirChatAndTheirLeave)
     ASSERT_TRUE(b.sink.WaitFor("OnChatMessage", 1));
     SinkCall chat = b.sink.CallsOf("OnChatMessage")[0];
     EXPECT_EQ(chat.values, (std::vector<LONG>{1}));
-    EXPECT_EQ(chat.As<RoomChatRecord>().target, 1001) << "the sender, as received";
+    EXPECT_EQ(chat.As<RoomChatRecord>().target, 1002) << "the addressee, as sent";
+    EXPECT_EQ(chat.As<RoomChatRecord>().sessionId, 1001) << "the sender, as the server knows it";
     EXPECT_EQ(chat.As<RoomChatRecord>().roomId, kRoom);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(chat.As<RoomChatRecord>().chat), 12), "hello from a");
     ASSERT_TRUE(a.sink.WaitFor("OnChatResult", 1));

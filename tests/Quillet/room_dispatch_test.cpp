@@ -202,5 +202,5 @@ TEST_F(SessionTest, AfterAReentryRepeatedItemsComeOnlyWithKeepAlives)
     EXPECT_EQ(sink.CallsOf("OnRoomText")[0].values, (std::vector<LONG>{0})) << "keep-alive replies are not live";
     const auto& r = sink.CallsOf("OnRoomText")[0].As<RoomTextRecord>();
     EXPECT_EQ(Text(r.name), u"房间");
-    EXPECT_EQ(Text(r.text), u"text");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.text), 5), std::string("text", 5)) << "narrow, as sent";
 }

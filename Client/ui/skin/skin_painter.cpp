@@ -546,6 +546,7 @@ void MainAndLoginWindows()
 } // namespace
 
 void HallPictures(const QString& dir);
+void RoomPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -565,5 +566,6 @@ int main(int argc, char** argv)
     TrayTip();
     MainAndLoginWindows();
     HallPictures(g_dir);
+    RoomPictures(g_dir);
     return 0;
 }

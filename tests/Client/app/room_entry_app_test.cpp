@@ -160,7 +160,7 @@ TEST(LanmoorRoomEntry, EntersAListedRoomAndShowsTheRefusalsOfOthers)
             LogIn(main);
             main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kOpenRoom, 0);
             ExpectInRoom(main, world.server(), kOpenRoom);
-            EXPECT_EQ(WideToUtf8(main.GetRoomWindow()->GetTitleText().GetString()), "测试房间一（房间号：10001）");
+            EXPECT_EQ(WideToUtf8(main.GetRoomWindow()->GetRoomName().GetString()), "测试房间一");
             EXPECT_NE(dynamic_cast<CStdRoomDlg*>(main.GetRoomWindow()), nullptr);
             // A room of another kind replaces the window with one of its own.
             main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kGameRoom, 0);

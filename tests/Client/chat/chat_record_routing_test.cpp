@@ -162,3 +162,23 @@ TEST(ChatMsgRecord, TextCutAndRead)
         ch = u'b';
     EXPECT_EQ(GetChatMsgText(record).GetLength(), 256);
 }
+
+TEST(ChatRecordRouting, RoomServerTextsCannotAddMarkup)
+{
+    const char16_t kHostile[] = u"<img src=x onerror=alert(1)>\"&#39;);";
+    for (int kind : {0, 1, 4}) {
+        for (bool bar : {false, true}) {
+            FakeChat chat;
+            CNoticeLineBuilder builder(bar ? ChatBarProfile() : ChatViewProfile(), chat.context, chat.state);
+            RecordingPane pane(kPrivatePaneId);
+            const ChatMsgRecord record = MakeChatMsgRecord(kind, 0, kHostile);
+            if (bar)
+                AddBarMsgRecord(builder, pane, &record);
+            else
+                AddViewMsgRecord(builder, nullptr, &pane, &record);
+            ASSERT_EQ(pane.lines.size(), 1u) << kind;
+            EXPECT_EQ(pane.lines[0].Find(u"<img src=x"), -1) << kind << " " << bar;
+            EXPECT_NE(pane.lines[0].Find(u"&lt;img src=x onerror=alert(1)&gt;&quot;"), -1) << kind << " " << bar;
+        }
+    }
+}

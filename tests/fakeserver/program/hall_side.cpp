@@ -1,6 +1,7 @@
 #include "fake_hall_server.h"
 #include "fake_side.h"
 #include "hall_wire.h"
+#include "sample_accounts.h"
 #include "sample_community.h"
 
 #include <algorithm>
@@ -53,9 +54,12 @@ public:
                "  --login-flags N        flags of the client-login reply (1: a silent client update)\n"
                "  --stage N              the gift-catalogue build number the status poll reports\n"
                "  --game N               the game-list build number the status poll reports\n"
-               "  --account NAME:PASSWORD[:ID]\n"
-               "                         an account that may log in (repeatable); without one,\n"
-               "                         the test account \"tester\" with password \"ostrel123\"\n";
+               "  --account NAME:PASSWORD[:ID[:ROLE]]\n"
+               "                         an account that may log in (repeatable), by name or by\n"
+               "                         the account id ID, with the role word ROLE (e.g. 0x4, a\n"
+               "                         system manager); without one, \"tester\" (also by id\n"
+               "                         10001), \"tester2\" and the system manager \"admin\", each\n"
+               "                         with password \"ostrel123\"\n";
     }
 
     bool TakeOption(const std::string& name, const std::string& value, std::string& error) override
@@ -84,35 +88,45 @@ public:
         }
         if (name != "--account")
             return false;
-        size_t colon = value.find(':');
-        if (colon == std::string::npos || colon == 0) {
-            error = "--account takes NAME:PASSWORD[:ID]";
-            return true;
+        std::vector<std::string> parts;
+        for (size_t at = 0;;) {
+            size_t colon = value.find(':', at);
+            parts.push_back(value.substr(at, colon == std::string::npos ? std::string::npos : colon - at));
+            if (colon == std::string::npos)
+                break;
+            at = colon + 1;
         }
+        auto number = [](const std::string& text, int32_t& out) {
+            char* end = nullptr;
+            long v = std::strtol(text.c_str(), &end, 0);
+            out = static_cast<int32_t>(v);
+            return !text.empty() && *end == '\0';
+        };
         fake::FakeAccount account;
-        account.name = value.substr(0, colon);
-        account.password = value.substr(colon + 1);
-        size_t second = account.password.find(':');
-        if (second != std::string::npos) {
-            account.accountId = std::atoi(account.password.c_str() + second + 1);
-            account.password.resize(second);
+        bool ok = parts.size() >= 2 && parts.size() <= 4 && !parts[0].empty();
+        if (ok) {
+            account.name = parts[0];
+            account.password = parts[1];
         }
-        m_accounts.push_back(account);
+        if (ok && parts.size() >= 3)
+            ok = parts[2].empty() || number(parts[2], account.accountId);
+        if (ok && parts.size() == 4)
+            ok = number(parts[3], account.roleWord);
+        if (!ok)
+            error = "--account takes NAME:PASSWORD[:ID[:ROLE]]";
+        else
+            m_accounts.push_back(account);
         return true;
     }
 
     bool Start(const std::string& host, std::string& error) override
     {
         m_options.host = host;
-        if (m_accounts.empty())
-            m_accounts.push_back({10001, "tester", "ostrel123"});
+        if (!m_accounts.empty())
+            fake::SetCommunityAccounts(m_accounts);
+        m_accounts = fake::CommunityAccounts();
         m_server = std::make_unique<fake::FakeHallServer>(m_options);
-        int32_t nextUserId = 20000001;
         for (fake::FakeAccount account : m_accounts) {
-            account.userId = nextUserId++;
-            if (!account.accountId)
-                account.accountId = account.userId;
-            account.nick = account.name;
             account.money = 1000;
             account.dotMoney = 5000;
             m_server->AddAccount(account);
@@ -144,7 +158,8 @@ public:
         out << "hall: streams TCP " << m_server->streamPort() << "; service connection TCP "
             << m_server->serviceConnectionPort() << "\n";
         for (const fake::FakeAccount& a : m_accounts)
-            out << "hall: account \"" << a.name << "\" password \"" << a.password << "\"\n";
+            out << "hall: account \"" << a.name << "\" password \"" << a.password << "\" (user " << a.userId
+                << (a.roleWord ? ", role " + std::to_string(a.roleWord) : std::string()) << ")\n";
     }
 
     void Stop() override

@@ -1,5 +1,6 @@
 #include "fake_room_server.h"
 #include "fake_side.h"
+#include "sample_rooms.h"
 
 #include <cstdlib>
 #include <vector>
@@ -22,7 +23,12 @@ public:
                "                         4122 ticket, -1009 or -1010 IP banned\n"
                "  --room-password ROOM:HEX\n"
                "                         lock the room: the login's password field must hold HEX\n"
-               "                         (the enciphered password as the client sends it; repeatable)\n";
+               "                         (the enciphered password as the client sends it; repeatable)\n"
+               "  --room-chat-rate N     the chat room talks by itself: N lines a second from a\n"
+               "                         resident, once someone is in it (default 0: quiet)\n"
+               "  --room-chat-room ROOM  the room that talks (default 10001)\n"
+               "  --room-chat-kind K     the lines' chat kind (default 257, a public line)\n"
+               "  --room-chat-seconds S  for S seconds (default 0: as long as the server runs)\n";
     }
 
     bool TakeOption(const std::string& name, const std::string& value, std::string& error) override
@@ -37,6 +43,24 @@ public:
                 error = "--room-password takes ROOM:HEX";
             else
                 m_passwords.emplace_back(std::atoi(value.c_str()), value.substr(colon + 1));
+            return true;
+        }
+        if (name == "--room-chat-rate" || name == "--room-chat-room" || name == "--room-chat-kind" ||
+            name == "--room-chat-seconds") {
+            char* end = nullptr;
+            double v = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end || v < 0) {
+                error = name + " takes a number of 0 or more";
+                return true;
+            }
+            if (name == "--room-chat-rate")
+                m_chat.linesPerSecond = v;
+            else if (name == "--room-chat-room")
+                m_chat.roomId = static_cast<int32_t>(v);
+            else if (name == "--room-chat-kind")
+                m_chat.kind = static_cast<uint16_t>(v);
+            else
+                m_chat.seconds = static_cast<int>(v);
             return true;
         }
         if (name != "--enter-result")
@@ -54,6 +78,9 @@ public:
     {
         m_options.host = host;
         m_server = std::make_unique<fake::FakeRoomServer>(m_options);
+        fake::FurnishSampleRooms(*m_server);
+        if (m_chat.linesPerSecond > 0)
+            m_server->StartChat(m_chat);
         for (const auto& [room, code] : m_results)
             m_server->SetEnterResult(room, code);
         for (const auto& [room, field] : m_passwords)
@@ -64,6 +91,12 @@ public:
     void Describe(std::ostream& out) const override
     {
         out << "room: server " << m_options.host << " TCP " << m_server->port() << "\n";
+        for (const fake::SampleResident& r : fake::SampleResidents())
+            out << "room: " << r.name << " (" << r.userId << ") is in room " << r.roomId << "\n";
+        if (m_chat.linesPerSecond > 0)
+            out << "room: room " << m_chat.roomId << " talks, " << m_chat.linesPerSecond << " lines a second of kind "
+                << m_chat.kind << (m_chat.seconds ? " for " + std::to_string(m_chat.seconds) + " s" : std::string())
+                << "\n";
         for (const auto& [room, code] : m_results)
             out << "room: entries into room " << room << " are answered with " << code << "\n";
         for (const auto& [room, field] : m_passwords)
@@ -80,6 +113,7 @@ private:
     fake::FakeRoomServer::Options m_options;
     std::vector<std::pair<int32_t, int32_t>> m_results;
     std::vector<std::pair<int32_t, std::string>> m_passwords;
+    fake::ChatGenerator m_chat{10001};
     std::unique_ptr<fake::FakeRoomServer> m_server;
 };
 

@@ -1,5 +1,6 @@
 #include "fake_room_server.h"
 #include "loopback_address.h"
+#include "room_rights.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -18,6 +19,13 @@ constexpr size_t kMaxFrame = 1 << 20;
 constexpr size_t kChatBytes = 540;
 constexpr int kNotJoined = 1;
 constexpr int kNoSuchUser = 1;
+// A user put out of a room may not come back for 20 minutes.
+constexpr uint64_t kKickedForMs = 20 * 60 * 1000;
+constexpr int32_t kSetManager = 6;
+constexpr int32_t kBlacklist = 12;
+// When nobody is named to talk in a room.
+constexpr int32_t kDefaultTalkerId = 30000001;
+constexpr const char* kDefaultTalkerName = "小明";
 
 uint64_t SteadyMs()
 {
@@ -128,6 +136,69 @@ void FakeRoomServer::QueueKeepAliveItems(int32_t userId, const std::string& item
             c.keepAliveItems += items;
 }
 
+void FakeRoomServer::SetRoom(int32_t roomId, RoomFurnishing room)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    Room& r = m_rooms[roomId];
+    r.furnished = true;
+    r.content = std::move(room);
+}
+
+void FakeRoomServer::SetUserRole(int32_t userId, int32_t roleWord)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_roles[userId] = roleWord;
+}
+
+void FakeRoomServer::SetUserAddress(int32_t userId, uint32_t address)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_addresses[userId] = address;
+}
+
+int32_t FakeRoomServer::RoleIn(int32_t roomId, int32_t userId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    WireUser user;
+    return FindListed(roomId, userId, user) ? user.roleWord : Role(roomId, userId, 0);
+}
+
+std::pair<uint32_t, int32_t> FakeRoomServer::ChatSettings(int32_t roomId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return SettingsOf(roomId);
+}
+
+void FakeRoomServer::StartChat(const ChatGenerator& generator)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_generators[generator.roomId] = Generator{generator, 0, 0};
+}
+
+void FakeRoomServer::StopChat(int32_t roomId)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (auto g = m_generators.find(roomId); g != m_generators.end())
+        g->second.script.linesPerSecond = 0;
+}
+
+size_t FakeRoomServer::ChatLinesSent(int32_t roomId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto g = m_generators.find(roomId);
+    return g == m_generators.end() ? 0 : g->second.sent;
+}
+
+std::vector<int32_t> FakeRoomServer::CommandsOf(int32_t userId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<int32_t> out;
+    for (const RoomReceived& r : m_received)
+        if (r.userId == userId)
+            out.push_back(r.frame.id());
+    return out;
+}
+
 std::vector<RoomReceived> FakeRoomServer::Received() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -188,7 +259,15 @@ void FakeRoomServer::Loop()
                 for (const Connection& c : m_connections)
                     polled.push_back({c.fd, POLLIN, 0});
         }
-        int ready = ::poll(polled.data(), polled.size(), 20);
+        int waitMs = 20;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            for (const auto& [room, g] : m_generators)
+                if (g.script.linesPerSecond > 0 &&
+                    (g.script.seconds <= 0 || g.sent < g.script.seconds * g.script.linesPerSecond))
+                    waitMs = 5; // lines go out close to their time
+        }
+        int ready = ::poll(polled.data(), polled.size(), waitMs);
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_dropRequested) {
             for (Connection& c : m_connections)
@@ -210,13 +289,17 @@ void FakeRoomServer::Loop()
         m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
                                            [](const Connection& c) { return c.fd < 0; }),
                             m_connections.end());
+        if (!m_stalled)
+            RunGenerators();
         m_changed.notify_all();
     }
 }
 
 void FakeRoomServer::Accept()
 {
-    int fd = ::accept(m_listen, nullptr, nullptr);
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    int fd = ::accept(m_listen, reinterpret_cast<sockaddr*>(&peer), &size);
     if (fd < 0)
         return;
     // A client that stops reading must not hold the server for ever.
@@ -225,6 +308,7 @@ void FakeRoomServer::Accept()
     Connection c;
     c.fd = fd;
     c.index = ++m_accepted;
+    c.peer = peer.sin_addr.s_addr;
     m_connections.push_back(c);
 }
 
@@ -274,9 +358,24 @@ void FakeRoomServer::Handle(Connection& c, const RoomFrame& f)
     case kRoomRequest1FFF:
         SendTo(c, WriteRoomFrame(f.id(), "", {{4, f.word[4]}}));
         return;
-    case kRoomState:
-        SendTo(c, WriteRoomFrame(kRoomState, std::string(16, '\0'), {{4, f.word[4]}}));
+    case kRoomState: {
+        auto [flags, interval] = SettingsOf(f.word[4]);
+        SendTo(c, WriteRoomFrame(kRoomState, WriteChatSettings(flags, interval), {{4, f.word[4]}}));
         return;
+    }
+    case kRoomKick:
+    case kRoomMute:
+        return HandleCommand(c, f);
+    case kRoomUnmute:
+        return HandleUnmute(c, f);
+    case kRoomRequest:
+        return HandleRoomRequest(c, f);
+    case kRoomSetTime:
+        return HandleSetTime(c, f);
+    case kRoomQueryIp:
+        return HandleQueryIp(c, f);
+    case kRoomSetPassword:
+        return HandleSetPassword(c, f);
     case kRoomQuit:
     case kRoomLeave:
         return LeaveRoom(c);
@@ -292,6 +391,15 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
     int32_t roomId = f.word[4];
     auto scripted = m_enterResults.find(roomId);
     int32_t result = !c.joined ? kNotJoined : scripted != m_enterResults.end() ? scripted->second : 0;
+    if (auto room = m_rooms.find(roomId); result == 0 && room != m_rooms.end()) {
+        auto kicked = room->second.kickedUntilMs.find(c.user.userId);
+        if (room->second.banned.count(c.user.userId))
+            result = kRoomIpBanned;
+        else if (room->second.blacklist.count(c.user.userId))
+            result = kRoomBlackList;
+        else if (kicked != room->second.kickedUntilMs.end() && kicked->second > NowMs())
+            result = kRoomKickedRecently;
+    }
     if (auto lock = m_passwords.find(roomId); result == 0 && lock != m_passwords.end()) {
         constexpr size_t kPasswordAt = 8;
         std::string given = f.body.size() >= kPasswordAt + 64 ? f.body.substr(kPasswordAt, 64) : std::string();
@@ -307,13 +415,23 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
         LeaveRoom(c);
         c.roomId = roomId;
     }
-    std::string users;
-    for (const Connection& other : m_connections)
-        if (other.fd >= 0 && other.roomId == roomId)
-            users += RoomItemBytes(3, WriteWireUser(other.user));
-    SendTo(c, WriteRoomFrame(kRoomLogin, users, {{4, roomId}}));
+    std::string items;
+    for (const WireUser& user : ListedUsers(roomId))
+        items += RoomItemBytes(3, WriteWireUser(user));
+    if (auto room = m_rooms.find(roomId); room != m_rooms.end() && room->second.furnished) {
+        const RoomFurnishing& r = room->second.content;
+        std::string password;
+        if (auto lock = m_passwords.find(roomId); lock != m_passwords.end())
+            password = FieldText(lock->second, 0, 64);
+        items += RoomItemBytes(6, WriteRoomInfo({roomId, r.name, r.managerId, r.roomValue, r.avAddress, password,
+                                                 r.avPort}));
+        if (!r.welcome.empty())
+            items += RoomItemBytes(7, WriteBroadcast(4, r.welcomeName, r.welcome));
+    }
+    SendTo(c, WriteRoomFrame(kRoomLogin, items, {{4, roomId}}));
     if (arriving)
-        SendToOthers(c, WriteRoomFrame(kRoomJoin, RoomItemBytes(3, WriteWireUser(c.user)), {{4, roomId}}));
+        SendToOthers(c, WriteRoomFrame(kRoomJoin, RoomItemBytes(3, WriteWireUser(AsListed(roomId, c.user))),
+                                       {{4, roomId}}));
 }
 
 void FakeRoomServer::HandleChat(Connection& c, const RoomFrame& f)
@@ -322,8 +440,14 @@ void FakeRoomServer::HandleChat(Connection& c, const RoomFrame& f)
         SendTo(c, WriteRoomFrame(kRoomChat, "", {{3, kNotJoined}}));
         return;
     }
+    if (auto room = m_rooms.find(c.roomId); room != m_rooms.end() && room->second.muted.count(c.user.userId)) {
+        SendTo(c, WriteRoomFrame(kRoomChat, "", {{3, kRoomMuted}, {4, c.roomId}}));
+        return;
+    }
     std::string record = f.body.substr(0, kChatBytes);
-    Put32(record, 4, c.user.userId); // the others see who sent it
+    // The addressee at 4 stays as sent; the others learn the sender at 12
+    // from the server, not from what the client wrote there.
+    Put32(record, 12, c.user.userId);
     SendTo(c, WriteRoomFrame(kRoomChat, "", {{4, c.roomId}}));
     SendToOthers(c, WriteRoomFrame(kRoomChat, RoomItemBytes(5, record), {{4, c.roomId}}));
 }
@@ -331,13 +455,282 @@ void FakeRoomServer::HandleChat(Connection& c, const RoomFrame& f)
 void FakeRoomServer::HandleFindUser(Connection& c, const RoomFrame& f)
 {
     int32_t wanted = f.body.size() >= 8 ? Get32(f.body, 4) : 0;
-    for (const Connection& other : m_connections) {
-        if (other.fd >= 0 && other.roomId != 0 && other.roomId == c.roomId && other.user.userId == wanted) {
-            SendTo(c, WriteRoomFrame(kRoomFindUser, WriteWireUser(other.user), {{4, c.roomId}}));
-            return;
-        }
+    WireUser user;
+    if (c.roomId != 0 && FindListed(c.roomId, wanted, user)) {
+        SendTo(c, WriteRoomFrame(kRoomFindUser, WriteWireUser(user), {{4, c.roomId}}));
+        return;
     }
     SendTo(c, WriteRoomFrame(kRoomFindUser, "", {{3, kNoSuchUser}, {4, c.roomId}}));
+}
+
+void FakeRoomServer::HandleCommand(Connection& c, const RoomFrame& f)
+{
+    const bool kick = f.id() == kRoomKick;
+    if (c.roomId == 0 || f.body.size() < kUserCommandBytes) {
+        SendTo(c, WriteRoomFrame(f.id(), "", {{3, kNotJoined}}));
+        return;
+    }
+    std::string record = f.body.substr(0, kUserCommandBytes);
+    int32_t roomId = c.roomId, target = Get32(record, 8), mode = Get32(record, 12);
+    WireUser actor = AsListed(roomId, c.user), victim;
+    int32_t result = 0;
+    if (Get32(record, 0) != c.user.userId || Get32(record, 4) != roomId)
+        result = kNoRight; // a command in someone else's name, or for another room
+    else if (!FindListed(roomId, target, victim))
+        result = kNoSuchUser;
+    else if (!MayManage(actor.roleWord, victim.roleWord))
+        result = kNoRight;
+    SendTo(c, WriteRoomFrame(f.id(), "", {{3, result}, {4, roomId}}));
+    if (result != 0)
+        return;
+    SendToRoom(roomId, WriteRoomFrame(kRoomItems, RoomItemBytes(kick ? 4 : 9, record), {{4, roomId}}));
+    Room& room = m_rooms[roomId];
+    if (!kick) {
+        room.muted[target] = true;
+        return;
+    }
+    constexpr int32_t kOutWithBan = 2;
+    if (mode == kOutWithBan)
+        room.banned[target] = true;
+    else
+        room.kickedUntilMs[target] = NowMs() + kKickedForMs;
+    PutOut(roomId, target);
+}
+
+void FakeRoomServer::HandleUnmute(Connection& c, const RoomFrame& f)
+{
+    if (c.roomId == 0 || f.body.size() < kUnmuteCommandBytes) {
+        SendTo(c, WriteRoomFrame(f.id(), "", {{3, kNotJoined}}));
+        return;
+    }
+    std::string record = f.body.substr(0, kUnmuteCommandBytes);
+    int32_t roomId = c.roomId, target = Get32(record, 8);
+    WireUser victim;
+    int32_t result = 0;
+    if (Get32(record, 0) != c.user.userId || Get32(record, 4) != roomId)
+        result = kNoRight;
+    else if (!FindListed(roomId, target, victim))
+        result = kNoSuchUser;
+    else if (!MayManage(AsListed(roomId, c.user).roleWord, victim.roleWord))
+        result = kNoRight;
+    SendTo(c, WriteRoomFrame(f.id(), "", {{3, result}, {4, roomId}}));
+    if (result != 0)
+        return;
+    m_rooms[roomId].muted.erase(target);
+    SendToRoom(roomId, WriteRoomFrame(kRoomItems, RoomItemBytes(16, record), {{4, roomId}}));
+}
+
+void FakeRoomServer::HandleRoomRequest(Connection& c, const RoomFrame& f)
+{
+    // The 16-byte request sub-header, then its data: uint16 16, the
+    // operation, the session id, the target, the room.
+    constexpr size_t kSubAt = 12, kDataAt = 16;
+    int32_t sub = f.body.size() >= kDataAt ? Get32(f.body, kSubAt) : 0;
+    if (c.roomId == 0 || (sub != kSetManager && sub != kBlacklist) || f.body.size() < kDataAt + 16)
+        return; // kept for the tests to read
+    int32_t roomId = c.roomId;
+    int16_t operation = static_cast<int16_t>(Get16(f.body, kDataAt + 2));
+    int32_t target = Get32(f.body, kDataAt + 8);
+    bool adding = operation == 1 || operation == 3;
+    int32_t actorWord = AsListed(roomId, c.user).roleWord;
+    Room& room = m_rooms[roomId];
+    WireUser victim;
+    int32_t result = 0;
+    if (sub == kBlacklist) {
+        constexpr int kOwnerRank = 3;
+        if (Get32(f.body, kDataAt + 4) != c.user.userId || ManagementRank(actorWord) < kOwnerRank ||
+            (operation != 1 && operation != 2))
+            result = kNoRight;
+        else if (adding == (room.blacklist.count(target) != 0))
+            result = adding ? 21765 : 21766;
+        else if (adding)
+            room.blacklist[target] = true;
+        else
+            room.blacklist.erase(target);
+        SendTo(c, NotifyFrame(kBlacklist, WriteManagerResult(operation, target, roomId, c.user.userId, result)));
+        return;
+    }
+    int32_t bit = operation == 1 || operation == 2 ? kRoleRoomManager : kRoleDeputyOwner;
+    if (Get32(f.body, kDataAt + 4) != c.user.userId || !MayAppoint(actorWord, operation))
+        result = kNoRight;
+    else if (!FindListed(roomId, target, victim))
+        result = kNoSuchUser;
+    else if (adding && (victim.roleWord & bit))
+        result = 21765; // already one
+    else if (!adding && !(victim.roleWord & bit))
+        result = 21766; // not one
+    std::string answer = NotifyFrame(kSetManager, WriteManagerResult(operation, target, roomId, c.user.userId, result));
+    if (result != 0) {
+        SendTo(c, answer);
+        return;
+    }
+    room.rolesKept = true; // the room's roles now count for everybody
+    room.content.roles[target] = adding ? (room.content.roles[target] | bit) : (room.content.roles[target] & ~bit);
+    SendToRoom(roomId, answer);
+}
+
+void FakeRoomServer::HandleSetPassword(Connection& c, const RoomFrame& f)
+{
+    int32_t roomId = c.roomId;
+    constexpr int kDeputyRank = 2;
+    if (roomId == 0 || f.body.size() > 64 || ManagementRank(AsListed(roomId, c.user).roleWord) < kDeputyRank) {
+        SendTo(c, WriteRoomFrame(kRoomSetPassword, "", {{3, kNoRight}, {4, roomId}}));
+        return;
+    }
+    // The text as the client sends it is what its later logins carry.
+    if (f.body.empty())
+        m_passwords.erase(roomId);
+    else
+        m_passwords[roomId] = f.body + std::string(64 - f.body.size(), '\0');
+    SendTo(c, WriteRoomFrame(kRoomSetPassword, "", {{4, roomId}}));
+}
+
+void FakeRoomServer::HandleSetTime(Connection& c, const RoomFrame& f)
+{
+    if (c.roomId == 0 || f.body.size() < 16)
+        return;
+    int32_t roomId = c.roomId;
+    if (ManagementRank(AsListed(roomId, c.user).roleWord) < 1) {
+        SendTo(c, WriteRoomFrame(kRoomSetTime, "", {{3, kNoRight}, {4, roomId}}));
+        return;
+    }
+    RoomFurnishing& r = m_rooms[roomId].content;
+    uint16_t sub = Get16(f.body, 2);
+    int32_t kind = Get32(f.body, 4);
+    if (sub == 1)
+        r.chatInterval = Get32(f.body, 8);
+    else if (sub == 0 && kind >= 0 && kind < 32)
+        r.chatFlags = f.body[12] ? (r.chatFlags | (1u << kind)) : (r.chatFlags & ~(1u << kind));
+    SendTo(c, WriteRoomFrame(kRoomSetTime, "", {{4, roomId}}));
+    SendToRoom(roomId, WriteRoomFrame(kRoomState, WriteChatSettings(r.chatFlags, r.chatInterval), {{4, roomId}}));
+}
+
+void FakeRoomServer::HandleQueryIp(Connection& c, const RoomFrame& f)
+{
+    constexpr size_t kAnswerBytes = 72;
+    int32_t roomId = c.roomId, wanted = f.word[5];
+    WireUser user;
+    if (roomId == 0 || !FindListed(roomId, wanted, user)) {
+        SendTo(c, WriteRoomFrame(kRoomQueryIp, "", {{3, kNoSuchUser}, {4, roomId}}));
+        return;
+    }
+    if (!MayManage(AsListed(roomId, c.user).roleWord, user.roleWord) && wanted != c.user.userId) {
+        SendTo(c, WriteRoomFrame(kRoomQueryIp, "", {{3, kNoRight}, {4, roomId}}));
+        return;
+    }
+    uint32_t address = htonl(INADDR_LOOPBACK);
+    if (auto known = m_addresses.find(wanted); known != m_addresses.end())
+        address = known->second;
+    else
+        for (const Connection& other : m_connections)
+            if (other.fd >= 0 && other.joined && other.user.userId == wanted)
+                address = other.peer;
+    std::string answer(kAnswerBytes, '\0');
+    Put32(answer, 0, wanted);
+    Put32(answer, 4, static_cast<int32_t>(address));
+    SendTo(c, WriteRoomFrame(kRoomQueryIp, answer, {{4, roomId}}));
+}
+
+void FakeRoomServer::PutOut(int32_t roomId, int32_t userId)
+{
+    std::string leave = WriteRoomFrame(kRoomLeave, RoomItemBytes(2, Le32(userId)), {{4, roomId}});
+    if (auto room = m_rooms.find(roomId); room != m_rooms.end()) {
+        auto& residents = room->second.content.residents;
+        auto gone = std::remove_if(residents.begin(), residents.end(),
+                                   [&](const WireUser& u) { return u.userId == userId; });
+        if (gone != residents.end()) {
+            residents.erase(gone, residents.end());
+            SendToRoom(roomId, leave);
+        }
+    }
+    for (Connection& c : m_connections)
+        if (c.fd >= 0 && c.roomId == roomId && c.user.userId == userId)
+            LeaveRoom(c);
+}
+
+std::vector<WireUser> FakeRoomServer::ListedUsers(int32_t roomId) const
+{
+    std::vector<WireUser> out;
+    if (auto room = m_rooms.find(roomId); room != m_rooms.end())
+        for (const WireUser& resident : room->second.content.residents)
+            out.push_back(AsListed(roomId, resident));
+    for (const Connection& c : m_connections)
+        if (c.fd >= 0 && c.roomId == roomId)
+            out.push_back(AsListed(roomId, c.user));
+    return out;
+}
+
+WireUser FakeRoomServer::AsListed(int32_t roomId, WireUser user) const
+{
+    user.roleWord = Role(roomId, user.userId, user.roleWord);
+    if (auto room = m_rooms.find(roomId); room != m_rooms.end() && room->second.muted.count(user.userId))
+        user.wordB |= 0x1;
+    return user;
+}
+
+const WireUser* FakeRoomServer::FindListed(int32_t roomId, int32_t userId, WireUser& out) const
+{
+    for (const WireUser& user : ListedUsers(roomId))
+        if (user.userId == userId) {
+            out = user;
+            return &out;
+        }
+    return nullptr;
+}
+
+int32_t FakeRoomServer::Role(int32_t roomId, int32_t userId, int32_t sentWord) const
+{
+    auto known = m_roles.find(userId);
+    int32_t word = known != m_roles.end() ? known->second : sentWord;
+    auto room = m_rooms.find(roomId);
+    if (room == m_rooms.end() || !(room->second.furnished || room->second.rolesKept))
+        return word;
+    auto bits = room->second.content.roles.find(userId);
+    return (word & ~kRoomRoleBits) | (bits != room->second.content.roles.end() ? bits->second : 0);
+}
+
+std::pair<uint32_t, int32_t> FakeRoomServer::SettingsOf(int32_t roomId) const
+{
+    auto room = m_rooms.find(roomId);
+    if (room == m_rooms.end())
+        return {kDefaultChatFlags, 0};
+    return {room->second.content.chatFlags, room->second.content.chatInterval};
+}
+
+void FakeRoomServer::RunGenerators()
+{
+    uint64_t now = NowMs() + 1; // never 0, which means "not started"
+    for (auto& [roomId, g] : m_generators) {
+        bool anyone = std::any_of(m_connections.begin(), m_connections.end(),
+                                  [&](const Connection& c) { return c.fd >= 0 && c.roomId == roomId; });
+        if (g.startMs == 0 && !anyone)
+            continue;
+        if (g.startMs == 0)
+            g.startMs = now;
+        const ChatGenerator& script = g.script;
+        if (script.linesPerSecond <= 0)
+            continue;
+        double due = static_cast<double>(now - g.startMs) * script.linesPerSecond / 1000.0;
+        if (script.seconds > 0)
+            due = std::min(due, script.seconds * script.linesPerSecond);
+        ChatLine line;
+        line.roomId = roomId;
+        line.kind = script.kind;
+        line.senderId = script.senderId;
+        std::string name = kDefaultTalkerName;
+        auto room = m_rooms.find(roomId);
+        if (line.senderId == 0)
+            line.senderId = room != m_rooms.end() && !room->second.content.residents.empty()
+                                ? room->second.content.residents.front().userId
+                                : kDefaultTalkerId;
+        WireUser sender;
+        if (FindListed(roomId, line.senderId, sender))
+            name = sender.name;
+        for (; static_cast<double>(g.sent) + 1 <= due; ++g.sent) {
+            line.text = name + " 说： 第" + std::to_string(g.sent + 1) + "句：大家好！";
+            SendToRoom(roomId, WriteRoomFrame(kRoomChat, RoomItemBytes(5, WriteChatLine(line)), {{4, roomId}}));
+        }
+    }
 }
 
 void FakeRoomServer::LeaveRoom(Connection& c)
@@ -357,6 +750,13 @@ void FakeRoomServer::SendTo(const Connection& c, const std::string& bytes)
             return;
         done += static_cast<size_t>(n);
     }
+}
+
+void FakeRoomServer::SendToRoom(int32_t roomId, const std::string& bytes)
+{
+    for (const Connection& c : m_connections)
+        if (c.fd >= 0 && roomId != 0 && c.roomId == roomId)
+            SendTo(c, bytes);
 }
 
 void FakeRoomServer::SendToOthers(const Connection& c, const std::string& bytes)

@@ -2,10 +2,15 @@
 // loopback address that takes several clients into its rooms. It answers
 // the enter sequence (with a scripted result per room), keeps the members
 // of every room, tells the others who came and went, relays chat lines to
-// the other members and answers keep-alives. Tests can drop connections,
-// stall the server and send it any bytes to pass on.
+// the other members and answers keep-alives. A furnished room also has its
+// name, manager and AV address, a welcome line, residents (members without
+// a connection), role lists and chat settings, and may talk by itself (a
+// chat generator). Management requests are judged by the server's own role
+// words. Tests can drop connections, stall the server and send it any bytes
+// to pass on.
 #pragma once
 
+#include "room_records.h"
 #include "room_wire.h"
 
 #include <atomic>
@@ -33,6 +38,14 @@ enum : int32_t {
     kRoomJoinNames = 0x2018,
     kRoomState = 0x1FFD,
     kRoomRequest1FFF = 0x1FFF,
+    kRoomKick = 0x2006,
+    kRoomMute = 0x200F,
+    kRoomUnmute = 0x1FFB,
+    kRoomRequest = 0x200D,
+    kRoomSetTime = 0x1FFC,
+    kRoomQueryIp = 0x1FF9,
+    kRoomSetPassword = 0x2004,
+    kRoomItems = 0x2010, // a frame the server sends only for its items
 };
 
 // Enter results of a login reply.
@@ -43,6 +56,38 @@ constexpr int32_t kRoomBlackList = 4118;
 constexpr int32_t kRoomTicketRequired = 4122;
 constexpr int32_t kRoomIpBanned = -1009;
 constexpr int32_t kRoomIpBannedToo = -1010;
+// The answer to a chat line of a muted user.
+constexpr int32_t kRoomMuted = 4114;
+
+// The chat settings of a room nobody set: everybody may speak, no interval.
+constexpr uint32_t kDefaultChatFlags = 0x31;
+
+// What a furnished room holds beside its connected members.
+struct RoomFurnishing {
+    std::string name;          // UTF-8
+    int32_t managerId = 0;     // the room's manager in its info record
+    uint16_t roomValue = 0;
+    uint32_t avAddress = 0;    // network order; loopback
+    uint16_t avPort = 0;       // 0: the client takes its default
+    std::string welcome;       // a broadcast (kind 4) to each who enters; empty: none
+    std::string welcomeName;   // the broadcast's sender name
+    std::vector<WireUser> residents; // listed as members, never connected
+    // Room role bits (owner, deputy owner, manager) by user id.
+    std::map<int32_t, int32_t> roles;
+    uint32_t chatFlags = kDefaultChatFlags;
+    int32_t chatInterval = 0;  // seconds
+};
+
+// A room that talks by itself: `linesPerSecond` chat lines of `kind` from a
+// resident to every connected member, for `seconds` (0: until stopped). Its
+// clock starts when the room first has a connected member.
+struct ChatGenerator {
+    int32_t roomId = 0;
+    double linesPerSecond = 0;
+    uint16_t kind = 257;       // a public line
+    int seconds = 0;
+    int32_t senderId = 0;      // 0: the room's first resident
+};
 
 struct RoomReceived {
     int connection = 0;    // 1 for the first connection accepted, and so on
@@ -85,15 +130,53 @@ public:
     // Items to add to the next keep-alive reply to the user.
     void QueueKeepAliveItems(int32_t userId, const std::string& items);
 
+    // Furnishes a room: its info and welcome go to every entry from then on.
+    void SetRoom(int32_t roomId, RoomFurnishing room);
+    // The server's own role word of a user, whatever its client says; the
+    // room's role bits are added per room.
+    void SetUserRole(int32_t userId, int32_t roleWord);
+    // The IPv4 address the server reports for a user (network order); users
+    // without one have the loopback address.
+    void SetUserAddress(int32_t userId, uint32_t address);
+    // The user's role word in the room as the server judges it.
+    int32_t RoleIn(int32_t roomId, int32_t userId) const;
+    // The room's chat settings (flags, interval) as the server holds them.
+    std::pair<uint32_t, int32_t> ChatSettings(int32_t roomId) const;
+
+    // Starts (or replaces) the room's generator; StopChat ends it.
+    void StartChat(const ChatGenerator& generator);
+    void StopChat(int32_t roomId);
+    // Lines the room's generator has sent to each member so far.
+    size_t ChatLinesSent(int32_t roomId) const;
+
     std::vector<RoomReceived> Received() const;
     std::vector<RoomReceived> ReceivedOf(int32_t id) const;
     size_t CountOf(int32_t id) const;
     bool WaitFor(int32_t id, size_t count, int timeoutMs = 5000) const;
+    // The message ids the user's connections sent, in order.
+    std::vector<int32_t> CommandsOf(int32_t userId) const;
+    // The connected members.
     std::vector<int32_t> Members(int32_t roomId) const;
     bool WaitMembers(int32_t roomId, size_t count, int timeoutMs = 5000) const;
     int Connections() const { return m_accepted; }
 
 private:
+    struct Generator {
+        ChatGenerator script;
+        uint64_t startMs = 0; // 0: no member yet
+        size_t sent = 0;
+    };
+    // What the server keeps of a room: its furnishing and what requests did to it.
+    struct Room {
+        bool furnished = false; // its info and welcome go to each entry
+        bool rolesKept = false; // its role bits replace what clients say
+        RoomFurnishing content;
+        std::map<int32_t, uint64_t> kickedUntilMs;
+        std::map<int32_t, bool> banned;
+        std::map<int32_t, bool> muted;
+        std::map<int32_t, bool> blacklist;
+    };
+
     struct Connection {
         int fd = -1;
         int index = 0;
@@ -101,6 +184,7 @@ private:
         WireUser user;
         bool joined = false;
         int32_t roomId = 0; // 0: not in a room
+        uint32_t peer = 0;  // the client's address, network order
         std::string keepAliveItems;
     };
 
@@ -112,6 +196,22 @@ private:
     void HandleLogin(Connection& c, const RoomFrame& frame);
     void HandleChat(Connection& c, const RoomFrame& frame);
     void HandleFindUser(Connection& c, const RoomFrame& frame);
+    void HandleCommand(Connection& c, const RoomFrame& frame);
+    void HandleUnmute(Connection& c, const RoomFrame& frame);
+    void HandleRoomRequest(Connection& c, const RoomFrame& frame);
+    void HandleSetTime(Connection& c, const RoomFrame& frame);
+    void HandleSetPassword(Connection& c, const RoomFrame& frame);
+    void HandleQueryIp(Connection& c, const RoomFrame& frame);
+    // Takes a user out of the room: a resident goes, a connection stays open.
+    void PutOut(int32_t roomId, int32_t userId);
+    // The users of the room as it lists them, with the server's role words.
+    std::vector<WireUser> ListedUsers(int32_t roomId) const;
+    WireUser AsListed(int32_t roomId, WireUser user) const;
+    const WireUser* FindListed(int32_t roomId, int32_t userId, WireUser& out) const;
+    int32_t Role(int32_t roomId, int32_t userId, int32_t sentWord) const;
+    std::pair<uint32_t, int32_t> SettingsOf(int32_t roomId) const;
+    void RunGenerators();
+    void SendToRoom(int32_t roomId, const std::string& bytes);
     // Takes the connection's user out of its room and tells the others.
     void LeaveRoom(Connection& c);
     void SendTo(const Connection& c, const std::string& bytes);
@@ -134,6 +234,10 @@ private:
     std::vector<Connection> m_connections;
     std::map<int32_t, int32_t> m_enterResults;
     std::map<int32_t, std::string> m_passwords; // 64 bytes each
+    std::map<int32_t, Room> m_rooms;
+    std::map<int32_t, int32_t> m_roles;
+    std::map<int32_t, uint32_t> m_addresses;
+    std::map<int32_t, Generator> m_generators;
     std::vector<RoomReceived> m_received;
     bool m_dropRequested = false;
     int32_t m_dropUser = 0; // 0: every connection

@@ -1,0 +1,263 @@
+// What the room window puts into the room and sends for its panels: system
+// lines, the routing of chat records, greetings, gift broadcasts, short
+// records to users and the automatic mic.
+#include "player_dlg.h"
+
+#include "chat_view.h"
+#include "global_data.h"
+#include "room_greeting.h"
+#include "room_timers.h"
+#include "room_viewer_state.h"
+#include "room_window_messages.h"
+#include "user_rights.h"
+#include "wnd_user_bar.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsBigScreenKind(LONG kind) { return kind == 4 || kind == 6 || kind == 10 || kind == 11; }
+
+struct MicRequest {
+    LONG ownId, operation, seat, target;
+};
+
+} // namespace
+
+LONG CPlayerDlg::FindUserIdByName(const CString& name, int a) const
+{
+    return m_pUserBar && m_pUserBar->GetSafeHwnd() ? m_pUserBar->FindUserIdByName(name, a) : 0;
+}
+
+int CPlayerDlg::GetUserList(LONG* ids, int count) const
+{
+    return m_pUserBar && m_pUserBar->GetSafeHwnd() ? m_pUserBar->GetUserIds(ids, count) : 0;
+}
+
+void CPlayerDlg::ShowSystemText(const CString& text)
+{
+    ChatMsgRecord record = MakeChatMsgRecord(11, 0, text);
+    AddChatMessage(&record, 0);
+}
+
+void CPlayerDlg::ShowSystemText12(const CString& text)
+{
+    ChatMsgRecord record = MakeChatMsgRecord(12, 0, text);
+    AddChatMessage(&record, 0);
+}
+
+void CPlayerDlg::ShowSystemMessage(const CString& text, int kind)
+{
+    ChatMsgRecord record = MakeChatMsgRecord(kind, 0, text);
+    AddChatMessage(&record, 0);
+    if (kind == 10)
+        RequestLogin();
+}
+
+LRESULT CPlayerDlg::OnAddChatRecord(WPARAM, LPARAM record)
+{
+    if (record)
+        AddChatMessage(reinterpret_cast<const ChatMsgRecord*>(record), 0);
+    return 0;
+}
+
+void CPlayerDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
+{
+    if (!record)
+        return;
+    switch (record->kind) {
+    case 2:
+    case 13: AddGiftLine(reinterpret_cast<const BYTE*>(record->text), sizeof record->text, value); return;
+    case 3:
+    case 5: return; // the horn bar's
+    case 6:
+    case 14: return; // the siege result goes to the horn bar
+    }
+    if (m_pChatView && m_pChatView->GetSafeHwnd()) {
+        m_pChatView->AddMsgRecordIfOpen(*record);
+        FlashIfInactive();
+    }
+}
+
+void CPlayerDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM)
+{
+    if (!record || record->kind != 4)
+        return; // kinds 3 and 5 are the horn bar's
+    if (m_pChatView && m_pChatView->GetSafeHwnd()) {
+        m_pChatView->AddKind4RecordIfOpen(*record);
+        FlashIfInactive();
+    }
+}
+
+void CPlayerDlg::AddRoomChat(const RoomChatRecord* record)
+{
+    if (record && m_pChatView && m_pChatView->GetSafeHwnd() && m_pChatView->OnChatMessageIfOpen(record))
+        FlashIfInactive();
+}
+
+void CPlayerDlg::ResetChatPanes()
+{
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->ResetPanes();
+}
+
+void CPlayerDlg::FlashIfInactive()
+{
+    if (!GetSafeHwnd())
+        return;
+    HWND foreground = ::GetForegroundWindow();
+    if (!m_bEmbedded) {
+        if (foreground != GetSafeHwnd())
+            ::FlashWindow(GetSafeHwnd(), TRUE);
+    } else if (CWnd* parent = GetParent(); parent && foreground != parent->GetSafeHwnd()) {
+        ::FlashWindow(parent->GetSafeHwnd(), TRUE);
+    }
+}
+
+void CPlayerDlg::SendUserCommand(const void* body, LONG userId, WORD kind)
+{
+    ChatSendBytes record = MakeChatSendPayload(kind, nullptr, body, 12);
+    m_connection.SendChat(record.data.data(), record.length, userId, userId);
+}
+
+void CPlayerDlg::SendLatencyReport(LONG value)
+{
+    if (m_bMuted)
+        return;
+    BYTE record[8] = {};
+    const WORD kind = 264, length = 8;
+    std::memcpy(record, &kind, 2);
+    std::memcpy(record + 2, &length, 2);
+    std::memcpy(record + 4, &value, 4);
+    m_connection.SendChat(record, 8, 0, 0);
+}
+
+CString CPlayerDlg::GetMicName(int seat) const
+{
+    const bool fans = IsBigScreenKind(m_nRoomKind);
+    switch (seat) {
+    case 1: return u"一麦";
+    case 2: return fans ? u"粉丝一麦" : u"二麦";
+    case 3: return fans ? u"粉丝二麦" : u"三麦";
+    }
+    return u"私麦";
+}
+
+int CPlayerDlg::PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out)
+{
+    WCHAR sender[32] = {}, receiver[32] = {};
+    m_connection.GetUserInfo(senderId, sender, nullptr, nullptr);
+    if (!m_connection.GetUserInfo(receiverId, receiver, nullptr, nullptr) && propId == 1020)
+        std::memcpy(receiver, u"导播", 3 * sizeof(WCHAR));
+    LONG at = 0;
+    for (const WCHAR* name : {sender, receiver}) {
+        const LONG bytes = static_cast<LONG>(std::char_traits<char16_t>::length(name) * 2);
+        std::memcpy(out + at, &bytes, 4);
+        std::memcpy(out + at + 4, name, static_cast<size_t>(bytes));
+        at += 4 + bytes;
+    }
+    return at;
+}
+
+int CPlayerDlg::SendRoomData(const void* data, LONG length, LONG type)
+{
+    if (type < 0 || type > 5)
+        return 1; // the chat view's own records
+    if (type == 2) {
+        if (m_connection.SendData(static_cast<const WCHAR*>(data), length, 2))
+            AddGiftLine(static_cast<const BYTE*>(data), static_cast<size_t>(length), 0);
+        return 1;
+    }
+    if (type == 3 || type == 5) {
+        m_connection.SendData(static_cast<const WCHAR*>(data), length, type);
+        return 1;
+    }
+    return 1;
+}
+
+void CPlayerDlg::SendRoomGreeting(const RoomUserRecord& entered)
+{
+    const RoomUserRecord& own = g_GlobalData.OwnRoomUser;
+    const DWORD role = own.roleWord;
+    const LONG roomId = m_connection.GetRoomId();
+    CString greeting = g_GlobalData.GetGreetingText(roomId);
+    if (!MayGreet(role) || greeting.IsEmpty())
+        return;
+    CString text = ComposeGreeting(CString(g_GlobalData.CurrentUser.nickName), CString(entered.name, 32).str().c_str(),
+                                   greeting);
+    if (!KeepsClassDEmoticons(role, static_cast<DWORD>(own.eventWordA), static_cast<DWORD>(own.eventWordB)))
+        text = ReplaceClassDEmoticons(text, [](const CString& code) { return !g_GlobalData.GetFacePath(code).IsEmpty(); });
+    TextFormat format{};
+    g_GlobalData.GetGreetingFormat(format, roomId);
+    ChatSendBytes record = BuildGreetingRecord(text, format);
+    m_connection.SendChat(record.data.data(), record.length, entered.userId, entered.userId);
+}
+
+void CPlayerDlg::AutoOnMic(int on)
+{
+    if (IsBigScreenKind(m_nRoomKind))
+        return;
+    RoomViewerState& viewer = g_RoomViewer();
+    const LONG own = g_GlobalData.CurrentUser.userId;
+    for (int seat : {2, 3}) {
+        if (on) {
+            if (GetMicUserId(seat) != 0 || viewer.OwnMicSeatFlag != 0)
+                continue;
+            MicRequest request{own, 2, seat, own};
+            m_connection.MicRequest(&request);
+            StartRoomTimer(room_timers::kAutoMic, room_timers::kAutoMicMs);
+            ShowSystemMessage(u"您已经自动上麦了，限时5分钟", -1);
+            viewer.OwnMicSeatFlag = 1;
+        } else if (GetMicUserId(seat) == own && viewer.OwnMicSeatFlag == 1) {
+            MicRequest request{own, 3, 0, own};
+            m_connection.MicRequest(&request);
+            viewer.OwnMicSeatFlag = 0;
+        }
+    }
+}
+
+void CPlayerDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
+{
+    GiftBroadcastLine line;
+    line.head = ReadGiftBroadcastHead(gift, size);
+    if (line.head.dataLength < 4) {
+        WCHAR name[32] = {};
+        if (m_connection.GetUserInfo(line.head.senderId, name, nullptr, nullptr))
+            line.senderName = CString(name, 32).str().c_str();
+        std::memset(name, 0, sizeof name);
+        if (m_connection.GetUserInfo(line.head.receiverId, name, nullptr, nullptr))
+            line.receiverName = CString(name, 32).str().c_str();
+        else if (line.head.propId == 1020)
+            line.receiverName = u"导播";
+    } else {
+        GiftBroadcastTexts texts = ReadGiftBroadcastTexts(gift, size);
+        line.senderName = texts.sender;
+        line.receiverName = texts.receiver;
+        line.message = texts.message;
+    }
+    if (flag == 0) {
+        line.senderIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(line.head.senderId)) != 0;
+        line.receiverIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(line.head.receiverId)) != 0;
+        ChatSendBytes send = MakeChatSendText(1, nullptr, CString(u":\r\n") + ComposeGiftBroadcastLine(line));
+        const LONG fixedColor = 255;
+        std::memcpy(send.data.data() + 4, &fixedColor, 4);
+        ChatMsgRecord record = MakeChatMsgRecord(3, 0, CString());
+        std::memcpy(record.text, send.data.data(), std::min<size_t>(sizeof record.text, send.length));
+        AddChatMessage(&record, 0);
+    }
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->SendMessage(WM_BROADCAST_LINE, 0, reinterpret_cast<LPARAM>(gift));
+}
+
+void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
+{
+    if (!m_pChatView)
+        return;
+    if (kind == 1)
+        m_connection.SetUserFlags(record.userId, 0x1F000000, record.roleWord & 0x1F000000);
+    else
+        m_connection.SetUserValues(record.userId, record.value1 / 10, record.value2);
+    if (m_pUserBar)
+        if (auto updated = m_connection.FindUser(record.userId))
+            m_pUserBar->AddUser(*updated);
+}

@@ -1,0 +1,25 @@
+// What the room window asks of the main window, which installs itself at
+// start. Without it the room window finds the application's main window
+// and asks nothing more of it.
+#pragma once
+
+#include "cstring.h"
+#include "cwnd.h"
+
+class IRoomHost {
+public:
+    virtual CWnd* MainWindow() = 0;
+    virtual void ShowRecentRooms() {}
+    virtual void RestoreWindow();
+    virtual void SetStatusText(const CString& text, int redraw) {}
+    // The room's other address from the last web link, 0 when none.
+    virtual DWORD GetLinkServerIp(LONG roomId, DWORD addressTried) { return 0; }
+    // Asks the hall server for another server; false without a hall client.
+    virtual bool QueryRoomServer(LONG roomId, DWORD addressTried) { return false; }
+
+protected:
+    ~IRoomHost() = default;
+};
+
+void SetRoomHost(IRoomHost* host);
+IRoomHost& GetRoomHost();

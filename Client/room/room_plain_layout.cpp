@@ -1,0 +1,111 @@
+#include "room_plain_layout.h"
+
+#include "chat_view.h"
+#include "dc_scopes.h"
+#include "global_data.h"
+#include "room_frame_geometry.h"
+#include "room_viewer_state.h"
+#include "skin_manager.h"
+#include "user_rights.h"
+#include "wnd_user_bar.h"
+
+BOOL CPlainRoomDlg::OnInitDialog()
+{
+    CPlayerDlg::OnInitDialog();
+    CreateChatView();
+    m_pUserBar = new CWndUserBar;
+    m_pUserBar->Create(this, kUserBarId);
+    RecalcLayout(1, 0);
+    return TRUE;
+}
+
+int CPlainRoomDlg::CreateChatView()
+{
+    if (m_pChatView)
+        return 1;
+    m_pChatView = new CChatView;
+    m_pChatView->SetNameLookup([this](LONG userId) {
+        WCHAR name[32] = {};
+        m_connection.GetUserInfo(userId, name, nullptr, nullptr);
+        return CString(CString(name, 32).str().c_str());
+    });
+    return m_pChatView->Create(this, kChatViewId);
+}
+
+void CPlainRoomDlg::ResetRoom(int full)
+{
+    m_connection.SetInRoom(0);
+    if (full)
+        return;
+    m_connection.SetKeepAliveValues(0, 0);
+    m_connection.ClearUsers();
+    if (m_pUserBar)
+        m_pUserBar->RemoveAll();
+    SetRoomTitle(nullptr, 0);
+    g_GlobalData.CurrentUser.roleWord &= ~0x80u;
+    g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
+    g_RoomViewer().EnteredInvisibly = 0;
+}
+
+// An invisible user is announced only to the user himself and to those who
+// may see invisible users.
+void CPlainRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
+{
+    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
+    const bool self = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(record.userId)) != 0;
+    if (!self && CUserRights::IsInvisible(record.roleWord) && !CUserRights::IsSysManager(viewerRole) &&
+        !CUserRights::IsPatrolManager(viewerRole))
+        return;
+    if (m_pUserBar)
+        m_pUserBar->AddUser(record);
+    if (mark == 0 && !CUserRights::IsInvisible(viewerRole) && !self)
+        SendRoomGreeting(record);
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark) << 16) | 1,
+                                   reinterpret_cast<LPARAM>(&record));
+}
+
+void CPlainRoomDlg::OnUserLeft(WPARAM, LONG userId)
+{
+    if (m_pUserBar)
+        m_pUserBar->RemoveUser(userId, m_pChatView);
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->UnblockAutoReply(userId);
+}
+
+CRect CPlainRoomDlg::HeaderRect()
+{
+    CRect inner;
+    GetInnerArea(&inner);
+    return CRect(inner.left, inner.top, inner.right, inner.top + kRoomHeaderBand);
+}
+
+BOOL CPlainRoomDlg::RecalcLayout(int a, int b)
+{
+    CPlayerDlg::RecalcLayout(a, b);
+    if (!m_pChatView || !m_pChatView->GetSafeHwnd() || !m_pUserBar || !m_pUserBar->GetSafeHwnd())
+        return TRUE;
+    CRect inner;
+    GetInnerArea(&inner);
+    const int top = inner.top + kRoomHeaderBand + 4;
+    const int right = inner.right - GetRightColumnWidth();
+    m_pChatView->MoveWindow(inner.left, top, right - 4 - inner.left, inner.bottom - top);
+    m_pUserBar->MoveWindow(right, top, inner.right - right, inner.bottom - top);
+    return TRUE;
+}
+
+void CPlainRoomDlg::OnPaintBackground(CDC* dc)
+{
+    CPlayerDlg::OnPaintBackground(dc);
+    CRect header = HeaderRect();
+    dc->FillSolidRect(&header, g_SkinManager.PanelColor);
+    dc->FillSolidRect(header.left, header.bottom - 1, header.Width(), 1, g_SkinManager.LineColor);
+    if (GetRoomTitle().IsEmpty())
+        return;
+    CDCSaver saved(dc);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(g_SkinManager.ItemTextColor);
+    dc->SelectObject(&g_SkinManager.BoldFont);
+    CRect text(header.left + 12, header.top, header.right - 12, header.bottom);
+    dc->DrawText(GetRoomTitle(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}

@@ -1,0 +1,23 @@
+// The one plain layout every room kind uses until the layouts come: the
+// room's name in a header band, the chat on the left, the users on the right.
+#pragma once
+
+#include "player_dlg.h"
+
+class CPlainRoomDlg : public CPlayerDlg {
+public:
+    static constexpr UINT kChatViewId = 1275, kUserBarId = 1276;
+
+    void ResetRoom(int full) override;
+    void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
+    void OnUserLeft(WPARAM a, LONG userId) override;
+    BOOL RecalcLayout(int a, int b) override;
+    int CreateChatView() override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnPaintBackground(CDC* dc) override;
+
+private:
+    CRect HeaderRect();
+};

@@ -1,0 +1,187 @@
+// A room window over a room library that records what it is asked and
+// sends nothing, and a layout that records the order of its timers and
+// teardown steps.
+#pragma once
+
+#include "chat_view.h"
+#include "fake_timers.h"
+#include "global_data.h"
+#include "paths.h"
+#include "quillet.h"
+#include "recording_wnd.h"
+#include "room_messages.h"
+#include "textconv.h"
+#include "room_timers.h"
+#include "room_viewer_state.h"
+#include "room_windows.h"
+#include "skin_manager.h"
+#include "ui_testing.h"
+#include "wnd_user_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+struct SentChat {
+    std::vector<BYTE> record;
+    LONG roomId, target;
+};
+
+class CRecordingQuillet : public CQuillet {
+public:
+    LONG CreateSession() override { return 0; }
+    void DestroySession() override { steps.push_back("destroy session"); }
+    LONG EnterRoom(DWORD address, LONG roomId, LONG port, LONG, const RoomLoginRecord*) override
+    {
+        entries.push_back({address, roomId, port});
+        return enterResult;
+    }
+    LONG LeaveRoom(LONG roomId, LONG) override
+    {
+        steps.push_back("leave " + std::to_string(roomId));
+        return 1;
+    }
+    LONG SendChat(const void* record, LONG length, LONG roomId, LONG target, LONG) override
+    {
+        const BYTE* bytes = static_cast<const BYTE*>(record);
+        chats.push_back({std::vector<BYTE>(bytes, bytes + length), roomId, target});
+        return length <= 512 ? 1 : 0;
+    }
+    LONG MicRequest(LONG roomId, const void* record) override
+    {
+        LONG values[4];
+        std::memcpy(values, record, sizeof values);
+        micRequests.push_back({values[0], values[1], values[2], values[3]});
+        return 1;
+    }
+
+    struct Entry {
+        DWORD address;
+        LONG roomId, port;
+    };
+    LONG enterResult = 1;
+    std::vector<Entry> entries;
+    std::vector<std::string> steps;
+    std::vector<SentChat> chats;
+    std::vector<std::vector<LONG>> micRequests;
+};
+
+class CRecordingRoom : public CStdRoomDlg {
+public:
+    std::vector<std::string>* steps = nullptr;
+    int avFailureResets = 0;
+    LONG micSeatUser[4] = {};
+
+    using CPlayerDlg::AddCarShow;
+    using CPlayerDlg::CarShowCount;
+    using CPlayerDlg::StartAVFailureTimer;
+
+    void ResetRoom(int full) override
+    {
+        Record("reset " + std::to_string(full));
+        CStdRoomDlg::ResetRoom(full);
+    }
+    void ReleaseAVEngine() override { Record("release AV engine"); }
+    void StopIpLookup() override { Record("stop IP lookup"); }
+    void ResetAVServerFailures() override { ++avFailureResets; }
+    LONG GetMicUserId(int seat) override { return seat >= 1 && seat <= 3 ? micSeatUser[seat] : 0; }
+
+protected:
+    void StopRoomTimer(UINT_PTR id) override
+    {
+        if (IsRoomTimerRunning(id))
+            Record("stop timer " + std::to_string(id));
+        CStdRoomDlg::StopRoomTimer(id);
+    }
+
+private:
+    void Record(const std::string& step)
+    {
+        if (steps)
+            steps->push_back(step);
+    }
+};
+
+constexpr LONG kViewerId = 20000001, kMemberId = 30000001;
+constexpr LONG kRoomId = 10001;
+
+inline RoomUserRecord Member(LONG id, const char16_t* name, DWORD role = 0)
+{
+    RoomUserRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.userId = id;
+    std::memcpy(r.name, name, std::char_traits<char16_t>::length(name) * 2);
+    r.roleWord = role;
+    return r;
+}
+
+class RoomWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
+        g_SkinManager.CreateFonts();
+        g_SkinManager.SetDefaultTheme();
+        g_SkinManager.ReloadSkinBitmaps();
+        g_GlobalData.CurrentUser = {};
+        g_GlobalData.CurrentUser.userId = kViewerId;
+        std::memcpy(g_GlobalData.CurrentUser.nickName, u"测试员", 6);
+        g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
+        g_GlobalData.RecentRooms.clear();
+        g_RoomViewer() = {};
+        CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
+                                            [this](CQuillet* q) {
+                                                if (quillet)
+                                                    quillet->steps.push_back("release library");
+                                                steps = quillet ? quillet->steps : steps;
+                                                delete q;
+                                                quillet = nullptr;
+                                            }});
+    }
+    void TearDown() override
+    {
+        room.reset();
+        CRoomConnection::SetQuilletFactory({});
+        SetAppPathOverride(u"");
+    }
+
+    CRecordingRoom& Open()
+    {
+        room = std::make_unique<CRecordingRoom>();
+        EXPECT_TRUE(room->CreateRoomWindow());
+        return *room;
+    }
+    // Entered: the request went out and the server said yes.
+    void Enter(DWORD address = 0x0100007F)
+    {
+        ASSERT_EQ(room->ConnectRoom(0, kRoomId, address, 0, 0, u"", 0), 1);
+        room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
+    }
+    // Queues a notice as the connection would and hands it to the window.
+    void Notice(WPARAM type, const void* payload, LONG length, LONG extra = 0)
+    {
+        RoomNotice* n = room->GetConnection().QueueNotice(static_cast<LONG>(type), payload, length);
+        ASSERT_NE(n, nullptr);
+        n->extra = extra;
+        room->SendMessage(WM_ROOM_NOTIFY, type, reinterpret_cast<LPARAM>(n));
+    }
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        for (const CString& row : room->GetChatView()->Rows())
+            rows.push_back(WideToUtf8(row.str()));
+        return rows;
+    }
+    void AddMember(const RoomUserRecord& record)
+    {
+        int isNew = 0;
+        room->GetConnection().MergeUser(&record, &isNew, 0, 0);
+        room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
+    }
+
+    std::unique_ptr<CRecordingRoom> room;
+    CRecordingQuillet* quillet = nullptr;
+    std::vector<std::string> steps;
+};

@@ -1,0 +1,57 @@
+// The records the fake room server writes inside its items, from their byte
+// layouts: the room info, broadcast and chat line records, the room's chat
+// settings and the command results. Texts arrive as UTF-8 and are written as
+// each record carries them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fake {
+
+constexpr size_t kRoomInfoBytes = 180;
+constexpr size_t kBroadcastBytes = 1104;
+constexpr size_t kChatRecordBytes = 540;
+constexpr size_t kChatSettingsBytes = 16;
+constexpr size_t kUserCommandBytes = 140;
+constexpr size_t kUnmuteCommandBytes = 148;
+constexpr size_t kManagerResultBytes = 24;
+
+// UTF-16LE bytes of a UTF-8 text (no terminator); bad sequences become U+FFFD.
+std::string Utf16Bytes(const std::string& utf8);
+
+struct RoomInfo {
+    int32_t roomId = 0;
+    std::string name;         // UTF-8, 64 bytes at 12
+    int32_t managerId = 0;    // at 80
+    uint16_t roomValue = 0;   // at 84
+    uint32_t avAddress = 0;   // at 96, network order
+    std::string password;     // UTF-8, the 64 bytes from 112
+    uint16_t avPort = 0;      // at 176
+};
+std::string WriteRoomInfo(const RoomInfo& info);
+
+// A broadcast (item 7) of the kind: name at 16, text at 80, both UTF-8.
+std::string WriteBroadcast(int32_t kind, const std::string& name, const std::string& text);
+
+// One chat line as members receive it: the addressee at 4, the sender at 12,
+// the room at 20 and, from 28, the chat record (kind, length, a zero text
+// format, the UTF-16 text).
+struct ChatLine {
+    int32_t addressee = 0;
+    int32_t senderId = 0;
+    int32_t roomId = 0;
+    uint16_t kind = 257;
+    std::string text; // UTF-8
+};
+std::string WriteChatLine(const ChatLine& line);
+
+// The room's chat settings as 0x1FFD carries them: option flags at 8, the
+// speaking interval in seconds at 12.
+std::string WriteChatSettings(uint32_t flags, int32_t interval);
+
+// The answer to a manager or deputy-owner change (notice sub-command 6):
+// operation at 4, success at 6, target at 8, room at 12, actor at 16, code at 20.
+std::string WriteManagerResult(int16_t operation, int32_t target, int32_t roomId, int32_t actor, int32_t code);
+
+} // namespace fake
