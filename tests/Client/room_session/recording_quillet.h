@@ -65,7 +65,7 @@ public:
         return Add("SetRoomPassword", {length, room}, text, static_cast<size_t>(length));
     }
     LONG KickUser(const RoomUserCommand* r) override { return Add("KickUser", {}, r, sizeof *r); }
-    LONG SendData(const WCHAR* t, LONG length, LONG room, LONG kind, LONG v) override
+    LONG SendData(const void* t, LONG length, LONG room, LONG kind, LONG v) override
     {
         return Add("SendData", {length, room, kind, v}, t, static_cast<size_t>(length));
     }
