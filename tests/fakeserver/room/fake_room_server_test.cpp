@@ -138,9 +138,12 @@ TEST_F(FakeRoomServerTest, TwoClientsSeeEachOtherArriveByNameAndLeave)
     EXPECT_EQ(tester2.sink.CallsOf("OnUserLeave")[0].values, (std::vector<LONG>{kOwner}));
     // The others hear of the leave on the first command; the second may still be on its way.
     ASSERT_TRUE(server.WaitFor(fake::kRoomLeave, 1));
-    std::vector<int32_t> sent = server.CommandsOf(kOwner);
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(std::vector<int32_t>(sent.end() - 2, sent.end()), (std::vector<int32_t>{fake::kRoomQuit, fake::kRoomLeave}));
+    // Keep-alives may come between them.
+    std::vector<int32_t> leaving;
+    for (int32_t id : server.CommandsOf(kOwner))
+        if (id == fake::kRoomQuit || id == fake::kRoomLeave)
+            leaving.push_back(id);
+    EXPECT_EQ(leaving, (std::vector<int32_t>{fake::kRoomQuit, fake::kRoomLeave}));
 }
 
 // A client that writes its frames itself, so it can put anything at the
@@ -310,15 +313,19 @@ TEST_F(FakeRoomServerTest, ManagerChangesAndAddressQueriesAnswerWithTheirCodes)
         {tester, kManager, 2, 0},                 // the owner removes 小红
         {tester, kManager, 2, 21766},             // who is none any more
     };
+    // A success also reaches the others of the room, maybe only after their
+    // own next request: each answer is waited for by its contents.
     for (const Case& c : cases) {
-        size_t before = c.by.sink.CallsOf("OnManagerResult").size();
+        SCOPED_TRACE(c.code);
         ASSERT_EQ(c.by.quillet.SetManager(kRoom, c.target, c.operation), 1);
-        ASSERT_TRUE(c.by.sink.WaitFor("OnManagerResult", before + 1));
-        const std::string r = c.by.sink.CallsOf("OnManagerResult").back().bytes;
-        EXPECT_EQ(fake::Get16(r, 4), c.operation);
-        EXPECT_EQ(fake::Get16(r, 6), c.code == 0 ? 1 : 0);
-        EXPECT_EQ(fake::Get32(r, 8), c.target);
-        EXPECT_EQ(fake::Get32(r, 20), c.code);
+        ASSERT_TRUE(c.by.sink.WaitUntil([&c](const SinkCall& call) {
+            const std::string& r = call.bytes;
+            return call.slot == "OnManagerResult" && r.size() >= 24 && fake::Get16(r, 4) == c.operation &&
+                   fake::Get32(r, 8) == c.target && fake::Get32(r, 20) == c.code;
+        }));
+        for (const SinkCall& call : c.by.sink.CallsOf("OnManagerResult"))
+            if (fake::Get32(call.bytes, 20) == c.code && fake::Get32(call.bytes, 8) == c.target)
+                EXPECT_EQ(fake::Get16(call.bytes, 6), c.code == 0 ? 1 : 0);
     }
     EXPECT_EQ(server.RoleIn(kRoom, kPlain), fake::kRoleRoomManager);
     EXPECT_EQ(server.RoleIn(kRoom, kManager), 0);
