@@ -2,6 +2,7 @@
 
 #include "ticks.h"
 
+#include <pthread.h>
 #include <chrono>
 
 TcpClientSettings TcpClientSettings::For(TcpClientForm form)
@@ -251,6 +252,8 @@ void CTcpClient::FailConnect()
 void CTcpClient::Run()
 {
     m_workerId = std::this_thread::get_id();
+    // Named, so that a look at the process shows its network threads.
+    pthread_setname_np(pthread_self(), kTcpClientThreadName);
     CFrameAssembler assembler(m_extraLength);
     m_attempts = 0;
     m_backoff = 0;

@@ -19,6 +19,9 @@
 
 enum class TcpClientForm { Room, Hall };
 
+// The name of every client's worker thread (at most 15 characters).
+constexpr char kTcpClientThreadName[] = "ostrel-tcp";
+
 // A form's waits and reports; tests shorten the waits, the defaults are the forms' own.
 struct TcpClientSettings {
     DWORD backoffSleepMs;     // one pass of the back-off after a failed connect

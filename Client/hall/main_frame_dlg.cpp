@@ -159,6 +159,7 @@ void CMainFrameDlg::FreeFrameBitmaps()
 BOOL CMainFrameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    SetRoomHost(&m_roomHost);
     const CString& title = g_GlobalData.FrameName;
     SetWindowText(title);
     SetTitleText(title);
@@ -444,6 +445,7 @@ void CMainFrameDlg::OnDestroy()
     m_downloads.DeleteAll();
     CDialogBase::OnDestroy();
     m_trayIcon.RemoveIcon();
+    SetRoomHost(nullptr);
     FreeFrameBitmaps();
     EmptyTempFolder();
 }

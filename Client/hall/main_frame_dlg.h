@@ -5,6 +5,7 @@
 // Hall panes, the user panel and room windows join it in later steps.
 #pragma once
 
+#include "main_frame_room_host.h"
 #include "adv_static.h"
 #include "carrow.h"
 #include "carrow_sink.h"
@@ -262,6 +263,7 @@ private:
     HWND m_hLoginRequester = nullptr;
     HWND m_hWaitingRequester = nullptr;
     CCarrow* m_pCarrow = nullptr;
+    CMainFrameRoomHost m_roomHost{*this};
     CZWTrayIcon m_trayIcon;
     CTrayTipWnd m_trayTip;
     CLoginConnector m_connector;

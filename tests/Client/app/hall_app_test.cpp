@@ -2,6 +2,7 @@
 // community's home page, the channel tree with its online counts, a channel
 // page, the room search, the empty favourites and the saved channel file.
 #include "app_harness.h"
+#include "sample_world.h"
 
 #include "channel_file.h"
 #include "cmenu.h"
@@ -33,6 +34,7 @@
 
 using apptest::AppHarness;
 using apptest::RunInChild;
+using apptest::StartCommunity;
 
 namespace {
 
@@ -40,29 +42,6 @@ constexpr int kWaitMs = 20000;
 constexpr int32_t kClientLoginCommand = 8192, kAccountLogin = 8193;
 
 CString Wide(const std::string& text) { return CString(Utf8ToWide(text)); }
-
-// The fake's web host on the hall's address, named in diy.ini, and the
-// sample community's room list and online counts on the hall side.
-std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app)
-{
-    auto web = std::make_unique<fake::WebSite>(app.host(), 0);
-    web->SetPages(fake::CommunityPage);
-    const std::string base = web->baseUrl();
-    const CString diy = Wide(app.programFolder() + "diy.ini");
-    const std::pair<const char16_t*, std::string> links[] = {
-        {u"PeldraLink", base + "/hall/index.html"},
-        {u"RoomSearchLink", base + "/room/temp/search.aspx?key="},
-        {u"StoreRoomLink", base + "/search/showstoreroom.htm?key="},
-        {u"VisitedRoomLink", base + "/search/showvisitedroom.htm?key="},
-        {u"RoomTempLink", base + "/room/temp"}};
-    for (const auto& [key, value] : links)
-        WritePrivateProfileStringW(u"OTHERS", key, Wide(value), diy);
-    app.WriteSetting("Server.ini", u"Configs", u"Ad3", base + "/ad/banner.aspx?parterid=");
-    app.WriteSetting("Server.ini", u"Configs", u"Ad2", base + "/ad/hall.aspx?parterid=");
-    app.hall().streams().SetRoomList(fake::SampleRoomList(base, app.hall().address(), 1600));
-    fake::AnswerStatusPollWithSampleCounts(app.hall());
-    return web;
-}
 
 void LogIn(CMainFrameDlg& main)
 {

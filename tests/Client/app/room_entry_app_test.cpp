@@ -140,10 +140,6 @@ TEST(LanmoorRoomEntry, AfterLoginTheClientEntersARoomOfItsPartnerByItself)
             LogIn(main);
             ExpectInRoom(main, world.server(), kOpenRoom);
             EXPECT_EQ(draws, 2u);
-            if (const char* folder = std::getenv("OSTREL_ROOM_SHOT")) {
-                uitest::PumpUntil([] { return false; }, 1000);
-                EXPECT_TRUE(uitest::SaveScreenGrab(main.GetRoomWindow(), std::string(folder) + "room_window.png"));
-            }
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

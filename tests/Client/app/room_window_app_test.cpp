@@ -1,0 +1,166 @@
+// The room window end to end: from the hall's room search the user enters
+// 测试房间一 of the sample community on the fake room server, sees its
+// welcome, its members and a second client arriving, and leaves by the close
+// box; the other client sees him come and go, and the room's network thread
+// ends with the window.
+#include "app_harness.h"
+
+#include "chat_view.h"
+#include "dialog_login.h"
+#include "fake_room_server.h"
+#include "global_data.h"
+#include "html_messages.h"
+#include "main_frame_dlg.h"
+#include "room_client.h"
+#include "room_windows.h"
+#include "sample_rooms.h"
+#include "sample_world.h"
+#include "tcp_client.h"
+#include "textconv.h"
+#include "ui_testing.h"
+#include "wnd_user_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+
+using apptest::AppHarness;
+using apptest::RunInChild;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+constexpr int32_t kRoom = 10001, kTesterId = 20000001, kTester2Id = 20000002, kXiaoMing = 30000001;
+// Not the client's own site, so it enters no room by itself after the login.
+constexpr int32_t kOtherPartner = 9;
+
+// The network threads of this process, by the name their clients give them.
+int NetworkThreads()
+{
+    int count = 0;
+    if (DIR* tasks = ::opendir("/proc/self/task")) {
+        while (dirent* task = ::readdir(tasks)) {
+            if (task->d_name[0] == '.')
+                continue;
+            std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            count += name == kTcpClientThreadName;
+        }
+        ::closedir(tasks);
+    }
+    return count;
+}
+
+CString PageText(CHtmlCtrl& view)
+{
+    CString text;
+    bool done = false;
+    view.GetView()->Evaluate(u"document.body ? document.body.innerText : ''",
+                             [&](const std::u16string& value) { text = value, done = true; });
+    uitest::PumpUntil([&] { return done; }, kWaitMs);
+    return text;
+}
+
+CString Title(const CWnd& window)
+{
+    CString text;
+    window.GetWindowText(text);
+    return text;
+}
+
+bool HasRow(const CChatView& chat, const char16_t* part)
+{
+    return std::any_of(chat.Rows().begin(), chat.Rows().end(), [&](const CString& row) { return row.Find(part) >= 0; });
+}
+
+bool Lists(const CWndUserBar& users, int32_t userId)
+{
+    return std::any_of(users.Users().begin(), users.Users().end(),
+                       [&](const RoomUserRecord& user) { return user.userId == userId; });
+}
+
+std::vector<int32_t> Leaving(const fake::FakeRoomServer& server, int32_t userId)
+{
+    std::vector<int32_t> ids;
+    for (int32_t id : server.CommandsOf(userId))
+        if (id == fake::kRoomQuit || id == fake::kRoomLeave)
+            ids.push_back(id);
+    return ids;
+}
+
+} // namespace
+
+TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        fake::FakeRoomServer server(fake::FakeRoomServer::Options{app.host(), 0});
+        ASSERT_TRUE(server.Start());
+        fake::FurnishSampleRooms(server);
+        auto web = apptest::StartCommunity(app, &server, kOtherPartner);
+
+        // tester2 is in the room first, on a session of its own.
+        RoomClient tester2(kTester2Id, u"tester2");
+        ASSERT_TRUE(tester2.Enter(server, kRoom));
+
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); },
+                                          kWaitMs));
+            CDialogLogin* login = main.GetLoginDialog();
+            login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
+            login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
+            login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
+            const int hallThreads = NetworkThreads();
+
+            // 进入 on the room search's page.
+            main.m_leftView.m_search.SetWindowText(u"测试");
+            main.m_leftView.Search();
+            ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(main.m_hallView.m_view).Find(u"测试房间一") >= 0; }, kWaitMs));
+            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                CPlayerDlg* room = main.GetRoomWindow();
+                return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() && room->GetUserBar();
+            }, kWaitMs)) << "room window " << (main.GetRoomWindow() ? "made" : "none") << ", fake members "
+                         << server.Members(kRoom).size();
+            CPlayerDlg* room = main.GetRoomWindow();
+            EXPECT_EQ(NetworkThreads(), hallThreads + 1);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return Title(*room) == u"视频房间(测试房间一)"; }, kWaitMs))
+                << WideToUtf8(Title(*room).GetString());
+            const CChatView& chat = *room->GetChatView();
+            EXPECT_TRUE(uitest::PumpUntil([&] { return HasRow(chat, u"欢迎来到测试房间一！"); }, kWaitMs));
+            const CWndUserBar& users = *room->GetUserBar();
+            EXPECT_TRUE(uitest::PumpUntil([&] { return Lists(users, kXiaoMing) && Lists(users, kTester2Id) && Lists(users, kTesterId); },
+                                          kWaitMs));
+            if (const char* folder = std::getenv("OSTREL_ROOM_SHOT")) {
+                uitest::PumpUntil([] { return false; }, 1000);
+                EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(folder) + "room_window_live.png"));
+            }
+
+            // The other client saw tester arrive by name.
+            ASSERT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
+                return c.slot == "OnUserEnter" && !c.null && c.As<RoomUserRecord>().userId == kTesterId;
+            }));
+            for (const SinkCall& c : tester2.sink.CallsOf("OnUserEnter"))
+                if (!c.null && c.As<RoomUserRecord>().userId == kTesterId)
+                    EXPECT_EQ(std::u16string(c.As<RoomUserRecord>().name), u"tester");
+
+            // The close box leaves: the other client sees him go, the window
+            // and its network thread are gone, the hall is back.
+            room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr && !main.IsIconic(); }, kWaitMs));
+            EXPECT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
+                return c.slot == "OnUserLeave" && !c.values.empty() && c.values[0] == kTesterId;
+            }));
+            EXPECT_TRUE(server.WaitFor(fake::kRoomLeave, 1, kWaitMs));
+            EXPECT_EQ(Leaving(server, kTesterId), (std::vector<int32_t>{fake::kRoomQuit, fake::kRoomLeave}));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return NetworkThreads() == hallThreads; }, kWaitMs));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}

@@ -1,0 +1,20 @@
+// The sample community for scenarios that go through the hall's pages: the
+// fake web host on the hall's address (named in diy.ini and Server.ini),
+// the sample channels and rooms on the hall side, and optionally a fake
+// room server that holds the sample rooms.
+#pragma once
+
+#include "app_harness.h"
+#include "fake_room_server.h"
+#include "web_site.h"
+
+#include <memory>
+
+namespace apptest {
+
+// Rooms of the list live on the hall's address at port 1600 unless a room
+// server is given; partner 0 is the client's own site.
+std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeRoomServer* rooms = nullptr,
+                                              int32_t partnerId = 0);
+
+} // namespace apptest
