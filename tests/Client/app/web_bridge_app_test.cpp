@@ -19,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <memory>
+#include <sys/wait.h>
 
 using apptest::AppHarness;
 using apptest::RunInChild;
@@ -43,6 +47,56 @@ const char kOutsidePage[] = R"(<html><body><script>
 
 CString Wide(const std::string& text) { return CString(Utf8ToWide(text)); }
 
+// The hall's room list: one room on a room server of its own.
+void ListRoom(AppHarness& app, fake::FakeRoomServer& rooms, int32_t roomId)
+{
+    fake::FakeRoom room;
+    room.roomId = roomId;
+    room.name = "网页房间";
+    room.address = rooms.address();
+    room.port = rooms.port();
+    room.roomKind = 1;
+    room.partnerId = 9;
+    fake::RoomListScript list;
+    list.rooms.push_back(room);
+    app.hall().streams().SetRoomList(list);
+}
+
+void LogIn(CMainFrameDlg& main, int32_t listedRoom)
+{
+    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
+    CDialogLogin* login = main.GetLoginDialog();
+    login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
+    login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
+    login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(listedRoom) != nullptr; }, kWaitMs));
+}
+
+struct Ran {
+    int exit;
+    std::string out;
+};
+
+// A command's exit code and output, from a thread so the client's window
+// keeps being served meanwhile.
+std::future<Ran> RunCommand(const std::string& command)
+{
+    return std::async(std::launch::async, [command] {
+        Ran ran{-1, {}};
+        if (FILE* out = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+            char line[256] = {};
+            while (std::fgets(line, sizeof line, out))
+                ran.out += line;
+            int status = ::pclose(out);
+            ran.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return ran;
+    });
+}
+
+bool Ready(std::future<Ran>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
 } // namespace
 
 TEST(LanmoorWebBridge, ACommunityPageEntersARoomAndAnOutsidePageGetsNothingThrough)
@@ -59,29 +113,14 @@ TEST(LanmoorWebBridge, ACommunityPageEntersARoomAndAnOutsidePageGetsNothingThrou
         // The room the page names, listed by the hall on a room server of its own.
         fake::FakeRoomServer rooms(fake::FakeRoomServer::Options{app.host(), 0});
         ASSERT_TRUE(rooms.Start());
-        fake::FakeRoom room;
-        room.roomId = 3456;
-        room.name = "网页房间";
-        room.address = rooms.address();
-        room.port = rooms.port();
-        room.roomKind = 1;
-        room.partnerId = 9;
-        fake::RoomListScript list;
-        list.rooms.push_back(room);
-        app.hall().streams().SetRoomList(list);
+        ListRoom(app, rooms, 3456);
         community.Put("/bridge.html", kCommunityPage, "text/html");
         outside.Put("/bridge.html", kOutsidePage, "text/html");
         WritePrivateProfileStringW(u"OTHERS", u"PeldraLink", Wide(community.baseUrl() + "/hall/index.html"),
                                    Wide(app.programFolder() + "diy.ini"));
 
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
-            CDialogLogin* login = main.GetLoginDialog();
-            login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
-            login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
-            login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(3456) != nullptr; }, kWaitMs));
+            LogIn(main, 3456);
             // Every call that reaches the client, before the client's own checks.
             std::vector<web::PageControlCall> calls;
             const web::PageControlHandler client = web::CurrentPageControlHandler();
@@ -108,6 +147,48 @@ TEST(LanmoorWebBridge, ACommunityPageEntersARoomAndAnOutsidePageGetsNothingThrou
             EXPECT_EQ(app.OpenedPages(), "zwlive://OpenWeb/?url=687474703a2f2f3132372e302e302e312f61\n");
             view.DestroyWindow();
             web::SetPageControlHandler(client);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// The desktop's own opener, in a display (xvfb-run gives one), with the
+// program's registration in temporary XDG folders: a room link reaches the
+// client and enters the room; a link that needs a page's origin nothing.
+TEST(LanmoorWebBridge, TheDesktopsOpenerHandsZwliveLinksToTheClient)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display: run under xvfb-run (CTest does, as LanmoorWebBridge.DesktopLinksUnderXvfb)";
+    if (std::system("command -v xdg-open >/dev/null && command -v xdg-mime >/dev/null") != 0)
+        GTEST_SKIP() << "xdg-open and xdg-mime are missing: scripts/install-deps installs xdg-utils";
+    EXPECT_TRUE(RunInChild([] {
+        // The plain opener, whatever desktop the test runs in.
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                                 "MATE_DESKTOP_SESSION_ID", "BROWSER"})
+            ::unsetenv(name);
+        AppHarness app;
+        app.InstallWebBridge();
+        ASSERT_TRUE(app.Start());
+        fake::FakeRoomServer rooms(fake::FakeRoomServer::Options{app.host(), 0});
+        ASSERT_TRUE(rooms.Start());
+        ListRoom(app, rooms, 3456);
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, 3456);
+            auto handler = RunCommand("xdg-mime query default x-scheme-handler/zwlive");
+            ASSERT_TRUE(uitest::PumpUntil([&] { return Ready(handler); }, kWaitMs));
+            EXPECT_EQ(handler.get().out, "skelder-link.desktop\n");
+
+            auto refused = RunCommand("xdg-open 'zwlive://userlogin?name=61'");
+            ASSERT_TRUE(uitest::PumpUntil([&] { return Ready(refused); }, kWaitMs));
+            EXPECT_NE(refused.get().exit, 0);
+            EXPECT_EQ(main.GetRoomWindow(), nullptr);
+
+            auto link = RunCommand("xdg-open 'zwlive://EnterRoom/?chnlid=1&roomid=3456&ip=127.0.0.1'");
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() != nullptr; }, kWaitMs));
+            EXPECT_EQ(main.GetRoomWindow()->GetConnection().GetRoomId(), 3456);
+            EXPECT_TRUE(rooms.WaitMembers(3456, 1, kWaitMs));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return Ready(link); }, kWaitMs));
+            EXPECT_EQ(link.get().exit, 0);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
