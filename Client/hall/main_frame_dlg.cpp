@@ -1,4 +1,5 @@
 #include "main_frame_dlg.h"
+#include "page_control_calls.h"
 
 #include "client_app.h"
 #include "dialog_game.h"
@@ -178,7 +179,6 @@ BOOL CMainFrameDlg::OnInitDialog()
     m_sink.SetBulletinWindow(m_bulletin.m_hWnd);
     RegisterGlobalHotKey();
     OnLanguageChanged();
-    RegisterWebBridge(m_hWnd);
 
     // Other processes (the updater, a second client, the uninstaller) reach
     // this window by its handle or class; what they send is handled here.
@@ -188,6 +188,8 @@ BOOL CMainFrameDlg::OnInitDialog()
         SendMessageTimeoutW(self, m, w, l, SMTO_BLOCK, kCrossProcessSendMs, &result);
         return static_cast<LRESULT>(result);
     });
+    // After the window is reachable: the bridge registers it by its process.
+    RegisterWebBridge(m_hWnd);
 
     CreateHall();
     InitHallClient();
@@ -225,17 +227,33 @@ void CMainFrameDlg::InitHallClient()
 
 void CMainFrameDlg::RegisterWebBridge(HWND window)
 {
-    // The web-page bridge Skelder, when the program folder has it.
-    const std::string path = NativePath(GetAppPath() + u"Skelder.dll");
-    if (!FileExists(CString(Utf8ToWide(path))))
-        return;
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!module)
-        return;
-    if (auto registerServer = reinterpret_cast<long (*)()>(dlsym(module, "DllRegisterServer")))
+    // The web-page bridge Skelder, when the program folder has it; kept
+    // loaded for the life of the process.
+    static void* module = nullptr;
+    if (!module) {
+        const std::string path = NativePath(GetAppPath() + u"libSkelder.so");
+        if (!FileExists(CString(Utf8ToWide(path))))
+            return;
+        module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!module)
+            return;
+    }
+    if (auto registerServer = reinterpret_cast<DllServerFunction>(dlsym(module, "DllRegisterServer")))
         registerServer();
-    if (auto setAppWnd = reinterpret_cast<void (*)(HWND)>(dlsym(module, "SetAppWnd")))
+    if (auto setAppWnd = reinterpret_cast<SetAppWndFunction>(dlsym(module, "SetAppWnd")))
         setAppWnd(window);
+    // Community pages in the client's browser views reach the bridge's object.
+    auto getClassObject = reinterpret_cast<DllGetClassObjectFunction>(dlsym(module, "DllGetClassObject"));
+    const skelder::ExeClientClassObject* factory = nullptr;
+    if (!getClassObject || getClassObject(skelder::kExeClientClassId, &factory) != S_OK || !factory)
+        return;
+    std::shared_ptr<skelder::IExeClient> client(factory->CreateInstance(), factory->Release);
+    if (!client)
+        return;
+    web::SetPageControlHandler([client](const web::PageControlCall& call) {
+        if (PageMayDriveClient(CString(call.pageUrl)))
+            CallExeClient(*client, call);
+    });
 }
 
 void CMainFrameDlg::StartLogin()
@@ -429,6 +447,7 @@ void CMainFrameDlg::OnDestroy()
                         kTimerTrayClick, kTimerLoginRetry})
         StopTimer(id);
     UnregisterHotKey(m_hWnd, ID_MAIN_HOTKEY);
+    web::SetPageControlHandler(nullptr);
     m_sink.SetMainWindow(nullptr);
     m_sink.SetBulletinWindow(nullptr);
     m_sink.SetNoticeWindow(nullptr);

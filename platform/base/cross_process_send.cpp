@@ -60,6 +60,18 @@ BOOL IsCrossProcessWindow(HWND window)
     return reach == Reach::Gone ? FALSE : TRUE;
 }
 
+DWORD CrossProcessWindowProcessId(HWND window)
+{
+    if (!IsCrossProcessWindow(window))
+        return 0;
+    std::string info;
+    if (!ReadFileBytes(crossproc::InfoPath(window), info))
+        return 0;
+    char* end = nullptr;
+    const unsigned long pid = std::strtoul(info.c_str(), &end, 10);
+    return end != info.c_str() && *end == '\n' && pid <= 0x7FFFFFFF ? static_cast<DWORD>(pid) : 0;
+}
+
 HWND FindCrossProcessWindow(LPCWSTR className)
 {
     if (!className || !crossproc::RegistryIsPrivate())

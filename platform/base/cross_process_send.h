@@ -12,6 +12,9 @@ constexpr DWORD ERROR_TIMEOUT = 1460;
 // TRUE while a process of the user has the window open. An entry left by a
 // process that died is removed on the way.
 BOOL IsCrossProcessWindow(HWND window);
+// The process that has the window open (as GetWindowThreadProcessId tells),
+// or 0 when no process of the user has it.
+DWORD CrossProcessWindowProcessId(HWND window);
 // A live window of that class (compared without regard to case), or null.
 HWND FindCrossProcessWindow(LPCWSTR className);
 // Sends and waits for the answer, at most timeoutMs. Non-zero when the

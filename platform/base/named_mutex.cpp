@@ -4,8 +4,14 @@
 #include "runtime_folder.h"
 #include "textconv.h"
 
+#include <chrono>
+#include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 // Every open handle holds a shared lock on the name's file. Whether a name is
@@ -64,6 +70,33 @@ HANDLE ToHandle(int fd)
     return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd) + 1);
 }
 
+int FdOf(HANDLE mutex) { return static_cast<int>(reinterpret_cast<std::intptr_t>(mutex) - 1); }
+
+// Ownership is an exclusive lock on a second file beside the name's, taken
+// through an open file of its own for each holding thread, so threads of one
+// process exclude each other as processes do. The kernel drops the lock of a
+// process that dies.
+struct Holding {
+    int fd = -1;
+    int depth = 0;
+};
+std::mutex g_holdingsLock;
+std::map<std::pair<int, std::thread::id>, Holding> g_holdings;
+
+std::string OwnerFileOf(HANDLE mutex)
+{
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(FdOf(mutex));
+    ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+    if (length <= 0)
+        return {};
+    std::string file(path, static_cast<size_t>(length));
+    const size_t slash = file.rfind('/');
+    if (slash == std::string::npos || file.compare(slash + 1, 6, "mutex-") != 0)
+        return {}; // an unnamed mutex, or no handle of ours
+    return file + ".owner";
+}
+
 } // namespace
 
 HANDLE CreateMutexW(const void*, BOOL, LPCWSTR name)
@@ -101,6 +134,73 @@ BOOL CloseMutexHandle(HANDLE mutex)
 {
     if (!mutex)
         return FALSE;
-    int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(mutex) - 1);
+    const int fd = FdOf(mutex);
+    {
+        // A handle closed while held leaves the mutex free (abandoned).
+        std::lock_guard<std::mutex> lock(g_holdingsLock);
+        for (auto it = g_holdings.begin(); it != g_holdings.end();) {
+            if (it->first.first == fd) {
+                ::close(it->second.fd);
+                it = g_holdings.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     return ::close(fd) == 0 ? TRUE : FALSE;
+}
+
+DWORD WaitForNamedMutex(HANDLE mutex, DWORD timeoutMs)
+{
+    if (!mutex)
+        return WAIT_FAILED;
+    const auto key = std::make_pair(FdOf(mutex), std::this_thread::get_id());
+    {
+        std::lock_guard<std::mutex> lock(g_holdingsLock);
+        auto it = g_holdings.find(key);
+        if (it != g_holdings.end()) {
+            ++it->second.depth;
+            return WAIT_OBJECT_0;
+        }
+    }
+    const std::string file = OwnerFileOf(mutex);
+    if (file.empty())
+        return WAIT_FAILED;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return WAIT_FAILED;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd);
+            return WAIT_FAILED;
+        }
+        if (timeoutMs != 0xFFFFFFFF && Clock::now() >= deadline) {
+            ::close(fd);
+            return WAIT_TIMEOUT;
+        }
+        // flock has no timed wait; a short poll keeps the deadline.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::lock_guard<std::mutex> lock(g_holdingsLock);
+    g_holdings[key] = Holding{fd, 1};
+    return WAIT_OBJECT_0;
+}
+
+BOOL ReleaseNamedMutex(HANDLE mutex)
+{
+    if (!mutex)
+        return FALSE;
+    std::lock_guard<std::mutex> lock(g_holdingsLock);
+    auto it = g_holdings.find(std::make_pair(FdOf(mutex), std::this_thread::get_id()));
+    if (it == g_holdings.end())
+        return FALSE;
+    if (--it->second.depth == 0) {
+        ::close(it->second.fd);
+        g_holdings.erase(it);
+    }
+    return TRUE;
 }

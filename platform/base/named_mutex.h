@@ -15,5 +15,16 @@ HANDLE CreateMutexW(const void* security, BOOL initialOwner, LPCWSTR name);
 HANDLE OpenMutexW(DWORD access, BOOL inherit, LPCWSTR name);
 BOOL CloseMutexHandle(HANDLE mutex);
 
+// Taking a named mutex as its owner, between processes and between threads:
+// a wait of at most timeoutMs (0xFFFFFFFF waits for good). A thread may take it
+// again while it holds it and releases it as often. A holder that dies frees
+// it with its process.
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+DWORD WaitForNamedMutex(HANDLE mutex, DWORD timeoutMs);
+// FALSE when this thread does not hold it.
+BOOL ReleaseNamedMutex(HANDLE mutex);
+
 constexpr DWORD MUTEX_ALL_ACCESS = 0x1F0001;
 constexpr DWORD SYNCHRONIZE = 0x00100000;

@@ -77,6 +77,65 @@ std::u16string ExternalShimScript(const std::u16string& documentUrl, const std::
 })();)JS";
 }
 
+std::u16string PageControlKeyScript(const std::u16string& secret)
+{
+    return u"if (window.__skelderKey) window.__skelderKey(" + QuoteScriptText(secret) + u");";
+}
+
+std::u16string PageControlScript(const std::u16string& channelLibrary)
+{
+    return u"(function () {\n" + channelLibrary + uR"JS(
+  if (window.top !== window) return;
+  var secret = null;
+  var names = ['SetPlayUrl', 'AddPlayUrl', 'OpenUrl', 'EnterRoom', 'NotifyClient'];
+  var host = null, early = [];
+  function flush() {
+    if (!host || secret === null) return;
+    var calls = early; early = null;
+    calls.forEach(function (c) { host.call(secret, c[0], c[1]); });
+  }
+  function send(name, args) {
+    var list = Array.prototype.slice.call(args);
+    if (early) early.push([name, list]); else host.call(secret, name, list);
+  }
+  Object.defineProperty(window, '__skelderKey', {
+    value: function (key) { if (secret === null) { secret = String(key); flush(); } }
+  });
+  function Control() {}
+  names.forEach(function (name) {
+    Control.prototype[name] = function () { send(name, arguments); };
+  });
+  var shared = new Control();
+  var progIds = ['skelder.execlient', 'skelder.execlient.1'];
+  var Previous = window.ActiveXObject;
+  function ActiveXObject(progId) {
+    if (progIds.indexOf(String(progId).toLowerCase()) >= 0) return new Control();
+    if (Previous) return new Previous(progId);
+    throw new Error("Automation server can't create object");
+  }
+  Object.defineProperty(window, 'ActiveXObject', { value: ActiveXObject, writable: true, configurable: true });
+  var classId = 'clsid:5b1e7c42-9a3d-4f06-b8e1-2d7c4a90f315';
+  function ours(element) {
+    var id = element.getAttribute('classid');
+    return id !== null && id.replace(/[{}\s]/g, '').toLowerCase() === classId;
+  }
+  names.forEach(function (name) {
+    Object.defineProperty(HTMLObjectElement.prototype, name, {
+      configurable: true,
+      get: function () { return ours(this) ? shared[name] : undefined; }
+    });
+  });
+  function connect() {
+    if (typeof qt === 'undefined' || !qt.webChannelTransport) { setTimeout(connect, 5); return; }
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      host = channel.objects.ExeClient;
+      flush();
+    });
+  }
+  connect();
+})();)JS";
+}
+
 std::u16string StepsScript(const std::vector<PaneStep>& steps)
 {
     std::u16string list;

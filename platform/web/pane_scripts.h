@@ -18,6 +18,15 @@ std::u16string ExternalShimScript(const std::u16string& documentUrl, const std::
 // One call of the helper; it answers an array with 1 for each step that
 // emptied the body, 0 otherwise.
 std::u16string StepsScript(const std::vector<PaneStep>& steps);
+// The page control of whole pages, for the main frame: new
+// ActiveXObject("Skelder.ExeClient") and <object> elements of its class id
+// yield an object whose five operations go over the web channel to
+// "ExeClient" with the document's secret, held until the secret comes. The
+// web channel client library is wrapped inside, so the page's own names
+// stay untouched.
+std::u16string PageControlScript(const std::u16string& channelLibrary);
+// Hands the document its secret; only the first one counts.
+std::u16string PageControlKeyScript(const std::u16string& secret);
 // The names window.external carries.
 const std::vector<std::u16string>& ExternalNames();
 

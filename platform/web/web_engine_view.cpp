@@ -2,6 +2,7 @@
 // them on one profile. Pane pages get their helper, their window.external
 // shim over a web channel, and a request filter; browser pages are plain.
 #include "external_bridge.h"
+#include "page_control_bridge.h"
 #include "message_box.h"
 #include "pane_scripts.h"
 #include "paths.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QWebChannel>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
@@ -177,6 +179,9 @@ protected:
 private:
     void Run(const QString& script, std::function<void(const QVariant&)> done);
     void LoadFinished(bool ok);
+    void SetUpPageControl();
+    void GivePageControlSecret();
+    void ForwardPageControl(const QString& method, const QVariantList& args);
     void Hook(QObject* child);
 
     HWND m_parent;
@@ -192,6 +197,9 @@ private:
     bool m_documentPending = false; // a pane's empty document is on its way
     QUrl m_documentUrl;
     int m_failedStatus = 0;
+    // The page control's secret: only the main frame's document that ended
+    // the last load holds it; none while a load is under way.
+    QString m_controlSecret;
     std::deque<std::pair<QString, std::function<void(const QVariant&)>>> m_waiting;
 };
 
@@ -234,6 +242,7 @@ EngineView::EngineView(HWND parent, ViewKind kind, WebViewSink* sink) : m_parent
     m_view->show();
 
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        m_controlSecret.clear();
         m_loading = true;
         m_failedStatus = 0;
     });
@@ -262,6 +271,68 @@ EngineView::EngineView(HWND parent, ViewKind kind, WebViewSink* sink) : m_parent
         if (m_sink)
             m_sink->OnNewWindow(U(request.requestedUrl().toString(QUrl::FullyEncoded)));
     });
+    if (kind == ViewKind::Browser)
+        SetUpPageControl();
+}
+
+QString ChannelLibrary()
+{
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+void EngineView::SetUpPageControl()
+{
+    m_channel = new QWebChannel(this);
+    m_channel->registerObject(QStringLiteral("ExeClient"), new PageControlBridge(
+        [this](const QString& secret) { return !m_controlSecret.isEmpty() && secret == m_controlSecret; },
+        [this](const QString& method, const QVariantList& args) { ForwardPageControl(method, args); }, m_channel));
+    m_page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("ostrel-page-control"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(Q(PageControlScript(U(ChannelLibrary()))));
+    m_page->scripts().insert(script);
+}
+
+// The script goes into every main-frame document; the secret is handed to
+// the document in place when a load ends, so no document before it (nor a
+// frame, which has no script) can speak for it.
+void EngineView::GivePageControlSecret()
+{
+    QString secret;
+    for (int i = 0; i < 4; ++i)
+        secret += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
+    m_controlSecret = secret;
+    m_page->runJavaScript(Q(PageControlKeyScript(U(secret))), QWebEngineScript::MainWorld);
+}
+
+void EngineView::ForwardPageControl(const QString& method, const QVariantList& args)
+{
+    PageControlCall call{U(m_page->url().toString(QUrl::FullyEncoded)), U(method), {}};
+    for (const QVariant& a : args) {
+        switch (a.metaType().id()) {
+        case QMetaType::Nullptr:
+        case QMetaType::UnknownType: call.args.push_back(ScriptValue()); break;
+        case QMetaType::Bool: call.args.push_back(ScriptValue::Bool(a.toBool())); break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: call.args.push_back(ScriptValue::Int(a.toLongLong())); break;
+        case QMetaType::Double: call.args.push_back(ScriptValue::Double(a.toDouble())); break;
+        case QMetaType::QString: call.args.push_back(ScriptValue::String(U(a.toString()))); break;
+        default: return; // objects and arrays are no values of the control
+        }
+    }
+    // Run from the queue: a command may open a modal loop, which must not
+    // run inside the engine's delivery of the call.
+    QMetaObject::invokeMethod(this, [call = std::move(call)] {
+        if (const PageControlHandler& handler = CurrentPageControlHandler())
+            handler(call);
+    }, Qt::QueuedConnection);
 }
 
 EngineView::~EngineView()
@@ -317,8 +388,9 @@ void EngineView::LoadEmptyDocument(const std::u16string& baseUrl)
 bool EngineView::AcceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame)
 {
     const bool link = type == QWebEnginePage::NavigationTypeLinkClicked;
-    if (m_kind == ViewKind::Browser)
+    if (m_kind == ViewKind::Browser) {
         return !mainFrame || !m_sink || m_sink->OnBeforeNavigate(U(url.toString(QUrl::FullyEncoded)), link);
+    }
     if (!mainFrame)
         return false;
     if (m_documentPending) {
@@ -353,6 +425,8 @@ void EngineView::ContextMenu()
 void EngineView::LoadFinished(bool ok)
 {
     m_loading = false;
+    if (m_kind == ViewKind::Browser)
+        GivePageControlSecret();
     while (!m_waiting.empty()) {
         auto [script, done] = std::move(m_waiting.front());
         m_waiting.pop_front();

@@ -24,6 +24,17 @@ std::unique_ptr<IWebView> CreateWebView(HWND parent, ViewKind kind, WebViewSink*
 
 void SetWebViewFactory(WebViewFactory factory) { Factory() = std::move(factory); }
 
+const PageControlHandler& CurrentPageControlHandler()
+{
+    static PageControlHandler handler;
+    return handler;
+}
+
+void SetPageControlHandler(PageControlHandler handler)
+{
+    const_cast<PageControlHandler&>(CurrentPageControlHandler()) = std::move(handler);
+}
+
 bool OfferToWindows(HWND parent, UINT message, WPARAM wParam, LPARAM lParam)
 {
     POINT cursor{};

@@ -74,6 +74,21 @@ std::unique_ptr<IWebView> CreateWebView(HWND parent, ViewKind kind, WebViewSink*
 // Tests replace the engine; an empty factory puts the real one back.
 void SetWebViewFactory(WebViewFactory factory);
 
+// A call of the control whole pages (Browser views) make with
+// new ActiveXObject("Skelder.ExeClient") or an <object> of its class: the
+// main frame's address when the call was made, the operation and the
+// page's values (null, bools, numbers and texts; a call with any other value
+// is dropped). Handed over from the UI queue, never inside the engine's call.
+struct PageControlCall {
+    std::u16string pageUrl;
+    std::u16string method;
+    std::vector<ScriptValue> args;
+};
+using PageControlHandler = std::function<void(const PageControlCall& call)>;
+// One for the process; an empty function removes it.
+void SetPageControlHandler(PageControlHandler handler);
+const PageControlHandler& CurrentPageControlHandler();
+
 // The program folder as a file: URL with a closing "/", the address of
 // every pane's document.
 std::u16string ProgramFolderUrl();

@@ -110,6 +110,7 @@ int main(int argc, char** argv)
     fs::create_directories(runtime);
     ::setenv("OSTREL_RUNTIME_DIR", runtime.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (scratch + "/data").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     const std::string bare = std::string(OSTREL_BENCH_DIR) + "bare_dialog";
 

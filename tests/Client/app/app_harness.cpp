@@ -59,6 +59,7 @@ AppHarness::AppHarness()
     }
     ::setenv("OSTREL_RUNTIME_DIR", m_runtime.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (m_folder.path() + "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (m_folder.path() + "data").c_str(), 1);
     SetAppPathOverride(Wide(m_program));
     // The global data object took the program folder when it was made, before
     // the override: the test program's folder.
@@ -152,6 +153,12 @@ std::string AppHarness::InstallProgram()
             fs::copy_file(LanmoorProgram(), program);
     }
     return program;
+}
+
+void AppHarness::InstallWebBridge()
+{
+    fs::copy_file(std::string(OSTREL_PROGRAM_DIR) + "libSkelder.so", m_program + "libSkelder.so",
+                  fs::copy_options::overwrite_existing);
 }
 
 void AppHarness::RecordOpenedPages()

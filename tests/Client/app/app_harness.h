@@ -57,6 +57,11 @@ public:
     // For scenarios of several processes: Lanmoor inside the program folder,
     // so that its program folder is this one.
     std::string InstallProgram();
+    // The web-page bridge in the program folder (the program loads it at
+    // start); the link helper is there already.
+    void InstallWebBridge();
+    // The desktop's data folder (XDG_DATA_HOME) of the processes this harness starts.
+    std::string DataFolder() const { return m_folder.path() + "data/"; }
     // Puts an xdg-open on PATH that writes each page it is asked to open as a
     // line of OpenedPages().
     void RecordOpenedPages();

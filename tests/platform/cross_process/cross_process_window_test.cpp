@@ -88,6 +88,8 @@ TEST_F(CrossProcessTest, ASentMessageReachesTheWindowAndItsAnswerComesBack)
     EXPECT_TRUE(IsCrossProcessWindow(window));
     EXPECT_EQ(FindCrossProcessWindow(u"czwpeldraframe"), window);
     EXPECT_EQ(FindCrossProcessWindow(u"OtherClass"), nullptr);
+    EXPECT_EQ(CrossProcessWindowProcessId(window), static_cast<DWORD>(::getpid()));
+    EXPECT_EQ(CrossProcessWindowProcessId(AllocateWindowHandle()), 0u);
 
     DWORD_PTR result = 0;
     ASSERT_TRUE(SendCrossProcessMessageTimeout(window, 0x400 + 701, 0, 1, SMTO_ABORTIFHUNG | SMTO_BLOCK, 10000,
