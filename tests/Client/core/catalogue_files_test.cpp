@@ -185,9 +185,11 @@ TEST(CatalogueFiles, TheDefaultProgramFolderStartsWithEmoticonsStarsAndChannels)
             EXPECT_TRUE(FileExists(program.folder().wide() + face.path));
         }
     }
-    // A colour bar with a picture names it under the program folder.
+    // A colour bar closes the say line it ends, which writes no closing tag
+    // of its own; one with a picture names it under the program folder.
     bool picture = false;
     for (const CString& item : data.ColorBarItems) {
+        EXPECT_EQ(item.Right(6), u"</div>") << WideToUtf8(item.str());
         const int at = item.Find(u"<img src=\"");
         if (at < 0)
             continue;
