@@ -399,6 +399,8 @@ void BadgeAnimations()
         {"star5speaker.gif", 1, QColor(0xE7, 0x4C, 0x3C)}, {"starsuperspeaker.gif", 1, QColor(0xAF, 0x7A, 0xC5)},
         {"starsuperspeakerex.gif", 1, QColor(0x88, 0x4E, 0xA0)}, {"SuperManagerPlus.gif", 2, QColor(0x1A, 0x5C, 0x9E)},
         {"sysMgr.gif", 2, QColor(0x55, 0x65, 0x75)},      {"seller.gif", 0, QColor(0x27, 0xAE, 0x60)},
+        // The spelling chat lines name; web panes match names exactly.
+        {"starSuperspeaker.gif", 1, QColor(0xAF, 0x7A, 0xC5)}, {"starSuperspeakerex.gif", 1, QColor(0x88, 0x4E, 0xA0)},
     };
     for (const Badge& b : badges)
         SaveBadgeGif(b.file, b.shape, b.color);
@@ -547,6 +549,7 @@ void MainAndLoginWindows()
 
 void HallPictures(const QString& dir);
 void RoomPictures(const QString& dir);
+void ChatPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -567,5 +570,6 @@ int main(int argc, char** argv)
     MainAndLoginWindows();
     HallPictures(g_dir);
     RoomPictures(g_dir);
+    ChatPictures(g_dir);
     return 0;
 }

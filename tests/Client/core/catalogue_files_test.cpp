@@ -171,14 +171,33 @@ TEST(CatalogueFiles, TheDefaultProgramFolderStartsWithEmoticonsStarsAndChannels)
     data.LoadAll();
     data.LoadRoomGames();
 
-    ASSERT_FALSE(data.Faces.empty());
-    for (const auto& category : data.Faces) {
-        ASSERT_FALSE(category.empty());
-        for (const FaceEntry& face : category) {
-            SCOPED_TRACE(WideToUtf8(face.id));
+    // Chat lines find a face by ":" and four characters: any, the category
+    // letter, two digits; the rank filters know categories A to E.
+    ASSERT_EQ(data.Faces.size(), 5u);
+    for (size_t c = 0; c < data.Faces.size(); ++c) {
+        ASSERT_FALSE(data.Faces[c].empty());
+        for (const FaceEntry& face : data.Faces[c]) {
+            const std::u16string id(face.id);
+            SCOPED_TRACE(WideToUtf8(id));
+            ASSERT_EQ(id.size(), 4u);
+            EXPECT_EQ(id[1], static_cast<char16_t>(u'A' + c));
+            EXPECT_TRUE(id[2] >= u'0' && id[2] <= u'9' && id[3] >= u'0' && id[3] <= u'9');
             EXPECT_TRUE(FileExists(program.folder().wide() + face.path));
         }
     }
+    // A colour bar closes the say line it ends, which writes no closing tag
+    // of its own; one with a picture names it under the program folder.
+    bool picture = false;
+    for (const CString& item : data.ColorBarItems) {
+        EXPECT_EQ(item.Right(6), u"</div>") << WideToUtf8(item.str());
+        const int at = item.Find(u"<img src=\"");
+        if (at < 0)
+            continue;
+        picture = true;
+        const int from = at + 10, to = item.Find(u'"', from);
+        EXPECT_TRUE(FileExists(program.folder().wide() + item.Mid(from, to - from))) << WideToUtf8(item.str());
+    }
+    EXPECT_TRUE(picture);
     EXPECT_FALSE(data.Stars.empty());
     EXPECT_FALSE(data.ChannelOrder.empty());
     EXPECT_FALSE(data.ColorBarNames.empty());
