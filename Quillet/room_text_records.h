@@ -35,14 +35,15 @@ struct RoomBroadcastRecord {
 };
 static_assert(sizeof(RoomBroadcastRecord) == 1104);
 
-// Item 7 kinds 3 and 5, item 26.
+// Item 7 kinds 3 and 5, item 26: the name converted, the horn's chat record
+// (its kind at 0, its UTF-16 text from 100) as the sender wrote it.
 struct RoomHornRecord {
     LONG head0;               // 0
     LONG kind;                // 4
     BYTE head8[8];            // 8
     WCHAR name[24];           // 16
     BYTE reserved64[16];      // 64
-    WCHAR text[512];          // 80
+    BYTE record[1024];        // 80
 };
 static_assert(sizeof(RoomHornRecord) == 1104);
 

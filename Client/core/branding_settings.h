@@ -34,9 +34,11 @@ struct CBrandingSettings {
         ActivityUrl, VisitedRoomLink, StoreRoomLink, RoomBuyDotmoney, GlodenBeanChange, GAMELINK, ROOMFULL,
         WinningPage, UpdateChangeLink, IconExplainLink, RoomTempLink, DownloadAndroid, DownloadIOS,
         RoomModifyLink, Ad2, Ad3;
-    // Car-entrance links: at most 127 characters.
-    WCHAR CARIMAGEURL[128] = {};
-    WCHAR CARUSEURL[128] = {};
+    // Car-entrance links, as long as a settings value may be.
+    WCHAR CARIMAGEURL[2048] = {};
+    WCHAR CARUSEURL[2048] = {};
+    // The Flash player's cabinet file and download page that car movies name.
+    CString FLASHCABURL, FLASHPAGEURL;
 
     // Server.ini: byte 0 the builder number (the client's partner id), bytes
     // 1 to 3 build, minor and major.

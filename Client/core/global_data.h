@@ -195,6 +195,8 @@ public:
     std::vector<int> ActivityStageIds, ActivityStageCounts;
     int PackageReady = 0;
     int ActivityReady = 0;
+    // 1: prop messages are not shown. Off at every start, never saved.
+    int BlockPropMessages = 0;
 
 private:
     void LoadFrameInfo();

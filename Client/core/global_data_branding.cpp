@@ -128,6 +128,8 @@ void CGlobalData::LoadWebLinks()
                 GetIniString(kDiy, u"OTHERS", u"CARIMAGEURL", DefaultAddress(u"/Res/swf1/")));
     CopyToField(CARUSEURL, std::size(CARUSEURL),
                 GetIniString(kDiy, u"OTHERS", u"CARUSEURL", DefaultAddress(u"/MyCar.aspx")));
+    FLASHCABURL = GetIniString(kDiy, u"OTHERS", u"FLASHCABURL", DefaultAddress(u"/flash/swflash.cab"));
+    FLASHPAGEURL = GetIniString(kDiy, u"OTHERS", u"FLASHPAGEURL", DefaultAddress(u"/flash/getflashplayer.html"));
 }
 
 void CGlobalData::CompleteAdLinks()

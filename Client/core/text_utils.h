@@ -5,9 +5,19 @@
 #include "cstring.h"
 #include "textconv.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 CString FormatUInt(UINT value);
+
+// A fixed UTF-16 field of a record up to its first zero, or all of it when
+// it has none.
+template <size_t N>
+CString FieldText(const char16_t (&field)[N])
+{
+    return CString(field, static_cast<int>(std::find(field, field + N, u'\0') - field));
+}
 
 // UTF-8 form of a text, as the login data, JSON and web texts carry it.
 std::string WideToUtf8String(const CString& text);

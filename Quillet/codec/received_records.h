@@ -16,11 +16,11 @@ struct TextField {
 inline constexpr TextField kUserTexts[] = {{76, 44}, {12, 64}};
 inline constexpr TextField kRoomInfoTexts[] = {{12, 64}};
 // Room data of kinds 15, 3 and 5 keeps the bytes behind the sender's name as
-// the sending client gave them (room_data_kinds.h).
+// the sending client gave them (room_data_kinds.h); so does item 26, whose
+// chat record at 80 every reader takes as it was sent.
 inline constexpr TextField kRoomTextName[] = {{16, 64}};
 inline constexpr TextField kHornName[] = {{16, 48}};
 inline constexpr TextField kBroadcastTexts[] = {{16, 64}, {80, 1024}};
-inline constexpr TextField kHornTexts[] = {{16, 48}, {80, 1024}};
 inline constexpr TextField kRecord368Texts[] = {{24, 64}, {88, 280}};
 inline constexpr TextField kItem10Texts[] = {{8, 64}};
 inline constexpr TextField kItem12Texts[] = {{16, 64}};

@@ -177,7 +177,7 @@ void CRoomSession::OnTextItem(const RoomItem& item, const WalkFlags& flags)
         Notify([&](IRoomSink& s) { s.OnRoomText(reinterpret_cast<const RoomTextRecord*>(r), flags.live); });
     };
     if (item.type == 26)
-        return horn(kHornTexts);
+        return horn(kHornName);
     if (item.length < 8)
         return;
     LONG kind = GetLE32(item.data + 4);

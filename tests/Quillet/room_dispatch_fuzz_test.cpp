@@ -38,7 +38,6 @@ TEST_F(SessionTest, MalformedFramesNeverReachPastWhatTheyHold)
                 ASSERT_TRUE(Terminated(c.As<RoomBroadcastRecord>().text));
             } else if (c.slot == "OnHornMessage") {
                 ASSERT_TRUE(Terminated(c.As<RoomHornRecord>().name));
-                ASSERT_TRUE(Terminated(c.As<RoomHornRecord>().text));
             } else if (c.slot == "OnRoomText") {
                 ASSERT_TRUE(Terminated(c.As<RoomTextRecord>().name));
             } else if (c.slot == "OnRoomItem37") {

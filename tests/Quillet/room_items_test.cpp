@@ -162,34 +162,32 @@ TEST_F(SessionTest, TextItemsAreCopiedIntoWholeRecordsByKind)
     EXPECT_EQ(Text(b.text), u"大家好");
     EXPECT_EQ(sink.CallsOf("OnBroadcast")[0].bytes.size(), 1104u) << "a short item fills a whole record";
 
-    sink.Clear();
-    Receive(InFrame(RoomItemBytes(26, text(0, 48, "喇叭", "你好"))));
-    const auto& h = sink.CallsOf("OnHornMessage")[0].As<RoomHornRecord>();
-    EXPECT_EQ(Text(h.name), u"喇叭");
-    EXPECT_EQ(Text(h.text), u"你好");
-
-    // Room data a client sent: its record or narrow text is handed on as it
-    // came, only the sender's name is widened.
+    // Room data a client sent, and the server's horns (item 26): the record
+    // or narrow text is handed on as it came, only the sender's name is
+    // widened.
     const std::string hornRecord = std::string("\x01\x00\x68\x00\xFF\x00\x00\x00", 8) + std::string(92, '\0') +
                                    std::string("\x7E\x55\xAD\x53", 4);
     const std::string gameJson = "{\"GAMEURL\" : \"http://g/\xD3\xCE\xCF\xB7\"}";
     struct Data {
+        int16_t type;
         int32_t kind;
         size_t nameWidth;
         const char* slot;
         std::string body;
-    } data[] = {{3, 48, "OnHornMessage", hornRecord}, {5, 48, "OnHornMessage", hornRecord},
-                {15, 64, "OnRoomText", gameJson}};
+    } data[] = {{7, 3, 48, "OnHornMessage", hornRecord},
+                {7, 5, 48, "OnHornMessage", hornRecord},
+                {7, 15, 64, "OnRoomText", gameJson},
+                {26, 0, 48, "OnHornMessage", hornRecord}};
     for (const Data& d : data) {
         sink.Clear();
-        Receive(InFrame(RoomItemBytes(7, text(d.kind, d.nameWidth, "送出者", d.body))));
-        ASSERT_EQ(sink.CallsOf(d.slot).size(), 1u) << d.kind;
+        Receive(InFrame(RoomItemBytes(d.type, text(d.kind, d.nameWidth, "送出者", d.body))));
+        ASSERT_EQ(sink.CallsOf(d.slot).size(), 1u) << d.type << "/" << d.kind;
         const std::string bytes = sink.CallsOf(d.slot)[0].bytes;
         std::u16string name(d.nameWidth / 2, u'\0');
         std::memcpy(name.data(), bytes.data() + 16, d.nameWidth);
-        EXPECT_EQ(name.substr(0, name.find(u'\0')), u"送出者") << d.kind;
-        EXPECT_EQ(bytes.substr(80, d.body.size()), d.body) << d.kind;
-        EXPECT_EQ(bytes.find_first_not_of('\0', 80 + d.body.size()), std::string::npos) << d.kind;
+        EXPECT_EQ(name.substr(0, name.find(u'\0')), u"送出者") << d.type << "/" << d.kind;
+        EXPECT_EQ(bytes.substr(80, d.body.size()), d.body) << d.type << "/" << d.kind;
+        EXPECT_EQ(bytes.find_first_not_of('\0', 80 + d.body.size()), std::string::npos) << d.type << "/" << d.kind;
     }
 
     sink.Clear();

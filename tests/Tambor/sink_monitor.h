@@ -43,6 +43,20 @@ public:
         });
     }
 
+    // For waits that pump an event loop meanwhile: a mark of the buffers so
+    // far, and whether one recorded after it passes the test.
+    size_t Mark()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_peaks.size();
+    }
+    template <class Test>
+    bool AnySince(size_t mark, Test test)
+    {
+        std::lock_guard lock(m_mutex);
+        return std::any_of(m_peaks.begin() + std::min(mark, m_peaks.size()), m_peaks.end(), test);
+    }
+
 private:
     static void Forward(const BYTE* data, size_t size)
     {

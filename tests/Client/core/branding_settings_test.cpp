@@ -85,6 +85,8 @@ TEST(BrandingSettings, AnEmptyBrandingFileGivesTheDeploymentDefaults)
     EXPECT_EQ(data->UpdateChangeLink, data->HomePage);
     EXPECT_TRUE(EndsWith(data->CARIMAGEURL, u"/Res/swf1/"));
     EXPECT_TRUE(EndsWith(data->CARUSEURL, u"/MyCar.aspx"));
+    EXPECT_EQ(data->FLASHCABURL, CString(u"http://127.0.0.1:8080/flash/swflash.cab"));
+    EXPECT_EQ(data->FLASHPAGEURL, CString(u"http://127.0.0.1:8080/flash/getflashplayer.html"));
 }
 
 TEST(BrandingSettings, TheVersionWordGivesTheVersionTextAndTheBuilderNumber)
@@ -123,11 +125,11 @@ TEST(BrandingSettings, AdvertisementLinksGetTheBuilderNumberAndTheLineColour)
 TEST(BrandingSettings, FixedFieldsAreCutAndDerivedValuesFilledIn)
 {
     ProgramFolder program;
-    program.writeUtf16("diy.ini", u"[OTHERS]\nCARIMAGEURL=" + std::u16string(300, u'c') + u"\nCARUSEURL=http://x/car\n"
+    program.writeUtf16("diy.ini", u"[OTHERS]\nCARIMAGEURL=" + std::u16string(3000, u'c') + u"\nCARUSEURL=http://x/car\n"
                                   u"JDLink=" + std::u16string(600, u'j') + u"\nJDPath=Tools\\jd.exe\n"
                                   u"HomePage=http://www.example.com/index/\n");
     auto data = StartClient();
-    EXPECT_EQ(CString(data->CARIMAGEURL), CString(std::u16string(127, u'c')));
+    EXPECT_EQ(CString(data->CARIMAGEURL), CString(std::u16string(CSettingsFiles::kMaxValueLength, u'c')));
     EXPECT_EQ(CString(data->CARUSEURL), CString(u"http://x/car"));
     EXPECT_EQ(CString(data->JDLink).GetLength(), 515);
     EXPECT_EQ(CString(data->JDPath), program.folder().wide() + u"Tools\\jd.exe");
