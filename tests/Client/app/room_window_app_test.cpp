@@ -9,7 +9,6 @@
 #include "dialog_login.h"
 #include "fake_room_server.h"
 #include "global_data.h"
-#include "html_messages.h"
 #include "main_frame_dlg.h"
 #include "room_client.h"
 #include "room_windows.h"
@@ -98,6 +97,7 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
 {
     EXPECT_TRUE(RunInChild([] {
         AppHarness app;
+        app.InstallWebBridge(); // the hall page's 进入 goes through it
         ASSERT_TRUE(app.Start());
         fake::FakeRoomServer server(fake::FakeRoomServer::Options{app.host(), 0});
         ASSERT_TRUE(server.Start());
@@ -122,7 +122,10 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
             main.m_leftView.m_search.SetWindowText(u"测试");
             main.m_leftView.Search();
             ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(main.m_hallView.m_view).Find(u"测试房间一") >= 0; }, kWaitMs));
-            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
+            bool clicked = false;
+            main.m_hallView.m_view.GetView()->Evaluate(u"(function() { document.querySelector('#room10001 button').click(); return 1; })()",
+                                                        [&](const std::u16string&) { clicked = true; });
+            ASSERT_TRUE(uitest::PumpUntil([&] { return clicked; }, kWaitMs));
             ASSERT_TRUE(uitest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() && room->GetUserBar();

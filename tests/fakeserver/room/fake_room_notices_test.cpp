@@ -176,8 +176,9 @@ TEST_F(FakeRoomServerTest, TemporaryManagersAreAnsweredWithTheirCodesAndListedWi
     RoomClient later(kGuest + 1, u"later");
     ASSERT_TRUE(later.Enter(server, kRoom));
     for (const SinkCall& c : later.sink.CallsOf("OnUserEnter"))
-        if (!c.null && c.As<RoomUserRecord>().userId == kPlain)
+        if (!c.null && c.As<RoomUserRecord>().userId == kPlain) {
             EXPECT_EQ(c.As<RoomUserRecord>().eventWordB & 0x2, 0x2) << "listed as a temporary manager";
+        }
 }
 
 TEST_F(FakeRoomServerTest, TheCatalogueComesAsItsVersionItsCategoriesAndThreeChunks)

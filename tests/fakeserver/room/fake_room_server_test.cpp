@@ -266,8 +266,9 @@ TEST_F(FakeRoomServerTest, ManagerChangesAndAddressQueriesAnswerWithTheirCodes)
                    fake::Get32(r, 8) == c.target && fake::Get32(r, 20) == c.code;
         }));
         for (const SinkCall& call : c.by.sink.CallsOf("OnManagerResult"))
-            if (fake::Get32(call.bytes, 20) == c.code && fake::Get32(call.bytes, 8) == c.target)
+            if (fake::Get32(call.bytes, 20) == c.code && fake::Get32(call.bytes, 8) == c.target) {
                 EXPECT_EQ(fake::Get16(call.bytes, 6), c.code == 0 ? 1 : 0);
+            }
     }
     EXPECT_EQ(server.RoleIn(kRoom, kPlain), fake::kRoleRoomManager);
     EXPECT_EQ(server.RoleIn(kRoom, kManager), 0);

@@ -57,8 +57,8 @@ std::string RoomCards(const std::vector<SampleRoom>& rooms)
     out << "<div class=\"rooms\">";
     for (const SampleRoom& r : rooms)
         out << "<div class=\"room\" id=\"room" << r.id << "\"><b>" << EscapeHtml(r.name) << "</b>房间号：" << r.id
-            << "<br>在线：" << r.online << "人<br><button onclick=\"window.external.EnterRoom(" << r.id
-            << ")\">进入</button></div>";
+            << "<br>在线：" << r.online << "人<br><button onclick=\"new ActiveXObject('Skelder.ExeClient').EnterRoom(" << r.channel << ", "
+            << r.id << ", '', 0)\">进入</button></div>";
     out << "</div>";
     return out.str();
 }

@@ -48,7 +48,8 @@ TEST(CommunityPages, RoomCardsEnterTheirRoom)
     const std::string body = Body("/hall/channel201.html");
     EXPECT_TRUE(Has(body, "房间号：10003"));
     EXPECT_TRUE(Has(body, "在线：25人"));
-    EXPECT_TRUE(Has(body, "onclick=\"window.external.EnterRoom(10003)\">进入</button>"));
+    EXPECT_TRUE(Has(body, "onclick=\"new ActiveXObject('Skelder.ExeClient').EnterRoom(" + std::to_string(fake::FindSampleRoom(10003)->channel) +
+                          ", 10003, '', 0)\">进入</button>"));
 }
 
 TEST(CommunityPages, EscapeWhatTheRequestSays)
