@@ -13,6 +13,7 @@
 
 #include "room_catalogue.h"
 #include "room_records.h"
+#include "room_script.h"
 #include "room_wire.h"
 
 #include <atomic>
@@ -151,6 +152,13 @@ public:
     // The room is served elsewhere from now on: its members and every later
     // entry get 0x2017 with the code; 0 serves it here again.
     void MoveRoom(int32_t roomId, int32_t code = kRoomServedElsewhere);
+    // A resident who comes in now: listed from then on; the members see the arrival.
+    void AddResident(int32_t roomId, const WireUser& user);
+    // Pushes for their rooms, each at its seconds after the room first has a
+    // connected member (added to those not sent yet).
+    void SchedulePushes(std::vector<TimedPush> pushes);
+    // The scheduled pushes sent so far.
+    size_t PushesSent() const;
     // The gift catalogue every room hands out from now on.
     void SetCatalogue(PropCatalogue catalogue);
 
@@ -243,6 +251,8 @@ private:
     int32_t Role(int32_t roomId, int32_t userId, int32_t sentWord) const;
     std::pair<uint32_t, int32_t> SettingsOf(int32_t roomId) const;
     void RunGenerators();
+    void RunScheduledPushes();
+    void Arrive(int32_t roomId, const WireUser& user);
     bool SendToRoom(int32_t roomId, const std::string& bytes); // false: nobody there
     // Takes the connection's user out of its room and tells the others.
     void LeaveRoom(Connection& c);
@@ -272,6 +282,9 @@ private:
     std::map<int32_t, Generator> m_generators;
     std::map<int32_t, int32_t> m_moved; // room id → the code its entries get
     PropCatalogue m_catalogue;
+    std::vector<TimedPush> m_scheduled;
+    size_t m_pushesSent = 0;
+    std::map<int32_t, uint64_t> m_firstMemberMs; // room id → when it first had a member
     std::vector<RoomReceived> m_received;
     bool m_dropRequested = false;
     int32_t m_dropUser = 0; // 0: every connection
