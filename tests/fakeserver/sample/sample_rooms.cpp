@@ -42,7 +42,9 @@ void FurnishSampleRooms(FakeRoomServer& server)
     for (const FakeAccount& account : CommunityAccounts())
         server.SetUserRole(account.userId, account.roleWord);
     const int32_t owner = CommunityUserId("tester");
-    for (const SampleRoom& sample : SampleRooms()) {
+    std::vector<SampleRoom> rooms = SampleRooms();
+    rooms.push_back(SampleUnlistedRoom());
+    for (const SampleRoom& sample : rooms) {
         RoomFurnishing room;
         room.name = sample.name;
         room.avAddress = server.address();
@@ -71,6 +73,33 @@ void FurnishSampleRooms(FakeRoomServer& server)
             room.roles[owner] = kRoleRoomOwner;
         server.SetRoom(sample.id, std::move(room));
     }
+    server.SetCatalogue(SamplePropCatalogue());
+}
+
+PropCatalogue SamplePropCatalogue()
+{
+    auto prop = [](int32_t id, const char* name, const char* unit, int32_t category, int32_t price) {
+        FakeProp p;
+        p.id = id;
+        p.name = name;
+        p.unit = unit;
+        p.category = category;
+        p.priceDot = price;
+        p.priceOld = price;
+        p.recvDot = price / 2;
+        p.recv = price / 2;
+        p.modifyTime = 20240601;
+        p.lucky = category == 2 ? 1 : 0;
+        p.showSeconds = 5;
+        return p;
+    };
+    PropCatalogue c;
+    c.version = 20240601;
+    c.categories = {{1, 1, "普通礼物"}, {2, 2, "幸运礼物"}};
+    c.chunks = {{prop(2001, "玫瑰", "朵", 1, 100), prop(2002, "香吻", "个", 1, 200)},
+                {prop(2003, "钻戒", "枚", 1, 5000), prop(2004, "幸运星", "颗", 2, 100)},
+                {prop(2005, "跑车", "辆", 1, 10000), prop(2006, "幸运草", "棵", 2, 500)}};
+    return c;
 }
 
 uint32_t SampleAddress(const SampleResident& resident)
