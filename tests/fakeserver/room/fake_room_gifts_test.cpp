@@ -4,6 +4,9 @@
 #include "record_text.h"
 #include "room_script.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 using namespace fake_test;
@@ -110,6 +113,18 @@ TEST(FakeRoomScript, BadLinesAreNamedByTheirNumber)
         EXPECT_FALSE(fake::ReadRoomScript(text, pushes, error)) << text;
         EXPECT_EQ(error, message);
     }
+}
+
+TEST(FakeRoomScript, TheSampleScriptReads)
+{
+    std::ifstream file(OSTREL_SAMPLE_ROOM_SCRIPT, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<fake::TimedPush> pushes;
+    std::string error;
+    ASSERT_TRUE(file) << OSTREL_SAMPLE_ROOM_SCRIPT;
+    EXPECT_TRUE(fake::ReadRoomScript(text.str(), pushes, error)) << error;
+    EXPECT_EQ(pushes.size(), 7u);
 }
 
 TEST_F(FakeRoomServerTest, AScriptPlaysItsPushesInOrderOnceSomebodyIsInTheRoom)
