@@ -187,7 +187,12 @@ void FakeRoomServer::MoveRoom(int32_t roomId, int32_t code)
         return;
     }
     m_moved[roomId] = code;
-    SendToRoom(roomId, WriteRoomFrame(kRoomServerChanged, "", {{3, code}, {4, roomId}}));
+    for (Connection& c : m_connections) {
+        if (c.fd >= 0 && c.roomId == roomId) {
+            SendTo(c, WriteRoomFrame(kRoomServerChanged, "", {{3, code}, {4, roomId}}));
+            c.hangUp = true;
+        }
+    }
 }
 
 void FakeRoomServer::AddResident(int32_t roomId, const WireUser& user)
@@ -379,6 +384,9 @@ void FakeRoomServer::Loop()
                         Close(c);
             }
         }
+        for (Connection& c : m_connections)
+            if (c.hangUp)
+                Close(c);
         m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
                                            [](const Connection& c) { return c.fd < 0; }),
                             m_connections.end());
@@ -513,6 +521,7 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
     }
     if (auto moved = m_moved.find(roomId); moved != m_moved.end()) {
         SendTo(c, WriteRoomFrame(kRoomServerChanged, "", {{3, moved->second}, {4, roomId}}));
+        c.hangUp = true;
         return;
     }
     bool arriving = c.roomId != roomId;

@@ -150,7 +150,8 @@ public:
     // leave their rooms.
     void LogInElsewhere(int32_t userId);
     // The room is served elsewhere from now on: its members and every later
-    // entry get 0x2017 with the code; 0 serves it here again.
+    // entry get 0x2017 with the code and are hung up on, so that their
+    // clients come back to the server they were told of; 0 serves it here again.
     void MoveRoom(int32_t roomId, int32_t code = kRoomServedElsewhere);
     // A resident who comes in now: listed from then on; the members see the arrival.
     void AddResident(int32_t roomId, const WireUser& user);
@@ -221,6 +222,7 @@ private:
         int32_t roomId = 0; // 0: not in a room
         uint32_t peer = 0;  // the client's address, network order
         std::string keepAliveItems;
+        bool hangUp = false; // closed once the server's thread is done with it
     };
 
     void Loop();
