@@ -97,7 +97,7 @@ TEST_F(FakeRoomServerTest, AnAccountLoggedInElsewhereHearsSoAndLeavesTheRoom)
     EXPECT_TRUE(tester.sink.CallsOf("OnRoomEvent2013").empty());
 }
 
-TEST_F(FakeRoomServerTest, AMovedRoomSendsItsMembersAndLaterEntriesElsewhere)
+TEST_F(FakeRoomServerTest, AMovedRoomSendsItsMembersAndLaterEntriesToItsSecondServer)
 {
     RoomClient tester(kOwner, u"tester");
     ASSERT_TRUE(tester.Enter(server, kRoom));
@@ -112,7 +112,17 @@ TEST_F(FakeRoomServerTest, AMovedRoomSendsItsMembersAndLaterEntriesElsewhere)
     ASSERT_EQ(late.quillet.EnterRoom(server.address(), kRoom, server.port(), 0, &login), 1);
     ASSERT_TRUE(late.sink.WaitFor("OnServerChanged", 1));
     EXPECT_TRUE(late.sink.CallsOf("OnEnterResult").empty()) << "no entry here";
-    EXPECT_TRUE(server.Members(kRoom) == std::vector<int32_t>{kOwner});
+    EXPECT_TRUE(server.WaitMembers(kRoom, 0));
+
+    // Hung up on, the member comes back to the second server once told of it.
+    fake::FakeRoomServer second;
+    ASSERT_TRUE(second.Start());
+    second.SetRoom(kRoom, TestRoom(second.address()));
+    tester.quillet.ChangeServer(kRoom, second.address(), second.port());
+    ASSERT_TRUE(tester.sink.WaitFor("OnEnterResult", 2));
+    EXPECT_EQ(tester.sink.CallsOf("OnEnterResult")[1].values, (std::vector<LONG>{0, kRoom}));
+    ASSERT_TRUE(second.WaitMembers(kRoom, 1));
+    EXPECT_EQ(second.Members(kRoom), std::vector<int32_t>{kOwner});
 
     server.MoveRoom(kRoom, 0);
     RoomClient back(kGuest + 1, u"again");

@@ -187,7 +187,38 @@ void FakeRoomServer::MoveRoom(int32_t roomId, int32_t code)
         return;
     }
     m_moved[roomId] = code;
-    SendToRoom(roomId, WriteRoomFrame(kRoomServerChanged, "", {{3, code}, {4, roomId}}));
+    for (Connection& c : m_connections) {
+        if (c.fd >= 0 && c.roomId == roomId) {
+            SendTo(c, WriteRoomFrame(kRoomServerChanged, "", {{3, code}, {4, roomId}}));
+            c.hangUp = true;
+        }
+    }
+}
+
+void FakeRoomServer::AddResident(int32_t roomId, const WireUser& user)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    Arrive(roomId, user);
+}
+
+void FakeRoomServer::Arrive(int32_t roomId, const WireUser& user)
+{
+    m_rooms[roomId].content.residents.push_back(user);
+    SendToRoom(roomId, WriteRoomFrame(kRoomJoin, RoomItemBytes(3, WriteWireUser(AsListed(roomId, user))),
+                                      {{4, roomId}}));
+}
+
+void FakeRoomServer::SchedulePushes(std::vector<TimedPush> pushes)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (TimedPush& push : pushes)
+        m_scheduled.push_back(std::move(push));
+}
+
+size_t FakeRoomServer::PushesSent() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_pushesSent;
 }
 
 void FakeRoomServer::SetCatalogue(PropCatalogue catalogue)
@@ -353,11 +384,16 @@ void FakeRoomServer::Loop()
                         Close(c);
             }
         }
+        for (Connection& c : m_connections)
+            if (c.hangUp)
+                Close(c);
         m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
                                            [](const Connection& c) { return c.fd < 0; }),
                             m_connections.end());
-        if (!m_stalled)
+        if (!m_stalled) {
             RunGenerators();
+            RunScheduledPushes();
+        }
         m_changed.notify_all();
     }
 }
@@ -485,6 +521,7 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
     }
     if (auto moved = m_moved.find(roomId); moved != m_moved.end()) {
         SendTo(c, WriteRoomFrame(kRoomServerChanged, "", {{3, moved->second}, {4, roomId}}));
+        c.hangUp = true;
         return;
     }
     bool arriving = c.roomId != roomId;
@@ -898,6 +935,30 @@ void FakeRoomServer::RunGenerators()
             line.text = name + " 说： 第" + std::to_string(g.sent + 1) + "句：大家好！";
             SendToRoom(roomId, WriteRoomFrame(kRoomChat, RoomItemBytes(5, WriteChatLine(line)), {{4, roomId}}));
         }
+    }
+}
+
+void FakeRoomServer::RunScheduledPushes()
+{
+    if (m_scheduled.empty())
+        return;
+    uint64_t now = NowMs();
+    for (const Connection& c : m_connections)
+        if (c.fd >= 0 && c.roomId != 0)
+            m_firstMemberMs.emplace(c.roomId, now);
+    for (auto push = m_scheduled.begin(); push != m_scheduled.end();) {
+        auto first = m_firstMemberMs.find(push->roomId);
+        if (first == m_firstMemberMs.end() ||
+            now < first->second + static_cast<uint64_t>(push->atSeconds * 1000)) {
+            ++push;
+            continue;
+        }
+        if (push->arrival)
+            Arrive(push->roomId, *push->arrival);
+        if (!push->frame.empty())
+            SendToRoom(push->roomId, push->frame);
+        ++m_pushesSent;
+        push = m_scheduled.erase(push);
     }
 }
 

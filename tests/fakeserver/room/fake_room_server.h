@@ -13,6 +13,7 @@
 
 #include "room_catalogue.h"
 #include "room_records.h"
+#include "room_script.h"
 #include "room_wire.h"
 
 #include <atomic>
@@ -149,8 +150,16 @@ public:
     // leave their rooms.
     void LogInElsewhere(int32_t userId);
     // The room is served elsewhere from now on: its members and every later
-    // entry get 0x2017 with the code; 0 serves it here again.
+    // entry get 0x2017 with the code and are hung up on, so that their
+    // clients come back to the server they were told of; 0 serves it here again.
     void MoveRoom(int32_t roomId, int32_t code = kRoomServedElsewhere);
+    // A resident who comes in now: listed from then on; the members see the arrival.
+    void AddResident(int32_t roomId, const WireUser& user);
+    // Pushes for their rooms, each at its seconds after the room first has a
+    // connected member (added to those not sent yet).
+    void SchedulePushes(std::vector<TimedPush> pushes);
+    // The scheduled pushes sent so far.
+    size_t PushesSent() const;
     // The gift catalogue every room hands out from now on.
     void SetCatalogue(PropCatalogue catalogue);
 
@@ -213,6 +222,7 @@ private:
         int32_t roomId = 0; // 0: not in a room
         uint32_t peer = 0;  // the client's address, network order
         std::string keepAliveItems;
+        bool hangUp = false; // closed once the server's thread is done with it
     };
 
     void Loop();
@@ -243,6 +253,8 @@ private:
     int32_t Role(int32_t roomId, int32_t userId, int32_t sentWord) const;
     std::pair<uint32_t, int32_t> SettingsOf(int32_t roomId) const;
     void RunGenerators();
+    void RunScheduledPushes();
+    void Arrive(int32_t roomId, const WireUser& user);
     bool SendToRoom(int32_t roomId, const std::string& bytes); // false: nobody there
     // Takes the connection's user out of its room and tells the others.
     void LeaveRoom(Connection& c);
@@ -272,6 +284,9 @@ private:
     std::map<int32_t, Generator> m_generators;
     std::map<int32_t, int32_t> m_moved; // room id → the code its entries get
     PropCatalogue m_catalogue;
+    std::vector<TimedPush> m_scheduled;
+    size_t m_pushesSent = 0;
+    std::map<int32_t, uint64_t> m_firstMemberMs; // room id → when it first had a member
     std::vector<RoomReceived> m_received;
     bool m_dropRequested = false;
     int32_t m_dropUser = 0; // 0: every connection
