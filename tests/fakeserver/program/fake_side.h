@@ -37,3 +37,4 @@ inline void TakePortOption(const std::string& name, const std::string& value, ui
 std::unique_ptr<FakeSide> MakeHallSide();
 std::unique_ptr<FakeSide> MakeRoomSide();
 std::unique_ptr<FakeSide> MakeSoapSide();
+std::unique_ptr<FakeSide> MakeAvSide();
