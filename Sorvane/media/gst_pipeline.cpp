@@ -8,7 +8,7 @@ bool StartGStreamer()
     return started;
 }
 
-bool CPipeline::Start(const std::string& description, GstElement* head)
+bool CPipeline::Start(const std::string& description, GstElement* head, bool waitForDevices)
 {
     Stop();
     if (!StartGStreamer()) {
@@ -45,9 +45,8 @@ bool CPipeline::Start(const std::string& description, GstElement* head)
         Stop();
         return false;
     }
-    // A device that cannot open fails here rather than silently later.
     GstState state;
-    if (gst_element_get_state(pipeline, &state, nullptr, 5 * GST_SECOND) == GST_STATE_CHANGE_FAILURE) {
+    if (waitForDevices && gst_element_get_state(pipeline, &state, nullptr, 5 * GST_SECOND) == GST_STATE_CHANGE_FAILURE) {
         Stop();
         return false;
     }

@@ -20,8 +20,9 @@ public:
 
     // Builds `description` (with `head` linked before it when given, the
     // element then owned by the pipeline) and plays it; false, with nothing
-    // left running, when it does not start within a few seconds.
-    bool Start(const std::string& description, GstElement* head = nullptr);
+    // left running, when it fails to start. With `waitForDevices` a device
+    // that cannot open fails here, within a few seconds, rather than later.
+    bool Start(const std::string& description, GstElement* head = nullptr, bool waitForDevices = true);
     void Stop();
     bool Running() const { return m_pipeline != nullptr; }
     // An element by name, with a reference the caller drops; null if absent.

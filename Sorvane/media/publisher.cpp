@@ -24,18 +24,29 @@ struct RtpTap {
     Track track;
 };
 
+void SendBuffer(RtpTap* tap, GstBuffer* buffer)
+{
+    GstMapInfo map;
+    if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        (*tap->out)(tap->track, std::string_view(reinterpret_cast<const char*>(map.data), map.size));
+        ++*tap->packets;
+        gst_buffer_unmap(buffer, &map);
+    }
+}
+
+// The payloaders push a frame's packets as a list: one datagram each.
 GstFlowReturn OnRtp(GstAppSink* sink, gpointer data)
 {
     auto* tap = static_cast<RtpTap*>(data);
     GstSample* sample = gst_app_sink_pull_sample(sink);
     if (!sample)
         return GST_FLOW_OK;
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstMapInfo map;
-    if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-        (*tap->out)(tap->track, std::string_view(reinterpret_cast<const char*>(map.data), map.size));
-        ++*tap->packets;
-        gst_buffer_unmap(buffer, &map);
+    if (GstBufferList* list = gst_sample_get_buffer_list(sample)) {
+        const guint count = gst_buffer_list_length(list);
+        for (guint i = 0; i < count; ++i)
+            SendBuffer(tap, gst_buffer_list_get(list, i));
+    } else {
+        SendBuffer(tap, gst_sample_get_buffer(sample));
     }
     gst_sample_unref(sample);
     return GST_FLOW_OK;
@@ -107,7 +118,7 @@ bool CPublisher::StartVideo(GstElement* source, const AvSettings& s)
         " t. ! queue leaky=downstream max-size-buffers=4 ! vp8enc deadline=1 cpu-used=8 lag-in-frames=0"
         " end-usage=cbr threads=1 keyframe-max-dist=" +
         std::to_string(s.keyframeDistance) + " target-bitrate=" + std::to_string(s.videoKbps * 1000) +
-        " ! rtpvp8pay pt=96 mtu=1200 ! appsink name=rtp sync=false";
+        " ! rtpvp8pay pt=96 mtu=1200 ! appsink name=rtp sync=false buffer-list=true";
     if (!m_video.Start(description, source))
         return false;
     GstElement* preview = m_video.Element("preview");
@@ -128,8 +139,9 @@ bool CPublisher::StartAudio(const char* source, const AvSettings& s)
                                     " ! audioconvert ! audioresample ! audio/x-raw,rate=" + std::to_string(s.audioRate) +
                                     ",channels=" + std::to_string(s.audioChannels) +
                                     " ! opusenc bitrate=" + std::to_string(s.audioBitrate) +
-                                    " frame-size=20 ! rtpopuspay pt=97 ! appsink name=rtp sync=false";
-    if (!m_audio.Start(description))
+                                    " frame-size=20 ! rtpopuspay pt=97 ! appsink name=rtp sync=false buffer-list=true";
+    // A sound server that cannot be reached fails at once; nothing to wait for.
+    if (!m_audio.Start(description, nullptr, false))
         return false;
     GstElement* rtp = m_audio.Element("rtp");
     WatchRtp(rtp, {m_tap, &m_out, &m_packets, Track::Audio});
@@ -157,7 +169,7 @@ bool CPublisher::Start(const CCameraList& cameras, int cameraIndex, const AvSett
         if (!StartVideo(test, settings))
             return false;
     }
-    m_microphone = StartAudio("pulsesrc", settings);
+    m_microphone = StartAudio("pulsesrc buffer-time=100000 latency-time=20000", settings);
     if (!m_microphone)
         StartAudio("audiotestsrc is-live=true wave=sine freq=440 volume=0.3", settings);
     return true;

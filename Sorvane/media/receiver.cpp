@@ -61,8 +61,10 @@ GstPadProbeReturn OnSound(GstPad*, GstPadProbeInfo* info, gpointer data)
         double sum = 0;
         for (size_t i = 0; i < count; ++i)
             sum += static_cast<double>(samples[i]) * samples[i];
-        if (count)
-            shared->rms = std::sqrt(sum / static_cast<double>(count)) / 32768.0;
+        // The loudest so far: concealment fills gaps with quiet buffers.
+        const double rms = count ? std::sqrt(sum / static_cast<double>(count)) / 32768.0 : 0;
+        if (rms > shared->rms)
+            shared->rms = rms;
         gst_buffer_unmap(buffer, &map);
         ++shared->audioBuffers;
     }
@@ -72,7 +74,7 @@ GstPadProbeReturn OnSound(GstPad*, GstPadProbeInfo* info, gpointer data)
 const char* const kVideoHead =
     "appsrc name=src is-live=true format=time do-timestamp=true max-bytes=2000000 "
     "caps=application/x-rtp,media=(string)video,clock-rate=(int)90000,encoding-name=(string)VP8,payload=(int)96 "
-    "! rtpjitterbuffer latency=100 ! rtpvp8depay ! vp8dec threads=1 ! videoconvert ! video/x-raw,format=BGRx "
+    "! rtpvp8depay ! vp8dec threads=1 ! videoconvert ! video/x-raw,format=BGRx "
     "! appsink name=sink max-buffers=1 drop=true sync=false";
 
 const char* const kAudioHead =
@@ -92,8 +94,7 @@ CReceiver::~CReceiver() { Stop(); }
 
 bool CReceiver::Start()
 {
-    Stop();
-    if (!m_video.Start(kVideoHead))
+    if (!m_video.Start(kVideoHead, nullptr, false))
         return false;
     GstElement* sink = m_video.Element("sink");
     GstAppSinkCallbacks callbacks{};
@@ -105,8 +106,8 @@ bool CReceiver::Start()
 
     // The sound server when there is one; else the sound is decoded and
     // dropped at its pace, so the counts and the video still work.
-    m_shared->soundServer = m_audio.Start(std::string(kAudioHead) + "pulsesink name=out sync=true");
-    if (!m_shared->soundServer && !m_audio.Start(std::string(kAudioHead) + "fakesink sync=true"))
+    m_shared->soundServer = m_audio.Start(std::string(kAudioHead) + "pulsesink name=out sync=true async=false", nullptr, false);
+    if (!m_shared->soundServer && !m_audio.Start(std::string(kAudioHead) + "fakesink sync=true async=false", nullptr, false))
         return true; // pictures without sound
     m_audioSource = m_audio.Element("src");
     m_volume = m_audio.Element("volume");

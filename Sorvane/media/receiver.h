@@ -17,7 +17,7 @@ namespace sorvane {
 struct ReceiverCounts {
     uint64_t frames = 0;        // pictures decoded
     uint64_t audioBuffers = 0;  // sound decoded
-    double audioRms = 0;        // of the last decoded sound, 0..1
+    double audioRms = 0;        // the loudest decoded buffer's, 0..1
     bool soundServer = false;   // played through the sound server
 };
 
@@ -28,6 +28,7 @@ public:
     CReceiver(const CReceiver&) = delete;
     CReceiver& operator=(const CReceiver&) = delete;
 
+    // Once per object.
     bool Start();
     // No frame reaches the sink once this returns. The pipelines stop with
     // the object, on whichever thread lets go of it last.
