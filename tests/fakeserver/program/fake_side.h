@@ -42,3 +42,4 @@ constexpr const char* kSecondRoomPortOption = "--second-room-port";
 std::unique_ptr<FakeSide> MakeHallSide();
 std::unique_ptr<FakeSide> MakeRoomSide();
 std::unique_ptr<FakeSide> MakeSoapSide();
+std::unique_ptr<FakeSide> MakeAvSide();

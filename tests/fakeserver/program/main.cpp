@@ -20,6 +20,7 @@ std::vector<std::unique_ptr<FakeSide>> MakeSides()
     sides.push_back(MakeWebSide());
     sides.push_back(MakeRoomSide());
     sides.push_back(MakeSoapSide());
+    sides.push_back(MakeAvSide());
     return sides;
 }
 
