@@ -209,7 +209,7 @@ bool SitsOnPublicSeat(const MicSeats& seats, DWORD viewerId)
     return !HasOneSeat(seats.roomKind) && (seats.seatUser[2] == id || seats.seatUser[3] == id);
 }
 
-MicRequest MicButtonRequest(const ChatViewer& viewer, const MicSeats& seats)
+ChatMicRequest MicButtonRequest(const ChatViewer& viewer, const MicSeats& seats)
 {
     const LONG id = static_cast<LONG>(viewer.userId);
     if (HasMicRequestRights(viewer.role))
@@ -218,7 +218,7 @@ MicRequest MicButtonRequest(const ChatViewer& viewer, const MicSeats& seats)
     return {id, 0, 0, id};
 }
 
-bool PublicSeatRequest(const ChatViewer& viewer, const MicSeats& seats, MicRequest& request)
+bool PublicSeatRequest(const ChatViewer& viewer, const MicSeats& seats, ChatMicRequest& request)
 {
     const LONG id = static_cast<LONG>(viewer.userId);
     const int seat = PickPublicSeat(seats);

@@ -71,23 +71,23 @@ bool HasMicRequestRights(DWORD role);
 // True when the viewer sits on a public seat that counts in this room.
 bool SitsOnPublicSeat(const MicSeats& seats, DWORD viewerId);
 
-struct MicRequest {
+struct ChatMicRequest {
     LONG userId;
     LONG operation; // 0 queue, 1 leave the queue, 2 a seat, 3 leave the seat
     LONG seat;
     LONG userId2;
 };
-static_assert(sizeof(MicRequest) == 16);
+static_assert(sizeof(ChatMicRequest) == 16);
 
 // Command 2318: a seat for the ranks that may ask for one, else the queue.
-MicRequest MicButtonRequest(const ChatViewer& viewer, const MicSeats& seats);
+ChatMicRequest MicButtonRequest(const ChatViewer& viewer, const MicSeats& seats);
 // Command 2319: a seat, or nothing (false) when none is free.
-bool PublicSeatRequest(const ChatViewer& viewer, const MicSeats& seats, MicRequest& request);
+bool PublicSeatRequest(const ChatViewer& viewer, const MicSeats& seats, ChatMicRequest& request);
 
 // The mic command while the button is pending: what leaving sends.
 struct MicLeave {
     bool leavePrivateMic = false; // leave the private seat instead of sending
-    MicRequest request{};
+    ChatMicRequest request{};
 };
 MicLeave MicLeaveRequest(const ChatViewer& viewer, const MicSeats& seats);
 

@@ -547,6 +547,7 @@ void MainAndLoginWindows()
 
 void HallPictures(const QString& dir);
 void RoomPictures(const QString& dir);
+void ChatPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -567,5 +568,6 @@ int main(int argc, char** argv)
     MainAndLoginWindows();
     HallPictures(g_dir);
     RoomPictures(g_dir);
+    ChatPictures(g_dir);
     return 0;
 }

@@ -17,7 +17,7 @@ ChatViewer Viewer(DWORD role, DWORD id = 100, DWORD seatBits = 0) { return ChatV
 
 } // namespace
 
-bool operator==(const MicRequest& a, const MicRequest& b)
+bool operator==(const ChatMicRequest& a, const ChatMicRequest& b)
 {
     return a.userId == b.userId && a.operation == b.operation && a.seat == b.seat && a.userId2 == b.userId2;
 }
@@ -114,7 +114,7 @@ TEST(ChatViewMic, RequestsByRankAndSeats)
     struct Case {
         DWORD role;
         MicSeats seats;
-        MicRequest request;
+        ChatMicRequest request;
     } cases[] = {
         {kRoomOwner, free, {100, 2, 1, 100}},       {kRoomOwner, firstTaken, {100, 2, 2, 100}},
         {kRoomOwner, thirdOnly, {100, 2, 3, 100}},  {kRoomOwner, thirdBlocked, {100, 0, 0, 100}},
@@ -123,9 +123,9 @@ TEST(ChatViewMic, RequestsByRankAndSeats)
     for (const Case& c : cases)
         EXPECT_EQ(MicButtonRequest(Viewer(c.role), c.seats), c.request) << c.role;
 
-    MicRequest request{};
+    ChatMicRequest request{};
     EXPECT_TRUE(PublicSeatRequest(Viewer(0), firstTaken, request));
-    EXPECT_EQ(request, (MicRequest{100, 2, 2, 100}));
+    EXPECT_EQ(request, (ChatMicRequest{100, 2, 2, 100}));
     EXPECT_FALSE(PublicSeatRequest(Viewer(0), oneSeatRoom, request));
 }
 
