@@ -10,6 +10,15 @@ int g_BlockPropMessages = 0;
 
 namespace {
 
+// A fixed-size text field up to its first NUL.
+CString FixedText(const char16_t* text, int capacity)
+{
+    int length = 0;
+    while (length < capacity && text[length])
+        ++length;
+    return CString(text, length);
+}
+
 ChatTime FromTm(const std::tm& t) { return {t.tm_hour, t.tm_min, t.tm_sec, t.tm_mon + 1, t.tm_mday}; }
 
 } // namespace
@@ -18,7 +27,7 @@ DWORD CProgramChatViewer::UserId() const { return static_cast<DWORD>(g_GlobalDat
 DWORD CProgramChatViewer::RoleWord() const { return g_GlobalData.OwnRoomUser.roleWord; }
 DWORD CProgramChatViewer::ExFlags() const { return static_cast<DWORD>(g_GlobalData.CurrentUser.extraFlags); }
 DWORD CProgramChatViewer::HallRoleWord() const { return g_GlobalData.CurrentUser.roleWord; }
-CString CProgramChatViewer::Name() const { return CString(g_GlobalData.CurrentUser.nickName, 32); }
+CString CProgramChatViewer::Name() const { return FixedText(g_GlobalData.CurrentUser.nickName, 32); }
 
 CString CProgramChatSettings::AppPath() const { return g_GlobalData.AppPath; }
 CString CProgramChatSettings::FacePath(const CString& code) const { return g_GlobalData.GetFacePath(code); }
@@ -65,8 +74,8 @@ bool CProgramChatOptions::HornSoundOn() const { return g_GlobalData.IsHornSoundO
 bool CProgramChatOptions::BlockPropMessages() const { return g_BlockPropMessages != 0; }
 int CProgramChatOptions::RvPartnerCode() const { return 0; }
 int CProgramChatOptions::DefaultPartnerId() const { return g_GlobalData.GetPartnerId(); }
-CString CProgramChatOptions::CarUseUrl() const { return CString(g_GlobalData.CARUSEURL, 128); }
-CString CProgramChatOptions::CarImageUrl() const { return CString(g_GlobalData.CARIMAGEURL, 128); }
+CString CProgramChatOptions::CarUseUrl() const { return FixedText(g_GlobalData.CARUSEURL, 128); }
+CString CProgramChatOptions::CarImageUrl() const { return FixedText(g_GlobalData.CARIMAGEURL, 128); }
 CString CProgramChatOptions::FlashCabinetUrl() const { return u"http://127.0.0.1:8080/flash/swflash.cab"; }
 CString CProgramChatOptions::FlashPluginPage() const { return u"http://127.0.0.1:8080/flash/"; }
 
