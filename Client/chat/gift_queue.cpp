@@ -116,3 +116,10 @@ size_t CGiftQueue::Size() const
     std::lock_guard<std::mutex> guard(m_lock);
     return m_entries.size();
 }
+
+void CGiftQueue::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_entries.clear();
+    m_index = 0;
+}

@@ -29,6 +29,8 @@ public:
     // One tick of timer 2: the next entry's unit line (or all its pictures).
     void Tick(CGiftLineBuilder& lines, IChatPane* pane);
 
+    // Empties the queue (a new room).
+    void Clear();
     size_t Size() const;
     bool TimerRunning() const { return m_timerRunning; }
 

@@ -24,12 +24,10 @@ int CPlainRoomDlg::CreateChatView()
     if (m_pChatView)
         return 1;
     m_pChatView = new CChatView;
-    m_pChatView->SetNameLookup([this](LONG userId) {
-        WCHAR name[32] = {};
-        m_connection.GetUserInfo(userId, name, nullptr, nullptr);
-        return CString(CString(name, 32).str().c_str());
-    });
-    return m_pChatView->Create(this, kChatViewId);
+    m_pChatView->SetPrivatePaneMinHeight(150);
+    m_pChatView->SetPartnerId(static_cast<int>(GetPartnerId()));
+    return m_pChatView->Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 10, 10), &m_chatHost,
+                               kChatViewId);
 }
 
 void CPlainRoomDlg::ResetRoom(int full)

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "player_dlg.h"
+#include "room_chat_host.h"
+
+#include <memory>
 
 class CPlainRoomDlg : public CPlayerDlg {
 public:
-    static constexpr UINT kChatViewId = 1275, kUserBarId = 1276;
+    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276;
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
@@ -20,4 +23,7 @@ protected:
 
 private:
     CRect HeaderRect();
+
+    // What the chat view asks of this window.
+    CRoomChatHost m_chatHost{*this};
 };

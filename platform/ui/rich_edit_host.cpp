@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QMovie>
+#include <QPalette>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -283,12 +284,27 @@ LRESULT RichEditHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)
             f.setFontUnderline((cf->dwEffects & CFE_UNDERLINE) != 0);
         if (cf->dwMask & CFM_BOLD)
             f.setFontWeight((cf->dwEffects & CFE_BOLD) ? QFont::Bold : QFont::Normal);
+        if (cf->dwMask & CFM_ITALIC)
+            f.setFontItalic((cf->dwEffects & CFE_ITALIC) != 0);
+        if ((cf->dwMask & CFM_FACE) && cf->szFaceName[0])
+            f.setFontFamilies({QString::fromUtf16(cf->szFaceName)});
+        if ((cf->dwMask & CFM_SIZE) && cf->yHeight > 0)
+            f.setFontPointSize(cf->yHeight / 20.0);
         QTextCursor c = e->textCursor();
         if (wParam == SCF_SELECTION && c.hasSelection())
             c.mergeCharFormat(f);
         else
             e->mergeCurrentCharFormat(f);
         return 1;
+    }
+    case EM_SETBKGNDCOLOR: {
+        QPalette palette = e->palette();
+        const COLORREF before = RGB(palette.color(QPalette::Base).red(), palette.color(QPalette::Base).green(),
+                                    palette.color(QPalette::Base).blue());
+        palette.setColor(QPalette::Base, wParam ? QColor(Qt::white)
+                                                : QColor(GetRValue(lParam), GetGValue(lParam), GetBValue(lParam)));
+        e->setPalette(palette);
+        return before;
     }
     case EM_AUTOURLDETECT: return 0;
     case EM_SETREADONLY:

@@ -11,11 +11,12 @@ constexpr const char16_t* RICHEDIT_CLASSW = u"RichEdit20W";
 
 constexpr UINT EM_GETRECT = 0xB2, EM_LINEINDEX = 0xBB, EM_LINEFROMCHAR = 0xC9, EM_POSFROMCHAR = 0xD6,
                EM_CANPASTE = 0x432, EM_EXGETSEL = 0x434, EM_EXLIMITTEXT = 0x435, EM_EXSETSEL = 0x437,
-               EM_GETCHARFORMAT = 0x43A, EM_GETOLEINTERFACE = 0x43C, EM_SETCHARFORMAT = 0x444,
+               EM_GETCHARFORMAT = 0x43A, EM_GETOLEINTERFACE = 0x43C, EM_SETBKGNDCOLOR = 0x443, EM_SETCHARFORMAT = 0x444,
                EM_AUTOURLDETECT = 0x45B;
 constexpr UINT EN_LINK = 0x070B;
 constexpr UINT SCF_DEFAULT = 0, SCF_SELECTION = 1;
-constexpr DWORD CFM_BOLD = 0x1, CFM_ITALIC = 0x2, CFM_UNDERLINE = 0x4, CFM_SIZE = 0x80000000, CFM_COLOR = 0x40000000;
+constexpr DWORD CFM_BOLD = 0x1, CFM_ITALIC = 0x2, CFM_UNDERLINE = 0x4, CFM_SIZE = 0x80000000, CFM_COLOR = 0x40000000,
+               CFM_FACE = 0x20000000;
 constexpr DWORD CFE_BOLD = 0x1, CFE_ITALIC = 0x2, CFE_UNDERLINE = 0x4, CFE_AUTOCOLOR = 0x40000000;
 
 struct CHARRANGE {
@@ -113,6 +114,15 @@ public:
     BOOL SetSelectionCharFormat(CHARFORMAT2& cf)
     {
         return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)));
+    }
+    BOOL SetDefaultCharFormat(CHARFORMAT2& cf)
+    {
+        return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf)));
+    }
+    // useSystem TRUE: the system's window colour.
+    COLORREF SetBackgroundColor(BOOL useSystem, COLORREF color)
+    {
+        return static_cast<COLORREF>(SendMessage(EM_SETBKGNDCOLOR, useSystem, static_cast<LPARAM>(color)));
     }
     BOOL SetReadOnly(BOOL readOnly = TRUE) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, readOnly)); }
     BOOL CanUndo() const { return static_cast<BOOL>(SendMessage(EM_CANUNDO)); }

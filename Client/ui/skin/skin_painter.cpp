@@ -550,6 +550,7 @@ void MainAndLoginWindows()
 void HallPictures(const QString& dir);
 void RoomPictures(const QString& dir);
 void ChatPictures(const QString& dir);
+void ChatViewPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -571,5 +572,6 @@ int main(int argc, char** argv)
     HallPictures(g_dir);
     RoomPictures(g_dir);
     ChatPictures(g_dir);
+    ChatViewPictures(g_dir);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "chat_view.h"
 #include "fake_timers.h"
+#include "fake_web_view.h"
 #include "global_data.h"
 #include "paths.h"
 #include "quillet.h"
@@ -167,12 +168,46 @@ protected:
         n->extra = extra;
         room->SendMessage(WM_ROOM_NOTIFY, type, reinterpret_cast<LPARAM>(n));
     }
+    // The lines written into the chat view's two panes (public first), their
+    // markup taken out.
     std::vector<std::string> Rows() const
     {
         std::vector<std::string> rows;
-        for (const CString& row : room->GetChatView()->Rows())
-            rows.push_back(WideToUtf8(row.str()));
+        for (CHtmlDisplayWnd* pane : {&room->GetChatView()->PublicPane(), &room->GetChatView()->PrivatePane()}) {
+            auto* view = static_cast<FakeWebView*>(pane->GetView());
+            if (!view)
+                continue;
+            if (!view->loaded)
+                view->FinishLoad();
+            uitest::Pump();
+            for (const auto& batch : view->batches)
+                for (const web::PaneStep& step : batch)
+                    if (step.kind == web::PaneStep::Kind::Append || step.kind == web::PaneStep::Kind::Write)
+                        if (std::string text = TextOf(step.text); !text.empty() && text.find("function") == std::string::npos)
+                            rows.push_back(text);
+        }
         return rows;
+    }
+    bool ChatShows(const std::string& text) const
+    {
+        for (const std::string& row : Rows())
+            if (row.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    static std::string TextOf(const std::u16string& html)
+    {
+        std::u16string text;
+        bool inTag = false;
+        for (char16_t c : html) {
+            if (c == u'<')
+                inTag = true;
+            else if (c == u'>')
+                inTag = false;
+            else if (!inTag)
+                text += c;
+        }
+        return WideToUtf8(text);
     }
     void AddMember(const RoomUserRecord& record)
     {
@@ -181,6 +216,7 @@ protected:
         room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
     }
 
+    FakeWebEngine engine;
     std::unique_ptr<CRecordingRoom> room;
     CRecordingQuillet* quillet = nullptr;
     std::vector<std::string> steps;

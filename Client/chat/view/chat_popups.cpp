@@ -1,0 +1,142 @@
+#include "chat_popups.h"
+
+#include "chat_view_messages.h"
+#include "dc_scopes.h"
+#include "global_data.h"
+#include "skin_draw.h"
+#include "skin_manager.h"
+
+CDialogAttach* g_pCurrentAwardWnd = nullptr;
+
+namespace {
+
+constexpr DWORD kPopupStyle = WS_POPUP | WS_CLIPSIBLINGS;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CWndAboutMe, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+BOOL CWndAboutMe::Create(CWnd* owner)
+{
+    m_pOwner = owner;
+    m_picture.Attach(g_SkinManager.LoadBitmap(g_GlobalData.AppPath + u"Skins\\CorvixClient\\Main\\aboutme.bmp", kSkinKey));
+    return CreateEx(WS_EX_TOOLWINDOW, nullptr, u"", kPopupStyle, CRect(0, 0, 87, 22), owner, 0);
+}
+
+void CWndAboutMe::SetBkColor(COLORREF color)
+{
+    m_crBk = color;
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CWndAboutMe::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, m_crBk);
+    if (m_picture.GetSafeHandle())
+        DrawStripRow(&dc, 0, 0, m_picture, 1, 0, kSkinKey);
+}
+
+void CWndAboutMe::OnLButtonUp(UINT, CPoint)
+{
+    if (m_pOwner && m_pOwner->GetSafeHwnd())
+        m_pOwner->PostMessage(WM_CHAT_FILTER_CHANGED, 0, m_nNext);
+    m_nNext = m_nNext ? 0 : 1;
+}
+
+BEGIN_MESSAGE_MAP(CWndGlodenEgg, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+BOOL CWndGlodenEgg::Create(CWnd* owner)
+{
+    return CreateEx(WS_EX_TOOLWINDOW, nullptr, u"", kPopupStyle, CRect(0, 0, 67, 62), owner, 0);
+}
+
+void CWndGlodenEgg::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, RGB(0xFF, 0xFF, 0xFF));
+    CBrush gold, shine;
+    gold.CreateSolidBrush(RGB(0xF2, 0xB8, 0x22));
+    shine.CreateSolidBrush(RGB(0xFF, 0xE8, 0x8A));
+    CDCSaver saved(&dc);
+    dc.SelectObject(&gold);
+    dc.Ellipse(rc.left + 14, rc.top + 4, rc.right - 14, rc.bottom - 4);
+    dc.SelectObject(&shine);
+    dc.Ellipse(rc.left + 22, rc.top + 12, rc.left + 32, rc.top + 26);
+}
+
+BEGIN_MESSAGE_MAP(CDialogAttach, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+BOOL CDialogAttach::Create()
+{
+    if (!CreateEx(WS_EX_TOOLWINDOW, nullptr, u"幸运奖", kPopupStyle, CRect(0, 0, 532, 28), m_pOwner, 0))
+        return FALSE;
+    g_pCurrentAwardWnd = this;
+    return TRUE;
+}
+
+void CDialogAttach::AddAwardList(const void*)
+{
+    ++m_nLists;
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CDialogAttach::AddAwardSummary(const void*, const CString& text)
+{
+    m_summaries.push_back(text);
+    if (GetSafeHwnd()) {
+        ShowWindow(SW_SHOWNOACTIVATE);
+        Invalidate(FALSE);
+    }
+}
+
+void CDialogAttach::CloseSelf()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+    if (m_pOwner && m_pOwner->GetSafeHwnd())
+        m_pOwner->PostMessage(WM_AWARD_WND_CLOSED, 0, 0);
+}
+
+void CDialogAttach::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, RGB(0xFF, 0xF6, 0xD8));
+    dc.Draw3dRect(&rc, RGB(0xE8, 0xB0, 0x40), RGB(0xE8, 0xB0, 0x40));
+    if (m_summaries.empty())
+        return;
+    CDCSaver saved(&dc);
+    dc.SelectObject(&g_SkinManager.NormalFont);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0xB0, 0x30, 0x10));
+    CRect text(rc.left + 8, rc.top, rc.right - 24, rc.bottom);
+    dc.DrawText(m_summaries.back(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+}
+
+// The close box at the right end.
+void CDialogAttach::OnLButtonUp(UINT, CPoint point)
+{
+    CRect rc;
+    GetClientRect(&rc);
+    if (point.x >= rc.right - 20)
+        CloseSelf();
+}

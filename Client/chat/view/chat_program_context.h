@@ -1,0 +1,85 @@
+// The program-wide parts of the chat builders' context, read from the
+// global data object: the viewer, the settings, the clock, the lists and
+// switches, and the viewer's chat preferences. The room's parts come from
+// the room window.
+#pragma once
+
+#include "chat_context.h"
+#include "chat_preferences.h"
+
+class CProgramChatViewer : public IChatViewer {
+public:
+    DWORD UserId() const override;
+    DWORD RoleWord() const override;
+    DWORD ExFlags() const override;
+    DWORD HallRoleWord() const override;
+    CString Name() const override;
+};
+
+class CProgramChatSettings : public IChatSettings {
+public:
+    CString AppPath() const override;
+    CString FacePath(const CString& code) const override;
+    const std::vector<CString>& ColorBarItems() const override;
+    const std::vector<CString>& WordFilter() const override;
+    COLORREF ChatBackColor() const override;
+    int PartnerId() const override;
+    CString RoomBuyLink() const override;
+    CString WinningPageLink() const override;
+    CString DownloadAndroidLink() const override;
+    CString SignUrl(const CString& url) const override;
+};
+
+class CProgramChatClock : public IChatClock {
+public:
+    ChatTime LocalTime() const override;
+    bool LocalTimeAt(long long seconds, ChatTime& time) const override;
+};
+
+class CProgramChatLists : public IChatLists {
+public:
+    DWORD StarListValue(int position, int kind) const override;
+    bool FindPackage(DWORD packageId, CString& picture) const override;
+    bool ServerName(int number, CString& name) const override;
+    bool FileExists(const CString& path) const override;
+};
+
+class CProgramChatOptions : public IChatLineOptions {
+public:
+    bool ShowDepartures() const override;
+    bool NoGame() const override;
+    bool HornSoundOn() const override;
+    bool BlockPropMessages() const override;
+    int RvPartnerCode() const override;
+    int DefaultPartnerId() const override;
+    CString CarUseUrl() const override;
+    CString CarImageUrl() const override;
+    CString FlashCabinetUrl() const override;
+    CString FlashPluginPage() const override;
+};
+
+class CProgramChatPreferences : public IChatPreferences {
+public:
+    int PrivateChatShown() const override;
+    int PublicChatShown() const override;
+    int ColourBarsHidden() const override;
+    int AutoReplyStatus() const override;
+    CString CustomAutoReply() const override;
+    const std::vector<CString>& SavedAutoReplies() const override;
+    const TextFormat* ChatTextFormat() const override;
+    DWORD OwnState() const override;
+};
+
+// The catalogue of props and the main window's events: none are known to
+// the chat until the gift catalogue binds its own.
+class CNoChatProps : public IChatProps {
+public:
+    bool GetProp(DWORD, ChatProp&) const override { return false; }
+};
+class CNoChatSound : public IChatSound {
+public:
+    void PlayAsync(const CString&) override {}
+};
+
+// The process-wide block on prop messages: off at every start, never stored.
+extern int g_BlockPropMessages;

@@ -1,0 +1,79 @@
+#include "room_chat_host.h"
+
+#include "player_dlg.h"
+#include "room_viewer_state.h"
+
+#include <algorithm>
+
+CWnd* CRoomChatHost::RoomWindow() { return &m_room; }
+bool CRoomChatHost::IsRoomMinimized() { return m_room.GetSafeHwnd() && m_room.IsIconic(); }
+void CRoomChatHost::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+
+void CRoomChatHost::SetUserManagerFlag(DWORD userId, int mark)
+{
+    if (mark == 1)
+        m_room.GetConnection().SetUserFlags(static_cast<LONG>(userId), 0, 0x8);
+    else if (mark == 2)
+        m_room.GetConnection().SetUserFlags(static_cast<LONG>(userId), 0x8, 0);
+}
+
+bool CRoomChatHost::HasWatcher(DWORD userId) const
+{
+    return std::find(m_watchers.begin(), m_watchers.end(), userId) != m_watchers.end();
+}
+
+void CRoomChatHost::AddWatcher(DWORD userId)
+{
+    if (!HasWatcher(userId))
+        m_watchers.push_back(userId);
+}
+
+void CRoomChatHost::AddRoomChat(const void* record) { m_room.AddRoomChat(static_cast<const RoomChatRecord*>(record)); }
+void CRoomChatHost::FlashIfInactive() { m_room.FlashIfInactive(); }
+
+void CRoomChatHost::OpenUserMenu(const RoomUserRecord& user)
+{
+    RoomUserRecord copy = user;
+    if (m_room.GetSafeHwnd())
+        m_room.SendMessage(WM_USER + 2003, 0, reinterpret_cast<LPARAM>(&copy));
+}
+
+bool CRoomChatHost::SendChat(const void* record, int length, DWORD target, DWORD target2)
+{
+    return m_room.GetConnection().SendChat(record, length, static_cast<LONG>(target), static_cast<LONG>(target2)) != 0;
+}
+
+bool CRoomChatHost::SendData(const void* data, int length, int kind)
+{
+    return m_room.GetConnection().SendData(data, length, kind) != 0;
+}
+
+bool CRoomChatHost::SendMicRequest(const ChatMicRequest& request)
+{
+    return m_room.GetConnection().MicRequest(&request) != 0;
+}
+
+bool CRoomChatHost::GetUser(DWORD userId, RoomUserRecord& user) const
+{
+    return m_room.GetConnection().GetUser(static_cast<LONG>(userId), &user) != 0;
+}
+
+std::vector<RoomUserRecord> CRoomChatHost::GetUsers() const
+{
+    std::vector<LONG> ids(1000);
+    const int count = m_room.GetUserList(ids.data(), static_cast<int>(ids.size()));
+    std::vector<RoomUserRecord> users;
+    for (int i = 0; i < count && i < static_cast<int>(ids.size()); ++i) {
+        RoomUserRecord user{};
+        if (GetUser(static_cast<DWORD>(ids[i]), user))
+            users.push_back(user);
+    }
+    return users;
+}
+
+DWORD CRoomChatHost::RoomId() const { return static_cast<DWORD>(m_room.GetConnection().GetRoomId()); }
+DWORD CRoomChatHost::ManagerId() const { return static_cast<DWORD>(m_room.GetManagerId()); }
+int CRoomChatHost::RoomKind() const { return static_cast<int>(m_room.GetRoomKind()); }
+LONG CRoomChatHost::GetMicUserId(int seat) { return m_room.GetMicUserId(seat); }
+void CRoomChatHost::ClearOwnMicSeatFlag() { g_RoomViewer().OwnMicSeatFlag = 0; }
+void CRoomChatHost::StopAutoMicTimer() { m_room.StopAutoMicTimer(); }
