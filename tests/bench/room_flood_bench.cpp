@@ -20,6 +20,7 @@
 #include "skin_manager.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "wnd_user_bar.h"
 
 #include <chrono>
 #include <cstdio>
@@ -114,6 +115,18 @@ int Fail(const char* what)
     return 1;
 }
 
+// The last line the public chat pane shows.
+std::string LastPaneLine(CChatView& chat)
+{
+    std::u16string text;
+    bool done = false;
+    chat.PublicPane().GetView()->Evaluate(u"(function() { var t = document.body ? document.body.innerText.trim() : ''; "
+                                          u"return t.substring(t.lastIndexOf('\\n') + 1); })()",
+                                          [&](const std::u16string& value) { text = value, done = true; });
+    uitest::PumpUntil([&] { return done; }, 5000);
+    return WideToUtf8(text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,7 +165,7 @@ int main(int argc, char** argv)
     if (room->ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0) != 1)
         return Fail("the room connection did not take the entry");
     CRoomConnection& connection = room->GetConnection();
-    if (!uitest::PumpUntil([&] { return connection.GetRoomId() == kRoomId && !room->GetChatView()->Rows().empty(); },
+    if (!uitest::PumpUntil([&] { return connection.GetRoomId() == kRoomId && !room->GetUserBar()->Users().empty(); },
                            10000))
         return Fail("the room was not entered");
     uitest::PumpFor(500); // the entry's lines and members settle
@@ -168,14 +181,13 @@ int main(int argc, char** argv)
     const size_t queued = connection.QueuedNoticeCount();
     const LONG heldBack = connection.HeldBackCount();
     const size_t sent = server.ChatLinesSent(kRoomId);
-    const auto& rows = room->GetChatView()->Rows();
-    const std::string lastRow = rows.empty() ? std::string() : WideToUtf8(rows.back().str());
+    const std::string lastRow = LastPaneLine(*room->GetChatView());
 
     room.reset();
     server.Stop();
 
     std::printf("room flood: %.0f lines a second for %d s, fake room server -> Quillet -> room connection -> "
-                "room window -> chat stand-in\n",
+                "room window -> chat view\n",
                 kLinesPerSecond, seconds);
     std::printf("  baseline, the same window idle in the room for %d s: UI-thread CPU/wall %.5f, "
                 "resident %.1f MB at %d s, %.1f MB at %d s (ratio %.3f)\n",

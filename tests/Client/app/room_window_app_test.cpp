@@ -54,11 +54,11 @@ int NetworkThreads()
     return count;
 }
 
-CString PageText(CHtmlCtrl& view)
+CString PageText(web::IWebView* view)
 {
     CString text;
     bool done = false;
-    view.GetView()->Evaluate(u"document.body ? document.body.innerText : ''",
+    view->Evaluate(u"document.body ? document.body.innerText : ''",
                              [&](const std::u16string& value) { text = value, done = true; });
     uitest::PumpUntil([&] { return done; }, kWaitMs);
     return text;
@@ -71,9 +71,9 @@ CString Title(const CWnd& window)
     return text;
 }
 
-bool HasRow(const CChatView& chat, const char16_t* part)
+bool Shows(CChatView& chat, const char16_t* part)
 {
-    return std::any_of(chat.Rows().begin(), chat.Rows().end(), [&](const CString& row) { return row.Find(part) >= 0; });
+    return PageText(chat.PublicPane().GetView()).Find(part) >= 0 || PageText(chat.PrivatePane().GetView()).Find(part) >= 0;
 }
 
 bool Lists(const CWndUserBar& users, int32_t userId)
@@ -121,7 +121,7 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
             // 进入 on the room search's page.
             main.m_leftView.m_search.SetWindowText(u"测试");
             main.m_leftView.Search();
-            ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(main.m_hallView.m_view).Find(u"测试房间一") >= 0; }, kWaitMs));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(main.m_hallView.m_view.GetView()).Find(u"测试房间一") >= 0; }, kWaitMs));
             bool clicked = false;
             main.m_hallView.m_view.GetView()->Evaluate(u"(function() { document.querySelector('#room10001 button').click(); return 1; })()",
                                                         [&](const std::u16string&) { clicked = true; });
@@ -135,8 +135,8 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
             EXPECT_EQ(NetworkThreads(), hallThreads + 1);
             EXPECT_TRUE(uitest::PumpUntil([&] { return Title(*room) == u"视频房间(测试房间一)"; }, kWaitMs))
                 << WideToUtf8(Title(*room).GetString());
-            const CChatView& chat = *room->GetChatView();
-            EXPECT_TRUE(uitest::PumpUntil([&] { return HasRow(chat, u"欢迎来到测试房间一！"); }, kWaitMs));
+            CChatView& chat = *room->GetChatView();
+            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat, u"欢迎来到测试房间一！"); }, kWaitMs));
             const CWndUserBar& users = *room->GetUserBar();
             EXPECT_TRUE(uitest::PumpUntil([&] { return Lists(users, kXiaoMing) && Lists(users, kTester2Id) && Lists(users, kTesterId); },
                                           kWaitMs));
