@@ -242,7 +242,7 @@ LONG CRoomConnection::SendChat(const void* record, LONG length, LONG target, LON
     return m_pQuillet->SendChat(record, length, m_nRoomId, target, target2);
 }
 
-LONG CRoomConnection::SendData(const WCHAR* data, LONG length, LONG kind)
+LONG CRoomConnection::SendData(const void* data, LONG length, LONG kind)
 {
     if (!m_pQuillet || m_nRoomId == 0)
         return 0;

@@ -80,7 +80,7 @@ public:
     LONG MuteUser(RoomUserCommand* record);                       // room
     LONG UnmuteUser(RoomUnmuteCommand* record);                   // room
     LONG SendChat(const void* record, LONG length, LONG target, LONG target2); // room
-    LONG SendData(const WCHAR* data, LONG length, LONG kind);     // room
+    LONG SendData(const void* data, LONG length, LONG kind);      // room
     LONG SetRoomPassword(const char* text, LONG length, LONG roomId); // room
     // gift: a GiftRequest; the room id goes to its byte 28.
     LONG SendGift(BYTE* gift, LONG mode);                         // room

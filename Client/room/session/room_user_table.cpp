@@ -145,13 +145,13 @@ size_t CRoomConnection::UserCount() const
 
 int CRoomConnection::MergeUser(const RoomUserRecord* record, int* isNew, LONG mark, LONG mode)
 {
-    int added = 1;
+    int added = 0;
+    int inTable = 0;
     if (mode == 1) {
         std::lock_guard<CCriticalSection> lock(m_lock1);
         m_resyncMarks.clear();
         for (const RoomUserRecord* user : m_users)
             m_resyncMarks[user->userId] = 0;
-        added = 0;
     } else if (mode == 2) {
         std::vector<LONG> gone;
         {
@@ -161,37 +161,25 @@ int CRoomConnection::MergeUser(const RoomUserRecord* record, int* isNew, LONG ma
                     gone.push_back(userId);
             m_resyncMarks.clear();
         }
+        // The records stay: the window's handler removes them.
         for (LONG userId : gone)
             PostToWindow(WM_ROOM_USER_LIST_CHANGED, 0, userId);
-        added = 0;
-    }
-    if (mode == 1 || mode == 2 || !record) {
-        if (isNew)
-            *isNew = added;
-        return 0;
-    }
-    std::lock_guard<CCriticalSection> lock(m_lock1);
-    if (RoomUserRecord* user = FindLocked(record->userId)) {
-        *user = *record;
-        if (mark != 0) {
+    } else if (record) {
+        std::lock_guard<CCriticalSection> lock(m_lock1);
+        if (RoomUserRecord* user = FindLocked(record->userId)) {
+            *user = *record;
             auto it = m_resyncMarks.find(record->userId);
-            if (it != m_resyncMarks.end())
+            if (mark != 0 && it != m_resyncMarks.end())
                 it->second = 1;
+            inTable = 1;
+        } else if (auto* copy = new (std::nothrow) RoomUserRecord(*record)) {
+            m_users.push_back(copy);
+            added = inTable = 1;
         }
-        if (isNew)
-            *isNew = 0;
-        return 1;
     }
-    auto* copy = new (std::nothrow) RoomUserRecord(*record);
-    if (!copy) {
-        if (isNew)
-            *isNew = 0;
-        return 0;
-    }
-    m_users.push_back(copy);
     if (isNew)
-        *isNew = 1;
-    return 1;
+        *isNew = added;
+    return inTable;
 }
 
 void CRoomConnection::SetRoomSettings(const RoomChatSettings* settings)
