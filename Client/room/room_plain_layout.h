@@ -3,6 +3,7 @@
 #pragma once
 
 #include "player_dlg.h"
+#include "zw_dlg_btn.h"
 
 class CPlainRoomDlg : public CPlayerDlg {
 public:
@@ -20,4 +21,5 @@ protected:
 
 private:
     CRect HeaderRect();
+    CZWDlgBtn m_settingsButton; // "房间管理": the room settings menu
 };

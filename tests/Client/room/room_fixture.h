@@ -86,7 +86,7 @@ public:
     void ReleaseAVEngine() override { Record("release AV engine"); }
     void StopIpLookup() override { Record("stop IP lookup"); }
     void ResetAVServerFailures() override { ++avFailureResets; }
-    LONG GetMicUserId(int seat) override { return seat >= 1 && seat <= 3 ? micSeatUser[seat] : 0; }
+    LONG GetMicUserId(int seat) const override { return seat >= 1 && seat <= 3 ? micSeatUser[seat] : 0; }
 
 protected:
     void StopRoomTimer(UINT_PTR id) override
