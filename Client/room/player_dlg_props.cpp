@@ -166,7 +166,7 @@ void CPlayerDlg::OnActivityReward(const BYTE* record, size_t size)
         g_GlobalData.CurrentUser.dotMoney += reward->points;
         ShowActivityReward(FormatText(
             u"恭喜您在<a href=\"%s\" target=\"_blank\" style=\"color:#7E28BF;\">本次活动</a>中得到%d点券",
-            EscapeHtml(g_GlobalData.ActivityLink).GetString(), reward->points));
+            EscapeAttribute(g_GlobalData.ActivityLink).GetString(), reward->points));
         OnBalanceChanged();
     }
     const CString movie = GetAppPath() + u"Activity\\Effect.swf";
