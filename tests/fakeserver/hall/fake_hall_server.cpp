@@ -349,6 +349,7 @@ std::string FakeHallServer::Answer(const HallMessage& request)
         return WriteHallMessage(w, m_activityJson);
     }
     case 8453:
+        return AnswerRoomServerQuery(request);
     case 8455:
         return WriteHallMessage(w, "");
     default:
@@ -366,6 +367,32 @@ void FakeHallServer::SetTextQueryRooms(std::vector<FakeRoom> rooms)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_textQueryRooms = std::move(rooms);
+}
+
+void FakeHallServer::SetSecondRoomServer(uint32_t address, uint16_t port)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_secondRoomAddress = address;
+    m_secondRoomPort = port;
+}
+
+// The query's body: uint16 20, uint16 1, the list value, the room id, the
+// server address that failed, 0.
+std::string FakeHallServer::AnswerRoomServerQuery(const HallMessage& request)
+{
+    int32_t w[11] = {};
+    w[1] = 8453;
+    w[2] = request.word[2];
+    int32_t roomId = request.body.size() >= 12 ? static_cast<int32_t>(Get32(request.body, 8)) : 0;
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (roomId == 0 || m_secondRoomAddress == 0)
+        return WriteHallMessage(w, "");
+    w[3] = 1;
+    std::string body(12, '\0');
+    Put32(body, 0, m_secondRoomPort);
+    Put32(body, 4, roomId);
+    Put32(body, 8, static_cast<int32_t>(m_secondRoomAddress));
+    return WriteHallMessage(w, body);
 }
 
 // The text query names a room in its body; the answer says where it is, as

@@ -107,6 +107,11 @@ public:
     // The TCP streams and the service connection, to script them.
     // Rooms the text query (8454) knows besides the listed ones.
     void SetTextQueryRooms(std::vector<FakeRoom> rooms);
+    // The room server the room-server query (8453) names for a room whose
+    // server failed: the answer is {int32 port, int32 room id, uint32 address
+    // in network order} with word 3 set. Without one (address 0, the
+    // default), and for room 0, word 3 is zero and the body empty.
+    void SetSecondRoomServer(uint32_t address, uint16_t port);
     // The JSON object the activity query (8457) answers with; empty: no body.
     void SetActivityJson(std::string json);
     HallStreamServer& streams() { return m_streams; }
@@ -131,7 +136,10 @@ private:
     std::string Answer(const HallMessage& request);
     std::string AnswerClientLogin(const HallMessage& request);
     std::string AnswerTextQuery(const HallMessage& request);
+    std::string AnswerRoomServerQuery(const HallMessage& request);
     std::vector<FakeRoom> m_textQueryRooms;
+    uint32_t m_secondRoomAddress = 0;
+    uint16_t m_secondRoomPort = 0;
     std::string m_activityJson;
     std::string AnswerAccountLogin(const HallMessage& request);
     std::string AnswerRefresh(const HallMessage& request);

@@ -34,6 +34,11 @@ inline void TakePortOption(const std::string& name, const std::string& value, ui
         port = static_cast<uint16_t>(v);
 }
 
+// The second room server's port, where a moved room is served; the hall's
+// room-server query names it.
+constexpr uint16_t kSecondRoomPort = 1601;
+constexpr const char* kSecondRoomPortOption = "--second-room-port";
+
 std::unique_ptr<FakeSide> MakeHallSide();
 std::unique_ptr<FakeSide> MakeRoomSide();
 std::unique_ptr<FakeSide> MakeSoapSide();

@@ -76,6 +76,10 @@ public:
             TakePortOption(name, value, *port, error);
             return true;
         }
+        if (name == kSecondRoomPortOption) {
+            TakePortOption(name, value, m_secondRoomPort, error);
+            return true;
+        }
         if (name == "--login-flags" || name == "--stage" || name == "--game") {
             char* end = nullptr;
             long number = std::strtol(value.c_str(), &end, 0);
@@ -140,6 +144,8 @@ public:
         const std::string web = "http://" + host + ":" + std::to_string(fake::SampleWebPort());
         // The rooms carry the client's partner id (builder 1), so it enters one by itself after login.
         m_server->streams().SetRoomList(fake::SampleRoomList(web, m_server->address(), 1600, 1));
+        m_server->SetTextQueryRooms({fake::SampleUnlistedRoomRecord(m_server->address(), 1600)});
+        m_server->SetSecondRoomServer(m_server->address(), m_secondRoomPort);
         fake::AnswerStatusPollWithSampleCounts(*m_server);
         m_server->streams().SetEventRecords({EventRecord(1, "\xD0\xC2\xB4\xBA\xBB\xEE\xB6\xAF", "Event/1.gif", 100),
                                              EventRecord(2, "Summer", "Event/2.gif", 200)});
@@ -172,6 +178,7 @@ private:
     fake::FakeHallServer::Options m_options;
     std::vector<fake::FakeAccount> m_accounts;
     int32_t m_loginFlags = 0, m_stage = 0, m_game = 0;
+    uint16_t m_secondRoomPort = kSecondRoomPort;
     std::unique_ptr<fake::FakeHallServer> m_server;
 };
 

@@ -58,10 +58,11 @@ int main(int argc, char** argv)
             host = value;
             continue;
         }
+        // Every side sees every option: some (the second room server's port) concern two.
         std::string error;
         bool taken = false;
         for (const auto& side : sides)
-            if (!taken && side->TakeOption(name, value, error))
+            if (side->TakeOption(name, value, error))
                 taken = true;
         if (!taken)
             error = "unknown option " + name + " (see --help)";

@@ -3,6 +3,8 @@
 #include "sample_rooms.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -28,13 +30,50 @@ public:
                "                         resident, once someone is in it (default 0: quiet)\n"
                "  --room-chat-room ROOM  the room that talks (default 10001)\n"
                "  --room-chat-kind K     the lines' chat kind (default 257, a public line)\n"
-               "  --room-chat-seconds S  for S seconds (default 0: as long as the server runs)\n";
+               "  --room-chat-seconds S  for S seconds (default 0: as long as the server runs)\n"
+               "  --second-room-port N   the second room server, TCP (default 1601), where moved\n"
+               "                         rooms are served; the hall's room-server query names it\n"
+               "  --room-moved ROOM      the room is served by the second room server: the first\n"
+               "                         answers its entries with 0x2017 4101 (repeatable)\n"
+               "  --room-script FILE     timed pushes to the rooms, a line each, at their seconds\n"
+               "                         after someone entered the room:\n"
+               "                           SECONDS gift ROOM SENDER:NAME RECEIVER:NAME PROP COUNT [NOTE]\n"
+               "                           SECONDS broadcast ROOM TEXT\n"
+               "                           SECONDS manager-horn ROOM NAME TEXT\n"
+               "                           SECONDS horn ROOM NAME TEXT\n"
+               "                           SECONDS car ROOM USER NUMBER NAME\n"
+               "                           SECONDS user ROOM ID NAME ROLE [WORDB [WORDA [WEEK [MONTH]]]]\n"
+               "                           SECONDS item ROOM TYPE HEX | SECONDS notice ROOM SUB HEX\n";
     }
 
     bool TakeOption(const std::string& name, const std::string& value, std::string& error) override
     {
         if (name == "--room-port") {
             TakePortOption(name, value, m_options.port, error);
+            return true;
+        }
+        if (name == kSecondRoomPortOption) {
+            TakePortOption(name, value, m_second.port, error);
+            return true;
+        }
+        if (name == "--room-moved") {
+            char* end = nullptr;
+            long room = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end || room <= 0)
+                error = "--room-moved takes a room id";
+            else
+                m_moved.push_back(static_cast<int32_t>(room));
+            return true;
+        }
+        if (name == "--room-script") {
+            std::ifstream file(value, std::ios::binary);
+            std::stringstream text;
+            text << file.rdbuf();
+            std::string problem;
+            if (!file)
+                error = "--room-script: cannot read " + value;
+            else if (!fake::ReadRoomScript(text.str(), m_script, problem))
+                error = "--room-script " + value + ": " + problem;
             return true;
         }
         if (name == "--room-password") {
@@ -77,20 +116,33 @@ public:
     bool Start(const std::string& host, std::string& error) override
     {
         m_options.host = host;
+        m_second.host = host;
         m_server = std::make_unique<fake::FakeRoomServer>(m_options);
-        fake::FurnishSampleRooms(*m_server);
-        if (m_chat.linesPerSecond > 0)
-            m_server->StartChat(m_chat);
-        for (const auto& [room, code] : m_results)
-            m_server->SetEnterResult(room, code);
-        for (const auto& [room, field] : m_passwords)
-            m_server->SetRoomPassword(room, field);
-        return m_server->Start(&error);
+        m_secondServer = std::make_unique<fake::FakeRoomServer>(m_second);
+        // Both serve the same rooms; a moved room's members are on the second.
+        for (fake::FakeRoomServer* server : {m_server.get(), m_secondServer.get()}) {
+            fake::FurnishSampleRooms(*server);
+            if (m_chat.linesPerSecond > 0)
+                server->StartChat(m_chat);
+            for (const auto& [room, code] : m_results)
+                server->SetEnterResult(room, code);
+            for (const auto& [room, field] : m_passwords)
+                server->SetRoomPassword(room, field);
+            server->SchedulePushes(m_script);
+        }
+        for (int32_t room : m_moved)
+            m_server->MoveRoom(room);
+        return m_server->Start(&error) && m_secondServer->Start(&error);
     }
 
     void Describe(std::ostream& out) const override
     {
-        out << "room: server " << m_options.host << " TCP " << m_server->port() << "\n";
+        out << "room: server " << m_options.host << " TCP " << m_server->port() << ", second server TCP "
+            << m_secondServer->port() << "\n";
+        for (int32_t room : m_moved)
+            out << "room: room " << room << " is served by the second server\n";
+        if (!m_script.empty())
+            out << "room: the script pushes " << m_script.size() << " times\n";
         for (const fake::SampleResident& r : fake::SampleResidents())
             out << "room: " << r.name << " (" << r.userId << ") is in room " << r.roomId << "\n";
         if (m_chat.linesPerSecond > 0)
@@ -107,10 +159,16 @@ public:
     {
         if (m_server)
             m_server->Stop();
+        if (m_secondServer)
+            m_secondServer->Stop();
     }
 
 private:
     fake::FakeRoomServer::Options m_options;
+    fake::FakeRoomServer::Options m_second{"127.0.0.1", kSecondRoomPort};
+    std::vector<int32_t> m_moved;
+    std::vector<fake::TimedPush> m_script;
+    std::unique_ptr<fake::FakeRoomServer> m_secondServer;
     std::vector<std::pair<int32_t, int32_t>> m_results;
     std::vector<std::pair<int32_t, std::string>> m_passwords;
     fake::ChatGenerator m_chat{10001};

@@ -23,6 +23,9 @@ constexpr int kNoSuchUser = 1;
 constexpr uint64_t kKickedForMs = 20 * 60 * 1000;
 constexpr int32_t kSetManager = 6;
 constexpr int32_t kBlacklist = 12;
+constexpr int32_t kPropVersion = 13;
+constexpr int32_t kPropCatalogue = 17;
+constexpr int32_t kCategoryList = 19;
 // When nobody is named to talk in a room.
 constexpr int32_t kDefaultTalkerId = 30000001;
 constexpr const char* kDefaultTalkerName = "小明";
@@ -118,6 +121,11 @@ void FakeRoomServer::SetStalled(bool stalled) { m_stalled = stalled; }
 bool FakeRoomServer::SendToUser(int32_t userId, const std::string& bytes)
 {
     std::lock_guard<std::mutex> lock(m_lock);
+    return SendToUserLocked(userId, bytes);
+}
+
+bool FakeRoomServer::SendToUserLocked(int32_t userId, const std::string& bytes)
+{
     bool sent = false;
     for (const Connection& c : m_connections) {
         if (c.fd >= 0 && c.joined && c.user.userId == userId) {
@@ -134,6 +142,96 @@ void FakeRoomServer::QueueKeepAliveItems(int32_t userId, const std::string& item
     for (Connection& c : m_connections)
         if (c.joined && c.user.userId == userId)
             c.keepAliveItems += items;
+}
+
+bool FakeRoomServer::PushItem(int32_t roomId, int16_t type, const std::string& data)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return SendToRoom(roomId, WriteRoomFrame(kRoomItems, RoomItemBytes(type, data), {{4, roomId}}));
+}
+
+bool FakeRoomServer::PushItemToUser(int32_t userId, int16_t type, const std::string& data)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return SendToUserLocked(userId, WriteRoomFrame(kRoomItems, RoomItemBytes(type, data)));
+}
+
+bool FakeRoomServer::PushNotice(int32_t roomId, int32_t subCommand, const std::string& data)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return SendToRoom(roomId, NotifyFrame(subCommand, data));
+}
+
+bool FakeRoomServer::PushNoticeToUser(int32_t userId, int32_t subCommand, const std::string& data)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return SendToUserLocked(userId, NotifyFrame(subCommand, data));
+}
+
+void FakeRoomServer::LogInElsewhere(int32_t userId)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (Connection& c : m_connections) {
+        if (c.fd < 0 || !c.joined || c.user.userId != userId)
+            continue;
+        SendTo(c, WriteRoomFrame(kRoomLoggedElsewhere, "", {{4, c.roomId}}));
+        LeaveRoom(c);
+    }
+}
+
+void FakeRoomServer::MoveRoom(int32_t roomId, int32_t code)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (code == 0) {
+        m_moved.erase(roomId);
+        return;
+    }
+    m_moved[roomId] = code;
+    for (Connection& c : m_connections) {
+        if (c.fd >= 0 && c.roomId == roomId) {
+            SendTo(c, WriteRoomFrame(kRoomServerChanged, "", {{3, code}, {4, roomId}}));
+            c.hangUp = true;
+        }
+    }
+}
+
+void FakeRoomServer::AddResident(int32_t roomId, const WireUser& user)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    Arrive(roomId, user);
+}
+
+void FakeRoomServer::Arrive(int32_t roomId, const WireUser& user)
+{
+    m_rooms[roomId].content.residents.push_back(user);
+    SendToRoom(roomId, WriteRoomFrame(kRoomJoin, RoomItemBytes(3, WriteWireUser(AsListed(roomId, user))),
+                                      {{4, roomId}}));
+}
+
+void FakeRoomServer::SchedulePushes(std::vector<TimedPush> pushes)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (TimedPush& push : pushes)
+        m_scheduled.push_back(std::move(push));
+}
+
+size_t FakeRoomServer::PushesSent() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_pushesSent;
+}
+
+void FakeRoomServer::SetCatalogue(PropCatalogue catalogue)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_catalogue = std::move(catalogue);
+}
+
+bool FakeRoomServer::IsTempManager(int32_t roomId, int32_t userId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto room = m_rooms.find(roomId);
+    return room != m_rooms.end() && room->second.tempManagers.count(userId) != 0;
 }
 
 void FakeRoomServer::SetRoom(int32_t roomId, RoomFurnishing room)
@@ -286,11 +384,16 @@ void FakeRoomServer::Loop()
                         Close(c);
             }
         }
+        for (Connection& c : m_connections)
+            if (c.hangUp)
+                Close(c);
         m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
                                            [](const Connection& c) { return c.fd < 0; }),
                             m_connections.end());
-        if (!m_stalled)
+        if (!m_stalled) {
             RunGenerators();
+            RunScheduledPushes();
+        }
         m_changed.notify_all();
     }
 }
@@ -376,6 +479,12 @@ void FakeRoomServer::Handle(Connection& c, const RoomFrame& f)
         return HandleQueryIp(c, f);
     case kRoomSetPassword:
         return HandleSetPassword(c, f);
+    case kRoomData:
+        return HandleData(c, f);
+    case kRoomTransfer:
+        return HandleTransfer(c, f);
+    case kRoomTempManager:
+        return HandleTempManager(c, f);
     case kRoomQuit:
     case kRoomLeave:
         return LeaveRoom(c);
@@ -408,6 +517,11 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
     }
     if (result != 0) {
         SendTo(c, WriteRoomFrame(kRoomLogin, "", {{3, result}, {4, roomId}}));
+        return;
+    }
+    if (auto moved = m_moved.find(roomId); moved != m_moved.end()) {
+        SendTo(c, WriteRoomFrame(kRoomServerChanged, "", {{3, moved->second}, {4, roomId}}));
+        c.hangUp = true;
         return;
     }
     bool arriving = c.roomId != roomId;
@@ -526,6 +640,12 @@ void FakeRoomServer::HandleRoomRequest(Connection& c, const RoomFrame& f)
     // operation, the session id, the target, the room.
     constexpr size_t kSubAt = 12, kDataAt = 16;
     int32_t sub = f.body.size() >= kDataAt ? Get32(f.body, kSubAt) : 0;
+    if (c.roomId != 0 && sub == kPropVersion) {
+        SendTo(c, WriteRoomFrame(kRoomItems, RoomItemBytes(31, Le32(m_catalogue.version)), {{4, c.roomId}}));
+        return;
+    }
+    if (c.roomId != 0 && sub == kPropCatalogue)
+        return SendCatalogue(c);
     if (c.roomId == 0 || (sub != kSetManager && sub != kBlacklist) || f.body.size() < kDataAt + 16)
         return; // kept for the tests to read
     int32_t roomId = c.roomId;
@@ -631,6 +751,86 @@ void FakeRoomServer::HandleQueryIp(Connection& c, const RoomFrame& f)
     SendTo(c, WriteRoomFrame(kRoomQueryIp, answer, {{4, roomId}}));
 }
 
+void FakeRoomServer::SendCatalogue(Connection& c)
+{
+    if (m_catalogue.version == 0)
+        return; // nothing to hand out
+    SendTo(c, NotifyFrame(kCategoryList, CategoryJson(m_catalogue.categories)));
+    for (size_t i = 0; i < m_catalogue.chunks.size(); ++i)
+        SendTo(c, NotifyFrame(kPropCatalogue, CatalogueChunk(m_catalogue, i)));
+}
+
+void FakeRoomServer::HandleData(Connection& c, const RoomFrame& f)
+{
+    // Session id, kind, value, room; the sender's name at 16; the data at 80.
+    constexpr size_t kDataAt = 80;
+    int32_t kind = f.body.size() >= 8 ? Get32(f.body, 4) : 0;
+    size_t field = kind == 4 ? 1024 : 512;
+    if (c.roomId == 0 || f.body.size() < kDataAt + field) {
+        SendTo(c, WriteRoomFrame(kRoomData, "", {{3, kNotJoined}, {4, c.roomId}}));
+        return;
+    }
+    std::string record = f.body.substr(0, kDataAt + field);
+    // The others learn who sent it from the server, and the data as written.
+    Put32(record, 0, c.user.userId);
+    record.replace(16, 64, TextField(c.user.name, 64));
+    SendTo(c, WriteRoomFrame(kRoomData, "", {{4, c.roomId}}));
+    SendToOthers(c, WriteRoomFrame(kRoomItems, RoomItemBytes(7, record), {{4, c.roomId}}));
+}
+
+void FakeRoomServer::HandleTransfer(Connection& c, const RoomFrame& f)
+{
+    // {source room, target room, 1}: the others of the source room are told
+    // to go to the target (item 19).
+    constexpr int kOwnerRank = 3;
+    int32_t result = 0;
+    if (c.roomId == 0 || f.body.size() < 12)
+        result = kNotJoined;
+    else if (Get32(f.body, 0) != c.roomId || ManagementRank(AsListed(c.roomId, c.user).roleWord) < kOwnerRank)
+        result = kNoRight;
+    SendTo(c, WriteRoomFrame(kRoomTransfer, "", {{3, result}, {4, c.roomId}}));
+    if (result == 0)
+        SendToOthers(c, WriteRoomFrame(kRoomItems, RoomItemBytes(19, f.body.substr(0, 12)), {{4, c.roomId}}));
+}
+
+void FakeRoomServer::HandleTempManager(Connection& c, const RoomFrame& f)
+{
+    // The 16-byte sub-header, then {uint16 20, operation, 0, own id, target, room}.
+    constexpr size_t kRecordAt = 16;
+    constexpr int kDeputyRank = 2;
+    if (c.roomId == 0 || f.body.size() < kRecordAt + 20)
+        return; // kept for the tests to read
+    int32_t roomId = c.roomId;
+    int16_t operation = static_cast<int16_t>(Get16(f.body, kRecordAt + 2));
+    int32_t target = Get32(f.body, kRecordAt + 12);
+    Room& room = m_rooms[roomId];
+    bool already = room.tempManagers.count(target) != 0;
+    WireUser victim;
+    int32_t code = 0;
+    if (Get32(f.body, kRecordAt + 8) != c.user.userId ||
+        ManagementRank(AsListed(roomId, c.user).roleWord) < kDeputyRank || (operation != 0 && operation != 1))
+        code = kNoRight;
+    else if (!FindListed(roomId, target, victim))
+        code = kNoSuchUser;
+    else if (operation == 0 && already)
+        code = 21765;
+    else if (operation == 1 && !already)
+        code = 21766;
+    std::string result =
+        WriteTempManagerResult(operation, static_cast<int16_t>(code), c.user.userId, target, roomId);
+    std::string sub(16, '\0');
+    Put16(sub, 0, 16);
+    Put16(sub, 2, static_cast<uint16_t>(result.size()));
+    SendTo(c, WriteRoomFrame(kRoomTempManager, sub + result, {{4, roomId}}));
+    if (code != 0)
+        return;
+    if (operation == 0)
+        room.tempManagers[target] = true;
+    else
+        room.tempManagers.erase(target);
+    SendToOthers(c, WriteRoomFrame(kRoomItems, RoomItemBytes(21, result), {{4, roomId}}));
+}
+
 void FakeRoomServer::PutOut(int32_t roomId, int32_t userId)
 {
     std::string leave = WriteRoomFrame(kRoomLeave, RoomItemBytes(2, Le32(userId)), {{4, roomId}});
@@ -663,8 +863,13 @@ std::vector<WireUser> FakeRoomServer::ListedUsers(int32_t roomId) const
 WireUser FakeRoomServer::AsListed(int32_t roomId, WireUser user) const
 {
     user.roleWord = Role(roomId, user.userId, user.roleWord);
-    if (auto room = m_rooms.find(roomId); room != m_rooms.end() && room->second.muted.count(user.userId))
-        user.wordB |= 0x1;
+    constexpr int32_t kMutedBit = 0x1, kTempManagerBit = 0x2;
+    if (auto room = m_rooms.find(roomId); room != m_rooms.end()) {
+        if (room->second.muted.count(user.userId))
+            user.wordB |= kMutedBit;
+        if (room->second.tempManagers.count(user.userId))
+            user.wordB |= kTempManagerBit;
+    }
     return user;
 }
 
@@ -733,6 +938,30 @@ void FakeRoomServer::RunGenerators()
     }
 }
 
+void FakeRoomServer::RunScheduledPushes()
+{
+    if (m_scheduled.empty())
+        return;
+    uint64_t now = NowMs();
+    for (const Connection& c : m_connections)
+        if (c.fd >= 0 && c.roomId != 0)
+            m_firstMemberMs.emplace(c.roomId, now);
+    for (auto push = m_scheduled.begin(); push != m_scheduled.end();) {
+        auto first = m_firstMemberMs.find(push->roomId);
+        if (first == m_firstMemberMs.end() ||
+            now < first->second + static_cast<uint64_t>(push->atSeconds * 1000)) {
+            ++push;
+            continue;
+        }
+        if (push->arrival)
+            Arrive(push->roomId, *push->arrival);
+        if (!push->frame.empty())
+            SendToRoom(push->roomId, push->frame);
+        ++m_pushesSent;
+        push = m_scheduled.erase(push);
+    }
+}
+
 void FakeRoomServer::LeaveRoom(Connection& c)
 {
     if (c.roomId == 0)
@@ -752,11 +981,16 @@ void FakeRoomServer::SendTo(const Connection& c, const std::string& bytes)
     }
 }
 
-void FakeRoomServer::SendToRoom(int32_t roomId, const std::string& bytes)
+bool FakeRoomServer::SendToRoom(int32_t roomId, const std::string& bytes)
 {
-    for (const Connection& c : m_connections)
-        if (c.fd >= 0 && roomId != 0 && c.roomId == roomId)
+    bool sent = false;
+    for (const Connection& c : m_connections) {
+        if (c.fd >= 0 && roomId != 0 && c.roomId == roomId) {
             SendTo(c, bytes);
+            sent = true;
+        }
+    }
+    return sent;
 }
 
 void FakeRoomServer::SendToOthers(const Connection& c, const std::string& bytes)

@@ -6,11 +6,14 @@
 // name, manager and AV address, a welcome line, residents (members without
 // a connection), role lists and chat settings, and may talk by itself (a
 // chat generator). Management requests are judged by the server's own role
-// words. Tests can drop connections, stall the server and send it any bytes
-// to pass on.
+// words. Room data goes to the others as sent; a gift catalogue goes out in
+// chunks. Tests can drop connections, stall the server, move a room, push
+// any item or notice to a room or a user, and send any bytes to pass on.
 #pragma once
 
+#include "room_catalogue.h"
 #include "room_records.h"
+#include "room_script.h"
 #include "room_wire.h"
 
 #include <atomic>
@@ -45,6 +48,11 @@ enum : int32_t {
     kRoomSetTime = 0x1FFC,
     kRoomQueryIp = 0x1FF9,
     kRoomSetPassword = 0x2004,
+    kRoomData = 0x2009,
+    kRoomTransfer = 0x2012,
+    kRoomLoggedElsewhere = 0x2013,
+    kRoomServerChanged = 0x2017,
+    kRoomTempManager = 0x1FFA,
     kRoomItems = 0x2010, // a frame the server sends only for its items
 };
 
@@ -58,6 +66,8 @@ constexpr int32_t kRoomIpBanned = -1009;
 constexpr int32_t kRoomIpBannedToo = -1010;
 // The answer to a chat line of a muted user.
 constexpr int32_t kRoomMuted = 4114;
+// What a moved room's server answers: the room is served elsewhere.
+constexpr int32_t kRoomServedElsewhere = 4101;
 
 // The chat settings of a room nobody set: everybody may speak, no interval.
 constexpr uint32_t kDefaultChatFlags = 0x31;
@@ -129,6 +139,29 @@ public:
     bool SendToUser(int32_t userId, const std::string& bytes);
     // Items to add to the next keep-alive reply to the user.
     void QueueKeepAliveItems(int32_t userId, const std::string& items);
+    // Any item (type, data) in a frame of its own (0x2010), or any notice
+    // (0x200E with the sub-command), to every connected member of a room or
+    // to one user; false when nobody got it.
+    bool PushItem(int32_t roomId, int16_t type, const std::string& data);
+    bool PushItemToUser(int32_t userId, int16_t type, const std::string& data);
+    bool PushNotice(int32_t roomId, int32_t subCommand, const std::string& data);
+    bool PushNoticeToUser(int32_t userId, int32_t subCommand, const std::string& data);
+    // The account logged in elsewhere: its connections hear so (0x2013) and
+    // leave their rooms.
+    void LogInElsewhere(int32_t userId);
+    // The room is served elsewhere from now on: its members and every later
+    // entry get 0x2017 with the code and are hung up on, so that their
+    // clients come back to the server they were told of; 0 serves it here again.
+    void MoveRoom(int32_t roomId, int32_t code = kRoomServedElsewhere);
+    // A resident who comes in now: listed from then on; the members see the arrival.
+    void AddResident(int32_t roomId, const WireUser& user);
+    // Pushes for their rooms, each at its seconds after the room first has a
+    // connected member (added to those not sent yet).
+    void SchedulePushes(std::vector<TimedPush> pushes);
+    // The scheduled pushes sent so far.
+    size_t PushesSent() const;
+    // The gift catalogue every room hands out from now on.
+    void SetCatalogue(PropCatalogue catalogue);
 
     // Furnishes a room: its info and welcome go to every entry from then on.
     void SetRoom(int32_t roomId, RoomFurnishing room);
@@ -142,6 +175,8 @@ public:
     int32_t RoleIn(int32_t roomId, int32_t userId) const;
     // The room's chat settings (flags, interval) as the server holds them.
     std::pair<uint32_t, int32_t> ChatSettings(int32_t roomId) const;
+    // Whether the user is a temporary manager of the room.
+    bool IsTempManager(int32_t roomId, int32_t userId) const;
 
     // Starts (or replaces) the room's generator; StopChat ends it.
     void StartChat(const ChatGenerator& generator);
@@ -175,6 +210,7 @@ private:
         std::map<int32_t, bool> banned;
         std::map<int32_t, bool> muted;
         std::map<int32_t, bool> blacklist;
+        std::map<int32_t, bool> tempManagers;
     };
 
     struct Connection {
@@ -186,6 +222,7 @@ private:
         int32_t roomId = 0; // 0: not in a room
         uint32_t peer = 0;  // the client's address, network order
         std::string keepAliveItems;
+        bool hangUp = false; // closed once the server's thread is done with it
     };
 
     void Loop();
@@ -202,6 +239,11 @@ private:
     void HandleSetTime(Connection& c, const RoomFrame& frame);
     void HandleSetPassword(Connection& c, const RoomFrame& frame);
     void HandleQueryIp(Connection& c, const RoomFrame& frame);
+    void HandleData(Connection& c, const RoomFrame& frame);
+    void HandleTransfer(Connection& c, const RoomFrame& frame);
+    void HandleTempManager(Connection& c, const RoomFrame& frame);
+    void SendCatalogue(Connection& c);
+    bool SendToUserLocked(int32_t userId, const std::string& bytes);
     // Takes a user out of the room: a resident goes, a connection stays open.
     void PutOut(int32_t roomId, int32_t userId);
     // The users of the room as it lists them, with the server's role words.
@@ -211,7 +253,9 @@ private:
     int32_t Role(int32_t roomId, int32_t userId, int32_t sentWord) const;
     std::pair<uint32_t, int32_t> SettingsOf(int32_t roomId) const;
     void RunGenerators();
-    void SendToRoom(int32_t roomId, const std::string& bytes);
+    void RunScheduledPushes();
+    void Arrive(int32_t roomId, const WireUser& user);
+    bool SendToRoom(int32_t roomId, const std::string& bytes); // false: nobody there
     // Takes the connection's user out of its room and tells the others.
     void LeaveRoom(Connection& c);
     void SendTo(const Connection& c, const std::string& bytes);
@@ -238,6 +282,11 @@ private:
     std::map<int32_t, int32_t> m_roles;
     std::map<int32_t, uint32_t> m_addresses;
     std::map<int32_t, Generator> m_generators;
+    std::map<int32_t, int32_t> m_moved; // room id → the code its entries get
+    PropCatalogue m_catalogue;
+    std::vector<TimedPush> m_scheduled;
+    size_t m_pushesSent = 0;
+    std::map<int32_t, uint64_t> m_firstMemberMs; // room id → when it first had a member
     std::vector<RoomReceived> m_received;
     bool m_dropRequested = false;
     int32_t m_dropUser = 0; // 0: every connection

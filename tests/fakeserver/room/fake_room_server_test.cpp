@@ -2,59 +2,12 @@
 // furnished room (its info, welcome, residents and roles), two clients
 // seeing each other come and go, the chat relay, the chat generator's rate,
 // the chat settings and the management requests judged by the server.
-#include "fake_room_server.h"
+#include "fake_room_fixture.h"
 #include "record_text.h"
-#include "room_client.h"
-#include "room_rights.h"
-#include "wire_bytes.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
 
 namespace {
 
-constexpr LONG kRoom = 10001;
-constexpr LONG kOwner = 20000001, kGuest = 20000002, kPlain = 30000001, kManager = 30000002;
-
-std::u16string Utf16At(const std::string& bytes, size_t at, size_t units)
-{
-    std::u16string out;
-    for (size_t i = 0; i < units && at + 2 * i + 1 < bytes.size(); ++i) {
-        char16_t c = static_cast<char16_t>(fake::Get16(bytes, at + 2 * i));
-        if (!c)
-            break;
-        out += c;
-    }
-    return out;
-}
-
-fake::WireUser Resident(int32_t id, const char* name)
-{
-    fake::WireUser user;
-    user.userId = id;
-    user.name = name;
-    return user;
-}
-
-// A room like the sample community's first: tester owns it, 小红 manages it,
-// 小明 is a plain user; the server's address answers for 小明.
-fake::RoomFurnishing TestRoom(uint32_t avAddress)
-{
-    fake::RoomFurnishing room;
-    room.name = "测试房间一";
-    room.managerId = kManager;
-    room.avAddress = avAddress;
-    room.avPort = 17600;
-    room.welcomeName = "系统";
-    room.welcome = "欢迎来到测试房间一！";
-    room.residents = {Resident(kPlain, "小明"), Resident(kManager, "小红")};
-    room.roles = {{kOwner, fake::kRoleRoomOwner}, {kManager, fake::kRoleRoomManager}};
-    return room;
-}
+using namespace fake_test;
 
 RoomUserCommand Command(LONG actor, LONG target, LONG mode)
 {
@@ -74,17 +27,6 @@ std::vector<LONG> ListedIds(const RecordingRoomSink& sink)
             out.push_back(c.As<RoomUserRecord>().userId);
     return out;
 }
-
-class FakeRoomServerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.Start());
-        server.SetRoom(kRoom, TestRoom(server.address()));
-        server.SetUserAddress(kPlain, inet_addr("61.135.169.121"));
-    }
-    fake::FakeRoomServer server;
-};
 
 } // namespace
 

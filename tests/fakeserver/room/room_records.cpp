@@ -3,6 +3,9 @@
 #include "room_wire.h"
 #include "wire_bytes.h"
 
+#include <cerrno>
+#include <iconv.h>
+
 namespace fake {
 
 namespace {
@@ -102,6 +105,103 @@ std::string WriteManagerResult(int16_t operation, int32_t target, int32_t roomId
     Put32(record, 12, roomId);
     Put32(record, 16, actor);
     Put32(record, 20, code);
+    return record;
+}
+
+} // namespace fake
+
+namespace fake {
+
+std::string GbkBytes(const std::string& utf8)
+{
+    iconv_t cd = ::iconv_open("GBK", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return utf8;
+    std::string out;
+    std::string in = utf8;
+    char* from = in.data();
+    size_t left = in.size();
+    while (left > 0) {
+        char buffer[256];
+        char* to = buffer;
+        size_t room = sizeof buffer;
+        size_t n = ::iconv(cd, &from, &left, &to, &room);
+        out.append(buffer, static_cast<size_t>(to - buffer));
+        if (n == static_cast<size_t>(-1) && errno != E2BIG) {
+            // A character GBK lacks, or a broken sequence: one "?" for its bytes.
+            out += '?';
+            size_t i = 1;
+            while (i < left && (static_cast<unsigned char>(from[i]) & 0xC0) == 0x80)
+                ++i;
+            from += i;
+            left -= i;
+        }
+    }
+    ::iconv_close(cd);
+    return out;
+}
+
+std::string WriteTempManagerResult(int16_t operation, int16_t code, int32_t actor, int32_t target, int32_t roomId)
+{
+    std::string record(20, '\0');
+    Put16(record, 0, 20);
+    Put16(record, 2, static_cast<uint16_t>(operation));
+    Put16(record, 4, static_cast<uint16_t>(code));
+    Put32(record, 8, actor);
+    Put32(record, 12, target);
+    Put32(record, 16, roomId);
+    return record;
+}
+
+std::string WriteGiftNotice(const GiftNotice& g)
+{
+    constexpr size_t kHead = 68;
+    std::string data;
+    for (const std::string* text : {&g.senderName, &g.receiverName, &g.note}) {
+        std::string units = Utf16Bytes(*text);
+        data += Le32(static_cast<int32_t>(units.size())) + units;
+    }
+    std::string record(kHead, '\0');
+    Put16(record, 0, kHead);
+    Put16(record, 2, static_cast<uint16_t>(data.size()));
+    Put32(record, 4, g.senderId);
+    Put32(record, 8, g.receiverId);
+    Put32(record, 12, g.propId);
+    Put32(record, 16, g.count);
+    Put32(record, 24, g.units);
+    Put32(record, 36, g.base);
+    Put32(record, 40, g.roomId);
+    record[45] = static_cast<char>(g.serverNumber);
+    record[46] = static_cast<char>(g.pictureKind);
+    Put32(record, 48, g.time);
+    record[56] = g.senderHidden ? 1 : 0;
+    record[57] = g.receiverHidden ? 1 : 0;
+    Put16(record, 58, g.otherRoomId != 0 ? 1 : 0);
+    Put32(record, 60, g.otherRoomId);
+    Put32(record, 64, static_cast<int32_t>(g.money));
+    return record + data;
+}
+
+std::string WriteHorn(int32_t source, const std::string& name, uint16_t hornKind, const std::string& text)
+{
+    constexpr size_t kChatAt = 80, kTextAt = 100;
+    // The text and its terminator stay inside the record.
+    std::string units = Utf16Bytes(text).substr(0, kBroadcastBytes - kChatAt - kTextAt - 2);
+    std::string record(kBroadcastBytes, '\0');
+    Put32(record, 4, source);
+    PutText(record, 16, 64, name);
+    Put16(record, kChatAt, hornKind);
+    Put16(record, kChatAt + 2, static_cast<uint16_t>(kTextAt + units.size()));
+    record.replace(kChatAt + kTextAt, units.size(), units);
+    return record;
+}
+
+std::string WriteCarRecord(int32_t userId, int32_t carNumber, const std::string& name)
+{
+    std::string record(76, '\0');
+    Put32(record, 0, userId);
+    Put32(record, 4, carNumber);
+    PutText(record, 8, 32, name);
     return record;
 }
 

@@ -55,3 +55,46 @@ std::string WriteChatSettings(uint32_t flags, int32_t interval);
 std::string WriteManagerResult(int16_t operation, int32_t target, int32_t roomId, int32_t actor, int32_t code);
 
 } // namespace fake
+
+namespace fake {
+
+// A text in the ANSI code page (GBK) from UTF-8; what cannot be written becomes "?".
+std::string GbkBytes(const std::string& utf8);
+
+// The answer to a temporary-manager request and the room's notice of it
+// (20 bytes): operation at 2 (0 add, 1 remove), code at 4, role kind at 6
+// (0 a temporary manager), actor at 8, target at 12, room at 16.
+std::string WriteTempManagerResult(int16_t operation, int16_t code, int32_t actor, int32_t target, int32_t roomId);
+
+// One gift as the room tells of it (0x200E sub-command 1): a 68-byte head,
+// then the names and the note, each an int32 byte length and UTF-16 text.
+struct GiftNotice {
+    int32_t senderId = 0;
+    int32_t receiverId = 0;
+    int32_t propId = 0;
+    int32_t count = 1;        // the direct line's count, at 16
+    int32_t units = 1;        // the summary's count and the unit lines, at 24
+    int32_t base = 0;         // the running total starts here, at 36
+    int32_t roomId = 0;
+    uint8_t serverNumber = 0;
+    uint8_t pictureKind = 0;  // 1 or 2: a picture a unit
+    int32_t time = 0;         // seconds since 1970
+    bool senderHidden = false;
+    bool receiverHidden = false;
+    int32_t otherRoomId = 0;  // the receiver is in that room when not 0
+    uint32_t money = 0;
+    std::string senderName, receiverName, note; // UTF-8
+};
+std::string WriteGiftNotice(const GiftNotice& gift);
+
+// A horn (1104 bytes, item 7 of kind 3 or 5, or item 26): the source kind
+// at 4, the sender's name at 16 (UTF-8), and at 80 the horn's chat record
+// as senders write it, never converted: the horn kind at 0 (1 a system
+// broadcast, 4 a manager's message), its length at 2, the UTF-16 text at 100.
+std::string WriteHorn(int32_t source, const std::string& name, uint16_t hornKind, const std::string& text);
+
+// An entrance car (item 25, 76 bytes): owner at 0, car number at 4, the
+// car's name at 8 (UTF-8, 32 bytes).
+std::string WriteCarRecord(int32_t userId, int32_t carNumber, const std::string& name);
+
+} // namespace fake

@@ -39,6 +39,12 @@ const std::vector<SampleRoom>& SampleRooms()
     return rooms;
 }
 
+const SampleRoom& SampleUnlistedRoom()
+{
+    static const SampleRoom room = {10099, "隐藏房间", 0, 0};
+    return room;
+}
+
 const SampleChannel* FindSampleChannel(int32_t id)
 {
     for (const SampleChannel& c : SampleChannels())
@@ -118,6 +124,17 @@ RoomListScript SampleRoomList(const std::string& webBase, uint32_t roomServer, i
         list.rooms.push_back(room);
     }
     return list;
+}
+
+FakeRoom SampleUnlistedRoomRecord(uint32_t roomServer, int32_t roomPort)
+{
+    FakeRoom room;
+    room.roomId = SampleUnlistedRoom().id;
+    room.name = SampleUnlistedRoom().name;
+    room.address = roomServer;
+    room.port = roomPort;
+    room.roomKind = 1;
+    return room;
 }
 
 void AnswerStatusPollWithSampleCounts(FakeHallServer& server)

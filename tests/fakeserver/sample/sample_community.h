@@ -31,6 +31,8 @@ struct SampleRoom {
 
 const std::vector<SampleChannel>& SampleChannels();
 const std::vector<SampleRoom>& SampleRooms();
+// A room the hall's list leaves out; the text query knows it.
+const SampleRoom& SampleUnlistedRoom();
 const SampleChannel* FindSampleChannel(int32_t id);
 const SampleRoom* FindSampleRoom(int32_t id);
 // The rooms of a channel and of its sub-channels.
@@ -48,6 +50,8 @@ std::string SampleChannelPage(const std::string& webBase, int32_t channel);
 // The room list as the hall's stream sends it, rooms on the room server.
 // The rooms are standard rooms (kind 1) of the partner site given.
 RoomListScript SampleRoomList(const std::string& webBase, uint32_t roomServer, int32_t roomPort, int32_t partnerId = 0);
+// The unlisted room as the text query names it.
+FakeRoom SampleUnlistedRoomRecord(uint32_t roomServer, int32_t roomPort);
 // The status poll answers with the online counts in its body (word 4 their
 // number).
 void AnswerStatusPollWithSampleCounts(FakeHallServer& server);

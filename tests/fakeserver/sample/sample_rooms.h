@@ -14,15 +14,25 @@ struct SampleResident {
     int32_t roomId;
     int32_t userId;
     const char* name;
-    int32_t roomRole;    // room role bits in that room
-    const char* address; // what an address query answers
+    int32_t roomRole;  // room role bits in that room
+    const char* place; // where the location services place the address an address query answers
+    int32_t roleWord = 0;   // ranks beside the room's
+    int32_t eventWordB = 0; // event badges
+    uint16_t weekStars = 0, monthStars = 0;
 };
 
 // 小明 (30000001, a plain user), 小红 (30000002, the room's manager) and
-// 大刘 (30000003, deputy owner) in 测试房间一, and a few more elsewhere.
+// 大刘 (30000003, deputy owner) in 测试房间一, a VIP7 with a badge and a
+// weekly star and a grand general there too, and a few more elsewhere.
 const std::vector<SampleResident>& SampleResidents();
-// Furnishes every sample room on the server: tester owns 测试房间一, the
-// community's accounts get their role words, residents their addresses.
+// Furnishes every sample room (the unlisted one too) on the server: tester
+// owns 测试房间一, the community's accounts get their role words, residents
+// their addresses; the rooms hand out the sample gift catalogue.
 void FurnishSampleRooms(FakeRoomServer& server);
+// The address an address query answers for the resident: the location
+// table's for its place (network order; 0 when the table has none).
+uint32_t SampleAddress(const SampleResident& resident);
+// A few gifts in two categories, in three chunks.
+PropCatalogue SamplePropCatalogue();
 
 } // namespace fake

@@ -1,0 +1,179 @@
+// What the fake room server sends of gifts, horns, cars and ranked users, as
+// Quillet hands it to the room's sink, and the room script that times them.
+#include "fake_room_fixture.h"
+#include "record_text.h"
+#include "room_script.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace fake_test;
+
+// The strings of a gift notice's data area: int32 byte length, UTF-16 text.
+std::vector<std::u16string> GiftStrings(const std::string& notice)
+{
+    std::vector<std::u16string> out;
+    size_t end = 68 + fake::Get16(notice, 2);
+    for (size_t at = 68; at + 4 <= end && at + 4 <= notice.size();) {
+        size_t length = static_cast<size_t>(fake::Get32(notice, at));
+        if (at + 4 + length > end)
+            break;
+        out.push_back(Utf16At(notice.substr(at + 4, length) + std::string(2, '\0'), 0, length / 2));
+        at += 4 + length;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(FakeRoomServerTest, GiftsHornsAndCarsReachTheSinkIntact)
+{
+    RoomClient tester(kOwner, u"tester");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+
+    fake::GiftNotice gift;
+    gift.senderId = kPlain;
+    gift.receiverId = kOwner;
+    gift.propId = 2001;
+    gift.count = 3;
+    gift.units = 3;
+    gift.base = 10;
+    gift.roomId = kRoom;
+    gift.pictureKind = 2;
+    gift.time = 1700000000;
+    gift.receiverHidden = true;
+    gift.senderName = "小明";
+    gift.receiverName = "tester";
+    gift.note = "生日快乐";
+    ASSERT_TRUE(server.PushNotice(kRoom, 1, fake::WriteGiftNotice(gift)));
+    ASSERT_TRUE(tester.sink.WaitFor("OnGiftNotify", 1));
+    const std::string g = tester.sink.CallsOf("OnGiftNotify")[0].bytes;
+    ASSERT_GE(g.size(), 68u);
+    EXPECT_EQ(g.size(), 68u + fake::Get16(g, 2)) << "the notice's data is the record";
+    EXPECT_EQ(fake::Get32(g, 4), kPlain);
+    EXPECT_EQ(fake::Get32(g, 8), kOwner);
+    EXPECT_EQ(fake::Get32(g, 12), 2001);
+    EXPECT_EQ(fake::Get32(g, 24), 3);
+    EXPECT_EQ(fake::Get32(g, 36), 10);
+    EXPECT_EQ(g[46], 2);
+    EXPECT_EQ(fake::Get32(g, 48), 1700000000);
+    EXPECT_EQ(g[57], 1);
+    EXPECT_EQ(GiftStrings(g), (std::vector<std::u16string>{u"小明", u"tester", u"生日快乐"}));
+
+    struct Horn {
+        int32_t source;
+        const char* name;
+        uint16_t hornKind;
+        const char* text;
+        std::u16string name16, text16; // as the sink reads them
+    };
+    const Horn horns[] = {
+        {5, "系统", 1, "系统广播：<ZWHTML><b>今晚八点</b></ZWHTML>有活动", u"系统",
+         u"系统广播：<ZWHTML><b>今晚八点</b></ZWHTML>有活动"},
+        {5, "巡管", 4, "请文明聊天", u"巡管", u"请文明聊天"},
+    };
+    for (const Horn& h : horns)
+        ASSERT_TRUE(server.PushItem(kRoom, 7, fake::WriteHorn(h.source, h.name, h.hornKind, h.text)));
+    ASSERT_TRUE(tester.sink.WaitFor("OnHornMessage", std::size(horns)));
+    for (size_t i = 0; i < std::size(horns); ++i) {
+        const std::string r = tester.sink.CallsOf("OnHornMessage")[i].bytes;
+        ASSERT_EQ(r.size(), 1104u);
+        EXPECT_EQ(fake::Get32(r, 4), horns[i].source);
+        EXPECT_EQ(Utf16At(r, 16, 24), horns[i].name16);
+        EXPECT_EQ(fake::Get16(r, 80), horns[i].hornKind);
+        EXPECT_EQ(Utf16At(r, 180, 460), horns[i].text16) << "the chat record at 80 as written";
+    }
+
+    ASSERT_TRUE(server.PushItem(kRoom, 25, fake::WriteCarRecord(kPlain, 12, "兰博基尼")));
+    ASSERT_TRUE(tester.sink.WaitFor("OnCarInfo", 1));
+    const SinkCall car = tester.sink.CallsOf("OnCarInfo")[0];
+    EXPECT_EQ(fake::Get32(car.bytes, 0), kPlain);
+    EXPECT_EQ(fake::Get32(car.bytes, 4), 12);
+    EXPECT_EQ(Utf16At(car.bytes, 8, 16), u"兰博基尼");
+    EXPECT_EQ(car.values[0], 0) << "a live arrival, not part of the entry";
+}
+
+TEST(FakeRoomScript, BadLinesAreNamedByTheirNumber)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"x gift 10001 1:a 2:b 2001 1", "line 1: not a time: x"},
+        {"# a comment\n\n1 gift 10001 1 2 2001 1", "line 3: gift: needs SENDER:NAME RECEIVER:NAME PROP COUNT"},
+        {"1 broadcast 10001", "line 1: broadcast: needs a text"},
+        {"1 car 10001 30000001 2", "line 1: car: needs USER NUMBER NAME"},
+        {"1 user 10001 30000009 某人 0x400000 zz", "line 1: user: not a number: zz"},
+        {"1 item 10001 19 0A0", "line 1: item: needs TYPE HEX"},
+        {"1 dance 10001", "line 1: unknown action dance"},
+        {"1", "line 1: needs SECONDS ACTION ROOM ..."},
+    };
+    for (const auto& [text, message] : cases) {
+        std::vector<fake::TimedPush> pushes;
+        std::string error;
+        EXPECT_FALSE(fake::ReadRoomScript(text, pushes, error)) << text;
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(FakeRoomScript, TheSampleScriptReads)
+{
+    std::ifstream file(OSTREL_SAMPLE_ROOM_SCRIPT, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<fake::TimedPush> pushes;
+    std::string error;
+    ASSERT_TRUE(file) << OSTREL_SAMPLE_ROOM_SCRIPT;
+    EXPECT_TRUE(fake::ReadRoomScript(text.str(), pushes, error)) << error;
+    EXPECT_EQ(pushes.size(), 7u);
+}
+
+TEST_F(FakeRoomServerTest, AScriptPlaysItsPushesInOrderOnceSomebodyIsInTheRoom)
+{
+    const char* script =
+        "# a VIP7 with a badge and a weekly star comes in, then the room hears of him\n"
+        "0 user 10001 30000009 王者 0x400000 0x4 0 0x1 0x2\n"
+        "0 car 10001 30000009 7 法拉利\n"
+        "0.05 gift 10001 30000009:王者 20000001:tester 2001 99 送给你\n"
+        "0.05 broadcast 10001 恭喜王者送出99朵玫瑰\n"
+        "0.05 manager-horn 10001 巡管 请文明聊天\n"
+        "0.05 horn 10001 王者 大家好\n"
+        "0.1 notice 10001 11 0100000000000000\n";
+    std::vector<fake::TimedPush> pushes;
+    std::string error;
+    ASSERT_TRUE(fake::ReadRoomScript(script, pushes, error)) << error;
+    ASSERT_EQ(pushes.size(), 7u);
+    server.SchedulePushes(pushes);
+    EXPECT_EQ(server.PushesSent(), 0u) << "nobody is in the room yet";
+
+    RoomClient tester(kOwner, u"tester");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+    ASSERT_TRUE(tester.sink.WaitFor("OnTreasureBox", 1));
+    EXPECT_EQ(server.PushesSent(), 7u);
+    std::vector<std::string> order;
+    for (const std::string& slot : tester.sink.Slots())
+        if (slot == "OnCarInfo" || slot == "OnGiftNotify" || slot == "OnHornMessage" || slot == "OnTreasureBox")
+            order.push_back(slot);
+    EXPECT_EQ(order, (std::vector<std::string>{"OnCarInfo", "OnGiftNotify", "OnHornMessage", "OnHornMessage",
+                                               "OnHornMessage", "OnTreasureBox"}));
+
+    const SinkCall arrival = tester.sink.CallsOf("OnUserEnter").back();
+    RoomUserRecord king = arrival.As<RoomUserRecord>();
+    EXPECT_EQ(king.userId, 30000009);
+    EXPECT_EQ(Text(king.name), u"王者");
+    EXPECT_EQ(king.roleWord, 0x400000u);
+    EXPECT_EQ(king.eventWordB, 0x4);
+    EXPECT_EQ(king.pairValue1, 1);
+    EXPECT_EQ(king.pairValue2, 2);
+    EXPECT_EQ(fake::Get32(tester.sink.CallsOf("OnGiftNotify")[0].bytes, 24), 99);
+    const std::vector<SinkCall> horns = tester.sink.CallsOf("OnHornMessage");
+    EXPECT_EQ(Utf16At(horns[0].bytes, 180, 460), u"恭喜王者送出99朵玫瑰");
+    EXPECT_EQ(fake::Get16(horns[1].bytes, 80), 4) << "a manager's message";
+    EXPECT_EQ(Utf16At(horns[2].bytes, 16, 24), u"王者") << "the horn's sender";
+    EXPECT_EQ(fake::Get16(tester.sink.CallsOf("OnTreasureBox")[0].bytes, 0), 1);
+
+    RoomClient later(kGuest, u"tester2");
+    ASSERT_TRUE(later.Enter(server, kRoom));
+    EXPECT_TRUE(later.sink.WaitUntil([](const SinkCall& c) {
+        return c.slot == "OnUserEnter" && !c.null && c.As<RoomUserRecord>().userId == 30000009;
+    })) << "the arrival stays a resident";
+}
