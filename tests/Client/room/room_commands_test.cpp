@@ -7,6 +7,8 @@
 #include "cwinapp.h"
 #include "dialog_kick_box.h"
 #include "dialog_pri_mgr.h"
+#include "dialog_set_pwd.h"
+#include "room_password_form.h"
 #include "kick_box_rules.h"
 #include "next_modal.h"
 #include "room_host.h"
@@ -352,6 +354,26 @@ TEST_F(RoomCommandTest, AForbiddenWatcherLosesTheManagersRow)
     const BYTE* bodyBytes = reinterpret_cast<const BYTE*>(body);
     EXPECT_NE(std::search(sent.begin(), sent.end(), bodyBytes, bodyBytes + 12), sent.end());
     EXPECT_EQ(quillet->chats.back().target, kMemberId);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomCommandTest, TheOwnerSetsThePasswordFromTheSettingsMenu)
+{
+    BeOwner();
+    uitest::NextModal<CDialogSetPwd> next([](CDialogSetPwd& d) {
+        uitest::Click(d.GetDlgItem(IDC_SET_PWD_PASSWORD), CPoint(5, 5)); // the placeholder goes
+        d.GetDlgItem(IDC_SET_PWD_PASSWORD)->SetWindowText(u"abc");
+        d.GetDlgItem(IDC_SET_PWD_CONFIRM)->SetWindowText(u"abc");
+        uitest::Click(d.GetDlgItem(IDOK), CPoint(10, 8));
+    });
+    SetPopupMenuRunner([](HMENU, POINT) -> UINT { return RoomMenuId::SetPassword; });
+    room->SendMessage(WM_COMMAND, ID_ROOM_SETTINGS_MENU, 0);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }));
+    ASSERT_EQ(quillet->requests.size(), 1u);
+    EXPECT_EQ(quillet->requests[0], "password " + RoomPasswordBytes(u"abc") + " 10001") << "sent enciphered only";
 }
 
 } // namespace
