@@ -206,11 +206,17 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
                     saved = uitest::SaveScreenGrab(room, std::string(folder) + "room_owner_menu.png");
                     uitest::Key(nullptr, VK_ESCAPE);
                 });
-                RoomUserRecord king{};
-                for (const RoomUserRecord& u : room->GetUserBar()->Users())
-                    if (u.userId == kKing)
-                        king = u;
-                room->SendMessage(WM_USER_CONTEXT_MENU, 0, reinterpret_cast<LPARAM>(&king));
+                // Opened from the row of a promoted VIP7, the pointer on it.
+                CWndUserBar* bar = room->GetUserBar();
+                for (size_t i = 0; i < bar->Users().size(); ++i)
+                    if (bar->Users()[i].userId == kKing) {
+                        const CRect row = bar->RowRect(i);
+                        const CPoint point(row.left + 40, row.top + row.Height() / 2);
+                        CPoint at = point;
+                        bar->ClientToScreen(&at);
+                        SetCursorPos(at.x, at.y - row.top); // high enough for the whole menu
+                        bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
+                    }
                 EXPECT_TRUE(saved);
             }
 
