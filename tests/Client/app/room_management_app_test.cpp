@@ -46,7 +46,9 @@ constexpr int32_t kRoom = 10001, kXiaoming = 30000001, kKing = 30000007;
 // login. Addresses are located by a location service there too.
 class ManagedRoom {
 public:
-    explicit ManagedRoom(AppHarness& app)
+    // located: addresses are located by a service of the test's own (one
+    // scenario at a time: the location library reads its settings beside the program).
+    ManagedRoom(AppHarness& app, bool located)
         : m_server(fake::FakeRoomServer::Options{app.host(), 0}), m_places(app.host(), 0)
     {
         started = m_server.Start();
@@ -62,13 +64,19 @@ public:
         fake::RoomListScript list;
         list.rooms.push_back(room);
         app.hall().streams().SetRoomList(list);
+        if (!located)
+            return;
         // The location library is a module of its own: it finds its settings
         // beside the running program, which here is the test's.
         m_settings = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/Wendle.ini";
         std::ofstream(m_settings) << "[OwnService]\nHost=" << app.host() << "\nPort=" << m_places.port()
                                   << "\nNamespace=" << fake::SoapLocationService::kOwnNamespace << "\nTimeoutMs=10000\n";
     }
-    ~ManagedRoom() { std::remove(m_settings.c_str()); }
+    ~ManagedRoom()
+    {
+        if (!m_settings.empty())
+            std::remove(m_settings.c_str());
+    }
     fake::FakeRoomServer& server() { return m_server; }
     fake::SoapLocationService& places() { return m_places; }
     bool started = false;
@@ -157,7 +165,7 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
     EXPECT_TRUE(RunInChild([] {
         AppHarness app;
         ASSERT_TRUE(app.Start());
-        ManagedRoom world(app);
+        ManagedRoom world(app, true);
         ASSERT_TRUE(world.started);
         CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
         app.RunClient({}, [&](CMainFrameDlg& main) {
@@ -196,28 +204,6 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
                 Choose(room, kXiaoming, UserMenuId::KickRoom);
                 EXPECT_TRUE(WaitRow(room, u"(30000001)被管理员tester(20000001)请出房间！"));
                 EXPECT_EQ(CountOf(world.server(), tester, fake::kRoomKick), 1u);
-            }
-
-            if (const char* folder = std::getenv("OSTREL_ROOM_MENU_SHOT")) {
-                // The owner's menu over the room, as the toolkit shows it.
-                bool saved = false;
-                PostUiTask([&] {
-                    uitest::PumpFor(500);
-                    saved = uitest::SaveScreenGrab(room, std::string(folder) + "room_owner_menu.png");
-                    uitest::Key(nullptr, VK_ESCAPE);
-                });
-                // Opened from the row of a promoted VIP7, the pointer on it.
-                CWndUserBar* bar = room->GetUserBar();
-                for (size_t i = 0; i < bar->Users().size(); ++i)
-                    if (bar->Users()[i].userId == kKing) {
-                        const CRect row = bar->RowRect(i);
-                        const CPoint point(row.left + 40, row.top + row.Height() / 2);
-                        CPoint at = point;
-                        bar->ClientToScreen(&at);
-                        SetCursorPos(at.x, at.y - row.top); // high enough for the whole menu
-                        bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
-                    }
-                EXPECT_TRUE(saved);
             }
 
             // The password: set from the room settings menu, asked at the next entry.
@@ -260,7 +246,7 @@ TEST(LanmoorRoomManagement, APlainUsersForgedKickComesToNothing)
     EXPECT_TRUE(RunInChild([] {
         AppHarness app;
         ASSERT_TRUE(app.Start());
-        ManagedRoom world(app);
+        ManagedRoom world(app, false);
         ASSERT_TRUE(world.started);
         CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
         app.RunClient({}, [&](CMainFrameDlg& main) {
@@ -284,6 +270,45 @@ TEST(LanmoorRoomManagement, APlainUsersForgedKickComesToNothing)
             ASSERT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomKick) == 1; }, kWaitMs));
             uitest::PumpFor(500);
             EXPECT_FALSE(HasRow(room, u"被管理员"));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// Under a display server: the owner's menu over the room, as the toolkit shows it.
+TEST(LanmoorRoomManagement, PictureOfTheOwnersMenu)
+{
+    const char* folder = std::getenv("OSTREL_ROOM_MENU_SHOT");
+    if (!folder)
+        GTEST_SKIP() << "pictures are taken under a display server";
+    EXPECT_TRUE(RunInChild([folder] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            bool saved = false;
+            PostUiTask([&] {
+                uitest::PumpFor(500);
+                saved = uitest::SaveScreenGrab(room, std::string(folder) + "room_owner_menu.png");
+                uitest::Key(nullptr, VK_ESCAPE);
+            });
+            // Opened from the row of a VIP7, the pointer above it.
+            CWndUserBar* bar = room->GetUserBar();
+            for (size_t i = 0; i < bar->Users().size(); ++i)
+                if (bar->Users()[i].userId == kKing) {
+                    const CRect row = bar->RowRect(i);
+                    const CPoint point(row.left + 40, row.top + row.Height() / 2);
+                    CPoint at = point;
+                    bar->ClientToScreen(&at);
+                    SetCursorPos(at.x, at.y - row.top); // high enough for the whole menu
+                    bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
+                }
+            EXPECT_TRUE(saved);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
