@@ -111,6 +111,7 @@ CMainFrameDlg::CMainFrameDlg(CWnd* parent) : CDialogBase(kTemplate, parent)
 
 CMainFrameDlg::~CMainFrameDlg()
 {
+    InstallRoomHost(false);
     m_crossProcess.reset();
     FreeFrameBitmaps();
 }

@@ -120,6 +120,8 @@ public:
     // Room entry: 1 when the room window is connected and shown.
     int EnterRoom(const RoomEntryRequest& request);
     int CreateRoomWindow(LONG kind, LONG partner);
+    // The room windows reach the main window through it from their first one on.
+    void InstallRoomHost(bool install);
     void CloseRoomWindow();
     void EnterRoomById(DWORD roomId);
     void EnterRandomRoom();

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -235,7 +236,7 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
             main.EnterRoomById(kRoom);
             ASSERT_TRUE(uitest::PumpUntil([&] { return right.Ran(); }, kWaitMs));
             EXPECT_TRUE(wrong.Ran()) << "a wrong password is asked again";
-            EXPECT_TRUE(world.server().WaitMembers(kRoom, 1, kWaitMs));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kRoom).empty(); }, kWaitMs));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -309,6 +310,47 @@ TEST(LanmoorRoomManagement, PictureOfTheOwnersMenu)
                     bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
                 }
             EXPECT_TRUE(saved);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+TEST(LanmoorRoomManagement, TheServerMovesTheViewerToARoomOnlyTheHallKnows)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        constexpr int32_t kUnlisted = 10019;
+        fake::FakeRoom unlisted;
+        unlisted.roomId = kUnlisted;
+        unlisted.name = "未列出的房间";
+        unlisted.address = world.server().address();
+        unlisted.port = world.server().port();
+        unlisted.roomKind = 1;
+        unlisted.partnerId = 1;
+        app.hall().SetTextQueryRooms({unlisted});
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            auto move = [&](int32_t target) {
+                std::string record(12, '\0');
+                const int32_t values[3] = {kRoom, target, 1};
+                std::memcpy(record.data(), values, sizeof values);
+                return world.server().PushItemToUser(self, 19, record);
+            };
+            ASSERT_TRUE(move(0));
+            EXPECT_TRUE(WaitRow(room, u"转移房间，房间号码错误"));
+            ASSERT_TRUE(move(kUnlisted));
+            // The hall is asked where the room is.
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kUnlisted;
+            }, kWaitMs));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kUnlisted).empty(); }, kWaitMs));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
