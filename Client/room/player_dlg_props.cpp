@@ -140,7 +140,7 @@ void CPlayerDlg::OnRoomPackageResult(const BYTE* json, size_t size)
 }
 
 // What a present to the viewer adds to: the balance, the second currency,
-// the money value, a counter, the experience or a package.
+// the money value, the experience or a package.
 void CPlayerDlg::GrowOwnValue(int what, LONG amount, LONG propId)
 {
     HallUserRecord& own = g_GlobalData.CurrentUser;
@@ -151,7 +151,7 @@ void CPlayerDlg::GrowOwnValue(int what, LONG amount, LONG propId)
         break;
     case 1: own.coins += amount; break;
     case 2: own.money += amount; break;
-    case 3: own.tag19 += amount; break; // the hall record's counter
+    case 3: break; // a counter our hall record does not keep
     case 4: own.experience += amount; break;
     case 5: GrowPackageCount(propId, amount); break;
     }
