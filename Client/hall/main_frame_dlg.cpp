@@ -112,6 +112,7 @@ CMainFrameDlg::CMainFrameDlg(CWnd* parent) : CDialogBase(kTemplate, parent)
 
 CMainFrameDlg::~CMainFrameDlg()
 {
+    InstallRoomHost(false);
     m_crossProcess.reset();
     FreeFrameBitmaps();
 }
@@ -160,7 +161,6 @@ void CMainFrameDlg::FreeFrameBitmaps()
 BOOL CMainFrameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetRoomHost(&m_roomHost);
     const CString& title = g_GlobalData.FrameName;
     SetWindowText(title);
     SetTitleText(title);
@@ -464,7 +464,6 @@ void CMainFrameDlg::OnDestroy()
     m_downloads.DeleteAll();
     CDialogBase::OnDestroy();
     m_trayIcon.RemoveIcon();
-    SetRoomHost(nullptr);
     FreeFrameBitmaps();
     EmptyTempFolder();
 }

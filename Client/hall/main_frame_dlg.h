@@ -5,7 +5,6 @@
 // Hall panes, the user panel and room windows join it in later steps.
 #pragma once
 
-#include "main_frame_room_host.h"
 #include "adv_static.h"
 #include "carrow.h"
 #include "carrow_sink.h"
@@ -121,6 +120,8 @@ public:
     // Room entry: 1 when the room window is connected and shown.
     int EnterRoom(const RoomEntryRequest& request);
     int CreateRoomWindow(LONG kind, LONG partner);
+    // The room windows reach the main window through it from their first one on.
+    void InstallRoomHost(bool install);
     void CloseRoomWindow();
     void EnterRoomById(DWORD roomId);
     void EnterRandomRoom();
@@ -263,7 +264,6 @@ private:
     HWND m_hLoginRequester = nullptr;
     HWND m_hWaitingRequester = nullptr;
     CCarrow* m_pCarrow = nullptr;
-    CMainFrameRoomHost m_roomHost{*this};
     CZWTrayIcon m_trayIcon;
     CTrayTipWnd m_trayTip;
     CLoginConnector m_connector;

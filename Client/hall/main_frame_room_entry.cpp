@@ -12,7 +12,9 @@
 #include "dialog_waitting.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "html_messages.h"
 #include "room_entry_rules.h"
+#include "room_host.h"
 #include "room_messages.h"
 #include "room_windows.h"
 #include "user_rights.h"
@@ -41,6 +43,40 @@ private:
     CPlayerDlg* m_room;
 };
 
+// What the room window asks of the main window. A move to another room is
+// posted: the room window asking may be the one the entry replaces.
+class CMainFrameRoomHost : public IRoomHost {
+public:
+    CMainFrameDlg* main = nullptr;
+
+    CWnd* MainWindow() override { return main; }
+    void ShowRecentRooms() override
+    {
+        if (main && main->m_leftView.GetSafeHwnd())
+            main->m_leftView.UpdateRecentPage();
+    }
+    DWORD GetLinkServerIp(LONG roomId, DWORD addressTried) override
+    {
+        return main ? main->GetLinkServerIp(static_cast<DWORD>(roomId), addressTried) : 0;
+    }
+    void MoveToRoom(LONG roomId, DWORD, LONG, LONG, LONG) override { Enter(roomId); }
+    void RequestRoomText(LONG roomId) override { Enter(roomId); }
+
+private:
+    // The main window looks the room up again and asks the hall when it is not listed.
+    void Enter(LONG roomId)
+    {
+        if (main && main->GetSafeHwnd())
+            main->PostMessage(WM_EXTERNAL_ENTER_ROOM, static_cast<WPARAM>(roomId), 0);
+    }
+};
+
+CMainFrameRoomHost& RoomHost()
+{
+    static CMainFrameRoomHost host;
+    return host;
+}
+
 std::vector<HallRoomRecord> HallRooms() { return CopyHallRooms(g_GlobalData); }
 
 LONG OwnInvisible() { return CUserRights::IsInvisible(g_GlobalData.CurrentUser.roleWord); }
@@ -56,8 +92,15 @@ const bool kQuestionInstalled = [] {
 
 void CMainFrameDlg::SetRoomRandomSource(std::function<unsigned()> random) { RandomSource() = std::move(random); }
 
+void CMainFrameDlg::InstallRoomHost(bool install)
+{
+    RoomHost().main = install ? this : nullptr;
+    SetRoomHost(install ? &RoomHost() : nullptr);
+}
+
 int CMainFrameDlg::CreateRoomWindow(LONG kind, LONG partner)
 {
+    InstallRoomHost(true);
     if (m_pRoomDlg && m_pRoomDlg->GetRoomKind() != kind)
         CloseRoomWindow();
     if (m_pRoomDlg) {

@@ -26,16 +26,6 @@ constexpr UINT_PTR kMenuTimer = 100;
 constexpr UINT kMenuDelayMs = 500;
 constexpr UINT WM_SHOW_SETTINGS = WM_USER + 512;
 
-const MenuTemplateRegistration kUserMenus(IDR_USER_MENU,
-                                          {{MF_POPUP, 0, u"0", {}},
-                                           {MF_POPUP, 0, u"1", {}},
-                                           {MF_POPUP, 0, u"2", {}},
-                                           {MF_POPUP, 0, u"USERINFO",
-                                            {{MF_STRING, ID_USER_SWITCH, u"换号登录"},
-                                             {MF_STRING, ID_USER_PROFILE, u"个人资料"},
-                                             {MF_SEPARATOR, 0, nullptr},
-                                             {MF_STRING, ID_USER_HIDE, u"隐藏身份"}}}});
-
 struct PanelButton {
     UINT id;
     const char16_t* tip;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "skin_manager.h" // CAnimatedGif
+#include "room_menus.h" // the user menu resource and its USERINFO items
 #include "skin_button_ex.h"
 #include "state_bar.h"
 #include "user_info_popup.h"
@@ -14,9 +15,7 @@
 constexpr UINT IDC_USER_NAME = 65043, IDC_USER_LOGIN = 65041, IDC_USER_REGISTER = 65042, IDC_USER_DOTMONEY = 65044,
                IDC_USER_BEANS = 65048, IDC_USER_SAFE_BOX = 65046, IDC_USER_EXCHANGE = 65049,
                IDC_USER_SETTINGS = 65058, IDC_USER_UPGRADE = 65072, IDC_USER_GO_LIVE = 65065;
-constexpr UINT ID_USER_SWITCH = 33018, ID_USER_PROFILE = 33019, ID_USER_HIDE = 33020;
 constexpr UINT ID_USER_SCORE_TO_TICKETS = 65056, ID_USER_SCORE_TO_MONEY = 65057, ID_USER_TICKETS_TO_BEANS = 65073;
-constexpr int IDR_USER_MENU = 278;
 
 // Set while a login dialog opened from the user panel runs.
 extern BOOL g_bLoginFromUserPanel;

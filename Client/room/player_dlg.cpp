@@ -3,7 +3,9 @@
 #include "player_dlg.h"
 
 #include "chat_view.h"
+#include "chat_rich_edit.h"
 #include "client_app.h"
+#include "room_menus.h"
 #include "room_frame_geometry.h"
 #include "room_messages.h"
 #include "room_timers.h"
@@ -55,6 +57,27 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_MESSAGE(WM_ROOM_NOTIFY, OnRoomNotice)
     ON_MESSAGE(WM_ROOM_TEXT_NOTIFY, OnRoomTextNotice)
     ON_MESSAGE(WM_ADD_CHAT_RECORD, OnAddChatRecord)
+    ON_MESSAGE(WM_ROOM_MUTED, OnMutedMsg)
+    ON_MESSAGE(WM_ROOM_TRANSFER_TO, OnTransferTo)
+    ON_MESSAGE(WM_ROOM_TRANSFER_RESULT, OnTransferResult)
+    ON_MESSAGE(WM_ROOM_PASSWORD_RESULT, OnPasswordResult)
+    ON_MESSAGE(WM_ROOM_LOGGED_ELSEWHERE, OnLoggedElsewhere)
+    ON_MESSAGE(WM_ROOM_SYNC_790, OnUserLookupReply)
+    ON_MESSAGE(WM_ROOM_CONNECT_ERROR, OnConnectError)
+    ON_MESSAGE(WM_ROOM_CHANGE_SERVER, OnChangeServerLater)
+    ON_MESSAGE(WM_ROOM_TREASURE_POOL, OnTreasurePoolMsg)
+    ON_MESSAGE(WM_ROOM_NOTIFY_794, OnGuestCount)
+    ON_MESSAGE(WM_ROOM_USER_795, OnUserRankMsg)
+    ON_MESSAGE(WM_ROOM_TEXT_796, OnIgnored)
+    ON_MESSAGE(WM_ROOM_NOTIFY_798, OnServerTimer)
+    ON_MESSAGE(WM_CLOSE_ROOM_POPUP, OnCloseRoomPopup)
+    ON_MESSAGE(WM_AV_PANEL_COMMAND, OnAVPanelCommand)
+    ON_MESSAGE(WM_STAGE_RES_DONE, OnStageResDone)
+    ON_MESSAGE(WM_STAGE_RES_FAILED, OnStageResFailedMsg)
+    ON_MESSAGE(WM_IP_LOCATION_FOUND, OnIpLocationFound)
+    ON_MESSAGE(WM_IP_LOCATION_FAILED, OnIpLocationFailed)
+    ON_MESSAGE(WM_USER_CONTEXT_MENU, OnUserMenu)
+    ON_MESSAGE(WM_USER_MENU_CLOSED, OnPrivateMicUserMenu)
 END_MESSAGE_MAP()
 
 CPlayerDlg::CPlayerDlg() : CDialogPopup(kTemplate, nullptr)
@@ -104,6 +127,18 @@ BOOL CPlayerDlg::OnInitDialog()
     }
     OnLanguageChanged();
     m_connection.Create(&m_link);
+    // The lookup's answers are sent from its thread; once the window lets go
+    // of its handle they are dropped instead of waiting for it.
+    auto window = std::make_shared<std::atomic<HWND>>(GetSafeHwnd());
+    m_ipWindow = window;
+    m_ipLookup = std::make_unique<CRoomIpLookup>(*this, [window](UINT message, IpLookupResult* record) {
+        while (HWND hwnd = window->load()) {
+            DWORD_PTR result = 0;
+            if (::SendMessageTimeoutW(hwnd, message, 0, reinterpret_cast<LPARAM>(record), 0, 100, &result) ||
+                !::IsWindow(hwnd))
+                return;
+        }
+    });
     return TRUE;
 }
 
@@ -145,8 +180,24 @@ void CPlayerDlg::SetEmbedded(CWnd* parent, int embedded)
 
 BOOL CPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) == ID_ROOM_FULL_MODE && lParam == 0) {
+    const UINT id = LOWORD(wParam);
+    if (id == ID_ROOM_FULL_MODE && lParam == 0) {
         ToggleFullMode();
+        return TRUE;
+    }
+    if (id == ID_ROOM_SETTINGS_MENU) {
+        CRect button;
+        if (CWnd* control = GetDlgItem(ID_ROOM_SETTINGS_MENU))
+            control->GetWindowRect(&button);
+        ShowRoomSettingsMenu(button.left, button.bottom);
+        return TRUE;
+    }
+    if (lParam == 0 && IsRoomMenuCommandId(id)) {
+        RunRoomMenuCommand(id);
+        return TRUE;
+    }
+    if (lParam == 0 && IsUserMenuCommandId(id)) {
+        RunUserMenuCommand(id);
         return TRUE;
     }
     return CDialogPopup::OnCommand(wParam, lParam);
@@ -324,6 +375,9 @@ void CPlayerDlg::OnDestroy()
     m_carShows.clear();
     StopRoomTimer(room_timers::kCars);
     StopIpLookup();
+    if (m_ipWindow)
+        m_ipWindow->store(nullptr);
+    m_ipLookup.reset();
     ResetMicState();
     m_giftRecordA.reset();
     m_giftRecordB.reset();

@@ -5,27 +5,55 @@
 // place the panels.
 #pragma once
 
+#include "catalogue_chunks.h"
 #include "chat_msg_record.h"
 #include "chat_send_bytes.h"
 #include "dialog_popup.h"
+#include "dialog_set_pwd.h"
+#include "dialog_transfer.h"
 #include "gift_broadcast_line.h"
+#include "prop_result_json.h"
+#include "room_chat_settings.h"
 #include "room_connection.h"
+#include "room_ip_lookup.h"
+#include "room_management_target.h"
 #include "room_notice.h"
 #include "room_window_link.h"
+#include "user_menu_model.h"
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class CChatView;
 class CWndUserBar;
+class CDialogPriMgr;
 
 constexpr UINT IDD_PLAYER = 274;
 constexpr int kDefaultRoomPort = 1600;
 constexpr int kDefaultAVPort = 17600;
 
-class CPlayerDlg : public CDialogPopup {
+// The dialogs of panels still to come: the window names what it opens.
+enum class LaterDialog {
+    Greetings,       // 32991 "设置问候语"
+    RoomManagers,    // 33059 "设置管理员"
+    RoomGame,        // 33080
+    RoomNotice,      // 33060 "充值公告设置"
+    RoomName,        // 33082 "修改房间的名字和图片"
+    Blacklist,       // 33078
+    MessageProp,     // 33069 "赠言道具"
+    UserCard,        // 32954
+    CardGame,        // 33065
+};
+
+class CPlayerDlg : public CDialogPopup,
+                   public IRoomManagementTarget,
+                   public IIpLookupOwner,
+                   public IRoomSettingsHost,
+                   public IRoomTransferHost,
+                   public IRoomPasswordSender {
     DECLARE_DYNAMIC(CPlayerDlg)
 public:
     static const DialogResource kTemplate;
@@ -71,9 +99,9 @@ public:
     }
     LONG FindUserIdByName(const CString& name, int a) const;
     int GetUserList(LONG* ids, int count) const;
-    void ShowSystemText(const CString& text);
+    void ShowSystemText(const CString& text) override;
     void ShowSystemText12(const CString& text);
-    void ShowSystemMessage(const CString& text, int kind);
+    void ShowSystemMessage(const CString& text, int kind) override;
     void FlashIfInactive();
     void RequestLogin() {}
     // body: 12 bytes.
@@ -86,7 +114,7 @@ public:
     void SendRoomGreeting(const RoomUserRecord& entered);
     void AutoOnMic(int on);
     void SetRoomKind(LONG kind) { m_nRoomKind = kind; }
-    LONG GetRoomKind() const { return m_nRoomKind; }
+    int GetRoomKind() const override { return m_nRoomKind; }
     void SetPartnerId(LONG partner) { m_nPartnerId = partner; }
     LONG GetPartnerId() const { return m_nPartnerId; }
     LONG GetManagerId() const { return m_nManagerId; }
@@ -104,6 +132,16 @@ public:
     LONG GetAVPort() const { return m_nAVPort; }
 
     CRoomConnection& GetConnection() { return m_connection; }
+    // The user the last user menu was opened for.
+    const RoomUserRecord& GetMenuTarget() const { return m_menuTarget; }
+    // What the user menu's rules know of the room and the viewer now.
+    UserMenuContext MakeMenuContext() const;
+    CRoomIpLookup* GetIpLookup() const { return m_ipLookup.get(); }
+    // The dialogs of later panels opened so far, in order (their stand-in).
+    const std::vector<std::pair<LaterDialog, LONG>>& LaterDialogsOpened() const { return m_laterDialogs; }
+    int IsMuted() const { return m_bMuted; }
+    // The users admitted to watch the viewer's private mic.
+    std::vector<RoomUserRecord>& Watchers() { return m_watchers; }
     CChatView* GetChatView() const { return m_pChatView; }
     CWndUserBar* GetUserBar() const { return m_pUserBar; }
 
@@ -113,8 +151,9 @@ public:
     virtual void ResetRoom(int full) {}
     virtual void ResetPanelHeight(int flag);
     virtual void OnUserListChanged(int a, int relayout);
-    virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) {}
-    virtual LONG GetMicUserId(int seat) { return 0; }
+    virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
+    // The user on public seat 1 to 3; none while the seats are not built.
+    LONG GetMicUserId(int seat) const override { return 0; }
     virtual void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) {}
     virtual void OnUserLeft(WPARAM a, LONG userId) {}
     virtual void AddRoomChat(const RoomChatRecord* record);
@@ -139,8 +178,99 @@ public:
     virtual void ReleaseAVEngine() {}
     virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) {}
     virtual void ResetAVServerFailures() {}
-    virtual void StopIpLookup() {}
+    virtual void StopIpLookup();
     virtual void ResetMicState() {}
+
+    // Notices whose panels come later: each reaches its operation.
+    virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) {}
+    virtual void AddManagerPresent(LONGLONG value) {}
+    virtual void OnMicConsentItem(LONG userId) {}
+    virtual void OnHostMicEvent(const MicRequestRecord& record, int flag) {}
+    virtual void AskMicConsent(LONG requesterId) {}
+    virtual void OnAVServerList(const BYTE* payload, size_t size) {}
+    virtual void SetTreasureBoxCount(LONG count) {}
+    virtual void SetTreasurePool(LONG value) {}
+    virtual void OnRoomItem28(const BYTE* payload) {}
+    virtual void OnGrabStarState(LONG a, LONG b) {}
+    virtual void ShowGrabStar(LONG a, LONG b) {}
+    virtual void OnStarPropListChanged() {}
+    virtual void AddHornMessage(const BYTE* record) {}
+    virtual void AddGiftShowLine(const CString& text) {}
+    virtual void AddFlashShow(const CString& movie, int width, int height, int lifetimeMs) {}
+    virtual void ShowNextFlash() {}
+    virtual void PlayCarAnimation(LONG carNumber) {}
+    virtual void OnCarEntrance(const BYTE* record) {}
+    virtual void OnPackageSendResult(const PackageResult& result) {}
+    virtual void OnPackageGift(const PackageResult& result, int own) {}
+    virtual void ShowPackageStars(const PackageResult& result) {}
+    virtual void SetSpecialPackageLeft(LONG count) {}
+    virtual void OnSpecialPackageUsed(int flag) {}
+    virtual void ShowTempNotice(const PackageResult& result, const CString& senderName) {}
+    virtual void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) {}
+    virtual void AddHornBarRecord(const BYTE* record, int kind) {}
+    virtual void SetCountdown(LONG remaining) {}
+    virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
+    virtual void OnMicDown() {}
+    virtual void OnPrivateMicVideo(int kind, LONG userId) {}
+    virtual void OnCatalogueComplete();
+    virtual void OnStageResFailed(WPARAM a, LPARAM b);
+    virtual void StartPrivateChat(int flag) {}
+    virtual void SelectUserRow(LONG userId);
+    virtual void NotifyPriMgrDialog(LONG userId);
+    virtual void BlockAutoReply(LONG userId) {}
+    // The dialogs of later panels; the stand-in writes down what was asked.
+    virtual void OpenLaterDialog(LaterDialog which, LONG value) { m_laterDialogs.push_back({which, value}); }
+    void ShowRoomManagerDialog(LONG userId);
+
+    // The user menu and the room settings menu.
+    afx_msg LRESULT OnUserMenu(WPARAM, LPARAM record);
+    afx_msg LRESULT OnPrivateMicUserMenu(WPARAM, LPARAM record);
+    void ShowRoomSettingsMenu(int x, int y);
+    // Whether an item of the room settings menu is enabled for the viewer now.
+    bool IsRoomMenuItemEnabled(UINT id) const;
+
+    // What the management commands and results reach.
+    RoomViewer GetViewer() const override;
+    CString GetViewerNick() const override;
+    DWORD GetViewerExtraFlags() const override;
+    LONG GetCurrentRoomId() const override { return m_connection.GetRoomId(); }
+    const RoomUserRecord* FindUser(LONG userId) const override;
+    bool Confirm(const CString& text) override { return AskQuestion(text); }
+    void CopyToClipboard(const CString& text) override;
+    void KickUser(const UserCommandRecord& record) override;
+    void MuteUser(const UserCommandRecord& record) override;
+    void UnmuteUser(const UnmuteCommandRecord& record) override;
+    void MicRequest(const MicRequestRecord& record) override;
+    void SetManager(LONG targetId, LONG operation) override { m_connection.SetManager(targetId, operation); }
+    void SetTempManager(LONG operation, LONG targetId) override { m_connection.SetTempManager(operation, targetId); }
+    void AddToBlacklist(LONG targetId, LONG operation) override { m_connection.AddToBlacklist(targetId, operation); }
+    void QueryUserIp(LONG targetId) override { m_connection.QueryUserIp(targetId); }
+    void SetInvisible(LONG on) override { m_connection.SetInvisible(on); }
+    void ApplyRoleChange(LONG userId, int changeCode) override;
+    void ClearUserMicState(LONG userId) override { m_connection.ClearUserMicState(userId); }
+    void SetUserFlags(LONG userId, DWORD clear, DWORD set) override;
+    void SetInvisibleMark(LONG userId, bool on) override;
+    void OnUserLeft(LONG userId) override { OnUserLeft(0, userId); }
+    void OnUserEntered(const RoomUserRecord& record) override { OnUserEntered(record, 0, 1); }
+    void RemoveMicQueueUser(const RoomUserRecord& record) override {}
+    void SetViewerInvisibleBit(bool on) override;
+    void UpdateOnlineState() override {}
+    void StoreFirstBalance(LONG value) override;
+    void StoreSecondBalance(LONG value) override;
+    LONG GetFirstBalance() const override;
+    void OnBalanceChanged() override {}
+    void ShowStageBarBalances(LONG first, LONG second) override {}
+    bool HasHornDialog() const override { return false; }
+    // The room chat settings dialog's host.
+    RoomChatSettings GetRoomSettings() const override;
+    void SetRoomSettings(const RoomChatSettings& settings) override { m_connection.SetRoomSettings(&settings); }
+    void SetRoomTime(const RoomTimeRecord& record) override { m_connection.SetRoomTime(&record); }
+    void ApplyRoomSettings() override { OnRoomSettingsStored(0, 0); }
+    bool IsRoomManagerViewer() const override;
+    // The transfer and password dialogs' host.
+    LONG GetRoomId() const override { return m_connection.GetRoomId(); }
+    void TransferUsers(LONG sourceRoom, LONG targetRoom) override { m_connection.TransferUsers(sourceRoom, targetRoom); }
+    LONG SetRoomPassword(const char* data, LONG length, LONG roomId) override;
 
     // The skinned frame's hooks.
     void DrawCaptionText(CDC* dc, int x, int y) override;
@@ -194,6 +324,25 @@ protected:
     afx_msg LRESULT OnRoomNotice(WPARAM type, LPARAM notice);
     afx_msg LRESULT OnRoomTextNotice(WPARAM type, LPARAM notice);
     afx_msg LRESULT OnAddChatRecord(WPARAM, LPARAM record);
+    // The connection's direct messages.
+    afx_msg LRESULT OnMutedMsg(WPARAM result, LPARAM);
+    afx_msg LRESULT OnTransferTo(WPARAM roomId, LPARAM);
+    afx_msg LRESULT OnTransferResult(WPARAM result, LPARAM);
+    afx_msg LRESULT OnPasswordResult(WPARAM result, LPARAM);
+    afx_msg LRESULT OnLoggedElsewhere(WPARAM, LPARAM);
+    afx_msg LRESULT OnUserLookupReply(WPARAM error, LPARAM record);
+    afx_msg LRESULT OnConnectError(WPARAM code, LPARAM roomId);
+    afx_msg LRESULT OnChangeServerLater(WPARAM code, LPARAM roomId);
+    afx_msg LRESULT OnTreasurePoolMsg(WPARAM value, LPARAM);
+    afx_msg LRESULT OnGuestCount(WPARAM, LPARAM count);
+    afx_msg LRESULT OnUserRankMsg(WPARAM kind, LPARAM record);
+    afx_msg LRESULT OnServerTimer(WPARAM value, LPARAM remaining);
+    afx_msg LRESULT OnCloseRoomPopup(WPARAM, LPARAM) { return 0; } // no horn dialog yet
+    afx_msg LRESULT OnAVPanelCommand(WPARAM a, LPARAM b);
+    afx_msg LRESULT OnStageResDone(WPARAM, LPARAM);
+    afx_msg LRESULT OnStageResFailedMsg(WPARAM a, LPARAM b);
+    afx_msg LRESULT OnIpLocationFound(WPARAM, LPARAM record);
+    afx_msg LRESULT OnIpLocationFailed(WPARAM, LPARAM record);
     DECLARE_MESSAGE_MAP()
 
     CRoomConnection m_connection;
@@ -201,6 +350,29 @@ protected:
     bool AskQuestion(const CString& text);
     // The notices the window handles itself.
     void OnRoomEntered(const BYTE* payload, size_t size);
+    void OnKickNotice(const BYTE* payload, size_t size);
+    void OnMuteNotice(const BYTE* payload, size_t size);
+    void OnUnmuteNotice(const BYTE* payload, size_t size);
+    void OnMicRequestResult(const BYTE* payload, size_t size);
+    void OnOwnPackageResult(const BYTE* payload, size_t size);
+    void OnRoomPackageResult(const BYTE* json, size_t size);
+    void OnActivityReward(const BYTE* record, size_t size);
+    void OnPackageCount(const BYTE* payload, size_t size);
+    void OnStarPropNotice(WPARAM type, const BYTE* payload, size_t size);
+    void OnGrabStarList(const BYTE* payload, size_t size, size_t countOffset);
+    void OnHornResult(const BYTE* payload, size_t size);
+    void OnHornNotice(const BYTE* payload, size_t size);
+    void OnTreasureBox(const BYTE* payload, size_t size);
+    void OnCarNotice(const BYTE* payload, size_t size, LONG extra);
+    void OnCatalogueVersion(const BYTE* payload, size_t size);
+    void OnCategoryList(const BYTE* payload, size_t size);
+    void OnCatalogueChunk(const BYTE* payload, size_t size);
+    // A user of the room's table; the name is empty for someone invisible.
+    CString VisibleNameOf(LONG userId) const;
+    void ApplyLevelRule(LONG userId, const PackageResult& result);
+    void RunUserMenuCommand(UINT id);
+    void RunRoomMenuCommand(UINT id);
+    void GrowOwnValue(int what, LONG amount, LONG propId);
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
@@ -218,6 +390,18 @@ protected:
     DWORD m_dwAVServer = 0;
     LONG m_nAVPort = 0;
     int m_nLastCatalogueVersion = 0;
+    BYTE m_avParams[20] = {};
+    RoomUserRecord m_menuTarget{};
+    CatalogueChunks m_catalogueChunks;
+    int m_bHoldsUpdaterMutex = 0;
+    std::vector<RoomUserRecord> m_watchers;
+    CDialogPriMgr* m_pPriMgr = nullptr; // while it runs
+    std::unique_ptr<CRoomIpLookup> m_ipLookup;
+    // The window the lookup's answers go to; cleared before the lookup goes.
+    std::shared_ptr<std::atomic<HWND>> m_ipWindow;
+    std::vector<std::pair<LaterDialog, LONG>> m_laterDialogs;
+    // Copies of table records handed out by FindUser; a node keeps its place.
+    mutable std::map<LONG, RoomUserRecord> m_foundUsers;
 
     int m_bEmbedded = 0;
     int m_bFullMode = 1;

@@ -16,12 +16,6 @@
 
 namespace {
 
-bool IsBigScreenKind(LONG kind) { return kind == 4 || kind == 6 || kind == 10 || kind == 11; }
-
-struct MicRequest {
-    LONG ownId, operation, seat, target;
-};
-
 } // namespace
 
 LONG CPlayerDlg::FindUserIdByName(const CString& name, int a) const
@@ -203,14 +197,12 @@ void CPlayerDlg::AutoOnMic(int on)
         if (on) {
             if (GetMicUserId(seat) != 0 || viewer.OwnMicSeatFlag != 0)
                 continue;
-            MicRequest request{own, 2, seat, own};
-            m_connection.MicRequest(&request);
+            MicRequest({own, kMicOpSeat, seat, own});
             StartRoomTimer(room_timers::kAutoMic, room_timers::kAutoMicMs);
             ShowSystemMessage(u"您已经自动上麦了，限时5分钟", -1);
             viewer.OwnMicSeatFlag = 1;
         } else if (GetMicUserId(seat) == own && viewer.OwnMicSeatFlag == 1) {
-            MicRequest request{own, 3, 0, own};
-            m_connection.MicRequest(&request);
+            MicRequest({own, kMicOpTakeOff, 0, own});
             viewer.OwnMicSeatFlag = 0;
         }
     }

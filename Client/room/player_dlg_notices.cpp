@@ -5,7 +5,9 @@
 
 #include "chat_view.h"
 #include "global_data.h"
+#include "management_results.h"
 #include "room_messages.h"
+#include "room_prop_state.h"
 #include "room_title_rules.h"
 #include "room_timers.h"
 #include "user_rights.h"
@@ -15,22 +17,12 @@
 
 namespace {
 
-enum NoticeType : WPARAM {
-    kRoomEntered = 1,
-    kRoomText = 2,
-    kChatLine = 4,
-    kUserUpdate = 13,
-    kKnownUserChanged = 19,
-    kBroadcast = 20,
-    kChatBurst = 21,
-};
-
 template <typename T>
-T ReadAt(const RoomNotice& n, size_t offset)
+T ReadAt(const BYTE* p, size_t size, size_t offset)
 {
     T value{};
-    if (offset + sizeof value <= static_cast<size_t>(n.length))
-        std::memcpy(&value, n.payload + offset, sizeof value);
+    if (offset + sizeof value <= size)
+        std::memcpy(&value, p + offset, sizeof value);
     return value;
 }
 
@@ -42,6 +34,10 @@ const T* PayloadAs(const RoomNotice& n)
     return static_cast<size_t>(n.length) >= sizeof(T) ? reinterpret_cast<const T*>(n.payload) : nullptr;
 }
 
+// Kinds of a chat line that have panels of their own.
+constexpr WORD kGiftKind = 260, kLatencyKind = 264, kPackageKind = 277;
+constexpr size_t kChatDataOffset = 32;
+
 } // namespace
 
 LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
@@ -49,36 +45,76 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
     auto* notice = reinterpret_cast<RoomNotice*>(lParam);
     if (!notice)
         return 0;
-    if (type == kChatBurst) {
+    if (type == 21) {
         StopRoomTimer(room_timers::kChatFlush);
         StartRoomTimer(room_timers::kChatFlush, room_timers::kChatFlushMs);
         return 0; // stays queued for the tick
     }
+    m_foundUsers.clear();
     const RoomNotice& n = *notice;
+    const BYTE* p = n.payload;
+    const size_t size = static_cast<size_t>(n.length);
+    auto read32 = [&](size_t offset) { return ReadAt<LONG>(p, size, offset); };
+    // A gift to the room's manager counts for the manager.
+    auto managerPresent = [&](const BYTE* gift, size_t giftSize) {
+        if (ReadAt<LONG>(gift, giftSize, 8) == m_nManagerId && giftSize >= 32)
+            AddManagerPresent(static_cast<LONGLONG>(static_cast<DWORD>(ReadAt<LONG>(gift, giftSize, 28))));
+    };
     switch (type) {
-    case kRoomEntered: OnRoomEntered(n.payload, static_cast<size_t>(n.length)); break;
-    case kRoomText:
+    case 1: OnRoomEntered(p, size); break;
+    case 2:
         if (const auto* record = PayloadAs<ChatMsgRecord>(n)) {
             if (record->kind == 15)
-                OpenRoomGame(n.payload);
+                OpenRoomGame(p);
             else
                 AddChatMessage(record, n.extra);
         }
         break;
-    case kChatLine:
+    case 3: OnKickNotice(p, size); break;
+    case 4:
         if (const auto* record = PayloadAs<RoomChatRecord>(n)) {
-            // Gifts (260), latency reports (264) and package results (277)
-            // have panels of their own, which come later.
-            const WORD kind = n.ChatKind();
-            if (kind != 260 && kind != 264 && kind != 277)
-                AddRoomChat(record);
+            const BYTE* data = p + kChatDataOffset;
+            const size_t dataSize = size - kChatDataOffset;
+            switch (n.ChatKind()) {
+            case kGiftKind:
+                OnGiftNotice(data, dataSize, read32(8), 1);
+                managerPresent(data, dataSize);
+                break;
+            case kPackageKind: OnRoomPackageResult(data, dataSize); break;
+            case kLatencyKind: break; // the host video bars come later
+            default: AddRoomChat(record);
+            }
         }
         break;
-    case kUserUpdate:
-        if (n.length >= 28)
-            m_connection.UpdateUserRecord(n.payload);
+    case 5:
+        OnGiftNotice(p, size, 0, 0);
+        managerPresent(p, size);
         break;
-    case kKnownUserChanged:
+    case 8: OnMuteNotice(p, size); break;
+    case 9: OnUnmuteNotice(p, size); break;
+    case 11: OnMicRequestResult(p, size); break;
+    case 12:
+        if (size >= sizeof(MicRequestRecord)) {
+            if (read32(4) == 1)
+                OnMicConsentItem(read32(0));
+            MicRequestRecord record;
+            std::memcpy(&record, p, sizeof record);
+            OnHostMicEvent(record, 1);
+        }
+        break;
+    case 13:
+        if (size >= 28)
+            m_connection.UpdateUserRecord(p);
+        break;
+    case 14: OnManagerResult(p, size, *this); break;
+    case 15:
+        if (m_ipLookup)
+            m_ipLookup->OnUserIpNotice(p, size);
+        break;
+    case 16: OnPointsResult(p, size, *this); break;
+    case 17: OnAVServerList(p, size); break;
+    case 18: OnHornPayment(p, size, *this); break;
+    case 19:
         if (const auto* record = PayloadAs<RoomUserRecord>(n); record && record->userId != 0) {
             int isNew = 0;
             if (m_connection.MergeUser(record, &isNew, n.extra, 0)) {
@@ -88,20 +124,58 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
             }
         }
         break;
-    case kBroadcast:
+    case 20:
         if (const auto* record = PayloadAs<ChatMsgRecord>(n))
             AddChatNotice(record, n.extra);
         break;
+    case 22: OnHornResult(p, size); break;
+    case 23: OnHornNotice(p, size); break;
+    case 24: OnInvisibleResult(p, size, *this); break;
+    case 25: break; // the room header's jackpot winner: no header yet
+    case 26: OnTreasureBox(p, size); break;
+    case 28: OnTempManagerResult(p, size, *this); break;
+    case 29: OnBlacklistResult(p, size, *this); break;
+    case 30: break; // the room header's box count: no header yet
+    case 31: OnCarNotice(p, size, n.extra); break;
+    case 32:
+        if (size >= sizeof m_avParams) {
+            std::memcpy(m_avParams, p, sizeof m_avParams);
+            ConnectAVEngine(m_connection.GetRoomId(), m_dwAVServer, m_nAVPort);
+        }
+        break;
+    case 36: OnRoomItem28(p); break;
+    case 37:
+    case 38:
+        if (const auto* record = PayloadAs<RoomUserRecord>(n))
+            OnUserRankChanged(*record, type == 37 ? 2 : 1);
+        break;
+    case 39: OnGrabStarState(read32(12), read32(16)); break;
+    case 40: OnOwnPackageResult(p, size); break;
+    case 41: OnGrabStarList(p, size, 20); break;
+    case 42: OnActivityReward(p, size); break;
+    case 43: OnPackageCount(p, size); break;
+    case 44:
+    case 45:
+    case 46: OnStarPropNotice(type, p, size); break;
+    case 47: OnGrabStarList(p, size, 12); break;
     }
     m_connection.ReleaseNotice(notice);
     return 0;
 }
 
-LRESULT CPlayerDlg::OnRoomTextNotice(WPARAM, LPARAM lParam)
+LRESULT CPlayerDlg::OnRoomTextNotice(WPARAM type, LPARAM lParam)
 {
-    // The catalogue's messages come with the gift bar.
-    if (auto* notice = reinterpret_cast<RoomNotice*>(lParam))
-        m_connection.ReleaseNotice(notice);
+    auto* notice = reinterpret_cast<RoomNotice*>(lParam);
+    if (!notice)
+        return 0;
+    const BYTE* p = notice->payload;
+    const size_t size = static_cast<size_t>(notice->length);
+    switch (type) {
+    case 33: OnCategoryList(p, size); break;
+    case 34: OnCatalogueVersion(p, size); break;
+    case 35: OnCatalogueChunk(p, size); break;
+    }
+    m_connection.ReleaseNotice(notice);
     return 0;
 }
 
@@ -127,11 +201,24 @@ void CPlayerDlg::OnRoomEntered(const BYTE* payload, size_t size)
         std::memcpy(&avPort, payload + 176, 2);
 
     SetRoomTitle(name, roomId);
+    RoomStarGrab& grab = g_RoomStarGrab();
+    grab.managerId = managerId;
+    grab.roomId = roomId;
+    grab.state.clear();
+    grab.value = 0;
     m_nRoomId = roomId;
     m_strRoomName = name;
     WCHAR managerName[32] = {};
     if (m_connection.GetUserInfo(managerId, managerName, nullptr, nullptr))
         SelectChatTarget(CString(managerName, 32).str().c_str(), managerId, 1, 1);
+    if (m_nRoomKind == 4 || m_nRoomKind == 6 || m_nRoomKind == 11) {
+        m_connection.GrabStarRequest24(managerId);
+        m_connection.GrabStarRequest25(managerId);
+        grab.current.clear();
+        grab.saved.clear();
+        const LONG request[3] = {static_cast<LONG>(g_GlobalData.CurrentUser.userId), managerId, roomId};
+        m_connection.GrabStarRequest31(roomId, reinterpret_cast<const char*>(request), sizeof request);
+    }
     const CString caption = FormatRoomCaption(m_nRoomKind, name);
     SetTitleText(caption);
     if (GetSafeHwnd()) {

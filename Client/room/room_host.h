@@ -16,6 +16,11 @@ public:
     virtual DWORD GetLinkServerIp(LONG roomId, DWORD addressTried) { return 0; }
     // Asks the hall server for another server; false without a hall client.
     virtual bool QueryRoomServer(LONG roomId, DWORD addressTried) { return false; }
+    // Moves the viewer to a room the hall lists: the room window hides and
+    // the main window enters the room.
+    virtual void MoveToRoom(LONG roomId, DWORD address, LONG port, LONG value, LONG invisible) {}
+    // Asks the hall client where a room is; the main window goes on with the answer.
+    virtual void RequestRoomText(LONG roomId) {}
 
 protected:
     ~IRoomHost() = default;

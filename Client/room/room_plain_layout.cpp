@@ -5,6 +5,7 @@
 #include "global_data.h"
 #include "room_frame_geometry.h"
 #include "room_viewer_state.h"
+#include "room_window_messages.h"
 #include "skin_manager.h"
 #include "user_rights.h"
 #include "wnd_user_bar.h"
@@ -15,6 +16,9 @@ BOOL CPlainRoomDlg::OnInitDialog()
     CreateChatView();
     m_pUserBar = new CWndUserBar;
     m_pUserBar->Create(this, kUserBarId);
+    m_settingsButton.Create(u"房间管理", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 80, 24), this,
+                            ID_ROOM_SETTINGS_MENU);
+    m_settingsButton.SetFont(&g_SkinManager.NormalFont, FALSE);
     RecalcLayout(1, 0);
     return TRUE;
 }
@@ -89,6 +93,10 @@ BOOL CPlainRoomDlg::RecalcLayout(int a, int b)
     const int right = inner.right - GetRightColumnWidth();
     m_pChatView->MoveWindow(inner.left, top, right - 4 - inner.left, inner.bottom - top);
     m_pUserBar->MoveWindow(right, top, inner.right - right, inner.bottom - top);
+    if (m_settingsButton.GetSafeHwnd()) {
+        const CRect header = HeaderRect();
+        m_settingsButton.MoveWindow(header.right - 12 - 80, header.top + (header.Height() - 24) / 2, 80, 24);
+    }
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 
 #include "player_dlg.h"
 #include "room_chat_host.h"
+#include "zw_dlg_btn.h"
 
 #include <memory>
 
@@ -26,4 +27,5 @@ private:
 
     // What the chat view asks of this window.
     CRoomChatHost m_chatHost{*this};
+    CZWDlgBtn m_settingsButton; // "房间管理": the room settings menu
 };

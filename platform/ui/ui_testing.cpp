@@ -102,7 +102,8 @@ void Wheel(CWnd* window, CPoint point, int delta)
 
 void Key(CWnd* window, UINT vk, char16_t text)
 {
-    QWidget* target = QApplication::focusWidget();
+    // A shown menu or popup takes the keyboard first, as it does for the user.
+    QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
     if (window)
         if (WindowHost* h = HostOf(window->m_hWnd); h && h->Widget()) {
             // The widget inside the window that has the focus, as a keyboard reaches it.

@@ -25,8 +25,8 @@ void Click(CWnd* window, CPoint point);
 void MouseLeave(CWnd* window);
 // A turn of the wheel over a point of the window (120 a notch, up positive).
 void Wheel(CWnd* window, CPoint point, int delta);
-// A key press and release at the focus window, or at the given window (its
-// focused inner part, as a keyboard reaches it).
+// A key press and release at the shown menu or the focus window, or at the
+// given window (its focused inner part, as a keyboard reaches it).
 void Key(CWnd* window, UINT virtualKey, char16_t text = 0);
 // Pixels of the window's backing image (what its DCs drew), as COLORREF.
 COLORREF BackingPixel(CWnd* window, int x, int y);

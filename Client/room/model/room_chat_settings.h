@@ -3,16 +3,10 @@
 #pragma once
 
 #include "cstring.h"
+#include "room_session_records.h" // RoomChatSettings, as the room connection keeps it
 #include "wintypes.h"
 
 #pragma pack(push, 1)
-struct RoomChatSettings {
-    BYTE carried[8]; // as received; the client changes nothing here
-    DWORD options;   // RoomOption bits
-    LONG interval;   // least seconds between two lines, while kNonVipMaySpeak is set
-};
-static_assert(sizeof(RoomChatSettings) == 16);
-
 struct RoomTimeRecord {
     WORD size;       // always 16
     WORD subCommand; // 0 switch an option, 1 set the speaking interval

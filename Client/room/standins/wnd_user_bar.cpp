@@ -2,6 +2,7 @@
 
 #include "dc_scopes.h"
 #include "global_data.h"
+#include "chat_rich_edit.h"
 #include "room_window_messages.h"
 #include "skin_manager.h"
 #include "user_rights.h"
@@ -11,6 +12,7 @@
 BEGIN_MESSAGE_MAP(CWndUserBar, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
+    ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -41,6 +43,19 @@ void CWndUserBar::AddUser(const RoomUserRecord& record)
         m_users.push_back(record);
     if (g_GlobalData.IsCurrentUserId(static_cast<DWORD>(record.userId)))
         g_GlobalData.SetOwnRoomUser(&record);
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CWndUserBar::UpdateUser(const RoomUserRecord& record)
+{
+    if (std::any_of(m_users.begin(), m_users.end(), [&](const RoomUserRecord& u) { return u.userId == record.userId; }))
+        AddUser(record);
+}
+
+void CWndUserBar::SelectUserById(LONG userId)
+{
+    m_nSelected = userId;
     if (GetSafeHwnd())
         Invalidate(FALSE);
 }
@@ -85,6 +100,35 @@ int CWndUserBar::GetUserIds(LONG* ids, int count) const
     return n;
 }
 
+int CWndUserBar::RowAt(CPoint point) const
+{
+    const int first = kTitleHeight + 4;
+    if (point.y < first)
+        return -1;
+    const size_t row = static_cast<size_t>((point.y - first) / kRowHeight);
+    return row < m_users.size() ? static_cast<int>(row) : -1;
+}
+
+CRect CWndUserBar::RowRect(size_t index) const
+{
+    CRect rc;
+    GetClientRect(&rc);
+    const int top = rc.top + kTitleHeight + 4 + static_cast<int>(index) * kRowHeight;
+    return CRect(rc.left, top, rc.right, top + kRowHeight);
+}
+
+// The room window opens the user menu for the row's user, from a copy.
+void CWndUserBar::OnRButtonDown(UINT, CPoint point)
+{
+    const int row = RowAt(point);
+    if (row < 0)
+        return;
+    SelectUserById(m_users[static_cast<size_t>(row)].userId);
+    const RoomUserRecord copy = m_users[static_cast<size_t>(row)];
+    if (CWnd* room = GetParent())
+        room->SendMessage(WM_USER_CONTEXT_MENU, 0, reinterpret_cast<LPARAM>(&copy));
+}
+
 void CWndUserBar::OnPaint()
 {
     CPaintDC dc(this);
@@ -105,6 +149,8 @@ void CWndUserBar::OnPaint()
     int y = rc.top + kTitleHeight + 4;
     for (size_t i = 0; i < m_users.size() && y < rc.bottom; ++i, y += kRowHeight) {
         const bool own = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(m_users[i].userId)) != 0;
+        if (m_users[i].userId == m_nSelected)
+            dc.FillSolidRect(rc.left + 2, y, rc.Width() - 4, kRowHeight, g_SkinManager.PanelColor);
         dc.SetTextColor(own ? g_SkinManager.BlueTextColor : g_SkinManager.ItemTextColor);
         CRect row(rc.left + 12, y, rc.right - 8, y + kRowHeight);
         dc.DrawText(RowText(i), &row, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);

@@ -3,6 +3,7 @@
 #include "picture_kit.h"
 
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QString>
 
 #include <cstdio>
@@ -32,6 +33,32 @@ void DrawPin(QPainter& p, QRect r, bool pushedIn, QColor ink)
     p.drawLine(QPointF(c.x(), c.y() - 2), QPointF(c.x(), c.y() + 8));
 }
 
+// The private-mic request: a microphone in a soft circle, 54 pixels, with
+// a transparent surround.
+QImage NeedAgreePicture()
+{
+    QImage image(54, 54, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QRadialGradient glow(QPointF(27, 24), 30);
+    glow.setColorAt(0, QColor(0xFF, 0xE2, 0x8A));
+    glow.setColorAt(1, QColor(0xF0, 0xA8, 0x30));
+    p.setPen(QPen(QColor(0xC9, 0x85, 0x1C), 1.5));
+    p.setBrush(glow);
+    p.drawEllipse(QRectF(2, 2, 50, 50));
+    const QColor ink(0x6A, 0x3C, 0x08);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRoundedRect(QRectF(21, 11, 12, 21), 6, 6);
+    p.setPen(QPen(ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(16, 18, 22, 20), 200 * 16, 140 * 16);
+    p.drawLine(QPointF(27, 38), QPointF(27, 43));
+    p.drawLine(QPointF(21, 43.5), QPointF(33, 43.5));
+    return image;
+}
+
 } // namespace
 
 void RoomPictures(const QString& dir)
@@ -52,4 +79,7 @@ void RoomPictures(const QString& dir)
     const QString path = dir + "/player_menu_btn.bmp";
     if (!pin.convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    const QString agree = dir + "/NeedAgree.png";
+    if (!NeedAgreePicture().save(agree, "PNG"))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(agree));
 }

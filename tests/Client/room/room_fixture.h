@@ -15,6 +15,7 @@
 #include "room_timers.h"
 #include "room_viewer_state.h"
 #include "room_windows.h"
+#include "user_menu_model.h"
 #include "skin_manager.h"
 #include "ui_testing.h"
 #include "wnd_user_bar.h"
@@ -50,6 +51,34 @@ public:
         chats.push_back({std::vector<BYTE>(bytes, bytes + length), roomId, target});
         return length <= 512 ? 1 : 0;
     }
+    LONG KickUser(const RoomUserCommand* record) override { return Keep("kick", record, 140); }
+    LONG MuteUser(const RoomUserCommand* record) override { return Keep("mute", record, 140); }
+    LONG UnmuteUser(const RoomUnmuteCommand* record) override { return Keep("unmute", record, 148); }
+    LONG SetRoomPassword(const char* text, LONG length, LONG roomId) override
+    {
+        requests.push_back("password " + std::string(text, static_cast<size_t>(length)) + " " + std::to_string(roomId));
+        return 1;
+    }
+    void ChangeServer(LONG roomId, DWORD address, LONG port) override
+    {
+        requests.push_back("change server " + std::to_string(roomId) + " " + std::to_string(address) + " " +
+                           std::to_string(port));
+    }
+    LONG RequestPropCatalogue(LONG) override
+    {
+        requests.push_back("catalogue");
+        return 1;
+    }
+    LONG SetManager(LONG, LONG value, LONG b) override
+    {
+        requests.push_back("manager " + std::to_string(value) + " " + std::to_string(b));
+        return 1;
+    }
+    LONG QueryUserIp(LONG value, LONG) override
+    {
+        requests.push_back("ip " + std::to_string(value));
+        return 1;
+    }
     LONG MicRequest(LONG roomId, const void* record) override
     {
         LONG values[4];
@@ -62,7 +91,17 @@ public:
         DWORD address;
         LONG roomId, port;
     };
+    LONG Keep(const char* what, const void* record, size_t size)
+    {
+        requests.push_back(what);
+        const BYTE* bytes = static_cast<const BYTE*>(record);
+        commands.emplace_back(bytes, bytes + size);
+        return 1;
+    }
+
     LONG enterResult = 1;
+    std::vector<std::string> requests;
+    std::vector<std::vector<BYTE>> commands; // kicks, mutes and unmutes as sent
     std::vector<Entry> entries;
     std::vector<std::string> steps;
     std::vector<SentChat> chats;
@@ -85,9 +124,54 @@ public:
         CStdRoomDlg::ResetRoom(full);
     }
     void ReleaseAVEngine() override { Record("release AV engine"); }
-    void StopIpLookup() override { Record("stop IP lookup"); }
+    void StopIpLookup() override
+    {
+        Record("stop IP lookup");
+        CStdRoomDlg::StopIpLookup();
+    }
+
+    // The operations of panels still to come, written down as they are called.
+    std::vector<std::string> ops;
+    int cataloguesCompleted = 0;
+    void Op(const std::string& op) { ops.push_back(op); }
+    static std::string N(LONGLONG v) { return std::to_string(v); }
+    void OnGiftNotice(const BYTE*, size_t, LONG value, int flag) override { Op("gift " + N(value) + " " + N(flag)); }
+    void AddManagerPresent(LONGLONG value) override { Op("manager present " + N(value)); }
+    void OnMicConsentItem(LONG userId) override { Op("consent item " + N(userId)); }
+    void OnHostMicEvent(const MicRequestRecord& r, int flag) override { Op("host mic " + N(r.operation) + " " + N(flag)); }
+    void AskMicConsent(LONG requesterId) override { Op("ask consent " + N(requesterId)); }
+    void OnAVServerList(const BYTE*, size_t size) override { Op("AV list " + N(static_cast<LONGLONG>(size))); }
+    void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) override { Op("connect AV " + N(roomId) + " " + N(port)); }
+    void OnRoomItem28(const BYTE*) override { Op("item 28"); }
+    void OnGrabStarState(LONG a, LONG b) override { Op("grab state " + N(a) + " " + N(b)); }
+    void ShowGrabStar(LONG a, LONG b) override { Op("grab star " + N(a) + " " + N(b)); }
+    void OnStarPropListChanged() override { Op("star props changed"); }
+    void AddHornMessage(const BYTE*) override { Op("horn message"); }
+    void AddGiftShowLine(const CString& text) override { Op("gift show " + WideToUtf8(text.str())); }
+    void AddFlashShow(const CString&, int w, int h, int ms) override { Op("flash " + N(w) + "x" + N(h) + " " + N(ms)); }
+    void ShowNextFlash() override { Op("next flash"); }
+    void PlayCarAnimation(LONG car) override { Op("car " + N(car)); }
+    void OnCarEntrance(const BYTE*) override { Op("car line"); }
+    void OnPackageSendResult(const PackageResult&) override { Op("package sent"); }
+    void OnPackageGift(const PackageResult&, int own) override { Op("package gift " + N(own)); }
+    void ShowPackageStars(const PackageResult&) override { Op("package stars"); }
+    void SetSpecialPackageLeft(LONG count) override { Op("special left " + N(count)); }
+    void OnSpecialPackageUsed(int flag) override { Op("special used " + N(flag)); }
+    void ShowTempNotice(const PackageResult&, const CString& sender) override { Op("temp notice " + WideToUtf8(sender.str())); }
+    void AddLuckyWinLine(const CString&, LONG, LONG, LONG, LONG total) override { Op("lucky " + N(total)); }
+    void AddHornBarRecord(const BYTE*, int kind) override { Op("horn bar " + N(kind)); }
+    void OnUserRankChanged(const RoomUserRecord& r, int kind) override { Op("rank " + N(r.userId) + " " + N(kind)); }
+    void ShowActivityReward(const CString& text) override { Op("activity " + WideToUtf8(text.str())); }
+    void OpenRoomGame(const BYTE*) override { Op("room game"); }
+    void SetCountdown(LONG remaining) override { Op("countdown " + N(remaining)); }
+    void OnFansMicLeft(WPARAM seat, LPARAM) override { Op("fans mic left " + N(static_cast<LONGLONG>(seat))); }
+    void OnCatalogueComplete() override
+    {
+        ++cataloguesCompleted;
+        CStdRoomDlg::OnCatalogueComplete();
+    }
     void ResetAVServerFailures() override { ++avFailureResets; }
-    LONG GetMicUserId(int seat) override { return seat >= 1 && seat <= 3 ? micSeatUser[seat] : 0; }
+    LONG GetMicUserId(int seat) const override { return seat >= 1 && seat <= 3 ? micSeatUser[seat] : 0; }
 
 protected:
     void StopRoomTimer(UINT_PTR id) override

@@ -124,7 +124,7 @@ TEST(RoomChatSettingsForm, OkSendsEachMarkedChangeInItsOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SettingsHost host;
-        host.settings.carried[0] = 0xAB;
+        host.settings.head[0] = 0xAB;
         host.settings.options = c.options;
         host.settings.interval = c.interval;
         RoomChatSettingsForm form;
@@ -132,7 +132,7 @@ TEST(RoomChatSettingsForm, OkSendsEachMarkedChangeInItsOrder)
         c.edit(form);
         EXPECT_EQ(form.Ok(host), RoomChatSettingsForm::OkResult::Close);
         EXPECT_EQ(host.calls, c.calls);
-        EXPECT_EQ(host.settings.carried[0], 0xAB);
+        EXPECT_EQ(host.settings.head[0], 0xAB);
     }
 }
 

@@ -1,0 +1,299 @@
+// The room window as the management commands and their results see it, the
+// kicked, muted and mic-result notices, and the IP lookup's window side.
+#include "player_dlg.h"
+
+#include "chat_escape.h"
+#include "clipboard.h"
+#include "dialog_kick_box.h"
+#include "global_data.h"
+#include "management_commands.h"
+#include "user_rights.h"
+#include "wnd_user_bar.h"
+
+#include <cstring>
+
+namespace {
+
+using R = CUserRights;
+
+LONG Read32(const BYTE* p, size_t size, size_t offset)
+{
+    LONG v = 0;
+    if (offset + 4 <= size)
+        std::memcpy(&v, p + offset, 4);
+    return v;
+}
+
+bool IsSelf(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
+
+ChatMsgRecord RoomLine(const CString& text) { return MakeChatMsgRecord(-1, 0, text); }
+
+} // namespace
+
+RoomViewer CPlayerDlg::GetViewer() const
+{
+    RoomViewer v;
+    v.role = g_GlobalData.OwnRoomUser.roleWord;
+    v.badgeWord = static_cast<DWORD>(g_GlobalData.OwnRoomUser.eventWordB);
+    v.hallUserId = static_cast<DWORD>(g_GlobalData.CurrentUser.userId);
+    v.roomUserId = static_cast<DWORD>(g_GlobalData.OwnRoomUser.userId);
+    v.accountRole = g_GlobalData.CurrentUser.roleWord;
+    v.micState = static_cast<DWORD>(g_GlobalData.OwnRoomUser.stateBits);
+    return v;
+}
+
+CString CPlayerDlg::GetViewerNick() const { return CString(g_GlobalData.CurrentUser.nickName, 32).str().c_str(); }
+
+DWORD CPlayerDlg::GetViewerExtraFlags() const { return static_cast<DWORD>(g_GlobalData.CurrentUser.extraFlags); }
+
+const RoomUserRecord* CPlayerDlg::FindUser(LONG userId) const
+{
+    RoomUserRecord copy;
+    if (userId == 0 || !m_connection.GetUser(userId, &copy))
+        return nullptr;
+    return &(m_foundUsers[userId] = copy);
+}
+
+UserMenuContext CPlayerDlg::MakeMenuContext() const
+{
+    UserMenuContext c;
+    c.viewer = GetViewer();
+    c.roomKind = m_nRoomKind;
+    for (int seat = 1; seat <= 3; ++seat)
+        c.micUserIds[seat - 1] = static_cast<DWORD>(GetMicUserId(seat));
+    // The private-mic seats and their rules come with their panels: none.
+    return c;
+}
+
+CString CPlayerDlg::VisibleNameOf(LONG userId) const
+{
+    const RoomUserRecord* user = FindUser(userId);
+    if (!user || R::IsInvisible(user->roleWord))
+        return CString();
+    return RoomUserName(*user);
+}
+
+void CPlayerDlg::CopyToClipboard(const CString& text)
+{
+    SetClipboardUnicodeText(text);
+}
+
+void CPlayerDlg::KickUser(const UserCommandRecord& record)
+{
+    RoomUserCommand command;
+    std::memcpy(&command, &record, sizeof command);
+    m_connection.KickUser(&command);
+}
+
+void CPlayerDlg::MuteUser(const UserCommandRecord& record)
+{
+    RoomUserCommand command;
+    std::memcpy(&command, &record, sizeof command);
+    m_connection.MuteUser(&command);
+}
+
+void CPlayerDlg::UnmuteUser(const UnmuteCommandRecord& record)
+{
+    RoomUnmuteCommand command;
+    std::memcpy(&command, &record, sizeof command);
+    m_connection.UnmuteUser(&command);
+}
+
+void CPlayerDlg::MicRequest(const MicRequestRecord& record) { m_connection.MicRequest(&record); }
+
+// The user bar shows the table's record again after a change.
+void CPlayerDlg::SetUserFlags(LONG userId, DWORD clear, DWORD set)
+{
+    if (auto changed = m_connection.SetUserFlags(userId, clear, set); changed && m_pUserBar)
+        m_pUserBar->UpdateUser(*changed);
+}
+
+void CPlayerDlg::ApplyRoleChange(LONG userId, int changeCode)
+{
+    std::optional<RoomUserRecord> changed;
+    switch (changeCode) {
+    case 1: changed = m_connection.SetUserFlags(userId, 0, 0x8); break;
+    case 2: changed = m_connection.SetUserFlags(userId, 0x8, 0); break;
+    case 3: changed = m_connection.SetUserFlags(userId, 0, 0x10); break;
+    case 4: changed = m_connection.SetUserFlags(userId, 0x10, 0); break;
+    case 5: changed = m_connection.SetUserFlags2(userId, 0, 0x2); break;
+    case 6: changed = m_connection.SetUserFlags2(userId, 0x2, 0); break;
+    default: return;
+    }
+    if (!changed)
+        return;
+    if (m_pUserBar)
+        m_pUserBar->UpdateUser(*changed);
+    if (IsSelf(userId)) {
+        g_GlobalData.OwnRoomUser.roleWord = changed->roleWord;
+        g_GlobalData.OwnRoomUser.eventWordB = changed->eventWordB;
+    }
+}
+
+void CPlayerDlg::SetInvisibleMark(LONG userId, bool on)
+{
+    // The stand-in user bar draws the mark from the role word the table holds.
+    (void)on;
+    if (auto user = m_connection.FindUser(userId); user && m_pUserBar)
+        m_pUserBar->UpdateUser(*user);
+}
+
+void CPlayerDlg::SetViewerInvisibleBit(bool on)
+{
+    for (DWORD* word : {&g_GlobalData.OwnRoomUser.roleWord, &g_GlobalData.CurrentUser.roleWord})
+        *word = on ? (*word | 0x80u) : (*word & ~0x80u);
+}
+
+void CPlayerDlg::StoreFirstBalance(LONG value) { g_GlobalData.CurrentUser.dotMoney = value; }
+
+void CPlayerDlg::StoreSecondBalance(LONG value) { g_GlobalData.CurrentUser.coins = value; }
+
+LONG CPlayerDlg::GetFirstBalance() const { return g_GlobalData.CurrentUser.dotMoney; }
+
+// Kicked, muted and mic results. The manager is named only while visible in
+// the room; every name is escaped, the lines being HTML.
+
+void CPlayerDlg::OnKickNotice(const BYTE* p, size_t size)
+{
+    const LONG managerId = Read32(p, size, 0), targetId = Read32(p, size, 8), kind = Read32(p, size, 12);
+    const CString name = EscapeHtml(VisibleNameOf(managerId));
+    const bool named = !name.IsEmpty();
+    if (IsSelf(targetId)) {
+        LeaveRoom();
+        if (kind == 0) {
+            ShowSystemText(named ? CString(FormatText(u"您被管理员%s(%d)请出房间，20分钟内不得再次进入本房间！",
+                                                      name.GetString(), managerId))
+                                 : CString(u"您被管理员请出房间，20分钟内不得再次进入本房间！"));
+            return;
+        }
+        // The box shows plain text.
+        const CString plain = VisibleNameOf(managerId);
+        CDialogKickBox box(this);
+        box.SetMessage(named ? CString(FormatText(u"您被管理员%s(%d)请出客户端，需要重新登陆！", plain.GetString(),
+                                                  managerId))
+                             : CString(u"您被管理员请出客户端，需要重新登陆！"),
+                       0);
+        box.DoModal();
+        return;
+    }
+    CString text;
+    if (kind == 0)
+        text = named ? FormatText(u"(%d)被管理员%s(%d)请出房间！", targetId, name.GetString(), managerId)
+                     : FormatText(u"(%d)被管理员请出房间！", targetId);
+    else
+        text = named ? FormatText(u"(%d)被管理员%s(%d)踢出客户端", targetId, name.GetString(), managerId)
+                     : FormatText(u"(%d)被管理员踢出客户端", targetId);
+    const ChatMsgRecord record = RoomLine(text);
+    AddChatMessage(&record, 0);
+}
+
+void CPlayerDlg::OnMuteNotice(const BYTE* p, size_t size)
+{
+    const LONG managerId = Read32(p, size, 0), targetId = Read32(p, size, 8);
+    const CString name = EscapeHtml(VisibleNameOf(managerId));
+    const bool named = !name.IsEmpty();
+    CString text;
+    if (IsSelf(targetId)) {
+        text = named ? FormatText(u"您被管理员%s(%d)禁言30分钟！", name.GetString(), managerId)
+                     : CString(u"您被管理员禁言30分钟！");
+        if (!(g_GlobalData.OwnRoomUser.eventWordB & 0x1))
+            g_GlobalData.OwnRoomUser.stateBits |= 0x1;
+    } else {
+        text = named ? FormatText(u"(%d)被管理员%s(%d)禁言30分钟！", targetId, name.GetString(), managerId)
+                     : FormatText(u"(%d)被管理员禁言30分钟！", targetId);
+    }
+    if (auto changed = m_connection.SetUserFlags2(targetId, 0, 0x1); changed && m_pUserBar)
+        m_pUserBar->UpdateUser(*changed);
+    const ChatMsgRecord record = RoomLine(text);
+    AddChatMessage(&record, 0);
+}
+
+void CPlayerDlg::OnUnmuteNotice(const BYTE* p, size_t size)
+{
+    const LONG managerId = Read32(p, size, 0), targetId = Read32(p, size, 8);
+    const CString name = EscapeHtml(VisibleNameOf(managerId));
+    const bool named = !name.IsEmpty();
+    CString text;
+    if (IsSelf(targetId)) {
+        text = named ? FormatText(u"管理员%s(%d)允许您发言了！", name.GetString(), managerId)
+                     : CString(u"管理员允许您发言了！");
+        if (g_GlobalData.OwnRoomUser.eventWordB & 0x1)
+            g_GlobalData.OwnRoomUser.stateBits &= ~0x1;
+    } else {
+        text = named ? FormatText(u"(%d)被管理员%s(%d)解除禁言了！", targetId, name.GetString(), managerId)
+                     : FormatText(u"(%d)被管理员解除禁言了！", targetId);
+    }
+    if (auto changed = m_connection.SetUserFlags2(targetId, 0x1, 0); changed && m_pUserBar)
+        m_pUserBar->UpdateUser(*changed);
+    const ChatMsgRecord record = RoomLine(text);
+    AddChatMessage(&record, 0);
+}
+
+void CPlayerDlg::OnMicRequestResult(const BYTE* p, size_t size)
+{
+    if (size < 20)
+        return;
+    const MicRequestRecord request{Read32(p, size, 0), Read32(p, size, 4), Read32(p, size, 8), Read32(p, size, 12)};
+    const LONG result = Read32(p, size, 16);
+    const LONG op = request.operation;
+    if (result == 0) {
+        if (op == 4)
+            AskMicConsent(request.ownId);
+        else if (op < 5 || op > 7)
+            OnHostMicEvent(request, 1);
+        return;
+    }
+    if (request.targetId == request.ownId) {
+        ShowSystemText(op == 2 ? u"您请求上麦主持失败了!" : op == 3 ? u"您请求下麦停止主持失败了!" : u"");
+        return;
+    }
+    const RoomUserRecord* target = FindUser(request.targetId);
+    if (!target)
+        return;
+    const CString name = EscapeHtml(RoomUserName(*target));
+    if (op == 2)
+        ShowSystemText(FormatText(u"您请求让%s(%d)上麦主持失败了!", name.GetString(), request.targetId));
+    else if (op == 3)
+        ShowSystemText(FormatText(u"您请求让%s(%d)下麦停止主持失败了!", name.GetString(), request.targetId));
+    else
+        ShowSystemText(CString());
+}
+
+// IP lookups: the sink's answers reach the window by SendMessage from the
+// lookup's thread.
+
+void CPlayerDlg::StopIpLookup()
+{
+    if (m_ipLookup)
+        m_ipLookup->StopIpLookup();
+}
+
+LRESULT CPlayerDlg::OnIpLocationFound(WPARAM, LPARAM record)
+{
+    m_foundUsers.clear();
+    return m_ipLookup ? m_ipLookup->OnIpLocationFound(reinterpret_cast<IpLookupResult*>(record)) : 0;
+}
+
+LRESULT CPlayerDlg::OnIpLocationFailed(WPARAM, LPARAM record)
+{
+    return m_ipLookup ? m_ipLookup->OnIpLocationFailed(reinterpret_cast<IpLookupResult*>(record)) : 0;
+}
+
+// The dialogs' hosts.
+
+RoomChatSettings CPlayerDlg::GetRoomSettings() const
+{
+    RoomChatSettings settings{};
+    m_connection.GetRoomSettings(&settings);
+    return settings;
+}
+
+bool CPlayerDlg::IsRoomManagerViewer() const
+{
+    return m_nManagerId != 0 && IsSelf(m_nManagerId);
+}
+
+LONG CPlayerDlg::SetRoomPassword(const char* data, LONG length, LONG roomId)
+{
+    return m_connection.SetRoomPassword(data, length, roomId);
+}

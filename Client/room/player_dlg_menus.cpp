@@ -1,0 +1,320 @@
+// The user menu the room's panels open for a user, the private-mic manager's
+// menu, the room settings menu, and the commands of all three. Every command
+// judges its item's rule again before it acts: the menu is not the only way
+// a command arrives.
+#include "player_dlg.h"
+
+#include "chat_rich_edit.h"
+#include "dialog_pri_mgr.h"
+#include "dialog_set_pwd.h"
+#include "dialog_setting_room_time_grap.h"
+#include "dialog_transfer.h"
+#include "global_data.h"
+#include "management_commands.h"
+#include "menu_template.h"
+#include "room_menus.h"
+#include "user_menu_ids.h"
+#include "user_rights.h"
+#include "winuser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace {
+
+using R = CUserRights;
+using namespace UserMenuId;
+
+const std::map<UINT, const char16_t*>& RoomItemTexts()
+{
+    static const std::map<UINT, const char16_t*> texts = {
+        {InviteCardGame, u"邀请玩斗地主"}, {SendMessageProp, u"发送赠言道具"}, {PrivateChat, u"文字私聊"},
+        {CopyId, u"复制ID"}, {CopyName, u"复制昵称"}, {ViewDetails, u"查看详细信息"}, {ViewIp, u"查看IP地址"},
+        {AddToBlacklist, u"添加到黑名单"}, {KickClientBanIp, u"踢出客户端并封IP"}, {KickClient, u"踢出客户端"},
+        {KickRoom, u"踢出房间"}, {Mute, u"禁止发言"}, {Unmute, u"取消禁言"}, {MicDown, u"下麦(公、粉、私麦)"},
+        {InviteMic1, u"邀请上一麦"}, {InviteMic2, u"邀请上二麦"}, {InviteMic3, u"邀请上三麦"},
+        {InviteFansMic1, u"邀请上粉丝一麦"}, {InviteFansMic2, u"邀请上粉丝二麦"}, {WatchFansMic1, u"观看粉丝一麦"},
+        {WatchFansMic2, u"观看粉丝二麦"}, {WatchPrivateMic, u"观看私麦"}, {AskToWatch, u"申请观看"},
+        {VipPrivateMic, u"上私麦(仅VIP)"}, {ConsentPrivateMic, u"上私麦(需同意)"}, {InviteToWatch, u"邀请观看私麦"},
+        {PrivateMicManage, u"私麦管理"}, {AddDeputyOwner, u"添加副房主"}, {RemoveDeputyOwner, u"取消副房主"},
+        {AddRoomManager, u"添加管理员"}, {RemoveRoomManager, u"取消管理员"}, {AddTempManager, u"添加临时管理员"},
+        {RemoveTempManager, u"取消临时管理员"}, {Invisible, u"隐身"}};
+    return texts;
+}
+
+std::vector<MenuTemplateItem> RoomItems()
+{
+    std::vector<MenuTemplateItem> items;
+    for (UINT id : UserMenuResourceIds())
+        items.push_back(id == 0 ? MenuTemplateItem{MF_SEPARATOR, 0, nullptr, {}}
+                                : MenuTemplateItem{MF_STRING, id, RoomItemTexts().at(id), {}});
+    return items;
+}
+
+const MenuTemplateRegistration kUserMenus(
+    IDR_USER_MENU, {{MF_POPUP, 0, u"ROOM", RoomItems()},
+                    {MF_POPUP, 0, u"PROGBAR", {}},
+                    {MF_POPUP, 0, u"AVBAR", {}},
+                    {MF_POPUP, 0, u"USERINFO",
+                     {{MF_STRING, ID_USER_SWITCH, u"换号登录"},
+                      {MF_STRING, ID_USER_PROFILE, u"个人资料"},
+                      {MF_SEPARATOR, 0, nullptr},
+                      {MF_STRING, ID_USER_HIDE, u"隐藏身份"}}},
+                    {MF_POPUP, 0, u"PRIMGR", {{MF_STRING, ID_PRIMGR_FORBID_WATCH, u"禁止用户观看"}}},
+                    {MF_POPUP, 0, u"", {}}});
+
+const MenuTemplateRegistration kRoomSettingsMenu(
+    IDR_ROOM_SETTINGS_MENU, {{MF_POPUP, 0, u"",
+                              {{MF_STRING, RoomMenuId::Greetings, u"设置房间消息"},
+                               {MF_STRING, RoomMenuId::ChatSettings, u"房间聊天设置"},
+                               {MF_STRING, RoomMenuId::Managers, u"设置房间管理员"},
+                               {MF_STRING, RoomMenuId::Game, u"设置房间游戏"},
+                               {MF_STRING, RoomMenuId::RechargeNotice, u"充值公告设置"},
+                               {MF_STRING, RoomMenuId::TransferUsers, u"房间用户转移"},
+                               {MF_STRING, RoomMenuId::RoomName, u"修改房间名字"},
+                               {MF_STRING, RoomMenuId::Blacklist, u"黑名单"},
+                               {MF_SEPARATOR, 0, nullptr},
+                               {MF_STRING, RoomMenuId::SetPassword, u"设置房间密码"},
+                               {MF_STRING, RoomMenuId::ClearPassword, u"取消房间密码"}}}});
+
+} // namespace
+
+bool IsRoomMenuCommandId(UINT id)
+{
+    using namespace RoomMenuId;
+    static const UINT ids[] = {Greetings, ChatSettings, Managers, Game, RechargeNotice,
+                               TransferUsers, RoomName, Blacklist, SetPassword, ClearPassword};
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+bool IsUserMenuCommandId(UINT id)
+{
+    const auto& ids = UserMenuResourceIds();
+    return id != 0 && (std::find(ids.begin(), ids.end(), id) != ids.end() || id == ID_PRIMGR_FORBID_WATCH ||
+                       id == ID_VIDEO_SELECT_GIFT_TARGET);
+}
+
+namespace {
+
+// The 12-byte body of the short records sent to a user.
+struct UserCommandBody {
+    LONG senderId, a, b;
+};
+
+void TrackAtCursor(HMENU popup, CWnd* owner)
+{
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0,
+                   owner->GetSafeHwnd(), nullptr);
+}
+
+} // namespace
+
+LRESULT CPlayerDlg::OnUserMenu(WPARAM, LPARAM record)
+{
+    if (!record)
+        return 0;
+    std::memcpy(&m_menuTarget, reinterpret_cast<const void*>(record), sizeof m_menuTarget);
+    HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_USER_MENU));
+    if (!menu)
+        return 0;
+    HMENU room = GetSubMenu(menu, kUserMenuRoom);
+    if (!room) {
+        DestroyMenu(menu);
+        return 0;
+    }
+    // The resource's items, kept and judged by the menu model.
+    std::map<UINT, CString> texts;
+    for (int i = 0; i < GetMenuItemCount(room); ++i) {
+        const UINT id = GetMenuItemID(room, i);
+        WCHAR text[64] = {};
+        if (id != 0 && id != static_cast<UINT>(-1) && GetMenuStringW(room, id, text, 64, MF_BYCOMMAND) > 0)
+            texts[id] = CString(text);
+    }
+    while (GetMenuItemCount(room) > 0)
+        DeleteMenu(room, 0, MF_BYPOSITION);
+    m_foundUsers.clear();
+    for (const UserMenuItem& item : BuildUserMenu(MakeMenuContext(), m_menuTarget)) {
+        if (item.id == 0) {
+            AppendMenuW(room, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        AppendMenuW(room, MF_STRING, item.id, texts[item.id]);
+        EnableMenuItem(room, item.id, MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
+        if (item.checked)
+            CheckMenuItem(room, item.id, MF_BYCOMMAND | MF_CHECKED);
+    }
+    TrackAtCursor(room, this);
+    DestroyMenu(menu);
+    return 0;
+}
+
+LRESULT CPlayerDlg::OnPrivateMicUserMenu(WPARAM, LPARAM record)
+{
+    if (record)
+        std::memcpy(&m_menuTarget, reinterpret_cast<const void*>(record), sizeof m_menuTarget);
+    HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_USER_MENU));
+    if (!menu)
+        return 0;
+    if (HMENU primgr = GetSubMenu(menu, kUserMenuPriMgr))
+        TrackAtCursor(primgr, this);
+    DestroyMenu(menu);
+    return 0;
+}
+
+bool CPlayerDlg::IsRoomMenuItemEnabled(UINT id) const
+{
+    using namespace RoomMenuId;
+    const DWORD v = g_GlobalData.OwnRoomUser.roleWord;
+    const DWORD account = g_GlobalData.CurrentUser.roleWord;
+    const bool sys = R::IsSysManager(v), patrol = R::IsPatrolManager(v), area = R::IsAreaManager(v);
+    const bool owner = R::IsRoomOwner(v), deputy = R::IsDeputyRoomOwner(v), manager = R::IsRoomManager(v);
+    switch (id) {
+    case SetPassword: return sys || patrol || owner || deputy;
+    case ClearPassword:
+    case ChatSettings: return sys || patrol || area || owner || deputy;
+    case Greetings: return deputy || owner || manager;
+    case Managers: return deputy || owner;
+    case Game: return deputy || owner || manager || sys;
+    case RechargeNotice:
+    case RoomName: return owner || sys;
+    case RoomMenuId::TransferUsers: return owner || sys || R::IsSysManagerVip6(account) || R::IsSysManagerVip7(account);
+    case Blacklist: return (owner || sys) && !R::IsSysManagerVip7(m_menuTarget.roleWord);
+    }
+    return true;
+}
+
+void CPlayerDlg::ShowRoomSettingsMenu(int x, int y)
+{
+    HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_ROOM_SETTINGS_MENU));
+    if (!menu)
+        return;
+    if (HMENU popup = GetSubMenu(menu, 0)) {
+        for (int i = 0; i < GetMenuItemCount(popup); ++i)
+            if (const UINT id = GetMenuItemID(popup, i); id != 0 && id != static_cast<UINT>(-1))
+                EnableMenuItem(popup, id, MF_BYCOMMAND | (IsRoomMenuItemEnabled(id) ? MF_ENABLED : MF_GRAYED));
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, x, y, 0, GetSafeHwnd(), nullptr);
+    }
+    DestroyMenu(menu);
+}
+
+void CPlayerDlg::RunUserMenuCommand(UINT id)
+{
+    m_foundUsers.clear();
+    const UserMenuContext context = MakeMenuContext();
+    if (RunManagementCommand(id, context, m_menuTarget, *this))
+        return;
+    const LONG tid = m_menuTarget.userId;
+    const LONG self = g_GlobalData.CurrentUser.userId;
+    const bool isSelf = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(tid)) != 0;
+    if (id == ID_PRIMGR_FORBID_WATCH) {
+        if (tid == 0)
+            return;
+        const UserCommandBody body{self, 2, 0};
+        SendUserCommand(&body, tid, 268);
+        m_watchers.erase(std::remove_if(m_watchers.begin(), m_watchers.end(),
+                                        [tid](const RoomUserRecord& w) { return w.userId == tid; }),
+                         m_watchers.end());
+        NotifyPriMgrDialog(tid);
+        return;
+    }
+    if (id == ID_VIDEO_SELECT_GIFT_TARGET) {
+        if (tid != 0 && !isSelf)
+            SelectGiftTarget(RoomUserName(m_menuTarget), tid, 1);
+        return;
+    }
+    if (!IsUserMenuCommandAllowed(id, context, m_menuTarget))
+        return;
+    switch (id) {
+    case InviteCardGame: {
+        OpenLaterDialog(LaterDialog::CardGame, tid);
+        const UserCommandBody body{self, 0, 0};
+        SendUserCommand(&body, tid, 273);
+        break;
+    }
+    case SendMessageProp: OpenLaterDialog(LaterDialog::MessageProp, tid); break;
+    case PrivateChat:
+        if (!isSelf && !R::IsInvisible(m_menuTarget.roleWord)) {
+            SelectChatTarget(RoomUserName(m_menuTarget), tid, 1, 1);
+            StartPrivateChat(1);
+        }
+        break;
+    case ViewDetails:
+        if (tid != 0) {
+            SelectUserRow(tid);
+            OpenLaterDialog(LaterDialog::UserCard, tid);
+        }
+        break;
+    case MicDown: OnMicDown(); break;
+    case WatchFansMic1:
+    case WatchFansMic2:
+        OnFansMicLeft(id == WatchFansMic1 ? 2 : 3, reinterpret_cast<LPARAM>(&m_menuTarget));
+        break;
+    case AskToWatch:
+    case InviteToWatch: {
+        const UserCommandBody body = id == AskToWatch ? UserCommandBody{self, 0, 0} : UserCommandBody{self, 3, 1};
+        SendUserCommand(&body, tid, 268);
+        break;
+    }
+    case WatchPrivateMic:
+        if (tid != 0)
+            OnPrivateMicVideo(4, tid);
+        break;
+    case PrivateMicManage: {
+        CDialogPriMgr dialog(this, m_watchers);
+        dialog.SetTitleText(u"私麦管理");
+        m_pPriMgr = &dialog;
+        dialog.DoModal();
+        m_pPriMgr = nullptr;
+        break;
+    }
+    default: break; // the private seats answer "none" until they come
+    }
+}
+
+void CPlayerDlg::NotifyPriMgrDialog(LONG userId)
+{
+    if (m_pPriMgr && m_pPriMgr->GetSafeHwnd())
+        m_pPriMgr->SendMessage(WM_CHAT_INPUT_TEXT, 0, userId);
+}
+
+void CPlayerDlg::RunRoomMenuCommand(UINT id)
+{
+    using namespace RoomMenuId;
+    if (!IsRoomMenuItemEnabled(id))
+        return;
+    const LONG roomId = m_connection.GetRoomId();
+    switch (id) {
+    case Greetings: OpenLaterDialog(LaterDialog::Greetings, 0); break;
+    case ChatSettings: {
+        CDialogSettingRoomTimeGrap dialog(this, *this);
+        dialog.SetTitleText(u"房间聊天设置");
+        dialog.DoModal();
+        break;
+    }
+    case Managers: ShowRoomManagerDialog(0); break;
+    case Game: OpenLaterDialog(LaterDialog::RoomGame, 0); break;
+    case RechargeNotice: OpenLaterDialog(LaterDialog::RoomNotice, 0); break;
+    case RoomMenuId::TransferUsers: {
+        CDialogTransfer dialog(this);
+        dialog.SetTitleText(u"转移房间用户");
+        dialog.SetRoomWindow(this);
+        dialog.DoModal();
+        break;
+    }
+    case RoomName: OpenLaterDialog(LaterDialog::RoomName, 0); break;
+    case Blacklist: OpenLaterDialog(LaterDialog::Blacklist, roomId); break;
+    case SetPassword: {
+        CDialogSetPwd dialog(this);
+        dialog.SetRoom(roomId, m_connection.GetQuillet() ? this : nullptr);
+        dialog.DoModal();
+        break;
+    }
+    case ClearPassword:
+        g_GlobalData.RoomHasPassword = 0;
+        m_connection.SetRoomPassword("", 0, roomId);
+        break;
+    }
+}

@@ -1,0 +1,191 @@
+// The connection's direct messages: refused chat, transfers, the password
+// result, a login elsewhere, user lookups, server changes, the prize pool,
+// guest counts, rank changes and the server's timer; the catalogue
+// download's end; and the relays of the room window to its panels.
+#include "player_dlg.h"
+
+#include "chat_view.h"
+#include "dialog_kick_box.h"
+#include "global_data.h"
+#include "kick_box_rules.h"
+#include "named_mutex.h"
+#include "room_host.h"
+#include "room_messages.h"
+#include "room_window_messages.h"
+#include "user_rights.h"
+#include "wnd_user_bar.h"
+
+#include <cstring>
+
+LRESULT CPlayerDlg::OnMutedMsg(WPARAM result, LPARAM)
+{
+    if (static_cast<LONG>(result) == 4114) {
+        ShowSystemText(u"您被禁止发言了，请过一段时间再发！");
+        m_bMuted = 1;
+    }
+    return 0;
+}
+
+LRESULT CPlayerDlg::OnTransferTo(WPARAM wParam, LPARAM)
+{
+    const LONG roomId = static_cast<LONG>(wParam);
+    if (roomId == 0) {
+        ShowSystemText(u"转移房间，房间号码错误");
+        return 0;
+    }
+    IRoomHost& host = GetRoomHost();
+    if (!host.MainWindow()) {
+        ShowSystemText(u"转移房间失败");
+        return 0;
+    }
+    BYTE room[CHallRoomList::kRoomInfoSize] = {};
+    g_GlobalData.GetRoomInfo(roomId, room);
+    DWORD address = 0;
+    WORD port = 0;
+    LONG value = 0;
+    std::memcpy(&address, room + 96, 4);
+    std::memcpy(&port, room + 176, 2);
+    std::memcpy(&value, room + 88, 4);
+    if (address != 0)
+        host.MoveToRoom(roomId, address, port, value, CUserRights::IsInvisible(g_GlobalData.OwnRoomUser.roleWord));
+    else
+        host.RequestRoomText(roomId);
+    return 0;
+}
+
+LRESULT CPlayerDlg::OnTransferResult(WPARAM result, LPARAM)
+{
+    ShowSystemText(result == 0 ? u"转移房间成功" : u"转移房间失败");
+    return 0;
+}
+
+LRESULT CPlayerDlg::OnPasswordResult(WPARAM result, LPARAM)
+{
+    ShowSystemText(result == 0 ? u"修改房间密码成功" : u"修改房间密码失败");
+    return 0;
+}
+
+LRESULT CPlayerDlg::OnLoggedElsewhere(WPARAM, LPARAM)
+{
+    LeaveRoom();
+    CDialogKickBox box(this);
+    box.SetMessage(u"该账号在其它地方登陆", 0);
+    box.SetAction(kKickBoxBackToHall);
+    box.DoModal();
+    return 0;
+}
+
+// Sent while Quillet's thread waits: the record lives on its stack. The
+// cheque and cross-room prop dialogs that ask come with the gift bar.
+LRESULT CPlayerDlg::OnUserLookupReply(WPARAM, LPARAM) { return 0; }
+
+// Sent while Quillet's thread waits, so nothing here may wait for it: the
+// change is posted and carried out once the send has returned.
+LRESULT CPlayerDlg::OnConnectError(WPARAM code, LPARAM roomId)
+{
+    const LONG result = static_cast<LONG>(code);
+    if ((result == 4101 || result == 4097) && roomId != 0)
+        PostMessage(WM_ROOM_CHANGE_SERVER, code, roomId);
+    return 0;
+}
+
+LRESULT CPlayerDlg::OnChangeServerLater(WPARAM, LPARAM lParam)
+{
+    const LONG roomId = static_cast<LONG>(lParam);
+    IRoomHost& host = GetRoomHost();
+    if (!host.MainWindow())
+        return 0;
+    if (!m_bFoundInList) {
+        host.QueryRoomServer(roomId, m_dwLastServer);
+    } else if (DWORD other = host.GetLinkServerIp(roomId, m_dwLastServer)) {
+        m_connection.ChangeServer(roomId, other, kDefaultRoomPort);
+    }
+    return 0;
+}
+
+LRESULT CPlayerDlg::OnTreasurePoolMsg(WPARAM, LPARAM)
+{
+    return 0; // the room header shows the pool; it comes later
+}
+
+LRESULT CPlayerDlg::OnGuestCount(WPARAM, LPARAM)
+{
+    return 0; // the guest count belongs to the Rv partner's user bar, which comes later
+}
+
+LRESULT CPlayerDlg::OnUserRankMsg(WPARAM kind, LPARAM lParam)
+{
+    if (lParam) {
+        RoomUserRecord copy;
+        std::memcpy(&copy, reinterpret_cast<const void*>(lParam), sizeof copy);
+        OnUserRankChanged(copy, static_cast<int>(kind));
+    }
+    return 0;
+}
+
+LRESULT CPlayerDlg::OnServerTimer(WPARAM value, LPARAM remaining)
+{
+    SetCountdown(static_cast<LONG>(remaining));
+    SetSpecialPackageLeft(static_cast<LONG>(value));
+    return 0;
+}
+
+LRESULT CPlayerDlg::OnAVPanelCommand(WPARAM a, LPARAM b)
+{
+    OnFansMicLeft(a, b);
+    return 0;
+}
+
+// The catalogue's pictures are in: the version waiting is stored.
+LRESULT CPlayerDlg::OnStageResDone(WPARAM, LPARAM)
+{
+    CString key;
+    if (m_nPartnerId == g_GlobalData.GetPartnerId())
+        key = u"Version";
+    else if (m_nRoomKind == 11)
+        key = u"VersionKTV";
+    else
+        key = FormatText(u"Version%d", m_nPartnerId);
+    CGlobalData::SetIniInt(u"StageBar_Version.ini", u"StageUpdate", key, m_nLastCatalogueVersion);
+    m_nLastCatalogueVersion = 0;
+    g_GlobalData.SaveStageCatalogue(m_nPartnerId);
+    m_bHoldsUpdaterMutex = 0;
+    return 0;
+}
+
+LRESULT CPlayerDlg::OnStageResFailedMsg(WPARAM a, LPARAM b)
+{
+    OnStageResFailed(a, b);
+    return 0;
+}
+
+void CPlayerDlg::OnStageResFailed(WPARAM, LPARAM)
+{
+    // The picture downloader and its mutex come with the gift bar.
+    m_bHoldsUpdaterMutex = 0;
+}
+
+// Relays to the panels.
+
+void CPlayerDlg::SelectChatTarget(const CString& name, LONG userId, int, int listFlag)
+{
+    if (g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) || !m_connection.FindUser(userId))
+        return;
+    // The chat tool bar and the gift bar take the target when they come.
+    (void)name;
+    if (listFlag)
+        SelectUserRow(userId);
+}
+
+void CPlayerDlg::SelectUserRow(LONG userId)
+{
+    if (m_pUserBar && m_pUserBar->GetSafeHwnd())
+        m_pUserBar->SelectUserById(userId);
+}
+
+void CPlayerDlg::ShowRoomManagerDialog(LONG userId)
+{
+    const DWORD role = g_GlobalData.OwnRoomUser.roleWord;
+    if (CUserRights::IsDeputyRoomOwner(role) || CUserRights::IsRoomOwner(role))
+        OpenLaterDialog(LaterDialog::RoomManagers, userId);
+}

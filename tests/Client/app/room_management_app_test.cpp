@@ -1,0 +1,357 @@
+// Managing a room end to end: the owner of the sample's first room opens
+// the user menu on a user of the room and kicks, mutes, unmutes, promotes
+// and locates users; sets the room's password, which the next entry then
+// asks for. A plain user's forged kick sends nothing the server acts on.
+#include "app_harness.h"
+
+#include "chat_rich_edit.h"
+#include "chat_view.h"
+#include "dialog_login.h"
+#include "dialog_msg_box.h"
+#include "dialog_password.h"
+#include "dialog_set_pwd.h"
+#include "fake_room_server.h"
+#include "global_data.h"
+#include "html_messages.h"
+#include "main_frame_dlg.h"
+#include "next_modal.h"
+#include "room_menus.h"
+#include "room_window_messages.h"
+#include "room_windows.h"
+#include "sample_rooms.h"
+#include "soap_location_service.h"
+#include "textconv.h"
+#include "ui_testing.h"
+#include "user_menu_ids.h"
+#include "wnd_user_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using apptest::AppHarness;
+using apptest::RunInChild;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+constexpr int32_t kRoom = 10001, kXiaoming = 30000001, kKing = 30000007;
+
+// The sample rooms on a room server of the hall's address; the hall lists
+// the first room as one of the client's own partner, so it is entered after
+// login. Addresses are located by a location service there too.
+class ManagedRoom {
+public:
+    // located: addresses are located by a service of the test's own (one
+    // scenario at a time: the location library reads its settings beside the program).
+    ManagedRoom(AppHarness& app, bool located)
+        : m_server(fake::FakeRoomServer::Options{app.host(), 0}), m_places(app.host(), 0)
+    {
+        started = m_server.Start();
+        fake::FurnishSampleRooms(m_server);
+        app.hall().AddAccount({10002, "tester2", "ostrel123", 20000002, "tester2"});
+        fake::FakeRoom room;
+        room.roomId = kRoom;
+        room.name = "测试房间一";
+        room.address = m_server.address();
+        room.port = m_server.port();
+        room.roomKind = 1;
+        room.partnerId = 1;
+        fake::RoomListScript list;
+        list.rooms.push_back(room);
+        app.hall().streams().SetRoomList(list);
+        if (!located)
+            return;
+        // The location library is a module of its own: it finds its settings
+        // beside the running program, which here is the test's.
+        m_settings = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/Wendle.ini";
+        std::ofstream(m_settings) << "[OwnService]\nHost=" << app.host() << "\nPort=" << m_places.port()
+                                  << "\nNamespace=" << fake::SoapLocationService::kOwnNamespace << "\nTimeoutMs=10000\n";
+    }
+    ~ManagedRoom()
+    {
+        if (!m_settings.empty())
+            std::remove(m_settings.c_str());
+    }
+    fake::FakeRoomServer& server() { return m_server; }
+    fake::SoapLocationService& places() { return m_places; }
+    bool started = false;
+
+private:
+    fake::FakeRoomServer m_server;
+    fake::SoapLocationService m_places;
+    std::string m_settings;
+};
+
+void LogIn(CMainFrameDlg& main, const char16_t* account)
+{
+    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+    CDialogLogin* dialog = main.GetLoginDialog();
+    dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(account);
+    dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
+}
+
+CPlayerDlg* EnterTheRoom(CMainFrameDlg& main, fake::FakeRoomServer& server)
+{
+    if (!uitest::PumpUntil([&] { return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kRoom; },
+                           kWaitMs))
+        return nullptr;
+    CPlayerDlg* room = main.GetRoomWindow();
+    // The residents are listed.
+    uitest::PumpUntil([&] {
+        const auto& users = room->GetUserBar()->Users();
+        return std::any_of(users.begin(), users.end(), [](const RoomUserRecord& u) { return u.userId == kKing; });
+    }, kWaitMs);
+    return room;
+}
+
+bool HasRow(CPlayerDlg* room, const std::u16string& text)
+{
+    for (const CString& row : room->GetChatView()->Rows())
+        if (row.str().find(text) != std::u16string::npos)
+            return true;
+    return false;
+}
+
+bool WaitRow(CPlayerDlg* room, const std::u16string& text)
+{
+    const bool found = uitest::PumpUntil([&] { return HasRow(room, text); }, kWaitMs);
+    if (!found)
+        for (const CString& row : room->GetChatView()->Rows())
+            ADD_FAILURE() << "row: " << WideToUtf8(row.str());
+    return found;
+}
+
+// The user menu opened by a right-click on the user's row, the command chosen.
+void Choose(CPlayerDlg* room, LONG userId, UINT command)
+{
+    SetPopupMenuRunner([command](HMENU, POINT) -> UINT { return command; });
+    CWndUserBar* bar = room->GetUserBar();
+    const auto& users = bar->Users();
+    for (size_t i = 0; i < users.size(); ++i)
+        if (users[i].userId == userId) {
+            const CRect row = bar->RowRect(i);
+            bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(row.left + 20, row.top + 5));
+            break;
+        }
+    SetPopupMenuRunner(nullptr);
+}
+
+size_t CountOf(fake::FakeRoomServer& server, int32_t userId, int32_t command)
+{
+    const std::vector<int32_t> sent = server.CommandsOf(userId);
+    return static_cast<size_t>(std::count(sent.begin(), sent.end(), command));
+}
+
+// The question is answered with the button given.
+struct Answer {
+    explicit Answer(int button)
+        : next([button](CDialogMsgBox& box) { uitest::Click(box.GetDlgItem(button), CPoint(10, 8)); })
+    {
+    }
+    uitest::NextModal<CDialogMsgBox> next;
+};
+
+} // namespace
+
+TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, true);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t tester = g_GlobalData.CurrentUser.userId;
+
+            {
+                Answer no(IDCANCEL);
+                Choose(room, kXiaoming, UserMenuId::KickRoom);
+                ASSERT_TRUE(uitest::PumpUntil([&] { return no.next.Ran(); }, kWaitMs));
+                uitest::PumpFor(200);
+                EXPECT_EQ(CountOf(world.server(), tester, fake::kRoomKick), 0u) << "a cancelled kick sends nothing";
+            }
+            {
+                Answer yes(IDOK);
+                Choose(room, kXiaoming, UserMenuId::Mute);
+                EXPECT_TRUE(WaitRow(room, u"(30000001)被管理员tester(20000001)禁言30分钟！"));
+            }
+            {
+                Answer yes(IDOK);
+                Choose(room, kXiaoming, UserMenuId::Unmute);
+                EXPECT_TRUE(WaitRow(room, u"(30000001)被管理员tester(20000001)解除禁言了！"));
+            }
+            Choose(room, kKing, UserMenuId::AddRoomManager);
+            EXPECT_TRUE(WaitRow(room, u"添加管理员成功"));
+            EXPECT_EQ(world.server().RoleIn(kRoom, kKing) & 0x8, 0x8);
+
+            Choose(room, kXiaoming, UserMenuId::ViewIp);
+            EXPECT_TRUE(WaitRow(room, u"小明(30000001)的ip地址为61.135.169.*(北京市 联通)"));
+
+
+            {
+                Answer yes(IDOK);
+                Choose(room, kXiaoming, UserMenuId::KickRoom);
+                EXPECT_TRUE(WaitRow(room, u"(30000001)被管理员tester(20000001)请出房间！"));
+                EXPECT_EQ(CountOf(world.server(), tester, fake::kRoomKick), 1u);
+            }
+
+            // The password: set from the room settings menu, asked at the next entry.
+            uitest::NextModal<CDialogSetPwd> password([](CDialogSetPwd& d) {
+                uitest::Click(d.GetDlgItem(IDC_SET_PWD_PASSWORD), CPoint(5, 5)); // the placeholder goes
+        d.GetDlgItem(IDC_SET_PWD_PASSWORD)->SetWindowText(u"abc");
+                d.GetDlgItem(IDC_SET_PWD_CONFIRM)->SetWindowText(u"abc");
+                uitest::Click(d.GetDlgItem(IDOK), CPoint(10, 8));
+            });
+            SetPopupMenuRunner([](HMENU, POINT) -> UINT { return RoomMenuId::SetPassword; });
+            room->SendMessage(WM_COMMAND, ID_ROOM_SETTINGS_MENU, 0);
+            SetPopupMenuRunner(nullptr);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return password.Ran(); }, kWaitMs));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), tester, fake::kRoomSetPassword) == 1; },
+                                          kWaitMs));
+            EXPECT_TRUE(WaitRow(room, u"修改房间密码成功"));
+
+            room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return world.server().Members(kRoom).empty(); }, kWaitMs));
+            auto type = [](const char16_t* text) {
+                return [text](CDialogPassword& ask) {
+                    ask.GetDlgItem(IDC_PASSWORD_EDIT)->SetWindowText(text);
+                    ask.SendMessage(WM_COMMAND, IDOK, 0);
+                };
+            };
+            uitest::NextModal<CDialogPassword> wrong(type(u"abd"));
+            uitest::NextModal<CDialogPassword> right(type(u"abc"));
+            main.EnterRoomById(kRoom);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return right.Ran(); }, kWaitMs));
+            EXPECT_TRUE(wrong.Ran()) << "a wrong password is asked again";
+            EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kRoom).empty(); }, kWaitMs));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+TEST(LanmoorRoomManagement, APlainUsersForgedKickComesToNothing)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester2");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            {
+                // The menu offers no kick; the command given anyway is judged again.
+                Answer yes(IDOK);
+                Choose(room, kXiaoming, 0);
+                room->SendMessage(WM_COMMAND, UserMenuId::KickRoom, 0);
+                uitest::PumpFor(200);
+                EXPECT_FALSE(yes.next.Ran());
+            }
+            // Past the client: the server judges by its own words.
+            UserCommandRecord forged{};
+            forged.actorId = self;
+            forged.targetId = kXiaoming;
+            room->KickUser(forged);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomKick) == 1; }, kWaitMs));
+            uitest::PumpFor(500);
+            EXPECT_FALSE(HasRow(room, u"被管理员"));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// Under a display server: the owner's menu over the room, as the toolkit shows it.
+TEST(LanmoorRoomManagement, PictureOfTheOwnersMenu)
+{
+    const char* folder = std::getenv("OSTREL_ROOM_MENU_SHOT");
+    if (!folder)
+        GTEST_SKIP() << "pictures are taken under a display server";
+    EXPECT_TRUE(RunInChild([folder] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            bool saved = false;
+            PostUiTask([&] {
+                uitest::PumpFor(500);
+                saved = uitest::SaveScreenGrab(room, std::string(folder) + "room_owner_menu.png");
+                uitest::Key(nullptr, VK_ESCAPE);
+            });
+            // Opened from the row of a VIP7, the pointer above it.
+            CWndUserBar* bar = room->GetUserBar();
+            for (size_t i = 0; i < bar->Users().size(); ++i)
+                if (bar->Users()[i].userId == kKing) {
+                    const CRect row = bar->RowRect(i);
+                    const CPoint point(row.left + 40, row.top + row.Height() / 2);
+                    CPoint at = point;
+                    bar->ClientToScreen(&at);
+                    SetCursorPos(at.x, at.y - row.top); // high enough for the whole menu
+                    bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
+                }
+            EXPECT_TRUE(saved);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+TEST(LanmoorRoomManagement, TheServerMovesTheViewerToARoomOnlyTheHallKnows)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        constexpr int32_t kUnlisted = 10019;
+        fake::FakeRoom unlisted;
+        unlisted.roomId = kUnlisted;
+        unlisted.name = "未列出的房间";
+        unlisted.address = world.server().address();
+        unlisted.port = world.server().port();
+        unlisted.roomKind = 1;
+        unlisted.partnerId = 1;
+        app.hall().SetTextQueryRooms({unlisted});
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            auto move = [&](int32_t target) {
+                std::string record(12, '\0');
+                const int32_t values[3] = {kRoom, target, 1};
+                std::memcpy(record.data(), values, sizeof values);
+                return world.server().PushItemToUser(self, 19, record);
+            };
+            ASSERT_TRUE(move(0));
+            EXPECT_TRUE(WaitRow(room, u"转移房间，房间号码错误"));
+            ASSERT_TRUE(move(kUnlisted));
+            // The hall is asked where the room is.
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kUnlisted;
+            }, kWaitMs));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kUnlisted).empty(); }, kWaitMs));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}

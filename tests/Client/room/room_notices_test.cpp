@@ -1,0 +1,334 @@
+// The room window's dispatch of the room's notices: which operation each
+// type reaches, the kicked and muted lines, package results, the catalogue.
+#include "room_fixture.h"
+
+#include "prop_result_json.h"
+#include "room_prop_state.h"
+#include "temp_folder.h"
+
+namespace {
+
+using Ops = std::vector<std::string>;
+
+std::vector<BYTE> Bytes(size_t size, std::initializer_list<std::pair<size_t, LONG>> values)
+{
+    std::vector<BYTE> p(size, 0);
+    for (auto [at, v] : values)
+        std::memcpy(&p[at], &v, 4);
+    return p;
+}
+
+std::vector<BYTE> Text(const std::string& text)
+{
+    std::vector<BYTE> p(text.begin(), text.end());
+    p.push_back(0);
+    return p;
+}
+
+// A room chat record of a kind, its data (from byte 32) given.
+std::vector<BYTE> ChatRecord(WORD kind, const std::vector<BYTE>& data, LONG at8 = 0)
+{
+    std::vector<BYTE> p(540, 0);
+    std::memcpy(&p[8], &at8, 4);
+    std::memcpy(&p[28], &kind, 2);
+    const WORD length = static_cast<WORD>(data.size());
+    std::memcpy(&p[30], &length, 2);
+    std::memcpy(&p[32], data.data(), std::min<size_t>(data.size(), 508));
+    return p;
+}
+
+std::vector<BYTE> HornNotice(LONG kind, const char16_t* text)
+{
+    std::vector<BYTE> p(1104, 0);
+    std::memcpy(&p[4], &kind, 4);
+    std::memcpy(&p[180], text, std::char_traits<char16_t>::length(text) * 2);
+    return p;
+}
+
+class RoomNoticeTest : public RoomWindowTest {
+protected:
+    void SetUp() override
+    {
+        RoomWindowTest::SetUp();
+        Open();
+        Enter();
+        AddMember(Member(kMemberId, u"小明"));
+        room->ops.clear();
+    }
+    // The system lines added since the last call.
+    std::vector<std::string> NewRows()
+    {
+        std::vector<std::string> rows = Rows();
+        std::vector<std::string> fresh(rows.begin() + static_cast<long>(std::min(seen, rows.size())), rows.end());
+        seen = rows.size();
+        return fresh;
+    }
+    size_t seen = 0;
+};
+
+TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
+{
+    room->GetConnection().SetUserFlags(kMemberId, 0, 0); // visible
+    struct Case {
+        const char* name;
+        WPARAM type;
+        std::vector<BYTE> payload;
+        LONG extra;
+        Ops ops;
+    };
+    const LONG manager = kViewerId; // the room entered with no manager: 0
+    (void)manager;
+    const Case cases[] = {
+        {"gift line", 4, ChatRecord(260, Bytes(40, {{8, 0}, {28, 99}}), 77), 0, {"gift 77 1", "manager present 99"}},
+        {"latency report: no bar yet", 4, ChatRecord(264, Bytes(8, {})), 0, {}},
+        {"gift notification", 5, Bytes(64, {{8, 5}, {28, 1}}), 0, {"gift 0 0"}},
+        {"consent item", 12, Bytes(16, {{0, 30000001}, {4, 1}}), 0, {"consent item 30000001", "host mic 1 1"}},
+        {"host mic event alone", 12, Bytes(16, {{4, 2}}), 0, {"host mic 2 1"}},
+        {"AV list", 17, Bytes(24, {}), 0, {"AV list 24"}},
+        {"horn gift show", 23, HornNotice(12, u"恭喜"), 0, {"gift show 恭喜"}},
+        {"horn line", 23, HornNotice(5, u""), 0, {"horn message"}},
+        {"horn of another kind", 23, HornNotice(7, u""), 0, {}},
+        {"car shown", 31, Bytes(76, {{0, kMemberId}, {4, 8}}), 0, {"car 8", "car line"}},
+        {"car line only", 31, Bytes(76, {{0, kMemberId}, {4, 8}}), 1, {"car line"}},
+        {"AV params", 32, Bytes(20, {}), 0, {"connect AV 10001 17600"}},
+        {"item 28", 36, Bytes(20, {}), 0, {"item 28"}},
+        {"rank, kind 2", 37, Bytes(172, {{8, kMemberId}}), 0, {"rank 30000001 2"}},
+        {"rank, other kind", 38, Bytes(172, {{8, kMemberId}}), 0, {"rank 30000001 1"}},
+        {"grab state", 39, Bytes(20, {{12, 3}, {16, 4}}), 0, {"grab state 3 4"}},
+        {"grab list", 41, Bytes(40, {{12, 3}, {16, 4}, {20, 1}, {24, 9}, {28, 10}}), 0, {"grab star 3 4"}},
+        {"grab list 2, no time", 47, Bytes(40, {{12, 0}, {16, 0}, {20, 6}}), 0, {"grab star 300000 6"}},
+        {"not ours", 6, Bytes(8, {}), 0, {}},
+        {"out of range", 99, Bytes(8, {}), 0, {}},
+    };
+    // The AV port of the entry: the fixture's room has none, so the default.
+    std::vector<BYTE> entered(180, 0);
+    const LONG roomId = kRoomId;
+    std::memcpy(&entered[8], &roomId, 4);
+    Notice(1, entered.data(), 180);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        room->ops.clear();
+        Notice(c.type, c.payload.data(), static_cast<LONG>(c.payload.size()), c.extra);
+        EXPECT_EQ(room->ops, c.ops);
+        EXPECT_EQ(room->GetConnection().QueuedNoticeCount(), 0u) << "handed back";
+    }
+    EXPECT_EQ(g_RoomStarGrab().value, 6);
+    EXPECT_EQ(g_RoomStarGrab().state.size(), 0u);
+}
+
+TEST_F(RoomNoticeTest, AnInvisibleUsersCarFollowsTheViewersRank)
+{
+    struct Case {
+        const char* name;
+        DWORD userRole, viewerRole;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"system manager, to anyone", 0x4 | 0x80, 0x4, false},
+        {"patrol manager, to a system manager", 0x4 | 0x40 | 0x80, 0x4, true},
+        {"patrol manager, to others", 0x4 | 0x40 | 0x80, 0, false},
+        {"VIP7, to a patrol manager", 0x400000 | 0x80, 0x4 | 0x40, true},
+        {"VIP7, to others", 0x400000 | 0x80, 0, false},
+        {"anyone else", 0x80, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddMember(Member(30000005, u"隐身", c.userRole));
+        g_GlobalData.OwnRoomUser.roleWord = c.viewerRole;
+        room->ops.clear();
+        const auto car = Bytes(76, {{0, 30000005}, {4, 2}});
+        Notice(31, car.data(), 76);
+        EXPECT_EQ(!room->ops.empty(), c.shown);
+    }
+}
+
+TEST_F(RoomNoticeTest, KickAndMuteLinesNameOnlyAVisibleManagerEscaped)
+{
+    AddMember(Member(20000009, u"<b>管理</b>", 0x8));
+    AddMember(Member(20000010, u"隐身管理", 0x400000 | 0x80)); // an invisible VIP7
+    struct Case {
+        const char* name;
+        WPARAM type;
+        LONG manager, target, kind;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"out of the room", 3, 20000009, kMemberId, 0, "(30000001)被管理员&lt;b&gt;管理&lt;/b&gt;(20000009)请出房间！"},
+        {"by an invisible manager", 3, 20000010, kMemberId, 0, "(30000001)被管理员请出房间！"},
+        {"out of the client", 3, 20000009, kMemberId, 1, "(30000001)被管理员&lt;b&gt;管理&lt;/b&gt;(20000009)踢出客户端"},
+        {"by someone who left", 3, 20000099, kMemberId, 1, "(30000001)被管理员踢出客户端"},
+        {"muted", 8, 20000009, kMemberId, 0, "(30000001)被管理员&lt;b&gt;管理&lt;/b&gt;(20000009)禁言30分钟！"},
+        {"unmuted", 9, 20000010, kMemberId, 0, "(30000001)被管理员解除禁言了！"},
+        {"the viewer muted", 8, 20000009, kViewerId, 0, "您被管理员&lt;b&gt;管理&lt;/b&gt;(20000009)禁言30分钟！"},
+    };
+    NewRows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto record = Bytes(c.type == 9 ? 148 : 140, {{0, c.manager}, {8, c.target}, {12, c.kind}});
+        Notice(c.type, record.data(), static_cast<LONG>(record.size()));
+        EXPECT_EQ(NewRows(), (std::vector<std::string>{"[系统] " + c.line}));
+    }
+    RoomUserRecord muted;
+    ASSERT_TRUE(room->GetConnection().GetUser(kMemberId, &muted));
+    EXPECT_EQ(muted.eventWordB & 0x1, 0) << "unmuted last";
+}
+
+TEST_F(RoomNoticeTest, TheViewerKickedOutOfTheRoomLeavesIt)
+{
+    const auto record = Bytes(140, {{0, 20000099}, {8, kViewerId}, {12, 0}});
+    Notice(3, record.data(), 140);
+    EXPECT_EQ(Rows().back(), "[系统] 您被管理员请出房间，20分钟内不得再次进入本房间！");
+    EXPECT_EQ(room->GetConnection().GetRoomId(), 0);
+    EXPECT_EQ(quillet->steps.back(), "leave 10001");
+}
+
+TEST_F(RoomNoticeTest, MicResultsOnFailureOnly)
+{
+    struct Case {
+        const char* name;
+        LONG requester, op, target, result;
+        Ops ops;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"asked for consent", 20000009, 4, kMemberId, 0, {"ask consent 20000009"}, {}},
+        {"an answer", 1, 6, 2, 0, {}, {}},
+        {"a seat taken", 1, 2, 2, 0, {"host mic 2 1"}, {}},
+        {"seating another failed", 1, 2, kMemberId, 5, {}, {"[系统] 您请求让小明(30000001)上麦主持失败了!"}},
+        {"seating someone gone failed", 1, 2, 777, 5, {}, {}},
+        {"leaving failed", 9, 3, 9, 5, {}, {"[系统] 您请求下麦停止主持失败了!"}},
+    };
+    NewRows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        room->ops.clear();
+        const auto record = Bytes(20, {{0, c.requester}, {4, c.op}, {8, 1}, {12, c.target}, {16, c.result}});
+        Notice(11, record.data(), 20);
+        EXPECT_EQ(room->ops, c.ops);
+        EXPECT_EQ(NewRows(), c.rows);
+    }
+}
+
+TEST_F(RoomNoticeTest, OwnPackageResultAgainstTheRoomsBroadcastOfIt)
+{
+    g_GlobalData.OwnRoomUser.roleWord = 0x4; // a system manager sees through "mystery"
+    g_GlobalData.CurrentUser.dotMoney = 100;
+    AddMember(Member(kViewerId, u"测试员", 0x4));
+    const std::string won = R"({"errorno":0,"userid":20000001,"packageid":12,"packagenumleft":3,"sendhide":1,
+        "wininfo":{"money10times":1,"money10win":10,"money500times":1,"money500win":500}})";
+    Notice(40, Text(won).data(), static_cast<LONG>(won.size() + 1));
+    EXPECT_EQ(room->ops, (Ops{"lucky 510", "temp notice 测试员", "horn bar 3", "package sent", "package gift 1",
+                              "package stars"}));
+    EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 610);
+
+    room->ops.clear();
+    const std::string theirs = R"({"errorno":0,"userid":30000001,"packageid":1066,"touserid":20000001,"opflag":1,
+        "valuerealpresent":7,"sendhide":1,"wininfo":{}})";
+    const LONG coins = g_GlobalData.CurrentUser.coins;
+    const auto record = ChatRecord(277, Text(theirs));
+    Notice(4, record.data(), 540);
+    EXPECT_EQ(room->ops, (Ops{"temp notice 神秘人", "package gift 0", "special used 1"}));
+    EXPECT_EQ(g_GlobalData.CurrentUser.coins, coins + 7) << "opflag 1: the second currency";
+
+    room->ops.clear();
+    NewRows();
+    const std::string failed = R"({"errorno":5,"packageid":1066})";
+    Notice(40, Text(failed).data(), static_cast<LONG>(failed.size() + 1));
+    EXPECT_EQ(room->ops, Ops{});
+    EXPECT_EQ(NewRows(), (std::vector<std::string>{"[系统] 包裹道具发送失败！"}));
+
+    room->ops.clear();
+    const std::string special = R"({"errorno":0,"userid":30000001,"packageid":1066,"packagenumleft":2})";
+    Notice(40, Text(special).data(), static_cast<LONG>(special.size() + 1));
+    EXPECT_EQ(room->ops, (Ops{"package sent", "package gift 1", "special left 2", "special used 1"}));
+}
+
+TEST_F(RoomNoticeTest, StarPropListsAndTheirRefusals)
+{
+    RoomStarGrab& grab = g_RoomStarGrab();
+    const auto reply = Bytes(20, {{0, 0}, {4, 2}, {8, 11}, {12, 12}});
+    Notice(45, reply.data(), 20);
+    EXPECT_EQ(grab.current, (std::vector<LONG>{11, 12}));
+    grab.current = {13};
+    NewRows();
+    const auto refused = Bytes(4, {{0, 0x5511}});
+    Notice(44, refused.data(), 4);
+    EXPECT_EQ(grab.current, (std::vector<LONG>{11, 12})) << "the saved list comes back";
+    EXPECT_EQ(NewRows(), (std::vector<std::string>{"[系统] 您没有设置抢星道具的权限！"}));
+    const auto failed = Bytes(8, {{0, 1}});
+    Notice(45, failed.data(), 8);
+    EXPECT_EQ(NewRows(), (std::vector<std::string>{"[系统] 抢星道具信息请求失败！"}));
+}
+
+TEST_F(RoomNoticeTest, TreasureBoxTexts)
+{
+    struct Case {
+        SHORT result;
+        std::string row;
+    };
+    const Case cases[] = {{1, "[系统] 恭喜您开宝箱获得5点券。点击查看"},
+                          {0, "[系统] 你开宝箱失败了。点击查看"},
+                          {-1, "[系统] 对不起，您目前没有宝箱，累计消费200点券的幸运道具即可获得一个宝箱，您还需消费30点券。点击查看"},
+                          {-2, "[系统] 对不起，现在宝箱的余额不足，请稍后再开。点击查看"}};
+    NewRows();
+    for (const Case& c : cases) {
+        auto box = Bytes(36, {{8, kViewerId}, {16, 5}, {20, 200}, {32, 30}});
+        std::memcpy(&box[4], &c.result, 2);
+        Notice(26, box.data(), 36);
+        EXPECT_EQ(NewRows(), (std::vector<std::string>{c.row})) << c.result;
+    }
+    EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 200) << "an opened box sets the balance";
+}
+
+TEST_F(RoomNoticeTest, ActivityRewardForTheViewer)
+{
+    g_GlobalData.ActivityLink = u"http://127.0.0.1/a?x=1&y=\"2\"";
+    std::vector<BYTE> record(540, 0);
+    const WORD kind = 278, length = 4 + 24;
+    const LONG total = 24;
+    std::memcpy(&record[28], &kind, 2);
+    std::memcpy(&record[30], &length, 2);
+    std::memcpy(&record[32], &total, 4);
+    const LONG items[6] = {12, 5, kViewerId, 12, 4, 30};
+    std::memcpy(&record[36], items, sizeof items);
+    Notice(42, record.data(), 540);
+    EXPECT_EQ(room->ops, (Ops{"activity 恭喜您在<a href=\"http://127.0.0.1/a?x=1&amp;y=&quot;2&quot;\" target=\"_blank\" "
+                              "style=\"color:#7E28BF;\">本次活动</a>中得到30点券"}));
+}
+
+TEST_F(RoomNoticeTest, CatalogueChunksCompleteOnceAndStoreTheVersion)
+{
+    TempFolder folder;
+    SetAppPathOverride(folder.wide());
+    const LONG version = 7;
+    RoomNotice* n = room->GetConnection().QueueNotice(34, &version, 4);
+    room->SendMessage(WM_ROOM_TEXT_NOTIFY, 34, reinterpret_cast<LPARAM>(n));
+    EXPECT_EQ(quillet->requests, (std::vector<std::string>{"catalogue"}));
+
+    auto chunk = [&](short total, short count, short index, const std::string& json) {
+        std::vector<BYTE> p(14, 0);
+        std::memcpy(&p[8], &total, 2);
+        std::memcpy(&p[10], &count, 2);
+        std::memcpy(&p[12], &index, 2);
+        p.insert(p.end(), json.begin(), json.end());
+        p.push_back(0);
+        RoomNotice* notice = room->GetConnection().QueueNotice(35, p.data(), static_cast<LONG>(p.size()));
+        room->SendMessage(WM_ROOM_TEXT_NOTIFY, 35, reinterpret_cast<LPARAM>(notice));
+    };
+    // A lost catalogue's chunk is dropped by the next chunk 0.
+    chunk(9, 1, 1, R"({"STAGEINFO":[{"ID":99}]})");
+    chunk(4, 2, 0, R"({"STAGEINFO":[{"ID":1},{"ID":2}]})");
+    chunk(4, 1, 2, R"({"STAGEINFO":[{"ID":4}]})");
+    EXPECT_EQ(room->cataloguesCompleted, 0);
+    chunk(4, 1, 1, R"({"STAGEINFO":[{"ID":3}]})");
+    EXPECT_EQ(room->cataloguesCompleted, 1);
+    std::vector<std::pair<LONG, LONG>> props;
+    for (const PropInfo& p : CurrentProps())
+        props.push_back({p.runningNumber, p.ID});
+    EXPECT_EQ(props, (std::vector<std::pair<LONG, LONG>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}})) << "by chunk index";
+    EXPECT_EQ(CGlobalData::GetIniInt(u"StageBar_Version.ini", u"StageUpdate", u"Version", 0), 7);
+    EXPECT_EQ(room->GetConnection().QueuedNoticeCount(), 0u);
+    SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
+}
+
+} // namespace
