@@ -2,6 +2,7 @@
 // community's home page, the channel tree with its online counts, a channel
 // page, the room search, the empty favourites and the saved channel file.
 #include "app_harness.h"
+#include "page_text.h"
 #include "sample_world.h"
 
 #include "channel_file.h"
@@ -68,15 +69,7 @@ CString TabText(CMainFrameDlg& main)
     return text;
 }
 
-CString PageText(CHtmlCtrl& view)
-{
-    CString text;
-    bool done = false;
-    view.GetView()->Evaluate(u"document.body ? document.body.innerText : ''",
-                                               [&](const std::u16string& value) { text = value, done = true; });
-    uitest::PumpUntil([&] { return done; }, kWaitMs);
-    return text;
-}
+CString PageText(CHtmlCtrl& view) { return apptest::PageText(view.GetView()); }
 
 std::string Narrow(const WCHAR* text, size_t units)
 {

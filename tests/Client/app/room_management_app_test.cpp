@@ -3,6 +3,7 @@
 // and locates users; sets the room's password, which the next entry then
 // asks for. A plain user's forged kick sends nothing the server acts on.
 #include "app_harness.h"
+#include "page_text.h"
 
 #include "chat_rich_edit.h"
 #include "chat_view.h"
@@ -67,9 +68,8 @@ public:
         app.hall().streams().SetRoomList(list);
         if (!located)
             return;
-        // The location library is a module of its own: it finds its settings
-        // beside the running program, which here is the test's.
-        m_settings = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/Wendle.ini";
+        // The location library reads its settings from the program folder.
+        m_settings = app.programFolder() + "Wendle.ini";
         std::ofstream(m_settings) << "[OwnService]\nHost=" << app.host() << "\nPort=" << m_places.port()
                                   << "\nNamespace=" << fake::SoapLocationService::kOwnNamespace << "\nTimeoutMs=10000\n";
     }
@@ -114,18 +114,14 @@ CPlayerDlg* EnterTheRoom(CMainFrameDlg& main, fake::FakeRoomServer& server)
 
 bool HasRow(CPlayerDlg* room, const std::u16string& text)
 {
-    for (const CString& row : room->GetChatView()->Rows())
-        if (row.str().find(text) != std::u16string::npos)
-            return true;
-    return false;
+    return apptest::ChatText(*room->GetChatView()).str().find(text) != std::u16string::npos;
 }
 
 bool WaitRow(CPlayerDlg* room, const std::u16string& text)
 {
     const bool found = uitest::PumpUntil([&] { return HasRow(room, text); }, kWaitMs);
     if (!found)
-        for (const CString& row : room->GetChatView()->Rows())
-            ADD_FAILURE() << "row: " << WideToUtf8(row.str());
+        ADD_FAILURE() << "the chat shows: " << WideToUtf8(apptest::ChatText(*room->GetChatView()).str());
     return found;
 }
 

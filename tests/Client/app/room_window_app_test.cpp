@@ -4,6 +4,7 @@
 // box; the other client sees him come and go, and the room's network thread
 // ends with the window.
 #include "app_harness.h"
+#include "page_text.h"
 
 #include "chat_view.h"
 #include "dialog_login.h"
@@ -25,8 +26,11 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
+#include <set>
 
 using apptest::AppHarness;
+using apptest::PageText;
 using apptest::RunInChild;
 
 namespace {
@@ -37,9 +41,9 @@ constexpr int32_t kRoom = 10001, kTesterId = 20000001, kTester2Id = 20000002, kX
 constexpr int32_t kOtherPartner = 9;
 
 // The network threads of this process, by the name their clients give them.
-int NetworkThreads()
+std::set<int> NetworkThreads()
 {
-    int count = 0;
+    std::set<int> ids;
     if (DIR* tasks = ::opendir("/proc/self/task")) {
         while (dirent* task = ::readdir(tasks)) {
             if (task->d_name[0] == '.')
@@ -47,21 +51,20 @@ int NetworkThreads()
             std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
             std::string name;
             std::getline(comm, name);
-            count += name == kTcpClientThreadName;
+            if (name == kTcpClientThreadName)
+                ids.insert(std::atoi(task->d_name));
         }
         ::closedir(tasks);
     }
-    return count;
+    return ids;
 }
 
-CString PageText(web::IWebView* view)
+// Threads of `now` that `before` did not have.
+std::set<int> Added(const std::set<int>& before, const std::set<int>& now)
 {
-    CString text;
-    bool done = false;
-    view->Evaluate(u"document.body ? document.body.innerText : ''",
-                             [&](const std::u16string& value) { text = value, done = true; });
-    uitest::PumpUntil([&] { return done; }, kWaitMs);
-    return text;
+    std::set<int> added;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::inserter(added, added.end()));
+    return added;
 }
 
 CString Title(const CWnd& window)
@@ -71,10 +74,7 @@ CString Title(const CWnd& window)
     return text;
 }
 
-bool Shows(CChatView& chat, const char16_t* part)
-{
-    return PageText(chat.PublicPane().GetView()).Find(part) >= 0 || PageText(chat.PrivatePane().GetView()).Find(part) >= 0;
-}
+bool Shows(CChatView& chat, const char16_t* part) { return apptest::ChatText(chat).Find(part) >= 0; }
 
 bool Lists(const CWndUserBar& users, int32_t userId)
 {
@@ -116,7 +116,8 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
             login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
             login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
             ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
-            const int hallThreads = NetworkThreads();
+            // The hall's (a login connection may still be ending: only new ones count).
+            const std::set<int> hallThreads = NetworkThreads();
 
             // 进入 on the room search's page.
             main.m_leftView.m_search.SetWindowText(u"测试");
@@ -132,7 +133,8 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
             }, kWaitMs)) << "room window " << (main.GetRoomWindow() ? "made" : "none") << ", fake members "
                          << server.Members(kRoom).size();
             CPlayerDlg* room = main.GetRoomWindow();
-            EXPECT_EQ(NetworkThreads(), hallThreads + 1);
+            const std::set<int> roomThreads = Added(hallThreads, NetworkThreads());
+            EXPECT_EQ(roomThreads.size(), 1u) << "the room's network thread";
             EXPECT_TRUE(uitest::PumpUntil([&] { return Title(*room) == u"视频房间(测试房间一)"; }, kWaitMs))
                 << WideToUtf8(Title(*room).GetString());
             CChatView& chat = *room->GetChatView();
@@ -162,7 +164,10 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
             }));
             EXPECT_TRUE(server.WaitFor(fake::kRoomLeave, 1, kWaitMs));
             EXPECT_EQ(Leaving(server, kTesterId), (std::vector<int32_t>{fake::kRoomQuit, fake::kRoomLeave}));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return NetworkThreads() == hallThreads; }, kWaitMs));
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                const std::set<int> now = NetworkThreads();
+                return std::none_of(roomThreads.begin(), roomThreads.end(), [&](int id) { return now.count(id) != 0; });
+            }, kWaitMs)) << "the room's network thread ended";
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

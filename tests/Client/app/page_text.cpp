@@ -1,0 +1,34 @@
+#include "page_text.h"
+
+#include "chat_view.h"
+#include "ui_testing.h"
+#include "web_view.h"
+
+namespace apptest {
+
+namespace {
+
+CString Evaluate(web::IWebView* view, const char16_t* script)
+{
+    CString text;
+    bool done = false;
+    if (!view)
+        return text;
+    view->Evaluate(script,
+                   [&](const std::u16string& value) { text = value, done = true; });
+    uitest::PumpUntil([&] { return done; }, 20000);
+    return text;
+}
+
+} // namespace
+
+CString PageText(web::IWebView* view) { return Evaluate(view, u"document.body ? document.body.innerText : ''"); }
+
+CString ChatText(CChatView& chat)
+{
+    // The text as written: a pane out of view lays nothing out, so its innerText is empty.
+    const char16_t* script = u"document.body ? document.body.textContent : ''";
+    return Evaluate(chat.PublicPane().GetView(), script) + u"\n" + Evaluate(chat.PrivatePane().GetView(), script);
+}
+
+} // namespace apptest
