@@ -123,6 +123,11 @@ CString QuickWordKey(int index)
 
 } // namespace
 
+std::vector<CString> CUserSettings::BuiltInQuickWords()
+{
+    return DefaultQuickWords();
+}
+
 void CGlobalData::FillBuiltInLists()
 {
     QuickWords = DefaultQuickWords();

@@ -11,6 +11,8 @@
 
 struct CUserSettings {
     static constexpr int kQuickWordCount = 15;
+    // The fifteen built-in quick phrases (the last ones empty).
+    static std::vector<CString> BuiltInQuickWords();
 
     // [PLAYER]
     int Mute = 0;
