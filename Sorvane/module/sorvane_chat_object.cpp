@@ -65,7 +65,7 @@ std::unique_ptr<CSorvaneVideoWnd> CSorvaneChat::MakeWindow(uint32_t user, LPCWST
 
 BOOL CSorvaneChat::StartUserVideo(uint32_t user, LPCWSTR name, RECT rect, int, CWnd*)
 {
-    if (user == 0)
+    if (user == 0 || m_engine->State() == LinkState::Refused)
         return FALSE;
     StopUserVideo(user);
     std::unique_ptr<CSorvaneVideoWnd> window = MakeWindow(user, name, rect);
@@ -102,6 +102,8 @@ void CSorvaneChat::StopUserVideo(uint32_t user)
 BOOL CSorvaneChat::StartLocalVideo(uint32_t user, LPCWSTR name, RECT rect, int, int camera, CWnd*)
 {
     StopLocalVideo();
+    if (m_engine->State() == LinkState::Refused)
+        return FALSE; // nobody would see it
     std::unique_ptr<CSorvaneVideoWnd> window = MakeWindow(user, name, rect);
     if (!window)
         return FALSE;

@@ -112,11 +112,12 @@ void CSorvaneVideoWnd::SaveSnapshot()
 {
     CWnd* parent = GetParent();
     const CFrameSlot::Picture picture = m_slot.Take();
-    if (!parent || !m_keepPath)
-        return;
-    const std::string path = WriteSnapshotFile(EncodeBmp(picture.width, picture.height, picture.bgrx));
+    const std::vector<uint8_t> bytes = EncodeBmp(picture.width, picture.height, picture.bgrx);
+    if (!parent || !m_keepPath || bytes.empty())
+        return; // nothing shown yet
+    const std::string path = WriteSnapshotFile(bytes);
     if (path.empty())
-        return; // nothing shown yet, or the folder cannot be written
+        return;
     LPCWSTR kept = m_keepPath(CString(Utf8ToWide(path)));
     parent->PostMessage(WM_AV_SNAPSHOT, 1, reinterpret_cast<LPARAM>(kept));
 }
