@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -190,6 +191,33 @@ TEST(SorvaneModule, TheCaptureObjectNumbersTheDevicesFromOne)
     for (size_t i = 0; i < microphones.size(); ++i)
         EXPECT_EQ(microphones[i].wParam, i + 1);
     TheModule().releaseCapture(capture);
+}
+
+// Under a real display (xcb) only: the own camera beside the same picture
+// received through the relay, as the screen shows them.
+TEST(SorvanePictures, OwnAndReceivedVideo)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) != "xcb")
+        GTEST_SKIP() << "a picture of the screen needs a display server";
+    fake::AvRelayServer relay{"127.0.0.1", 0};
+    ASSERT_TRUE(relay.listening());
+    Engine host, viewer;
+    host.owner.MoveWindow(40, 40, 340, 140);
+    host.Connect(relay.port(), kHost);
+    viewer.Connect(relay.port(), kViewer);
+    ASSERT_TRUE(host.chat->StartLocalVideo(kHost, u"主持", CRect(10, 10, 170, 130), kVideoWindowStyle, 0, nullptr));
+    ASSERT_TRUE(viewer.chat->StartUserVideo(kHost, u"主持", CRect(0, 0, 160, 120), kVideoWindowStyle, nullptr));
+    CWnd* received = viewer.chat->GetUserVideoWnd(kHost);
+    received->SetParent(&host.owner);
+    received->MoveWindow(170, 10, 160, 120);
+    viewer.owner.ShowWindow(SW_HIDE); // it would stand over the picture
+    CWnd* own = host.chat->GetLocalVideoWnd()->GetDlgItem(kVideoSwitchChildId);
+    ASSERT_TRUE(uitest::PumpUntil(
+        [&] { return ShowsTestPicture(own) && ShowsTestPicture(received->GetDlgItem(kVideoSwitchChildId)); }, 30000));
+    std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
+    uitest::PumpFor(600); // the display server shows it
+    EXPECT_TRUE(uitest::SaveScreenGrab(&host.owner, std::string(OSTREL_TEST_OUTPUT_DIR) + "sorvane_video.png"));
 }
 
 TEST(SnapshotFile, RowsAreBottomUpAndPaddedToFourBytes)
