@@ -5,15 +5,10 @@
 
 #include "combo_skin_colors.h"
 #include "global_data.h"
-#include "paths.h"
-
-#include <dlfcn.h>
 
 namespace {
 
 constexpr int kMicrophones = 1254, kCameras = 1253;
-using CreateEngineCapture = IAVCapture* (*)();
-using ReleaseEngineCapture = void (*)(IAVCapture*);
 
 } // namespace
 
@@ -37,8 +32,7 @@ CDialogSettingVideo::CDialogSettingVideo(CWnd* parent) : CSettingsPage(kTemplate
 
 CDialogSettingVideo::~CDialogSettingVideo()
 {
-    if (m_engine)
-        ::dlclose(m_engine);
+    FreeLibrary(m_engine);
 }
 
 void CDialogSettingVideo::DoDataExchange(CDataExchange* dx)
@@ -53,9 +47,9 @@ BOOL CDialogSettingVideo::OnInitDialog()
     SetComboSkinColors(m_microphones);
     SetComboSkinColors(m_cameras);
     if (!m_engine)
-        m_engine = ::dlopen(NativePath(GetAppPath() + u"Sorvane.dll").c_str(), RTLD_NOW | RTLD_LOCAL);
+        m_engine = LoadLibraryW(u"Sorvane.dll"); // libSorvane.so of the program folder
     if (m_engine && !m_capture)
-        if (auto create = reinterpret_cast<CreateEngineCapture>(::dlsym(m_engine, "CreateAVCapture")))
+        if (auto create = reinterpret_cast<CreateAVCaptureFn>(GetProcAddress(m_engine, "CreateAVCapture")))
             m_capture = create();
     SetTimer(kEngineTimer, 1000, nullptr);
     return TRUE;
@@ -124,7 +118,7 @@ void CDialogSettingVideo::OnDestroy()
 {
     KillTimer(kEngineTimer);
     if (m_capture && m_engine)
-        if (auto release = reinterpret_cast<ReleaseEngineCapture>(::dlsym(m_engine, "ReleaseAVCapture")))
+        if (auto release = reinterpret_cast<ReleaseAVCaptureFn>(GetProcAddress(m_engine, "ReleaseAVCapture")))
             release(m_capture);
     m_capture = nullptr;
     CSettingsPage::OnDestroy();

@@ -7,6 +7,8 @@
 #include "chotkeyctrl.h"
 #include "settings_pages_model.h"
 #include "skin_combo_box.h"
+#include "sorvane_chat.h"
+#include "dynamic_library.h"
 #include "zw_dlg_btn.h"
 #include "zw_edit.h"
 
@@ -87,18 +89,6 @@ protected:
     BOOL OnInitDialog() override;
 };
 
-// The audio/video engine Sorvane's capture object as the device page uses it.
-class IAVCapture {
-public:
-    virtual void Reserved0() = 0;
-    virtual void Reserved1() = 0;
-    // flag 0: the cameras, 1: the microphones, each reported to the window.
-    virtual void ShowPreview(HWND window, int flag) = 0;
-
-protected:
-    ~IAVCapture() = default;
-};
-constexpr UINT WM_VIDEO_PREVIEW = WM_USER + 100, WM_VIDEO_PREVIEW_END = WM_USER + 101;
 
 class CDialogSettingVideo : public CSettingsPage {
 public:
@@ -122,7 +112,7 @@ private:
     void Add(CSkinComboBox& list, WPARAM device, LPARAM name, int setting);
     void SelectSetting(CSkinComboBox& list, int setting);
     CSkinComboBox m_microphones, m_cameras;
-    void* m_engine = nullptr;
+    HMODULE m_engine = nullptr;
     IAVCapture* m_capture = nullptr;
 };
 
