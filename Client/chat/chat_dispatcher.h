@@ -47,6 +47,7 @@ public:
     // A blocked user's automatic replies are not shown until he leaves.
     void BlockAutoReply(DWORD userId) { m_blocked.push_back(userId); }
     void UnblockAutoReply(DWORD userId);
+    bool IsBlocked(DWORD userId) const;
 
 private:
     ChatDispatchResult SayLine(const RoomChatRecord& record);
@@ -56,7 +57,6 @@ private:
     ChatDispatchResult CardGameCommand(const RoomChatRecord& record);
     ChatDispatchResult GiftShow(const RoomChatRecord& record);
     void SendAutoReply(DWORD senderId, ChatDispatchResult& result);
-    bool IsBlocked(DWORD userId) const;
     ChatDispatchResult Finish(ChatDispatchResult result) const;
 
     const ChatProfile& m_profile;

@@ -3,7 +3,11 @@
 // automatic replies, notices of every kind, temporary and timed notices,
 // horns and arrivals. The emoticons, colour bars and badges are the program
 // folder's own.
-// chat_demo [--shot folder]   (chat_say.png, chat_notices.png, chat_more.png)
+// Last, a chat bar of the big-screen rooms in a window of its own.
+// chat_demo [--shot folder]   (chat_say.png, chat_notices.png, chat_more.png, chat_bar.png)
+#include "chat_bar.h"
+#include "chat_msg_record.h"
+#include "chat_records.h"
 #include "chat_documents.h"
 #include "chat_html_pane.h"
 #include "chat_line_state.h"
@@ -17,6 +21,7 @@
 #include "horn_line_builder.h"
 #include "notice_line_builder.h"
 #include "paths.h"
+#include "recording_host.h"
 #include "say_line_builder.h"
 #include "skin_manager.h"
 #include "temp_notice_builder.h"
@@ -289,6 +294,54 @@ bool Settled(ChatDemoDialog& dialog)
         30000);
 }
 
+// A chat bar as a big-screen room shows it: residents arriving and
+// speaking in their fonts with emoticons, a whisper, a notice and a horn.
+class BarScene {
+public:
+    BarScene()
+    {
+        host.users = {Member(kViewer, u"我自己", 0x100), Member(kVip, u"大刘", 0x2 | 0x200000),
+                      Member(kPlain, u"小明"), Member(kManager, u"小红", 0x8)};
+        host.window.MoveWindow(880, 20, 560, 460);
+        host.window.SetWindowText(u"聊天栏");
+        bar.EnableGoldenEgg(1);
+        bar.EnableAboutMe(1);
+        bar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 560, 460), &host, 1240);
+        bar.Pane().m_nSizeLimit = 1000000;
+    }
+    bool Ready() { return bar.Pane().IsReady() && !bar.Pane().HasStepsUnderWay(); }
+    void Fill()
+    {
+        for (LONG id : {kVip, kPlain, kManager}) {
+            RoomUserRecord user{};
+            host.GetUser(id, user);
+            bar.SendMessage(WM_PRIVATE_MIC_NOTICE, 1, reinterpret_cast<LPARAM>(&user));
+        }
+        Say(kVip, 0, 257, u"大刘 说： 欢迎大家来到测试房间一:0A01:0B02", Font(u"黑体", 14, 700), RGB(0xC0, 0x20, 0x20));
+        Say(kPlain, 0, 257, u"小明 说： 晚上好，今天唱什么歌？:0A03", Font(u"宋体", 12), RGB(0x20, 0x60, 0xC0));
+        Say(kVip, kViewer, 256, u"大刘 对： 我自己 悄悄地说： 等会儿给你送花:0C01", Font(u"楷体", 13), RGB(0x80, 0x20, 0xA0));
+        Say(kManager, 0, 257, u"小红 说： 请大家文明聊天", Font(u"宋体", 12), RGB(0, 0x80, 0));
+        const ChatMsgRecord notice = MakeChatMsgRecord(12, 0, u"本房间每晚八点有主播唱歌");
+        bar.AddMsgRecord(&notice);
+        bar.AddHornMessage(u"大刘(200)：喇叭一响，黄金万两！");
+        bar.BlockAutoReply(kPlain);
+    }
+    CWnd& Window() { return host.window; }
+
+private:
+    void Say(LONG from, LONG to, WORD kind, const char16_t* text, const LOGFONTW& font, COLORREF colour)
+    {
+        TextFormat format{colour, font};
+        ChatSendRecord sent;
+        SetChatText(sent, kind, &format, text);
+        const RoomChatRecord record = MakeRoomChatRecord(sent, to, from);
+        bar.OnChatMessageIfOpen(&record);
+    }
+
+    RecordingHost host;
+    CWndChatBar bar;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -304,6 +357,7 @@ int main(int argc, char** argv)
     const std::filesystem::path bin =
         std::filesystem::weakly_canonical(std::filesystem::path(WideToUtf8(GetAppPath().str())) / "../bin");
     SetAppPathOverride(CString(Utf8ToWide(bin.string() + "/")));
+    g_GlobalData.AppPath = GetAppPath();
     g_SkinManager.CreateFonts();
     g_SkinManager.LoadFrameIcons();
     g_SkinManager.SetDefaultTheme();
@@ -322,6 +376,9 @@ int main(int argc, char** argv)
     bytes << banner.rdbuf();
     site.Put("/event/banner.gif", bytes.str(), "image/gif");
     Scenes scenes(dialog, site.baseUrl() + "/event/banner.gif");
+    g_GlobalData.PublishChatMsg = g_GlobalData.PrivateChatMsg = 1;
+    g_GlobalData.CurrentUser.userId = kViewer;
+    BarScene bar;
 
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"chat_say.png", [&] { scenes.SayLines(); }},
@@ -331,6 +388,7 @@ int main(int argc, char** argv)
     if (shot.empty()) {
         for (const auto& step : steps)
             step.second();
+        bar.Fill();
         return RunMessageLoop();
     }
     bool ok = true;
@@ -343,6 +401,12 @@ int main(int argc, char** argv)
         std::printf("%s %s\n", name, saved ? "saved" : "screen grab failed");
         ok = ok && saved;
     }
+    bar.Fill();
+    ok = uitest::PumpUntil([&] { return bar.Ready(); }, 30000) && ok;
+    uitest::PumpFor(1500);
+    const bool barSaved = uitest::SaveScreenGrab(&bar.Window(), shot + "/chat_bar.png");
+    std::printf("chat_bar.png %s\n", barSaved ? "saved" : "screen grab failed");
+    ok = ok && barSaved;
     dialog.DestroyWindow();
     uitest::PumpFor(200);
     return ok ? 0 : 1;

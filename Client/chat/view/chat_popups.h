@@ -69,3 +69,7 @@ private:
 };
 // The award window that is open now, if any.
 extern CDialogAttach* g_pCurrentAwardWnd;
+
+// Moves a popup by the room window's move from before to now, keeping its
+// size; with keepHidden a hidden popup is moved and stays hidden.
+void MovePopupBy(CWnd& window, const RECT& now, const RECT& before, bool keepHidden);

@@ -651,29 +651,12 @@ void CChatView::SetSpeakingRules(int vipOnly, int registeredOnly, int intervalTi
     m_lines->sender.ApplyRoomChatSettings(flags, intervalTicks / 5);
 }
 
-namespace {
-
-void MoveBy(CWnd& window, const RECT& now, const RECT& before, bool keepHidden)
-{
-    if (!window.GetSafeHwnd())
-        return;
-    CRect rc;
-    window.GetWindowRect(&rc);
-    const int dx = now.left - before.left, dy = now.top - before.top;
-    UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
-    if (keepHidden && !window.IsWindowVisible())
-        flags |= SWP_HIDEWINDOW;
-    window.SetWindowPos(nullptr, rc.left + dx, rc.top + dy, 0, 0, flags);
-}
-
-} // namespace
-
-void CChatView::MoveFloatWndWithParent(const RECT& now, const RECT& before) { MoveBy(m_goldenEgg, now, before, false); }
+void CChatView::MoveFloatWndWithParent(const RECT& now, const RECT& before) { MovePopupBy(m_goldenEgg, now, before, false); }
 
 void CChatView::MovePopupWithParent(const RECT& now, const RECT& before)
 {
     if (m_pAwardWnd)
-        MoveBy(*m_pAwardWnd, now, before, true);
+        MovePopupBy(*m_pAwardWnd, now, before, true);
 }
 
 void CChatView::ShowAwardSummary(const void* record, const CString& text)

@@ -1,9 +1,9 @@
 #include "chat_view.h"
 
 #include "fake_web_view.h"
+#include "recording_host.h"
 #include "global_data.h"
 #include "paths.h"
-#include "recording_wnd.h"
 #include "skin_manager.h"
 #include "ui_testing.h"
 
@@ -12,81 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// A room window that records what the chat view asks of it.
-class RecordingHost : public IChatViewHost {
-public:
-    CWnd* RoomWindow() override { return &window; }
-    bool IsRoomMinimized() override { return false; }
-    void ShowSystemMessage(const CString& text, int kind) override { systemLines.push_back({text, kind}); }
-    void SetUserManagerFlag(DWORD, int) override {}
-    void MicStateChanged(int, DWORD) override {}
-    bool HasWatcher(DWORD) const override { return false; }
-    void AddWatcher(DWORD) override {}
-    void ShowGift(const BYTE*, int) override {}
-    // As the room window does: the echo comes back as a received line.
-    void AddRoomChat(const void* record) override
-    {
-        if (view)
-            view->OnChatMessageIfOpen(record);
-    }
-    void FlashIfInactive() override {}
-    void NotifyRoomWindow() override {}
-    void ShowHornDialog(const CString&) override { ++hornDialogs; }
-    void OpenUserMenu(const RoomUserRecord&) override {}
-    bool SendChat(const void* record, int length, DWORD target, DWORD) override
-    {
-        sent.emplace_back(static_cast<const BYTE*>(record), static_cast<const BYTE*>(record) + length);
-        targets.push_back(target);
-        return true;
-    }
-    bool SendData(const void*, int, int) override { return true; }
-    bool SendMicRequest(const ChatMicRequest& request) override
-    {
-        mic.push_back(request);
-        return true;
-    }
-    bool GetUser(DWORD userId, RoomUserRecord& user) const override
-    {
-        for (const RoomUserRecord& u : users)
-            if (static_cast<DWORD>(u.userId) == userId) {
-                user = u;
-                return true;
-            }
-        return false;
-    }
-    std::vector<RoomUserRecord> GetUsers() const override { return users; }
-    DWORD RoomId() const override { return 10001; }
-    DWORD ManagerId() const override { return 0; }
-    int RoomKind() const override { return 1; }
-    DWORD HostId() const override { return 0; }
-    LONG GetMicUserId(int seat) override { return seats[seat]; }
-    bool ThirdSeatBlocked() const override { return false; }
-    void ClearOwnMicSeatFlag() override {}
-    void RequestPrivateMic(DWORD, int, int) override {}
-    void StopAutoMicTimer() override {}
-    void PrivateMicListSizes(size_t& vip, size_t& consent) override { vip = consent = 0; }
-
-    uitest::RecordingWnd window{CRect(0, 0, 700, 700)};
-    std::vector<std::pair<CString, int>> systemLines;
-    std::vector<std::vector<BYTE>> sent;
-    std::vector<DWORD> targets;
-    std::vector<ChatMicRequest> mic;
-    std::vector<RoomUserRecord> users;
-    LONG seats[4] = {};
-    int hornDialogs = 0;
-    CChatView* view = nullptr;
-};
-
-RoomUserRecord Member(LONG id, const char16_t* name, DWORD role = 0)
-{
-    RoomUserRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.userId = id;
-    std::memcpy(r.name, name, std::char_traits<char16_t>::length(name) * 2);
-    r.roleWord = role;
-    return r;
-}
 
 constexpr LONG kViewer = 20000001;
 
@@ -101,7 +26,7 @@ protected:
         g_GlobalData.CurrentUser.userId = kViewer;
         g_GlobalData.OwnRoomUser = Member(kViewer, u"测试员", 0x200000); // owns the room
         host.users = {Member(kViewer, u"测试员", 0x200000), Member(30000001, u"小明")};
-        host.view = &view;
+        host.echo = [this](const void* record) { view.OnChatMessageIfOpen(record); };
         ASSERT_TRUE(view.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 600), &host, 1237));
         for (CHtmlDisplayWnd* pane : {&view.PublicPane(), &view.PrivatePane()})
             static_cast<FakeWebView*>(pane->GetView())->FinishLoad();

@@ -83,6 +83,14 @@ std::string WriteChatLine(const ChatLine& line)
     Put32(record, 20, line.roomId);
     Put16(record, kChatAt, line.kind);
     Put16(record, kChatAt + 2, static_cast<uint16_t>(kTextAt + text.size()));
+    if (!line.fontFace.empty()) {
+        constexpr size_t kColourAt = 32, kFontAt = 36, kFaceAt = kFontAt + 28, kFaceBytes = 62;
+        Put32(record, kColourAt, static_cast<int32_t>(line.colour));
+        Put32(record, kFontAt, line.fontHeight);
+        Put32(record, kFontAt + 16, line.fontWeight);
+        const std::string face = Utf16Bytes(line.fontFace).substr(0, kFaceBytes);
+        record.replace(kFaceAt, face.size(), face);
+    }
     record.replace(kChatAt + kTextAt, text.size(), text);
     return record;
 }

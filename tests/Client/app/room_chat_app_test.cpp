@@ -1,0 +1,222 @@
+// The chat area of a room end to end: the user enters 测试房间一 from the
+// hall page; a ranked resident arrives, speaks in his font with emoticons
+// and whispers to him; the user's public line reaches a second client and
+// his whisper reaches the server for the resident; the about-me filter hides
+// and shows the lines about others. All read from the real panes' pages.
+#include "app_harness.h"
+
+#include "chat_view.h"
+#include "chat_view_messages.h"
+#include "dialog_login.h"
+#include "fake_room_server.h"
+#include "global_data.h"
+#include "main_frame_dlg.h"
+#include "room_client.h"
+#include "room_records.h"
+#include "room_windows.h"
+#include "room_wire.h"
+#include "sample_rooms.h"
+#include "sample_world.h"
+#include "textconv.h"
+#include "ui_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+using apptest::AppHarness;
+using apptest::RunInChild;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+constexpr int32_t kRoom = 10001, kTesterId = 20000001, kTester2Id = 20000002;
+constexpr int32_t kOtherPartner = 9;
+// A resident who comes in while the user is there: VIP 1 and a host of
+// level 11, whose badge is a moving picture.
+constexpr int32_t kStarId = 30000010;
+constexpr int32_t kStarRole = (11 << 24) | 0x2;
+
+CString Evaluate(web::IWebView* view, const char16_t* script)
+{
+    CString text;
+    bool done = false;
+    view->Evaluate(script, [&](const std::u16string& value) { text = value, done = true; });
+    uitest::PumpUntil([&] { return done; }, kWaitMs);
+    return text;
+}
+
+CString PageText(CHtmlDisplayWnd& pane) { return Evaluate(pane.GetView(), u"document.body ? document.body.innerText : ''"); }
+CString PageHtml(CHtmlDisplayWnd& pane) { return Evaluate(pane.GetView(), u"document.body ? document.body.innerHTML : ''"); }
+
+// "shown/all" of the pane's notme lines.
+CString NotMeLines(CHtmlDisplayWnd& pane)
+{
+    return Evaluate(pane.GetView(), u"(function() { var x = document.getElementsByName('notme'); var shown = 0;"
+                                    u" for (var i = 0; i < x.length; i++) if (x[i].style.display != 'none') shown++;"
+                                    u" return shown + '/' + x.length; })()");
+}
+
+std::string Utf16Bytes(const std::u16string& text) { return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2); }
+
+fake::TimedPush Line(double at, int32_t addressee, uint16_t kind, const std::string& text)
+{
+    fake::ChatLine line;
+    line.addressee = addressee;
+    line.senderId = kStarId;
+    line.roomId = kRoom;
+    line.kind = kind;
+    line.text = text;
+    line.colour = 0x0000C0; // red
+    line.fontFace = "黑体";
+    line.fontHeight = 14;
+    line.fontWeight = 700;
+    fake::TimedPush push;
+    push.atSeconds = at;
+    push.roomId = kRoom;
+    push.frame = fake::WriteRoomFrame(fake::kRoomChat, fake::RoomItemBytes(5, fake::WriteChatLine(line)), {{4, kRoom}});
+    return push;
+}
+
+// The chat records the user's client sent to the server.
+std::vector<std::string> SentChat(const fake::FakeRoomServer& server)
+{
+    std::vector<std::string> records;
+    for (const fake::RoomReceived& r : server.ReceivedOf(fake::kRoomChat))
+        if (r.userId == kTesterId)
+            records.push_back(r.frame.body);
+    return records;
+}
+
+bool SentTo(const fake::FakeRoomServer& server, int32_t addressee, const std::u16string& text)
+{
+    for (const std::string& body : SentChat(server))
+        if (body.size() >= 8 && fake::Get32(body, 4) == addressee && body.find(Utf16Bytes(text)) != std::string::npos)
+            return true;
+    return false;
+}
+
+void Enter(CChatView& chat, const char16_t* text)
+{
+    chat.InputBox().SetWindowText(text);
+    NMHDR header{chat.InputBox().GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
+    chat.SendMessage(WM_NOTIFY, IDC_CHAT_INPUT, reinterpret_cast<LPARAM>(&header));
+}
+
+} // namespace
+
+TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        app.InstallWebBridge();
+        ASSERT_TRUE(app.Start());
+        fake::FakeRoomServer server(fake::FakeRoomServer::Options{app.host(), 0});
+        ASSERT_TRUE(server.Start());
+        fake::FurnishSampleRooms(server);
+        auto web = apptest::StartCommunity(app, &server, kOtherPartner);
+        RoomClient tester2(kTester2Id, u"tester2");
+        ASSERT_TRUE(tester2.Enter(server, kRoom));
+
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); },
+                                          kWaitMs));
+            CDialogLogin* login = main.GetLoginDialog();
+            login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
+            login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
+            login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
+            main.m_leftView.m_search.SetWindowText(u"测试");
+            main.m_leftView.Search();
+            ASSERT_TRUE(uitest::PumpUntil(
+                [&] { return Evaluate(main.m_hallView.m_view.GetView(), u"document.body.innerText").Find(u"测试房间一") >= 0; },
+                kWaitMs));
+            bool clicked = false;
+            main.m_hallView.m_view.GetView()->Evaluate(
+                u"(function() { document.querySelector('#room10001 button').click(); return 1; })()",
+                [&](const std::u16string&) { clicked = true; });
+            ASSERT_TRUE(uitest::PumpUntil([&] { return clicked; }, kWaitMs));
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                CPlayerDlg* room = main.GetRoomWindow();
+                return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
+            }, kWaitMs));
+            CPlayerDlg* room = main.GetRoomWindow();
+            CChatView& chat = *room->GetChatView();
+            CHtmlDisplayWnd& upper = chat.PublicPane();
+            CHtmlDisplayWnd& lower = chat.PrivatePane();
+            ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"欢迎来到测试房间一！") >= 0 ||
+                                                        PageText(upper).Find(u"欢迎来到测试房间一！") >= 0; },
+                                          kWaitMs));
+
+            // The resident comes in, speaks to all, then whispers to the
+            // user, whose lower pane is closed until then.
+            chat.TogglePrivatePane(1);
+            ASSERT_FALSE(chat.IsPrivatePaneVisible());
+            fake::WireUser star;
+            star.userId = kStarId;
+            star.name = "星光";
+            star.roleWord = kStarRole;
+            fake::TimedPush arrival;
+            arrival.roomId = kRoom;
+            arrival.arrival = star;
+            server.SchedulePushes({arrival, Line(0.2, 0, 257, "星光 说： 大家好，欢迎来听歌:0A01:0B02"),
+                                   Line(0.4, kTesterId, 256, "星光 对： tester 悄悄地说： 房主晚上好:0A02")});
+            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(upper).Find(u"星光") >= 0 && PageText(upper).Find(u"进入房间") >= 0; },
+                                          kWaitMs))
+                << WideToUtf8(PageText(upper).GetString());
+            ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(upper).Find(u"大家好，欢迎来听歌") >= 0; }, kWaitMs));
+            const std::string said = WideToUtf8(PageHtml(upper).GetString());
+            const size_t at = said.find("大家好，欢迎来听歌");
+            const size_t start = said.rfind("<div class=\"say\"", at), end = said.find("</div>", at);
+            ASSERT_TRUE(start != std::string::npos && end != std::string::npos) << said;
+            const std::string line = said.substr(start, end - start);
+            EXPECT_NE(line.find("zb11.gif"), std::string::npos) << "badge: " << line;
+            EXPECT_NE(line.find("黑体"), std::string::npos) << "the speaker's font: " << line;
+            EXPECT_TRUE(std::regex_search(line, std::regex("src=\"[^\"]*Face.default.01\\.gif\""))) << "emoticon: " << line;
+            EXPECT_TRUE(std::regex_search(line, std::regex("\\(\\d\\d:\\d\\d:\\d\\d\\)"))) << "time stamp: " << line;
+
+            ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"房主晚上好") >= 0; }, kWaitMs));
+            EXPECT_TRUE(chat.IsPrivatePaneVisible()) << "a whisper opens the lower pane";
+
+            // The user's public line reaches the other client; his whisper
+            // leaves addressed to the resident.
+            Enter(chat, u"大家晚上好");
+            EXPECT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
+                if (c.slot != "OnChatMessage" || c.null)
+                    return false;
+                const ::RoomChatRecord record = c.As<::RoomChatRecord>();
+                return std::string(reinterpret_cast<const char*>(&record), sizeof record).find(Utf16Bytes(u"大家晚上好")) !=
+                       std::string::npos;
+            }));
+            EXPECT_TRUE(server.WaitFor(fake::kRoomChat, 1, kWaitMs));
+            EXPECT_TRUE(SentTo(server, 0, u"大家晚上好"));
+            chat.ToolBar().SetChatTarget(u"星光", kStarId);
+            chat.ToolBar().SetWhisper(1, g_GlobalData.OwnRoomUser.roleWord);
+            Enter(chat, u"欢迎常来");
+            EXPECT_TRUE(uitest::PumpUntil([&] { return SentTo(server, kStarId, u"欢迎常来"); }, kWaitMs));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"欢迎常来") >= 0; }, kWaitMs))
+                << "the whisper echoes below";
+
+            // About me only: the lower pane's lines about others go and come back.
+            const CString all = NotMeLines(lower);
+            const int count = all.Mid(all.Find(u"/") + 1).IsEmpty() ? 0 : std::stoi(WideToUtf8(all.Mid(all.Find(u"/") + 1).GetString()));
+            ASSERT_GT(count, 0) << WideToUtf8(PageHtml(lower).GetString());
+            chat.SendMessage(WM_CHAT_FILTER_CHANGED, 0, 1);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return NotMeLines(lower) == CString(u"0/") + all.Mid(all.Find(u"/") + 1); },
+                                          kWaitMs))
+                << WideToUtf8(NotMeLines(lower).GetString());
+            chat.SendMessage(WM_CHAT_FILTER_CHANGED, 0, 0);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return NotMeLines(lower) == all; }, kWaitMs));
+
+            if (const char* folder = std::getenv("OSTREL_CHAT_SHOT")) {
+                room->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                uitest::PumpFor(1500); // pictures load and the panes paint
+                EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(folder) + "chat_view.png"));
+            }
+            room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
