@@ -30,6 +30,31 @@ int HexValue(char c)
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
+// An absolute path with "." and ".." segments resolved and repeated "/"
+// dropped ("/" for the root).
+std::string ResolvedPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    size_t at = 1;
+    while (at <= path.size()) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string part = path.substr(at, end - at);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::string resolved;
+    for (const std::string& p : parts)
+        resolved += "/" + p;
+    return resolved.empty() ? "/" : resolved;
+}
+
 } // namespace
 
 std::string LocalPathOfFileUrl(const std::string& url)
@@ -64,25 +89,7 @@ std::string LocalPathOfFileUrl(const std::string& url)
             decoded += rest[i] == '\\' ? '/' : rest[i];
         }
     }
-    std::vector<std::string> parts;
-    size_t at = 1;
-    while (at <= decoded.size()) {
-        size_t end = decoded.find('/', at);
-        if (end == std::string::npos)
-            end = decoded.size();
-        std::string part = decoded.substr(at, end - at);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        at = end + 1;
-    }
-    std::string path;
-    for (const std::string& p : parts)
-        path += "/" + p;
-    return path.empty() ? "/" : path;
+    return ResolvedPath(decoded);
 }
 
 bool PaneMayRequest(RequestKind kind, const std::string& url, const std::string& programFolder,
@@ -95,11 +102,15 @@ bool PaneMayRequest(RequestKind kind, const std::string& url, const std::string&
     const std::string scheme = SchemeOf(url);
     if (scheme == "http" || scheme == "https" || scheme == "data")
         return true;
-    if (scheme != "file" || programFolder.empty())
+    if (scheme != "file" || programFolder.empty() || programFolder[0] != '/')
         return false;
+    // URLs arrive resolved; the folder may not be (a program started by a
+    // path through "..").
+    std::string folder = ResolvedPath(programFolder);
+    if (folder.back() != '/')
+        folder += '/';
     const std::string path = LocalPathOfFileUrl(url);
-    return !path.empty() && path.size() > programFolder.size() &&
-           path.compare(0, programFolder.size(), programFolder) == 0;
+    return !path.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
 }
 
 } // namespace web

@@ -42,6 +42,26 @@ TEST(PaneReachTest, OnlyPicturesFromTheProgramFolderAndTheWeb)
     EXPECT_FALSE(web::PaneMayRequest(RequestKind::Document, "data:text/html,x", folder, false));
 }
 
+TEST(PaneReachTest, TheProgramFolderCountsResolvedHoweverItIsSpelt)
+{
+    struct Case {
+        const char* folder;
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"/opt/ostrel/build/../bin/", "file:///opt/ostrel/bin/Face/01.gif", true},
+        {"/opt/ostrel/./bin", "file:///opt/ostrel/bin/Face/01.gif", true},
+        {"/opt//ostrel/bin/", "file:///opt/ostrel/bin/Face/01.gif", true},
+        {"/opt/ostrel/bin/../", "file:///opt/ostrel/bin/Face/01.gif", true},
+        {"/opt/ostrel/bin/x/../", "file:///opt/ostrel/binary/a.gif", false},
+        {"/opt/ostrel/build/../bin/", "file:///opt/ostrel/build/a.gif", false},
+        {"bin/", "file:///bin/a.gif", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(web::PaneMayRequest(RequestKind::Image, c.url, c.folder, false), c.allowed) << c.folder << " " << c.url;
+}
+
 TEST(ScriptValueTest, TextBecomesANumberOnlyWhenItIsOne)
 {
     using V = web::ScriptValue;
