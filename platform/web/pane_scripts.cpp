@@ -20,7 +20,32 @@ std::u16string PaneHelperScript()
   var opened = false;
   function height() { var b = document.body; return b ? b.scrollHeight : 0; }
   function write(html) { if (!opened) { document.open(); opened = true; } document.write(html); }
-  function clear() { var b = document.body; if (!b) return false; b.innerHTML = ''; return true; }
+  // The elements the writer is inside of, innermost first, below the body;
+  // null when it writes elsewhere (raw text, the head).
+  function openElements() {
+    document.write('<template id="__ostrelAt"></template>');
+    var m = document.getElementById('__ostrelAt'), names = [], e;
+    if (!m) return null;
+    for (e = m.parentNode; e && e !== document.body; e = e.parentNode) names.push(e.localName);
+    m.parentNode.removeChild(m);
+    return e ? names : null;
+  }
+  // Emptying the body leaves the writer inside the elements a line left
+  // open, now out of the document: close them so writing resumes at the
+  // body, or start the body afresh under the same head.
+  function clear() {
+    var b = document.body; if (!b) return false;
+    var open = opened ? openElements() : [];
+    b.innerHTML = '';
+    if (open === null) {
+      var head = document.head ? document.head.innerHTML : '';
+      document.close(); document.open();
+      document.write('<html><head>' + head + '</head><body>');
+    } else {
+      for (var i = 0; i < open.length; ++i) document.write('</' + open[i] + '>');
+    }
+    return true;
+  }
   function scrollEnd() { var h = height(); if (h) window.scrollTo(0, (h + 100) * 1000); }
   Object.defineProperty(window, '__ostrelPane', { value: function (steps) {
     var answers = [];

@@ -126,6 +126,29 @@ TEST_F(WebEngineTest, APanePastItsLimitEmptiesBeforeTheNextLine)
     EXPECT_EQ(Eval(pane, u"document.body.innerHTML"), u"<p>新的一行</p>");
 }
 
+// A line left open (the chat bar keeps its last one so) must not swallow
+// every line after a clear: writing goes on in the body, under the same head.
+TEST_F(WebEngineTest, AClearedPaneWritesAtItsBodyWhateverWasLeftOpen)
+{
+    CHtmlDisplayWnd pane;
+    MakePane(pane);
+    const char16_t* openLines[] = {
+        u"<div class=\"bar\"><span>未完的一行",
+        u"<b><font color=\"red\"><div>嵌套",
+        u"<table><tr><td>格子",
+        u"<select><option>选项",
+        u"<textarea>原样文字",
+    };
+    for (size_t i = 0; i < std::size(openLines); ++i) {
+        pane.AppendHtml(openLines[i], 0);
+        pane.ClearContent(TRUE);
+        pane.AppendHtml(u"<p>新的一行</p>", 0);
+        EXPECT_EQ(Eval(pane, u"document.body.innerHTML"), u"<p>新的一行</p>") << "open line " << i;
+        EXPECT_EQ(Eval(pane, u"typeof WatchTest + document.getElementsByTagName('style').length"), u"function1") << "open line " << i;
+        pane.ClearContent(TRUE);
+    }
+}
+
 TEST_F(WebEngineTest, ExternalCallsOfThePageReachTheMainWindow)
 {
     CHtmlDisplayWnd pane;
