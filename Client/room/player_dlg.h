@@ -345,6 +345,9 @@ protected:
     afx_msg LRESULT OnIpLocationFailed(WPARAM, LPARAM record);
     DECLARE_MESSAGE_MAP()
 
+    // Quillet's thread reaches the window only through it; declared before
+    // the connection so that it outlives the connection's network thread.
+    CRoomWindowLink m_link{[this] { return m_strRoomName; }};
     CRoomConnection m_connection;
     void ToggleFullMode();
     bool AskQuestion(const CString& text);
@@ -426,6 +429,4 @@ private:
 
     std::vector<RoomTimer> m_timers;
     std::vector<int> m_carShows; // remaining lifetime in ms
-    // Quillet's thread reaches the window only through it.
-    CRoomWindowLink m_link{[this] { return m_strRoomName; }};
 };

@@ -56,7 +56,10 @@ void CRoomConnection::ResetFlood()
 int CRoomConnection::Create(IRoomWindowTarget* target)
 {
     ResetFlood();
-    m_target = target;
+    {
+        std::lock_guard<std::mutex> lock(m_targetLock);
+        m_target = target;
+    }
     if (!m_pQuillet) {
         m_pQuillet = Factory().create ? Factory().create() : nullptr;
         if (!m_pQuillet)
@@ -75,7 +78,11 @@ int CRoomConnection::Create(IRoomWindowTarget* target)
 void CRoomConnection::Release(int destroy)
 {
     ResetFlood();
-    m_target = nullptr;
+    {
+        std::unique_lock<std::mutex> lock(m_targetLock);
+        m_target = nullptr;
+        m_targetIdle.wait(lock, [this] { return m_nTargetCalls == 0; });
+    }
     if (destroy && m_pQuillet) {
         m_pQuillet->DestroySession();
         if (Factory().release)
@@ -146,16 +153,37 @@ void CRoomConnection::ChangeServer(LONG roomId, DWORD address, LONG port)
     m_pQuillet->ChangeServer(roomId, address, port);
 }
 
+IRoomWindowTarget* CRoomConnection::AcquireTarget()
+{
+    std::lock_guard<std::mutex> lock(m_targetLock);
+    if (m_target)
+        ++m_nTargetCalls;
+    return m_target;
+}
+
+void CRoomConnection::ReturnTarget()
+{
+    std::lock_guard<std::mutex> lock(m_targetLock);
+    if (--m_nTargetCalls == 0)
+        m_targetIdle.notify_all();
+}
+
 void CRoomConnection::PostToWindow(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (IRoomWindowTarget* target = m_target.load())
+    if (IRoomWindowTarget* target = AcquireTarget()) {
         target->Post(message, wParam, lParam);
+        ReturnTarget();
+    }
 }
 
 LRESULT CRoomConnection::SendToWindow(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    IRoomWindowTarget* target = m_target.load();
-    return target ? target->Send(message, wParam, lParam) : 0;
+    IRoomWindowTarget* target = AcquireTarget();
+    if (!target)
+        return 0;
+    const LRESULT result = target->Send(message, wParam, lParam);
+    ReturnTarget();
+    return result;
 }
 
 void CRoomConnection::GetRedirect(LONG out[3]) const
@@ -345,10 +373,12 @@ LONG CRoomConnection::UpdateUserInfo()
     if (!m_pQuillet)
         return 0;
     const RoomUserRecord& own = g_GlobalData.OwnRoomUser;
-    IRoomWindowTarget* target = m_target.load();
+    IRoomWindowTarget* target = AcquireTarget();
     CString roomName;
-    if (target)
+    if (target) {
         roomName = target->RoomName();
+        ReturnTarget();
+    }
     auto record = BuildUserInfo(g_GlobalData.CurrentUser.userId, m_nRoomId, own.name,
                                 static_cast<BYTE>(g_GlobalData.GetPartnerId()), target ? &roomName : nullptr);
     m_pQuillet->UpdateUserInfo(record.data());

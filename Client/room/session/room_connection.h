@@ -18,8 +18,10 @@
 #include "sync.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -44,8 +46,10 @@ public:
     // Lifecycle and entry.
     // Once, from the window's dialog initialisation: 0 when Quillet cannot be made.
     int Create(IRoomWindowTarget* target);
-    // Forgets the window; with destroy the session's thread is stopped and
-    // Quillet released. The room id and the server address stay.
+    // Forgets the window, waiting for a post or send the network thread is
+    // making to it (a closing window answers at once), so the window may go
+    // as soon as this returns; with destroy the session's thread is stopped
+    // and Quillet released. The room id and the server address stay.
     void Release(int destroy);
     // 1 when Quillet took the entry; the result comes as WM_ROOM_CONNECT_STATE.
     int EnterRoom(DWORD address, LONG roomId, LONG port, LONG partner, const CString& password);
@@ -163,10 +167,16 @@ private:
     void PostTextNotice(LONG type, const void* data, LONG length, LONG layout);
     void FreeEntry(std::list<QueuedNotice>::iterator it);
     LRESULT SendToWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    // The window while it is held, counted as in use until the call returns.
+    IRoomWindowTarget* AcquireTarget();
+    void ReturnTarget();
     void ResetFlood();
 
     CQuillet* m_pQuillet = nullptr;
-    std::atomic<IRoomWindowTarget*> m_target{nullptr};
+    std::mutex m_targetLock;
+    std::condition_variable m_targetIdle;
+    IRoomWindowTarget* m_target = nullptr; // m_targetLock
+    int m_nTargetCalls = 0;                // m_targetLock
     std::function<long long()> m_clock;
     RoomLoginRecord m_login{};
     LONG m_nRoomId = 0;
