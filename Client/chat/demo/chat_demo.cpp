@@ -1,10 +1,13 @@
 // Shows the chat view's two documents in real HTML panes, filled by the line
 // builders with every kind of line: say lines of each speaker and addressee,
 // automatic replies, notices of every kind, temporary and timed notices,
-// horns and arrivals. The emoticons, colour bars and badges are the program
-// folder's own.
+// horns and arrivals of every rank, star gifts, cars, banners and packages,
+// gift lines paced by the gift queue's timer, tips and prize boxes. The
+// emoticons, colour bars and badges are the program folder's own; the demo's
+// gift catalogue draws its pictures into the program folder.
 // Last, a chat bar of the big-screen rooms in a window of its own.
-// chat_demo [--shot folder]   (chat_say.png, chat_notices.png, chat_more.png, chat_bar.png)
+// chat_demo [--shot folder]
+//   (chat_say.png, chat_notices.png, chat_more.png, chat_arrivals.png, chat_gifts.png, chat_bar.png)
 #include "chat_bar.h"
 #include "chat_msg_record.h"
 #include "chat_records.h"
@@ -17,6 +20,9 @@
 #include "dialog_template.h"
 #include "enter_line_builder.h"
 #include "fake_chat_context.h"
+#include "gif_writer.h"
+#include "gift_line_builder.h"
+#include "gift_queue.h"
 #include "global_data.h"
 #include "horn_line_builder.h"
 #include "notice_line_builder.h"
@@ -26,17 +32,21 @@
 #include "skin_manager.h"
 #include "temp_notice_builder.h"
 #include "textconv.h"
+#include "tip_line_builder.h"
 #include "ui_testing.h"
 #include "web_engine_setup.h"
 #include "web_site.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -52,6 +62,133 @@ enum User : DWORD {
     kHiddenSys = 410,
     kManager = 500,
     kStar = 600,
+    kGeneral = 700,
+    kWife = 701,
+    kSuperHost = 702,
+    kVip6 = 703,
+    kGoldVip = 704,
+    kGoldenMic = 705,
+    kHost = 706,
+    kSeller = 707,
+    kBadged = 708,
+    kStarGift = 709,
+    kMember = 710,
+};
+
+// Props of the demo's catalogue.
+enum Prop : DWORD {
+    kRose = 2001,
+    kRoseStar = 2003,
+    kWine = 2022,
+    kMoney = 2082,
+    kHeart = 2006,
+    kPackage = 7001,
+};
+
+// The demo's gift pictures: simple shapes drawn once into the program
+// folder, where the gift downloads put the real ones.
+enum class Shape { Flower, Heart, Envelope, Star, Box, Cup };
+
+bool Inside(Shape shape, double x, double y) // x, y in [-1, 1], y down
+{
+    switch (shape) {
+    case Shape::Flower: {
+        const double head = std::hypot(x, y + 0.4), turn = std::atan2(y + 0.4, x);
+        const bool leaf = std::hypot(x - 0.25, y - 0.45) < 0.2 && x > 0.05;
+        return head < 0.42 + 0.14 * std::cos(5 * turn) || (std::fabs(x) < 0.07 && y > 0 && y < 0.95) || leaf;
+    }
+    case Shape::Heart: {
+        const double hx = x * 1.2, hy = -y * 1.2 + 0.25;
+        return std::pow(hx * hx + hy * hy - 1, 3) - hx * hx * hy * hy * hy <= 0;
+    }
+    case Shape::Envelope: return std::fabs(x) < 0.62 && std::fabs(y) < 0.9;
+    case Shape::Star: {
+        // Ten corners, outer and inner by turns; even-odd rule.
+        bool in = false;
+        for (int i = 0, j = 9; i < 10; j = i++) {
+            auto corner = [](int k, double& cx, double& cy) {
+                const double radius = k % 2 ? 0.4 : 0.95, angle = -M_PI / 2 + k * M_PI / 5;
+                cx = radius * std::cos(angle), cy = radius * std::sin(angle);
+            };
+            double xi, yi, xj, yj;
+            corner(i, xi, yi), corner(j, xj, yj);
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                in = !in;
+        }
+        return in;
+    }
+    case Shape::Box: return std::fabs(x) < 0.8 && y > -0.55 && y < 0.85;
+    case Shape::Cup: return (y > -0.8 && y < 0.05 && std::fabs(x) < 0.55 - 0.1 * y) || (std::fabs(x) < 0.08 && y >= 0.05 && y < 0.7) ||
+                            (y >= 0.7 && y < 0.85 && std::fabs(x) < 0.4);
+    }
+    return false;
+}
+
+// The accent: a flower's heart, the packet's seal, a box's ribbon.
+bool Accent(Shape shape, double x, double y)
+{
+    switch (shape) {
+    case Shape::Flower: return std::hypot(x, y + 0.4) < 0.16;
+    case Shape::Envelope: return std::hypot(x, y + 0.1) < 0.22;
+    case Shape::Box: return std::fabs(x) < 0.12 || std::fabs(y - 0.15) < 0.1;
+    case Shape::Cup: return y > -0.45 && y < 0.0 && std::fabs(x) < 0.45;
+    default: return false;
+    }
+}
+
+void DrawGiftPicture(const std::filesystem::path& file, Shape shape, uint32_t body, uint32_t accent, int size = 32)
+{
+    if (std::filesystem::exists(file))
+        return;
+    gifwriter::Image gif;
+    gif.width = gif.height = size;
+    const uint32_t stem = 0x2E8B3A, outline = (body >> 1) & 0x7F7F7F;
+    gif.palette = {0xFF00FF, body, accent, stem, outline, 0, 0, 0};
+    gifwriter::Frame frame;
+    frame.width = frame.height = size;
+    frame.transparent = 0;
+    auto at = [&](int px, int py, bool (*test)(Shape, double, double)) {
+        return test(shape, (px + 0.5) * 2.0 / size - 1, (py + 0.5) * 2.0 / size - 1);
+    };
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            uint8_t index = 0;
+            if (at(px, py, Inside)) {
+                const bool edge = !at(px - 1, py, Inside) || !at(px + 1, py, Inside) || !at(px, py - 1, Inside) ||
+                                  !at(px, py + 1, Inside);
+                const double y = (py + 0.5) * 2.0 / size - 1;
+                const bool green = shape == Shape::Flower && std::hypot((px + 0.5) * 2.0 / size - 1, y + 0.4) >= 0.56;
+                index = green ? 3 : edge ? 4 : at(px, py, Accent) ? 2 : 1;
+            }
+            frame.pixels.push_back(index);
+        }
+    gif.frames.push_back(std::move(frame));
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << gifwriter::Write(gif);
+}
+
+void DrawGiftPictures(const std::filesystem::path& bin)
+{
+    DrawGiftPicture(bin / "Item/2001.gif", Shape::Flower, 0xE0203C, 0xFFD040);
+    for (const char* star : {"2003.gif", "2003WS.gif"})
+        DrawGiftPicture(bin / "Item" / star, Shape::Flower, 0xF04880, 0xFFE060);
+    for (const char* wine : {"2022.gif", "2022MM.gif"})
+        DrawGiftPicture(bin / "Item" / wine, Shape::Cup, 0xB0B8D0, 0x901838);
+    DrawGiftPicture(bin / "Item/2082.gif", Shape::Envelope, 0xD81E1E, 0xF8C838);
+    DrawGiftPicture(bin / "Item/2006.gif", Shape::Heart, 0xF03070, 0xFFFFFF);
+    DrawGiftPicture(bin / "Package/box_1.gif", Shape::Box, 0x4878E0, 0xF8D040);
+    DrawGiftPicture(bin / "Event/moon.gif", Shape::Star, 0xF8C020, 0xFFFFFF, 24);
+}
+
+// Files of the program folder as the lines name them ("\" separators).
+class ProgramLists : public FakeChatLists {
+public:
+    bool FileExists(const CString& path) const override
+    {
+        std::string name = WideToUtf8(path.str());
+        std::replace(name.begin(), name.end(), '\\', '/');
+        return std::filesystem::exists(name);
+    }
 };
 
 // Program data as the client has it: the program folder, its emoticons,
@@ -85,15 +222,27 @@ RoomUserRecord Arrival(const char16_t* name, LONG id, DWORD role)
     return user;
 }
 
-class ChatDemoDialog : public CDialogPopup {
+class ChatDemoDialog : public CDialogPopup, public IGiftQueueTimer {
 public:
     static const DialogResource kTemplate;
     ChatDemoDialog() : CDialogPopup(kTemplate) { SetTitleText(u"音乐之声 (10001) - 聊天"); }
 
     CHtmlDisplayWnd m_public;
     CHtmlDisplayWnd m_private;
+    // The gift queue's tick, as the chat view's timer 2 runs it.
+    std::function<void()> m_giftTick;
+
+    void StartGiftTimer() override { SetTimer(kGiftQueueTimer, kGiftQueuePeriod); }
+    void KillGiftTimer() override { KillTimer(kGiftQueueTimer); }
 
 protected:
+    afx_msg void OnTimer(UINT_PTR id)
+    {
+        if (id == kGiftQueueTimer && m_giftTick)
+            m_giftTick();
+    }
+    DECLARE_MESSAGE_MAP()
+
     BOOL OnInitDialog() override
     {
         CDialogPopup::OnInitDialog();
@@ -126,6 +275,10 @@ protected:
 
 const DialogResource ChatDemoDialog::kTemplate({IDD_CHAT_DEMO, 820, 700, WS_POPUP, u"聊天", {}});
 
+BEGIN_MESSAGE_MAP(ChatDemoDialog, CDialogPopup)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
 // The room, its people and the builders, written into the two panes.
 struct Scenes {
     Scenes(ChatDemoDialog& dialog, std::string eventPicture)
@@ -136,9 +289,13 @@ struct Scenes {
           notices(ChatViewProfile(), chat.context, chat.state),
           temp(ChatViewProfile(), chat.context, chat.state),
           horns(ChatViewProfile(), chat.context, chat.state),
-          arrivals(ChatViewProfile(), chat.context, chat.state)
+          arrivals(ChatViewProfile(), chat.context, chat.state),
+          gifts(ChatViewProfile(), chat.context, chat.state),
+          tips(ChatViewProfile(), chat.context, chat.state),
+          queue(dialog)
     {
         chat.context.settings = &settings;
+        chat.context.lists = &lists;
         chat.state.othersVisible = 1;
         chat.viewer.name = u"我自己";
         chat.viewer.role = 0x100; // VIP 2
@@ -148,8 +305,28 @@ struct Scenes {
             {kHiddenSys, {u"巡管", 0x84, 0}},       {kManager, {u"管理员阿强", 0x8, 0}},
             {kStar, {u"星光主播", 0x20000000, 0}},
         };
+        for (const auto& [id, name, role] : std::initializer_list<std::tuple<DWORD, const char16_t*, DWORD>>{
+                 {kGeneral, u"威震四方", 0x80000 | 0x400000}, {kWife, u"将军夫人小玉", 0x100000},
+                 {kSuperHost, u"超级主持甜甜", 0x20000000}, {kVip6, u"至尊小龙", 0x1000},
+                 {kGoldVip, u"金牌会员", 0x200}, {kGoldenMic, u"金嗓子", 0x40000000},
+                 {kHost, u"五星主持阿雅", 0x40000}, {kSeller, u"客服小周", 0x20},
+                 {kBadged, u"活动达人", 0x2}, {kStarGift, u"玫瑰使者", 0x2}, {kMember, u"路人甲", 0}})
+            chat.users.users[id] = {name, role, 0};
         chat.room.roomId = 10001;
         chat.room.managerId = kManager;
+        // The demo's gift catalogue, star lists, events and packages.
+        chat.props.props = {{kRose, {u"玫瑰", u"Item\\2001.gif", u"朵"}},
+                            {kRoseStar, {u"玫瑰", u"Item\\2003.gif", u"朵"}},
+                            {kWine, {u"美酒", u"Item\\2022.gif", u"杯"}},
+                            {kMoney, {u"红包", u"Item\\2082.gif", u"个"}},
+                            {kHeart, {u"爱心", u"Item\\2006.gif", u"颗"}}};
+        lists.stars = {{{1, 0}, kRoseStar}, {{1, 3}, kWine}};
+        lists.packages = {{kPackage, u"pkg/box_7001.png"}};
+        lists.servers = {{2, u"电信一区"}};
+        chat.events.events[1] = {false, CString(), u"国庆活动达人 ", true, u"Skins\\CorvixClient\\Main\\SuperCap.gif"};
+        chat.events.infos[1] = {u"中秋赏月 ", u"http://127.0.0.1/Res/images/act/moon.gif"};
+        chat.events.infos[2] = {u"元宵灯会 ", u"http://127.0.0.1/Res/images/act/lantern.gif"};
+        chat.state.partner = 3; // the deployment's own gift catalogue
     }
 
     void Clear(ChatDemoDialog& dialog)
@@ -272,8 +449,97 @@ struct Scenes {
         arrivals.AddEnterLeaveLine(publicPane, &leaving, true, 0);
     }
 
+    // Arrivals of every rank in the public pane (two lines for a grand
+    // general who is VIP7, event titles, star gifts without a rank line, a
+    // departure), cars, banners and a package gift in the private pane. The
+    // viewer is a room manager, so the lines carry their relay links.
+    void ArrivalLines()
+    {
+        chat.viewer.role = 0x8;
+        auto user = [&](DWORD id) {
+            ChatUser known;
+            chat.users.GetUser(id, known);
+            return Arrival(known.name.GetString(), static_cast<LONG>(id), known.role);
+        };
+        for (DWORD id : {kGeneral, kWife, kSuperHost, kVip6, kGoldVip, kGoldenMic, kHost, kSeller, kMember}) {
+            const RoomUserRecord arriving = user(id);
+            arrivals.AddEnterLeaveLine(publicPane, &arriving, false, 0);
+        }
+        RoomUserRecord badged = user(kBadged);
+        badged.eventWordB = 0x4; // the first badge event
+        badged.eventWordA = 0x3; // two room events
+        arrivals.AddEnterLeaveLine(publicPane, &badged, false, 0);
+        RoomUserRecord star = user(kStarGift);
+        star.pairValue1 = 0x8000; // week star of the first star gift
+        star.pairValue2 = 0x0800; // month champion of the first month gift
+        arrivals.AddEnterLeaveLine(publicPane, &star, false, 0);
+        const RoomUserRecord leaving = user(kVip6);
+        arrivals.AddEnterLeaveLine(publicPane, &leaving, true, 0);
+
+        CarEntranceRecord car = {static_cast<LONG>(kVip6), 12, {}};
+        std::char_traits<char16_t>::copy(car.name, u"红色法拉利", 5);
+        tips.AddCarEntranceLine(privatePane, &car);
+        RoomUserRecord host = user(kHost);
+        host.roleWord = 0x03000000 | 0x40000; // a host of level 3
+        tips.AddBannerLine(privatePane, host, 1);
+        RoomUserRecord rich = user(kGoldVip);
+        rich.value2 = 12; // wealth level 12
+        tips.AddBannerLine(privatePane, rich, 2);
+        PackageGift package;
+        package.senderId = kVip6, package.senderName = u"至尊小龙";
+        package.receiverId = kStar, package.receiverName = u"星光主播";
+        package.unit = u"个", package.itemName = u"幸运礼盒", package.itemId = kPackage, package.count = 3;
+        tips.AddPackageGiftLine(privatePane, package);
+        chat.viewer.role = 0x100;
+    }
+
+    // Gift lines: a three-rose gift on a total of 10 and two hearts take
+    // turns on the gift queue's 50-ms tick, five wine cups come as one line
+    // of pictures, a red packet is written at once; the summary, the
+    // site-wide broadcast, tips and the prize box in the private pane.
+    void GiftLines(ChatDemoDialog& dialog)
+    {
+        chat.viewer.role = 0x8;
+        auto gift = [](DWORD sender, DWORD receiver, DWORD prop, LONG count, LONG base = 0) {
+            GiftNotice notice;
+            notice.record.size = sizeof(GiftNoticeRecord);
+            notice.record.senderId = static_cast<LONG>(sender);
+            notice.record.receiverId = static_cast<LONG>(receiver);
+            notice.record.propId = static_cast<LONG>(prop);
+            notice.record.directCount = notice.record.count = count;
+            notice.record.totalBase = base;
+            notice.record.roomId = 10001;
+            return notice;
+        };
+        dialog.m_giftTick = [this] { queue.Tick(gifts, &publicPane); };
+        queue.QueueGiftLines(gifts, &publicPane, gift(kVip6, kStar, kRose, 3, 10), 0);
+        queue.QueueGiftLines(gifts, &publicPane, gift(kGoldVip, kOwner, kHeart, 2), 0);
+        GiftNotice cups = gift(kGeneral, kStar, kWine, 5);
+        cups.record.pictureKind = 2;
+        queue.QueueGiftLines(gifts, &publicPane, cups, 0);
+        GiftNotice packet = gift(kOwner, kViewer, kMoney, 1);
+        packet.record.money = 50000;
+        queue.QueueGiftLines(gifts, &publicPane, packet, 0);
+        uitest::PumpUntil([&] { return queue.Size() == 0 && !queue.TimerRunning(); }, 10000);
+
+        gifts.AddGiftLine(privatePane, gift(kVip6, kStar, kRose, 99));
+        GiftNotice far = gift(kGeneral, kStar, kRose, 520);
+        far.sender = u"威震四方", far.receiver = u"星光主播";
+        far.record.dataLength = 20;
+        far.record.roomId = 10088;
+        far.record.serverNumber = 2;
+        far.record.time = 1700000000;
+        gifts.AddBroadcastLine(privatePane, &publicPane, far);
+        tips.AddTipLine(privatePane, u"至尊小龙(703)赠送给您3朵玫瑰", u"至尊小龙(703)赠送给我3朵玫瑰");
+        tips.AddRelayTip(privatePane, u"恭喜 <b>金牌会员</b> 砸蛋获得 100 点券！");
+        tips.AddPlainTip(privatePane, u"您的座驾已续费成功。");
+        tips.AddTimesTipLine(privatePane, u"幸运星", 3, 1, 0, 4500);
+        chat.viewer.role = 0x100;
+    }
+
     std::string eventPicture; // the timed notice's picture on the (fake) web host
     ProgramSettings settings;
+    ProgramLists lists;
     FakeChat chat;
     CChatHtmlPane publicPane;
     CChatHtmlPane privatePane;
@@ -282,6 +548,9 @@ struct Scenes {
     CTempNoticeBuilder temp;
     CHornLineBuilder horns;
     CEnterLineBuilder arrivals;
+    CGiftLineBuilder gifts;
+    CTipLineBuilder tips;
+    CGiftQueue queue;
 };
 
 bool Settled(ChatDemoDialog& dialog)
@@ -364,6 +633,7 @@ int main(int argc, char** argv)
     g_GlobalData.LoadFaces();
     g_GlobalData.LoadColorBars();
     g_GlobalData.LoadWordFilter();
+    DrawGiftPictures(bin);
 
     ChatDemoDialog dialog;
     dialog.Create(IDD_CHAT_DEMO);
@@ -384,6 +654,8 @@ int main(int argc, char** argv)
         {"chat_say.png", [&] { scenes.SayLines(); }},
         {"chat_notices.png", [&] { scenes.NoticeLines(); }},
         {"chat_more.png", [&] { scenes.MoreLines(dialog); }},
+        {"chat_arrivals.png", [&] { scenes.ArrivalLines(); }},
+        {"chat_gifts.png", [&] { scenes.GiftLines(dialog); }},
     };
     if (shot.empty()) {
         for (const auto& step : steps)
@@ -397,6 +669,10 @@ int main(int argc, char** argv)
         fill();
         ok = Settled(dialog) && ok;
         uitest::PumpFor(1500); // the pictures load and the panes paint
+        // Pictures that loaded late made the pages longer.
+        dialog.m_public.ScrollToEnd();
+        dialog.m_private.ScrollToEnd();
+        uitest::PumpFor(300);
         const bool saved = uitest::SaveScreenGrab(&dialog, shot + "/" + name);
         std::printf("%s %s\n", name, saved ? "saved" : "screen grab failed");
         ok = ok && saved;
