@@ -123,7 +123,7 @@ TEST_F(RoomCommandTest, MutedOnlyForTheRefusalCode)
     EXPECT_FALSE(room->IsMuted());
     room->SendMessage(WM_ROOM_MUTED, 4114, 0);
     EXPECT_TRUE(room->IsMuted());
-    EXPECT_EQ(Rows().back(), "[系统] 您被禁止发言了，请过一段时间再发！");
+    EXPECT_EQ(Rows().back(), "【系统消息】：您被禁止发言了，请过一段时间再发！");
 }
 
 TEST_F(RoomCommandTest, TransfersAndResults)
@@ -136,12 +136,12 @@ TEST_F(RoomCommandTest, TransfersAndResults)
         Strings calls;
     };
     const Case cases[] = {
-        {"to room 0", WM_ROOM_TRANSFER_TO, 0, "[系统] 转移房间，房间号码错误", {}},
+        {"to room 0", WM_ROOM_TRANSFER_TO, 0, "【系统消息】：转移房间，房间号码错误", {}},
         {"to a room the hall does not list", WM_ROOM_TRANSFER_TO, 10009, "", {"ask hall 10009"}},
-        {"transfer done", WM_ROOM_TRANSFER_RESULT, 0, "[系统] 转移房间成功", {}},
-        {"transfer failed", WM_ROOM_TRANSFER_RESULT, 3, "[系统] 转移房间失败", {}},
-        {"password changed", WM_ROOM_PASSWORD_RESULT, 0, "[系统] 修改房间密码成功", {}},
-        {"password refused", WM_ROOM_PASSWORD_RESULT, 1, "[系统] 修改房间密码失败", {}},
+        {"transfer done", WM_ROOM_TRANSFER_RESULT, 0, "【系统消息】：转移房间成功", {}},
+        {"transfer failed", WM_ROOM_TRANSFER_RESULT, 3, "【系统消息】：转移房间失败", {}},
+        {"password changed", WM_ROOM_PASSWORD_RESULT, 0, "【系统消息】：修改房间密码成功", {}},
+        {"password refused", WM_ROOM_PASSWORD_RESULT, 1, "【系统消息】：修改房间密码失败", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -166,7 +166,7 @@ TEST_F(RoomNoticeTest, KickAndMuteLinesNameOnlyAVisibleManagerEscaped)
         SCOPED_TRACE(c.name);
         const auto record = Bytes(c.type == 9 ? 148 : 140, {{0, c.manager}, {8, c.target}, {12, c.kind}});
         Notice(c.type, record.data(), static_cast<LONG>(record.size()));
-        EXPECT_EQ(NewRows(), (std::vector<std::string>{"[系统] " + c.line}));
+        EXPECT_EQ(NewRows(), (std::vector<std::string>{"【系统消息】：" + c.line}));
     }
     RoomUserRecord muted;
     ASSERT_TRUE(room->GetConnection().GetUser(kMemberId, &muted));
@@ -177,7 +177,7 @@ TEST_F(RoomNoticeTest, TheViewerKickedOutOfTheRoomLeavesIt)
 {
     const auto record = Bytes(140, {{0, 20000099}, {8, kViewerId}, {12, 0}});
     Notice(3, record.data(), 140);
-    EXPECT_EQ(Rows().back(), "[系统] 您被管理员请出房间，20分钟内不得再次进入本房间！");
+    EXPECT_EQ(Rows().back(), "【系统消息】：您被管理员请出房间，20分钟内不得再次进入本房间！");
     EXPECT_EQ(room->GetConnection().GetRoomId(), 0);
     EXPECT_EQ(quillet->steps.back(), "leave 10001");
 }
@@ -194,9 +194,9 @@ TEST_F(RoomNoticeTest, MicResultsOnFailureOnly)
         {"asked for consent", 20000009, 4, kMemberId, 0, {"ask consent 20000009"}, {}},
         {"an answer", 1, 6, 2, 0, {}, {}},
         {"a seat taken", 1, 2, 2, 0, {"host mic 2 1"}, {}},
-        {"seating another failed", 1, 2, kMemberId, 5, {}, {"[系统] 您请求让小明(30000001)上麦主持失败了!"}},
+        {"seating another failed", 1, 2, kMemberId, 5, {}, {"【系统消息】：您请求让小明(30000001)上麦主持失败了!"}},
         {"seating someone gone failed", 1, 2, 777, 5, {}, {}},
-        {"leaving failed", 9, 3, 9, 5, {}, {"[系统] 您请求下麦停止主持失败了!"}},
+        {"leaving failed", 9, 3, 9, 5, {}, {"【系统消息】：您请求下麦停止主持失败了!"}},
     };
     NewRows();
     for (const Case& c : cases) {
@@ -235,7 +235,7 @@ TEST_F(RoomNoticeTest, OwnPackageResultAgainstTheRoomsBroadcastOfIt)
     const std::string failed = R"({"errorno":5,"packageid":1066})";
     Notice(40, Text(failed).data(), static_cast<LONG>(failed.size() + 1));
     EXPECT_EQ(room->ops, Ops{});
-    EXPECT_EQ(NewRows(), (std::vector<std::string>{"[系统] 包裹道具发送失败！"}));
+    EXPECT_EQ(NewRows(), (std::vector<std::string>{"【系统消息】：包裹道具发送失败！"}));
 
     room->ops.clear();
     const std::string special = R"({"errorno":0,"userid":30000001,"packageid":1066,"packagenumleft":2})";
@@ -254,10 +254,10 @@ TEST_F(RoomNoticeTest, StarPropListsAndTheirRefusals)
     const auto refused = Bytes(4, {{0, 0x5511}});
     Notice(44, refused.data(), 4);
     EXPECT_EQ(grab.current, (std::vector<LONG>{11, 12})) << "the saved list comes back";
-    EXPECT_EQ(NewRows(), (std::vector<std::string>{"[系统] 您没有设置抢星道具的权限！"}));
+    EXPECT_EQ(NewRows(), (std::vector<std::string>{"【系统消息】：您没有设置抢星道具的权限！"}));
     const auto failed = Bytes(8, {{0, 1}});
     Notice(45, failed.data(), 8);
-    EXPECT_EQ(NewRows(), (std::vector<std::string>{"[系统] 抢星道具信息请求失败！"}));
+    EXPECT_EQ(NewRows(), (std::vector<std::string>{"【系统消息】：抢星道具信息请求失败！"}));
 }
 
 TEST_F(RoomNoticeTest, TreasureBoxTexts)
@@ -266,10 +266,10 @@ TEST_F(RoomNoticeTest, TreasureBoxTexts)
         SHORT result;
         std::string row;
     };
-    const Case cases[] = {{1, "[系统] 恭喜您开宝箱获得5点券。点击查看"},
-                          {0, "[系统] 你开宝箱失败了。点击查看"},
-                          {-1, "[系统] 对不起，您目前没有宝箱，累计消费200点券的幸运道具即可获得一个宝箱，您还需消费30点券。点击查看"},
-                          {-2, "[系统] 对不起，现在宝箱的余额不足，请稍后再开。点击查看"}};
+    const Case cases[] = {{1, "【系统消息】：恭喜您开宝箱获得5点券。点击查看"},
+                          {0, "【系统消息】：你开宝箱失败了。点击查看"},
+                          {-1, "【系统消息】：对不起，您目前没有宝箱，累计消费200点券的幸运道具即可获得一个宝箱，您还需消费30点券。点击查看"},
+                          {-2, "【系统消息】：对不起，现在宝箱的余额不足，请稍后再开。点击查看"}};
     NewRows();
     for (const Case& c : cases) {
         auto box = Bytes(36, {{8, kViewerId}, {16, 5}, {20, 200}, {32, 30}});
