@@ -30,6 +30,7 @@
 class CChatView;
 class CWndUserBar;
 class CDialogPriMgr;
+struct GiftNotice;
 
 constexpr UINT IDD_PLAYER = 274;
 constexpr int kDefaultRoomPort = 1600;
@@ -145,6 +146,11 @@ public:
     CChatView* GetChatView() const { return m_pChatView; }
     CWndUserBar* GetUserBar() const { return m_pUserBar; }
 
+    // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp).
+    void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
+    void AddChatGiftLine(const GiftNotice& notice);
+    void AddChatTipLine(const CString& text, const CString& relayText);
+
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Room operations the layouts replace.
@@ -162,6 +168,13 @@ public:
     virtual void AddChatMessage(const ChatMsgRecord* record, LPARAM value);
     virtual void AddChatNotice(const ChatMsgRecord* record, LPARAM value);
     virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value) {}
+    // Gifts, horns, cars and lucky wins as the chat view shows them
+    // (player_dlg_gifts.cpp).
+    virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag);
+    virtual void ShowGift(const GiftNotice& notice, LPARAM extra);
+    virtual void AddHornMessage(const BYTE* record, size_t size);
+    virtual void OnCarEntrance(const BYTE* record, size_t size);
+    virtual void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total);
     virtual int SendRoomData(const void* data, LONG length, LONG type);
     virtual void ShowTipText(const CString&) {}
     virtual void ShowActivityReward(const CString&) {}
@@ -182,7 +195,6 @@ public:
     virtual void ResetMicState() {}
 
     // Notices whose panels come later: each reaches its operation.
-    virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) {}
     virtual void AddManagerPresent(LONGLONG value) {}
     virtual void OnMicConsentItem(LONG userId) {}
     virtual void OnHostMicEvent(const MicRequestRecord& record, int flag) {}
@@ -194,19 +206,16 @@ public:
     virtual void OnGrabStarState(LONG a, LONG b) {}
     virtual void ShowGrabStar(LONG a, LONG b) {}
     virtual void OnStarPropListChanged() {}
-    virtual void AddHornMessage(const BYTE* record) {}
     virtual void AddGiftShowLine(const CString& text) {}
     virtual void AddFlashShow(const CString& movie, int width, int height, int lifetimeMs) {}
     virtual void ShowNextFlash() {}
     virtual void PlayCarAnimation(LONG carNumber) {}
-    virtual void OnCarEntrance(const BYTE* record) {}
     virtual void OnPackageSendResult(const PackageResult& result) {}
     virtual void OnPackageGift(const PackageResult& result, int own) {}
     virtual void ShowPackageStars(const PackageResult& result) {}
     virtual void SetSpecialPackageLeft(LONG count) {}
     virtual void OnSpecialPackageUsed(int flag) {}
     virtual void ShowTempNotice(const PackageResult& result, const CString& senderName) {}
-    virtual void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) {}
     virtual void AddHornBarRecord(const BYTE* record, int kind) {}
     virtual void SetCountdown(LONG remaining) {}
     virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}

@@ -244,7 +244,7 @@ void CPlayerDlg::OnHornNotice(const BYTE* p, size_t size)
     if (kind == 12)
         AddGiftShowLine(WideTextAt(p, size, 180));
     else if (kind == 3 || kind == 5)
-        AddHornMessage(p);
+        AddHornMessage(p, size);
 }
 
 void CPlayerDlg::OnTreasureBox(const BYTE* p, size_t size)
@@ -291,7 +291,7 @@ void CPlayerDlg::OnCarNotice(const BYTE* p, size_t size, LONG extra)
     }
     if (extra == 0)
         PlayCarAnimation(Read32(p, size, 4));
-    OnCarEntrance(p);
+    OnCarEntrance(p, size);
 }
 
 // The prop catalogue.

@@ -1,5 +1,6 @@
 #include "room_chat_host.h"
 
+#include "gift_notice_record.h"
 #include "player_dlg.h"
 #include "room_viewer_state.h"
 
@@ -30,6 +31,14 @@ void CRoomChatHost::AddWatcher(DWORD userId)
 
 void CRoomChatHost::AddRoomChat(const void* record) { m_room.AddRoomChat(static_cast<const RoomChatRecord*>(record)); }
 void CRoomChatHost::FlashIfInactive() { m_room.FlashIfInactive(); }
+
+// A gift carried in a chat line: its fixed part only.
+void CRoomChatHost::ShowGift(const BYTE* record68, int extra)
+{
+    GiftNotice notice;
+    if (record68 && ReadGiftNotice(record68, sizeof(GiftNoticeRecord), notice))
+        m_room.ShowGift(notice, extra);
+}
 
 void CRoomChatHost::OpenUserMenu(const RoomUserRecord& user)
 {

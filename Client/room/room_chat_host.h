@@ -19,7 +19,7 @@ public:
     void MicStateChanged(int, DWORD) override {}
     bool HasWatcher(DWORD userId) const override;
     void AddWatcher(DWORD userId) override;
-    void ShowGift(const BYTE*, int) override {}
+    void ShowGift(const BYTE* record68, int extra) override;
     void AddRoomChat(const void* record) override;
     void FlashIfInactive() override;
     void NotifyRoomWindow() override {}

@@ -525,10 +525,47 @@ void CChatView::AddKind4RecordIfOpen(const ChatMsgRecord& record)
         AddChatNotice(&record);
 }
 
-void CChatView::AddHornMessage(const CString& text)
+void CChatView::QueueGiftLines(const GiftNotice& notice, LONG base)
+{
+    m_lines->queue.QueueGiftLines(m_lines->gifts, m_lines->publicPane.Open() ? &m_lines->publicPane : nullptr, notice, base);
+}
+
+void CChatView::AddGiftLineDefault(const GiftNotice& notice)
 {
     if (m_lines->publicPane.Open())
-        m_lines->horns.AddHornMessage(m_lines->publicPane, 1, text, 0);
+        m_lines->gifts.AddGiftLineEx(m_lines->publicPane, 0, notice, nullptr);
+}
+
+void CChatView::AddGiftLine(const GiftNotice& notice)
+{
+    if (m_lines->privatePane.Open())
+        m_lines->gifts.AddGiftLine(m_lines->privatePane, notice);
+}
+
+// System broadcasts and manager horns go into the private pane.
+void CChatView::AddHornMessage(const HornNoticeRecord& horn)
+{
+    if (m_lines->privatePane.Open() &&
+        m_lines->horns.AddHornMessage(m_lines->privatePane, horn.kind, HornNoticeText(horn), horn.source))
+        ShowPrivatePane(0);
+}
+
+void CChatView::AddCarEntranceLine(const CarEntranceRecord* record)
+{
+    if (m_lines->publicPane.Open())
+        m_lines->tips.AddCarEntranceLine(m_lines->publicPane, record);
+}
+
+void CChatView::AddTipLine(const CString& text, const CString& relayText)
+{
+    if (m_lines->privatePane.Open())
+        m_lines->tips.AddTipLine(m_lines->privatePane, text, relayText);
+}
+
+void CChatView::AddTimesTipLine(const CString& giftText, int hits10, int hits50, int hits100, int coupons)
+{
+    if (m_lines->privatePane.Open())
+        m_lines->tips.AddTimesTipLine(m_lines->privatePane, giftText, hits10, hits50, hits100, coupons);
 }
 
 LRESULT CChatView::OnBroadcastMessage(WPARAM which, LPARAM gift)

@@ -18,7 +18,10 @@
 #include <memory>
 #include <vector>
 
+struct CarEntranceRecord;
 struct ChatMsgRecord;
+struct GiftNotice;
+struct HornNoticeRecord;
 
 class CChatView : public CWnd {
     DECLARE_DYNAMIC(CChatView)
@@ -66,7 +69,14 @@ public:
     int OnChatMessageIfOpen(const void* record);
     void AddMsgRecordIfOpen(const ChatMsgRecord& record);
     void AddKind4RecordIfOpen(const ChatMsgRecord& record);
-    void AddHornMessage(const CString& text);
+    // The room window's gift, horn, car and tip lines.
+    void QueueGiftLines(const GiftNotice& notice, LONG base);
+    void AddGiftLineDefault(const GiftNotice& notice);
+    void AddGiftLine(const GiftNotice& notice);
+    void AddHornMessage(const HornNoticeRecord& horn);
+    void AddCarEntranceLine(const CarEntranceRecord* record);
+    void AddTipLine(const CString& text, const CString& relayText);
+    void AddTimesTipLine(const CString& giftText, int hits10, int hits50, int hits100, int coupons);
     void ToggleAutoScroll();
     void ResetPanes();
     void ShowPrivatePane(int flag);

@@ -10,12 +10,14 @@
 #include "chat_program_context.h"
 #include "chat_records.h"
 #include "chat_sender.h"
+#include "chat_sound_player.h"
 #include "enter_line_builder.h"
 #include "gift_line_builder.h"
 #include "gift_queue.h"
 #include "horn_line_builder.h"
 #include "notice_line_builder.h"
 #include "temp_notice_builder.h"
+#include "tip_line_builder.h"
 
 #include <algorithm>
 
@@ -25,7 +27,7 @@ struct CChatView::Lines : ChatHostBinding, IChatTimer, IGiftQueueTimer, IChatArr
         : view(view), publicPane(view.m_publicPane, kPublicPaneId), privatePane(view.m_privatePane, kPrivatePaneId),
           panes{&publicPane, &privatePane}, notices(profile, context, state), temp(profile, context, state),
           enter(profile, context, state), horns(profile, context, state), gifts(profile, context, state),
-          queue(*this), sender(profile, context, state, preferences, panes),
+          tips(profile, context, state), queue(*this), sender(profile, context, state, preferences, panes),
           dispatcher(profile, context, state, preferences, panes, sender)
     {
         context.users = this;
@@ -70,7 +72,7 @@ struct CChatView::Lines : ChatHostBinding, IChatTimer, IGiftQueueTimer, IChatArr
     CProgramChatOptions options;
     CProgramChatPreferences preferences;
     CNoChatProps props;
-    CNoChatSound sound;
+    CChatSoundPlayer sound;
     ChatContext context;
     ChatLineState state;
     ChatDisplayPane publicPane, privatePane;
@@ -80,6 +82,7 @@ struct CChatView::Lines : ChatHostBinding, IChatTimer, IGiftQueueTimer, IChatArr
     CEnterLineBuilder enter;
     CHornLineBuilder horns;
     CGiftLineBuilder gifts;
+    CTipLineBuilder tips;
     CGiftQueue queue;
     CChatSender sender;
     CChatDispatcher dispatcher;

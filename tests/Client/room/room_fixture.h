@@ -146,12 +146,12 @@ public:
     void OnGrabStarState(LONG a, LONG b) override { Op("grab state " + N(a) + " " + N(b)); }
     void ShowGrabStar(LONG a, LONG b) override { Op("grab star " + N(a) + " " + N(b)); }
     void OnStarPropListChanged() override { Op("star props changed"); }
-    void AddHornMessage(const BYTE*) override { Op("horn message"); }
+    void AddHornMessage(const BYTE*, size_t) override { Op("horn message"); }
     void AddGiftShowLine(const CString& text) override { Op("gift show " + WideToUtf8(text.str())); }
     void AddFlashShow(const CString&, int w, int h, int ms) override { Op("flash " + N(w) + "x" + N(h) + " " + N(ms)); }
     void ShowNextFlash() override { Op("next flash"); }
     void PlayCarAnimation(LONG car) override { Op("car " + N(car)); }
-    void OnCarEntrance(const BYTE*) override { Op("car line"); }
+    void OnCarEntrance(const BYTE*, size_t) override { Op("car line"); }
     void OnPackageSendResult(const PackageResult&) override { Op("package sent"); }
     void OnPackageGift(const PackageResult&, int own) override { Op("package gift " + N(own)); }
     void ShowPackageStars(const PackageResult&) override { Op("package stars"); }

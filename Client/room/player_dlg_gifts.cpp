@@ -1,0 +1,133 @@
+// Gift notices, horns, entrance cars and lucky wins as far as the chat view
+// shows them: the gift lines and their queue, the horn lines, the car lines
+// and the tip lines. The settlement of balances, the gift bar's statistics
+// and the Flash shows come with the gift bar.
+#include "player_dlg.h"
+
+#include "chat_program_context.h"
+#include "chat_view.h"
+#include "global_data.h"
+#include "gift_notice_record.h"
+#include "horn_line_builder.h"
+#include "room_text_records.h"
+#include "tip_line_builder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr WORD kBalanceTooLow = 0x5502;
+constexpr size_t kResultAt = 32;
+constexpr LONG kPrivateGiftA = 2094, kPrivateGiftB = 2095;
+
+WORD ResultOf(const BYTE* data, size_t size)
+{
+    WORD result = 0;
+    if (size >= kResultAt + 2)
+        std::memcpy(&result, data + kResultAt, 2);
+    return result;
+}
+
+bool ChatViewOpen(const CChatView* view) { return view && view->GetSafeHwnd(); }
+
+} // namespace
+
+void CPlayerDlg::OnGiftNotice(const BYTE* data, size_t size, LONG extra, int replay)
+{
+    GiftNotice notice;
+    if (!data || !ReadGiftNotice(data, size, notice))
+        return;
+    const GiftNoticeRecord& r = notice.record;
+    const bool senderIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(r.senderId)) != 0;
+    const bool receiverIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(r.receiverId)) != 0;
+    const WORD result = ResultOf(data, size);
+    if (result != 0) {
+        if (senderIsViewer) {
+            if (result == kBalanceTooLow)
+                ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
+            else
+                ShowSystemText(CString(FormatText(u"您为(%d)赠送道具失败！", static_cast<int>(r.receiverId))));
+        }
+        return;
+    }
+    if (senderIsViewer && replay)
+        return;
+    if (r.otherRoom != 0 && receiverIsViewer)
+        return;
+    ShowGift(notice, extra);
+}
+
+void CPlayerDlg::ShowGift(const GiftNotice& notice, LPARAM extra)
+{
+    const GiftNoticeRecord& r = notice.record;
+    if (r.roomId != m_nRoomId)
+        return; // a gift of another room
+    const bool party = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(r.senderId)) ||
+                       g_GlobalData.IsCurrentUserId(static_cast<DWORD>(r.receiverId));
+    if (r.propId == kPrivateGiftA || r.propId == kPrivateGiftB) {
+        if (!party)
+            return;
+        AddGiftLines(notice, 1, 0);
+    } else {
+        AddGiftLines(notice, 0, static_cast<LONG>(extra));
+    }
+    if (g_BlockPropMessages) // the chat view's own switch
+        AddChatGiftLine(notice);
+    if (r.propId != kPrivateGiftA && r.propId != kPrivateGiftB)
+        FlashIfInactive();
+}
+
+void CPlayerDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
+{
+    if (!ChatViewOpen(m_pChatView))
+        return;
+    if (base == 0 && direct)
+        m_pChatView->AddGiftLineDefault(notice);
+    else
+        m_pChatView->QueueGiftLines(notice, base);
+}
+
+void CPlayerDlg::AddChatGiftLine(const GiftNotice& notice)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddGiftLine(notice);
+}
+
+void CPlayerDlg::AddChatTipLine(const CString& text, const CString& relayText)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddTipLine(text, relayText);
+}
+
+void CPlayerDlg::AddLuckyWinLine(const CString& giftText, LONG hits10, LONG hits50, LONG hits500, LONG total)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddTimesTipLine(giftText, hits10, hits50, hits500, total);
+}
+
+// System broadcasts and manager horns (unless NoGame) are chat lines; every
+// other horn belongs to the horn bar.
+void CPlayerDlg::AddHornMessage(const BYTE* data, size_t size)
+{
+    if (!data || size < sizeof(HornNoticeRecord) || !ChatViewOpen(m_pChatView))
+        return;
+    HornNoticeRecord horn;
+    std::memcpy(&horn, data, sizeof horn);
+    m_pChatView->AddHornMessage(horn);
+}
+
+// The car line of a user who enters; the visibility rules were applied by
+// OnCarNotice.
+void CPlayerDlg::OnCarEntrance(const BYTE* data, size_t size)
+{
+    if (!data || size < sizeof(RoomCarRecord) || !ChatViewOpen(m_pChatView))
+        return;
+    RoomCarRecord car;
+    std::memcpy(&car, data, sizeof car);
+    CarEntranceRecord record = {};
+    std::memcpy(&record.userId, car.head, 4);
+    std::memcpy(&record.carNumber, car.head + 4, 4);
+    std::copy(std::begin(car.name), std::end(car.name), record.name); // the record's name field holds 16 units
+    m_pChatView->AddCarEntranceLine(&record);
+}
