@@ -61,6 +61,11 @@ public:
     }
     void MoveToRoom(LONG roomId, DWORD, LONG, LONG, LONG) override { Enter(roomId); }
     void RequestRoomText(LONG roomId) override { Enter(roomId); }
+    void LoginAccountAgain() override
+    {
+        if (main)
+            main->LoginById(g_GlobalData.CurrentUser.userId, g_GlobalData.LastAccount.password, nullptr);
+    }
 
 private:
     // The main window looks the room up again and asks the hall when it is not listed.

@@ -10,6 +10,7 @@
 #include "room_messages.h"
 #include "room_timers.h"
 #include "room_window_messages.h"
+#include "splitter_bar.h"
 #include "wnd_user_bar.h"
 
 IMPLEMENT_DYNAMIC(CPlayerDlg, CDialogPopup)
@@ -277,9 +278,27 @@ void CPlayerDlg::OnMove(int x, int y)
     GetWindowRect(&m_lastWindowRect);
 }
 
-LRESULT CPlayerDlg::OnUser1(WPARAM code, LPARAM)
+// The chat splitter tells how far it was dragged.
+LRESULT CPlayerDlg::OnUser1(WPARAM code, LPARAM data)
 {
-    return 0; // the chat splitter's drag: the chat view's layout places its panes
+    if (code != IDC_ROOM_CHAT_SPLITTER || !data)
+        return 0;
+    const auto* notify = reinterpret_cast<const SplitterNotify*>(data);
+    CRect inner, client;
+    GetInnerArea(&inner);
+    GetClientRect(&client);
+    const CRect area(inner.left + GetPopupAreaLeft(), client.top + 42 + 3 + 56, inner.right - 245, inner.bottom);
+    if (LayoutChatArea(area, notify->distance, 0))
+        Invalidate(TRUE);
+    return 0;
+}
+
+int CPlayerDlg::LayoutChatArea(const CRect& area, int, int)
+{
+    LayoutChatTop(area);
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->MoveWindow(area.left, area.top, area.Width(), area.Height());
+    return 1;
 }
 
 // Timers.

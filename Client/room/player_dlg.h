@@ -35,6 +35,8 @@ struct GiftNotice;
 constexpr UINT IDD_PLAYER = 274;
 constexpr int kDefaultRoomPort = 1600;
 constexpr int kDefaultAVPort = 17600;
+// The splitter between the chat panes that reports to the room window.
+constexpr UINT IDC_ROOM_CHAT_SPLITTER = 65469;
 
 // The dialogs of panels still to come: the window names what it opens.
 enum class LaterDialog {
@@ -175,6 +177,8 @@ public:
     virtual void AddHornMessage(const BYTE* record, size_t size);
     virtual void OnCarEntrance(const BYTE* record, size_t size);
     virtual void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total);
+    // The lucky-award summary of a package prop a user sent.
+    virtual void ShowTempNotice(const PackageResult& result, const CString& senderName);
     virtual int SendRoomData(const void* data, LONG length, LONG type);
     virtual void ShowTipText(const CString&) {}
     virtual void ShowActivityReward(const CString&) {}
@@ -183,6 +187,10 @@ public:
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
     virtual void OpenRoomGame(const BYTE*) {}
     virtual BOOL RecalcLayout(int a, int b);
+    // The chat area after its splitter moved by drag pixels: non-zero when
+    // the window must repaint.
+    virtual int LayoutChatArea(const CRect& area, int drag, int flag);
+    virtual void LayoutChatTop(const CRect& area) {}
     virtual int GetPopupAreaLeft() { return 233; }
     virtual int GetRightColumnWidth() { return 245; }
     virtual int CreateChatView() { return 0; }
@@ -215,7 +223,6 @@ public:
     virtual void ShowPackageStars(const PackageResult& result) {}
     virtual void SetSpecialPackageLeft(LONG count) {}
     virtual void OnSpecialPackageUsed(int flag) {}
-    virtual void ShowTempNotice(const PackageResult& result, const CString& senderName) {}
     virtual void AddHornBarRecord(const BYTE* record, int kind) {}
     virtual void SetCountdown(LONG remaining) {}
     virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
@@ -385,6 +392,7 @@ protected:
     void RunUserMenuCommand(UINT id);
     void RunRoomMenuCommand(UINT id);
     void GrowOwnValue(int what, LONG amount, LONG propId);
+    void SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer);
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here

@@ -1,7 +1,7 @@
-// Gift notices, horns, entrance cars and lucky wins as far as the chat view
-// shows them: the gift lines and their queue, the horn lines, the car lines
-// and the tip lines. The settlement of balances, the gift bar's statistics
-// and the Flash shows come with the gift bar.
+// Gift notices, horns, entrance cars and lucky wins: the viewer's balances a
+// gift settles, and what the chat view shows of them (the gift lines and
+// their queue, the horn lines, the car lines and the tip lines). The gift
+// bar's statistics and the Flash shows come with the gift bar.
 #include "player_dlg.h"
 
 #include "chat_program_context.h"
@@ -20,6 +20,7 @@ namespace {
 constexpr WORD kBalanceTooLow = 0x5502;
 constexpr size_t kResultAt = 32;
 constexpr LONG kPrivateGiftA = 2094, kPrivateGiftB = 2095;
+constexpr LONG kFireworks = 2067, kGodOfWealth = 5046;
 
 WORD ResultOf(const BYTE* data, size_t size)
 {
@@ -30,6 +31,15 @@ WORD ResultOf(const BYTE* data, size_t size)
 }
 
 bool ChatViewOpen(const CChatView* view) { return view && view->GetSafeHwnd(); }
+
+template <typename T>
+T ReadAt(const BYTE* data, size_t size, size_t offset)
+{
+    T value{};
+    if (offset + sizeof value <= size)
+        std::memcpy(&value, data + offset, sizeof value);
+    return value;
+}
 
 } // namespace
 
@@ -53,9 +63,49 @@ void CPlayerDlg::OnGiftNotice(const BYTE* data, size_t size, LONG extra, int rep
     }
     if (senderIsViewer && replay)
         return;
+    SettleGiftBalances(data, size, senderIsViewer, receiverIsViewer);
     if (r.otherRoom != 0 && receiverIsViewer)
         return;
     ShowGift(notice, extra);
+}
+
+// A sender's own gift carries the new balance of the currency it was paid
+// in; a receiver's adds its value to one of the viewer's balances or takes
+// it away.
+void CPlayerDlg::SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer)
+{
+    HallUserRecord& hall = g_GlobalData.CurrentUser;
+    if (senderIsViewer) {
+        const LONG balance = ReadAt<LONG>(data, size, 20);
+        switch (ReadAt<BYTE>(data, size, 47)) {
+        case 0:
+            hall.accountNumber = balance;
+            OnBalanceChanged();
+            break;
+        case 1: hall.money = balance; break;
+        }
+        RefreshBalance();
+        return;
+    }
+    const LONG value = ReadAt<LONG>(data, size, 28);
+    if (!receiverIsViewer || value <= 0)
+        return;
+    const LONG change = ReadAt<BYTE>(data, size, 35) != 0 ? -value : value;
+    switch (ReadAt<BYTE>(data, size, 34)) {
+    case 0: {
+        hall.accountNumber += change;
+        OnBalanceChanged();
+        const LONG propId = ReadAt<LONG>(data, size, 12);
+        if (propId == kFireworks)
+            ShowActivityReward(FormatText(u"您在本次散烟花中得到%d点券！", value));
+        else if (propId == kGodOfWealth)
+            ShowActivityReward(FormatText(u"您在本次天降财神中得到%d点券！", value));
+        break;
+    }
+    case 1: hall.coins += change; break;
+    case 2: hall.money += change; break;
+    }
+    RefreshBalance();
 }
 
 void CPlayerDlg::ShowGift(const GiftNotice& notice, LPARAM extra)

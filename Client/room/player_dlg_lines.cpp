@@ -5,6 +5,7 @@
 
 #include "chat_view.h"
 #include "global_data.h"
+#include "room_host.h"
 #include "room_greeting.h"
 #include "room_timers.h"
 #include "room_viewer_state.h"
@@ -245,11 +246,33 @@ void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
 {
     if (!m_pChatView)
         return;
+    constexpr DWORD kHostLevelBits = 0x1F000000;
     if (kind == 1)
-        m_connection.SetUserFlags(record.userId, 0x1F000000, record.roleWord & 0x1F000000);
+        m_connection.SetUserFlags(record.userId, kHostLevelBits, record.roleWord & kHostLevelBits);
     else
         m_connection.SetUserValues(record.userId, record.value1 / 10, record.value2);
-    if (m_pUserBar)
-        if (auto updated = m_connection.FindUser(record.userId))
+    if (auto updated = m_connection.FindUser(record.userId)) {
+        if (m_pChatView->GetSafeHwnd())
+            m_pChatView->AddBannerLine(*updated, kind);
+        if (m_pUserBar)
             m_pUserBar->AddUser(*updated);
+    }
+    if (!g_GlobalData.IsCurrentUserId(static_cast<DWORD>(record.userId)))
+        return;
+    HallUserRecord& hall = g_GlobalData.CurrentUser;
+    RoomUserRecord& own = g_GlobalData.OwnRoomUser;
+    hall.tag5 = own.value2 = record.value2; // the level follows the role word by eight bytes
+    hall.experience = own.value1 = record.value1 / 10;
+    if (kind == 1) {
+        hall.roleWord = (hall.roleWord & ~kHostLevelBits) | (record.roleWord & kHostLevelBits);
+        own.roleWord = (own.roleWord & ~kHostLevelBits) | (record.roleWord & kHostLevelBits);
+    }
+    GetRoomHost().LoginAccountAgain();
+    g_RoomViewer().AccountRefreshDue = 1;
+}
+
+void CPlayerDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
+{
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->ShowAwardSummary(&result, senderName);
 }

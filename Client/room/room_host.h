@@ -21,6 +21,8 @@ public:
     virtual void MoveToRoom(LONG roomId, DWORD address, LONG port, LONG value, LONG invisible) {}
     // Asks the hall client where a room is; the main window goes on with the answer.
     virtual void RequestRoomText(LONG roomId) {}
+    // Logs the saved account in again by its id, so that its record is fresh.
+    virtual void LoginAccountAgain() {}
 
 protected:
     ~IRoomHost() = default;

@@ -696,6 +696,12 @@ void CChatView::MovePopupWithParent(const RECT& now, const RECT& before)
         MovePopupBy(*m_pAwardWnd, now, before, true);
 }
 
+void CChatView::AddBannerLine(const RoomUserRecord& user, int kind)
+{
+    if (m_lines->privatePane.Open())
+        m_lines->tips.AddBannerLine(m_lines->privatePane, user, kind);
+}
+
 void CChatView::ShowAwardSummary(const void* record, const CString& text)
 {
     if (!m_pRoom || m_pRoom->IsRoomMinimized())

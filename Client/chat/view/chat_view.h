@@ -22,6 +22,7 @@ struct CarEntranceRecord;
 struct ChatMsgRecord;
 struct GiftNotice;
 struct HornNoticeRecord;
+struct RoomUserRecord;
 
 class CChatView : public CWnd {
     DECLARE_DYNAMIC(CChatView)
@@ -84,6 +85,8 @@ public:
     void MovePopupWithParent(const RECT& now, const RECT& before);
     void LayoutTitleButton();
     void ShowAwardSummary(const void* record, const CString& text);
+    // A user promoted: kind 1 a host level, 2 a wealth level (private pane).
+    void AddBannerLine(const RoomUserRecord& user, int kind);
     bool SendRawData(const void* data, int length, int kind);
     void SetPrivatePaneMinHeight(int pixels) { m_nPrivateMinHeight = pixels; }
     void SetPartnerId(int value);

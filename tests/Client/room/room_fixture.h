@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -130,12 +131,17 @@ public:
         CStdRoomDlg::StopIpLookup();
     }
 
-    // The operations of panels still to come, written down as they are called.
+    // The operations of panels still to come, written down as they are
+    // called; those the window carries out itself are then carried out.
     std::vector<std::string> ops;
     int cataloguesCompleted = 0;
     void Op(const std::string& op) { ops.push_back(op); }
     static std::string N(LONGLONG v) { return std::to_string(v); }
-    void OnGiftNotice(const BYTE*, size_t, LONG value, int flag) override { Op("gift " + N(value) + " " + N(flag)); }
+    void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override
+    {
+        Op("gift " + N(value) + " " + N(flag));
+        CStdRoomDlg::OnGiftNotice(gift, size, value, flag);
+    }
     void AddManagerPresent(LONGLONG value) override { Op("manager present " + N(value)); }
     void OnMicConsentItem(LONG userId) override { Op("consent item " + N(userId)); }
     void OnHostMicEvent(const MicRequestRecord& r, int flag) override { Op("host mic " + N(r.operation) + " " + N(flag)); }
@@ -157,10 +163,18 @@ public:
     void ShowPackageStars(const PackageResult&) override { Op("package stars"); }
     void SetSpecialPackageLeft(LONG count) override { Op("special left " + N(count)); }
     void OnSpecialPackageUsed(int flag) override { Op("special used " + N(flag)); }
-    void ShowTempNotice(const PackageResult&, const CString& sender) override { Op("temp notice " + WideToUtf8(sender.str())); }
+    void ShowTempNotice(const PackageResult& r, const CString& sender) override
+    {
+        Op("temp notice " + WideToUtf8(sender.str()));
+        CStdRoomDlg::ShowTempNotice(r, sender);
+    }
     void AddLuckyWinLine(const CString&, LONG, LONG, LONG, LONG total) override { Op("lucky " + N(total)); }
     void AddHornBarRecord(const BYTE*, int kind) override { Op("horn bar " + N(kind)); }
-    void OnUserRankChanged(const RoomUserRecord& r, int kind) override { Op("rank " + N(r.userId) + " " + N(kind)); }
+    void OnUserRankChanged(const RoomUserRecord& r, int kind) override
+    {
+        Op("rank " + N(r.userId) + " " + N(kind));
+        CStdRoomDlg::OnUserRankChanged(r, kind);
+    }
     void ShowActivityReward(const CString& text) override { Op("activity " + WideToUtf8(text.str())); }
     void OpenRoomGame(const BYTE*) override { Op("room game"); }
     void SetCountdown(LONG remaining) override { Op("countdown " + N(remaining)); }
@@ -172,6 +186,16 @@ public:
     }
     void ResetAVServerFailures() override { ++avFailureResets; }
     LONG GetMicUserId(int seat) const override { return seat >= 1 && seat <= 3 ? micSeatUser[seat] : 0; }
+    struct ChatArea {
+        CRect area;
+        int drag;
+    };
+    std::vector<ChatArea> chatAreas;
+    int LayoutChatArea(const CRect& area, int drag, int flag) override
+    {
+        chatAreas.push_back({area, drag});
+        return CStdRoomDlg::LayoutChatArea(area, drag, flag);
+    }
 
 protected:
     void StopRoomTimer(UINT_PTR id) override
@@ -271,6 +295,15 @@ protected:
                             rows.push_back(text);
         }
         return rows;
+    }
+    // One row holding every text.
+    size_t RowsShowing(std::initializer_list<std::string> texts) const
+    {
+        size_t count = 0;
+        for (const std::string& row : Rows())
+            count += std::all_of(texts.begin(), texts.end(),
+                                 [&](const std::string& t) { return row.find(t) != std::string::npos; });
+        return count;
     }
     bool ChatShows(const std::string& text) const
     {

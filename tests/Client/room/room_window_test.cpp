@@ -1,7 +1,10 @@
 #include "room_fixture.h"
 
+#include "gift_notice_record.h"
+#include "room_host.h"
 #include "room_messages.h"
 #include "room_window_messages.h"
+#include "splitter_bar.h"
 #include "textconv.h"
 
 #include <mutex>
@@ -33,6 +36,23 @@ std::vector<BYTE> ChatLine(LONG sender, WORD kind, const char16_t* text)
     std::memcpy(&p[128], text, bytes);
     return p;
 }
+
+// A chat line whose data (from byte 32) is the given bytes.
+std::vector<BYTE> DataLine(WORD kind, const void* data, size_t size)
+{
+    std::vector<BYTE> p(540, 0);
+    std::memcpy(&p[28], &kind, 2);
+    std::memcpy(&p[32], data, std::min<size_t>(size, 540 - 32));
+    return p;
+}
+
+std::vector<BYTE> PackageLine(const std::string& json) { return DataLine(277, json.data(), json.size()); }
+
+struct RecordingRoomHost : IRoomHost {
+    CWnd* MainWindow() override { return nullptr; }
+    void LoginAccountAgain() override { ++logins; }
+    int logins = 0;
+};
 
 TEST_F(RoomWindowTest, ConnectRoomResults)
 {
@@ -388,3 +408,203 @@ TEST_F(RoomWindowTest, AutomaticMicTakesOneFreeSeatForFiveMinutes)
 }
 
 } // namespace
+
+TEST_F(RoomWindowTest, TheChatSplitterLaysTheChatAreaOut)
+{
+    Open();
+    room->ShowWindow(SW_SHOW);
+    SplitterNotify notify{0, IDC_ROOM_CHAT_SPLITTER, SPLITTER_MOVED_CODE, -37};
+    room->SendMessage(WM_USER + 1, 1025, reinterpret_cast<LPARAM>(&notify)); // another splitter
+    EXPECT_TRUE(room->chatAreas.empty());
+    room->SendMessage(WM_USER + 1, IDC_ROOM_CHAT_SPLITTER, reinterpret_cast<LPARAM>(&notify));
+    ASSERT_EQ(room->chatAreas.size(), 1u);
+    CRect inner, client;
+    room->GetInnerArea(&inner);
+    room->GetClientRect(&client);
+    EXPECT_EQ(room->chatAreas[0].area, CRect(inner.left + 233, client.top + 101, inner.right - 245, inner.bottom));
+    EXPECT_EQ(room->chatAreas[0].drag, -37);
+    CRect chat;
+    room->GetChatView()->GetWindowRect(&chat);
+    room->ScreenToClient(&chat);
+    EXPECT_EQ(chat, room->chatAreas[0].area);
+}
+
+TEST_F(RoomWindowTest, RankChangesShowABannerAndRefreshTheViewersAccount)
+{
+    RecordingRoomHost host;
+    SetRoomHost(&host);
+    Open();
+    Enter();
+    AddMember(Member(kMemberId, u"小明"));
+    AddMember(Member(kViewerId, u"测试员", 0x8));
+
+    // Someone else's wealth level: the table and a banner, nothing of the viewer's.
+    RoomUserRecord richer = Member(kMemberId, u"小明");
+    richer.value1 = 12340;
+    richer.value2 = 7;
+    room->OnUserRankChanged(richer, 2);
+    RoomUserRecord seen;
+    ASSERT_TRUE(room->GetConnection().GetUser(kMemberId, &seen));
+    EXPECT_EQ(seen.value1, 1234);
+    EXPECT_EQ(seen.value2, 7);
+    EXPECT_EQ(RowsShowing({"小明", "晋升"}), 1u);
+    EXPECT_EQ(host.logins, 0);
+    EXPECT_EQ(g_RoomViewer().AccountRefreshDue, 0);
+
+    // The viewer's host level: both role words, the values, the account read again.
+    RoomUserRecord promoted = Member(kViewerId, u"测试员", 0x03000000);
+    promoted.value1 = 500;
+    promoted.value2 = 3;
+    room->OnUserRankChanged(promoted, 1);
+    ASSERT_TRUE(room->GetConnection().GetUser(kViewerId, &seen));
+    EXPECT_EQ(seen.roleWord, 0x03000008u);
+    EXPECT_EQ(g_GlobalData.CurrentUser.roleWord & 0x1F000000, 0x03000000u);
+    EXPECT_EQ(g_GlobalData.OwnRoomUser.roleWord, 0x03000008u);
+    EXPECT_EQ(g_GlobalData.CurrentUser.experience, 50);
+    EXPECT_EQ(g_GlobalData.CurrentUser.tag5, 3);
+    EXPECT_EQ(g_GlobalData.OwnRoomUser.value1, 50);
+    EXPECT_EQ(host.logins, 1);
+    EXPECT_EQ(g_RoomViewer().AccountRefreshDue, 1);
+    SetRoomHost(nullptr);
+}
+
+TEST_F(RoomWindowTest, PackageResultsOfOthersRaiseLevelsAndPayTheViewer)
+{
+    Open();
+    Enter();
+    AddMember(Member(kMemberId, u"小明"));
+    g_GlobalData.CurrentUser.dotMoney = 100;
+    g_GlobalData.CurrentUser.coins = 10;
+
+    // Refused sends change nothing; broken JSON neither.
+    auto refused = PackageLine(R"({"errorno":5,"userid":30000001,"touserid":20000001,"opflag":0,"valuerealpresent":9})");
+    Notice(4, refused.data(), 540);
+    auto broken = PackageLine(R"({"errorno":0,"touserid":)");
+    Notice(4, broken.data(), 540);
+    EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 100);
+
+    struct Case {
+        int opflag;
+        LONG HallUserRecord::*field;
+        LONG expected;
+    };
+    const Case cases[] = {{0, &HallUserRecord::dotMoney, 125}, {1, &HallUserRecord::coins, 35}};
+    for (const Case& c : cases) {
+        auto paid = PackageLine(R"({"errorno":0,"userid":30000001,"touserid":20000001,"valuerealpresent":25,"opflag":)" +
+                                std::to_string(c.opflag) + "}");
+        Notice(4, paid.data(), 540);
+        EXPECT_EQ(g_GlobalData.CurrentUser.*c.field, c.expected) << c.opflag;
+    }
+
+    // A send that lifts the sender's wealth level shows the banner; a win
+    // of a hidden sender shows the mystery name in the award summary.
+    auto lucky = PackageLine(R"({"errorno":0,"userid":30000001,"touserid":30000002,"allpoint":)" +
+                             std::to_string(100000000LL) +
+                             R"(,"sendhide":1,"wininfo":{"money10times":1,"money10win":100}})");
+    Notice(4, lucky.data(), 540);
+    RoomUserRecord seen;
+    ASSERT_TRUE(room->GetConnection().GetUser(kMemberId, &seen));
+    EXPECT_EQ(seen.value2, CUserRights::GetAmountLevel(100000000));
+    EXPECT_GT(seen.value2, 0);
+    EXPECT_EQ(RowsShowing({"小明", "晋升"}), 1u);
+    ASSERT_NE(room->GetChatView()->AwardWnd(), nullptr);
+}
+
+TEST_F(RoomWindowTest, GiftLinesOfTheRoomReachTheChat)
+{
+    Open();
+    Enter();
+    room->SendMessage(WM_ROOM_NOTIFY, 1, 0); // a null notice is ignored
+    auto entered = RoomEntered(u"测试房间一", kRoomId, kMemberId, 0);
+    Notice(1, entered.data(), 180);
+    AddMember(Member(kMemberId, u"小明"));
+    auto gift = [](LONG sender, LONG receiver, LONG room, WORD result) {
+        GiftNotice notice;
+        notice.record.size = 68;
+        notice.record.senderId = sender;
+        notice.record.receiverId = receiver;
+        notice.record.propId = 2082; // money: shown at once, without the catalogue
+        notice.record.count = 1;
+        notice.record.roomId = room;
+        notice.record.otherRoomNumber = room;
+        notice.sender = u"小明";
+        notice.receiver = u"测试员";
+        auto bytes = WriteGiftNotice(notice);
+        std::memcpy(bytes.data() + 32, &result, 2);
+        return DataLine(260, bytes.data(), bytes.size());
+    };
+    auto tooLow = gift(kViewerId, kMemberId, kRoomId, 0x5502);
+    Notice(4, tooLow.data(), 540);
+    EXPECT_TRUE(ChatShows("您的账户余额不足，请及时充值!"));
+    auto failed = gift(kViewerId, kMemberId, kRoomId, 7);
+    Notice(4, failed.data(), 540);
+    EXPECT_TRUE(ChatShows("您为(30000001)赠送道具失败！"));
+
+    auto elsewhere = gift(kMemberId, kViewerId, kRoomId + 1, 0);
+    Notice(4, elsewhere.data(), 540);
+    auto here = gift(kMemberId, kViewerId, kRoomId, 0);
+    Notice(4, here.data(), 540);
+    EXPECT_EQ(RowsShowing({"小明", "测试员", "万"}), 1u) << "only the gift of this room";
+}
+
+TEST_F(RoomWindowTest, GiftsSettleTheViewersBalances)
+{
+    Open();
+    Enter();
+    constexpr LONG kOther = 30000009;
+    struct Case {
+        const char* name;
+        LONG sender, receiver, propId;
+        WORD type; // 5 a gift notice; 4 its chat line, a replay
+        BYTE currency, kind, subtract;
+        LONG HallUserRecord::*field;
+        LONG expected;
+        const char* reward;
+    };
+    // Every case starts from 100 in each balance; the record carries 900 at
+    // 20 (a sender's new balance) and 50 at 28 (the receiver's value).
+    const Case cases[] = {
+        {"own gift sets the balance", kViewerId, kMemberId, 2082, 5, 0, 0, 0, &HallUserRecord::accountNumber, 900, ""},
+        {"own gift paid in money", kViewerId, kMemberId, 2082, 5, 1, 0, 0, &HallUserRecord::money, 900, ""},
+        {"own gift replayed", kViewerId, kMemberId, 2082, 4, 0, 0, 0, &HallUserRecord::accountNumber, 100, ""},
+        {"received into the balance", kMemberId, kViewerId, 2082, 5, 0, 0, 0, &HallUserRecord::accountNumber, 150, ""},
+        {"received and taken away", kMemberId, kViewerId, 2082, 5, 0, 0, 1, &HallUserRecord::accountNumber, 50, ""},
+        {"received second currency", kMemberId, kViewerId, 2082, 5, 0, 1, 0, &HallUserRecord::coins, 150, ""},
+        {"received money", kMemberId, kViewerId, 2082, 5, 0, 2, 0, &HallUserRecord::money, 150, ""},
+        {"fireworks pay a reward", kMemberId, kViewerId, 2067, 5, 0, 0, 0, &HallUserRecord::accountNumber, 150,
+         "activity 您在本次散烟花中得到50点券！"},
+        {"god of wealth pays a reward", kMemberId, kViewerId, 5046, 5, 0, 0, 0, &HallUserRecord::accountNumber, 150,
+         "activity 您在本次天降财神中得到50点券！"},
+        {"someone else's gift", kMemberId, kOther, 2082, 5, 0, 0, 0, &HallUserRecord::accountNumber, 100, ""},
+    };
+    for (const Case& c : cases) {
+        HallUserRecord& hall = g_GlobalData.CurrentUser;
+        hall.accountNumber = hall.coins = hall.money = 100;
+        room->ops.clear();
+        GiftNotice notice;
+        notice.record.size = 68;
+        notice.record.senderId = c.sender;
+        notice.record.receiverId = c.receiver;
+        notice.record.propId = c.propId;
+        notice.record.count = 1;
+        notice.record.roomId = notice.record.otherRoomNumber = kRoomId;
+        notice.sender = u"小明";
+        notice.receiver = u"测试员";
+        auto bytes = WriteGiftNotice(notice);
+        const LONG balance = 900, value = 50;
+        std::memcpy(bytes.data() + 20, &balance, 4);
+        std::memcpy(bytes.data() + 28, &value, 4);
+        bytes[34] = c.kind;
+        bytes[35] = c.subtract;
+        bytes[47] = c.currency;
+        if (c.type == 5) {
+            Notice(5, bytes.data(), static_cast<LONG>(bytes.size()));
+        } else {
+            auto line = DataLine(260, bytes.data(), bytes.size());
+            Notice(4, line.data(), 540);
+        }
+        EXPECT_EQ(hall.*c.field, c.expected) << c.name;
+        const bool rewarded = std::find(room->ops.begin(), room->ops.end(), c.reward) != room->ops.end();
+        EXPECT_EQ(rewarded, *c.reward != '\0') << c.name;
+    }
+}
