@@ -6,8 +6,6 @@
 
 namespace apptest {
 
-namespace {
-
 CString Evaluate(web::IWebView* view, const char16_t* script)
 {
     CString text;
@@ -19,8 +17,6 @@ CString Evaluate(web::IWebView* view, const char16_t* script)
     uitest::PumpUntil([&] { return done; }, 20000);
     return text;
 }
-
-} // namespace
 
 CString PageText(web::IWebView* view) { return Evaluate(view, u"document.body ? document.body.innerText : ''"); }
 

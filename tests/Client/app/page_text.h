@@ -11,6 +11,8 @@ class IWebView;
 
 namespace apptest {
 
+// What the script gives, as text (empty when the view is gone).
+CString Evaluate(web::IWebView* view, const char16_t* script);
 CString PageText(web::IWebView* view);
 // Both panes of a room's chat view, public first.
 CString ChatText(CChatView& chat);

@@ -120,23 +120,8 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
         ASSERT_TRUE(tester2.Enter(server, kRoom));
 
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); },
-                                          kWaitMs));
-            CDialogLogin* login = main.GetLoginDialog();
-            login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
-            login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
-            login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
-            main.m_leftView.m_search.SetWindowText(u"测试");
-            main.m_leftView.Search();
-            ASSERT_TRUE(uitest::PumpUntil(
-                [&] { return Evaluate(main.m_hallView.m_view.GetView(), u"document.body.innerText").Find(u"测试房间一") >= 0; },
-                kWaitMs));
-            bool clicked = false;
-            main.m_hallView.m_view.GetView()->Evaluate(
-                u"(function() { document.querySelector('#room10001 button').click(); return 1; })()",
-                [&](const std::u16string&) { clicked = true; });
-            ASSERT_TRUE(uitest::PumpUntil([&] { return clicked; }, kWaitMs));
+            ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
+            ASSERT_TRUE(apptest::PressEnterOnSearchPage(main, u"测试", kRoom));
             ASSERT_TRUE(uitest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();

@@ -109,24 +109,12 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
         ASSERT_TRUE(tester2.Enter(server, kRoom));
 
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); },
-                                          kWaitMs));
-            CDialogLogin* login = main.GetLoginDialog();
-            login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
-            login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
-            login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
             // The hall's (a login connection may still be ending: only new ones count).
             const std::set<int> hallThreads = NetworkThreads();
 
             // 进入 on the room search's page.
-            main.m_leftView.m_search.SetWindowText(u"测试");
-            main.m_leftView.Search();
-            ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(main.m_hallView.m_view.GetView()).Find(u"测试房间一") >= 0; }, kWaitMs));
-            bool clicked = false;
-            main.m_hallView.m_view.GetView()->Evaluate(u"(function() { document.querySelector('#room10001 button').click(); return 1; })()",
-                                                        [&](const std::u16string&) { clicked = true; });
-            ASSERT_TRUE(uitest::PumpUntil([&] { return clicked; }, kWaitMs));
+            ASSERT_TRUE(apptest::PressEnterOnSearchPage(main, u"测试", kRoom));
             ASSERT_TRUE(uitest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() && room->GetUserBar();

@@ -1,9 +1,16 @@
 #include "sample_world.h"
 
+#include "dialog_login.h"
+#include "global_data.h"
 #include "hall_pages.h"
+#include "main_frame_dlg.h"
+#include "page_text.h"
 #include "profile.h"
 #include "sample_community.h"
 #include "textconv.h"
+#include "ui_testing.h"
+
+#include <string>
 
 namespace apptest {
 
@@ -29,6 +36,34 @@ std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeR
         app.hall().streams().SetRoomList(fake::SampleRoomList(base, app.hall().address(), 1600, partnerId));
     fake::AnswerStatusPollWithSampleCounts(app.hall());
     return web;
+}
+
+namespace {
+constexpr int kWaitMs = 20000;
+}
+
+bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
+{
+    if (!uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs))
+        return false;
+    CDialogLogin* login = main.GetLoginDialog();
+    login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(account);
+    login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
+    login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
+    return uitest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; }, kWaitMs);
+}
+
+bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId)
+{
+    main.m_leftView.m_search.SetWindowText(key);
+    main.m_leftView.Search();
+    const std::u16string card = u"#room" + Utf8ToWide(std::to_string(roomId));
+    const std::u16string probe = u"!!document.querySelector('" + card + u" button')";
+    if (!uitest::PumpUntil([&] { return Evaluate(main.m_hallView.m_view.GetView(), probe.c_str()) == u"true"; }, kWaitMs))
+        return false;
+    const std::u16string click =
+        u"(function() { document.querySelector('" + card + u" button').click(); return 1; })()";
+    return Evaluate(main.m_hallView.m_view.GetView(), click.c_str()) == u"1";
 }
 
 } // namespace apptest

@@ -10,11 +10,20 @@
 
 #include <memory>
 
+class CMainFrameDlg;
+
 namespace apptest {
 
 // Rooms of the list live on the hall's address at port 1600 unless a room
 // server is given; partner 0 is the client's own site.
 std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeRoomServer* rooms = nullptr,
                                               int32_t partnerId = 0);
+
+// Logs in with the login dialog (password ostrel123); true once the hall
+// lists the room.
+bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId);
+// Searches the hall for `key` and presses 进入 on the room's card; true once
+// the page took the click.
+bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId);
 
 } // namespace apptest
