@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -66,7 +67,7 @@ TEST_F(SoundPlay, RefusesWhatItCannotPlayAtOnce)
     };
     for (const auto& r : rows)
         EXPECT_FALSE(sndPlaySound(r.path, r.flags)) << r.what;
-    EXPECT_FALSE(sndPlaySound(nullptr, SND_ASYNC));
+    EXPECT_TRUE(sndPlaySound(nullptr, SND_ASYNC)) << "no sound is a stop, with nothing playing too";
 }
 
 TEST_F(SoundPlay, TheChatSoundsAreHeardFromTheUiThreadAndFromAWorker)
@@ -95,6 +96,21 @@ TEST_F(SoundPlay, TheChatSoundsAreHeardFromTheUiThreadAndFromAWorker)
     worker.join();
     EXPECT_TRUE(played);
     EXPECT_TRUE(Heard(monitor, mark)) << "a sound asked for on a worker thread was not heard";
+
+    // No sound stops the one playing; none is left for the exit to meet
+    // while the sound system's libraries go.
+    EXPECT_TRUE(sndPlaySound(nullptr, 0));
 }
 
 } // namespace
+
+// The window layer never deletes its application object, so the sound
+// system's threads would still run while exit tears its libraries down: the
+// program ends without that teardown.
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::fflush(nullptr);
+    std::_Exit(result);
+}

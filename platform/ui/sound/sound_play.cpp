@@ -46,11 +46,29 @@ void PlayOnUiThread(const QUrl& source)
     current->play(); // starts once loaded
 }
 
+void StopOnUiThread()
+{
+    if (QPointer<QSoundEffect>& current = Current()) {
+        current->stop();
+        delete current.data();
+    }
+}
+
 } // namespace
 
 BOOL sndPlaySoundW(LPCWSTR sound, UINT flags)
 {
-    if (!sound || !(flags & SND_ASYNC) || !QCoreApplication::instance())
+    if (!QCoreApplication::instance())
+        return FALSE;
+    if (!sound) {
+        // No sound: the one playing stops.
+        if (IsUiThread())
+            StopOnUiThread();
+        else
+            PostUiTask([] { StopOnUiThread(); });
+        return TRUE;
+    }
+    if (!(flags & SND_ASYNC))
         return FALSE;
     const std::string path = NativePath(CString(sound));
     if (!FileExists(CString(sound)) || !IsWaveFile(path))
