@@ -121,6 +121,7 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
             }, kWaitMs)) << "room window " << (main.GetRoomWindow() ? "made" : "none") << ", fake members "
                          << server.Members(kRoom).size();
             CPlayerDlg* room = main.GetRoomWindow();
+            EXPECT_TRUE(uitest::PumpUntil([&] { return main.IsIconic(); }, kWaitMs)) << "the hall steps aside";
             const std::set<int> roomThreads = Added(hallThreads, NetworkThreads());
             EXPECT_EQ(roomThreads.size(), 1u) << "the room's network thread";
             EXPECT_TRUE(uitest::PumpUntil([&] { return Title(*room) == u"视频房间(测试房间一)"; }, kWaitMs))
@@ -131,8 +132,10 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
             EXPECT_TRUE(uitest::PumpUntil([&] { return Lists(users, kXiaoMing) && Lists(users, kTester2Id) && Lists(users, kTesterId); },
                                           kWaitMs));
             if (const char* folder = std::getenv("OSTREL_ROOM_SHOT")) {
+                // A display without a window manager leaves the iconic hall mapped.
+                room->BringWindowToTop();
                 uitest::PumpUntil([] { return false; }, 1000);
-                EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(folder) + "room_window_live.png"));
+                EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(folder) + "room_window.png"));
             }
 
             // The other client saw tester arrive by name.

@@ -48,7 +48,7 @@ TEST_F(RoomWindowPicture, StandardRoomWithMembersAndLines)
     std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
     if (screen) {
         uitest::PumpFor(600);
-        EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "room_window.png"));
+        EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "room_window_layout.png"));
     } else {
         EXPECT_TRUE(uitest::SaveScreenshot(room.get(), ::testing::TempDir() + "room_window.png"));
     }
