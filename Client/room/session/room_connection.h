@@ -158,6 +158,17 @@ private:
         bool posted; // handed to the window for display and not released yet
     };
     RoomUserRecord* FindLocked(LONG userId) const;
+    // Under lock 1: the user's record changed in place, a copy of it after.
+    template <typename Change>
+    std::optional<RoomUserRecord> ChangeUser(LONG userId, Change change)
+    {
+        std::lock_guard<CCriticalSection> lock(m_lock1);
+        RoomUserRecord* user = FindLocked(userId);
+        if (!user)
+            return std::nullopt;
+        change(*user);
+        return *user;
+    }
     // Copies min(length, layout) bytes and zero-fills to layout (at least the
     // copy); queued under lock 1, marked posted when it goes out for display.
     RoomNotice* Enqueue(LONG type, const void* data, LONG length, LONG layout, LONG extra, bool posted);

@@ -51,41 +51,35 @@ int CRoomConnection::GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* w
     return 1;
 }
 
+namespace {
+
+template <typename Word>
+void ClearThenSet(Word& word, Word clear, Word set)
+{
+    if (clear)
+        word &= ~clear;
+    if (set)
+        word |= set;
+}
+
+} // namespace
+
 std::optional<RoomUserRecord> CRoomConnection::SetUserFlags(LONG userId, DWORD clear, DWORD set)
 {
-    std::lock_guard<CCriticalSection> lock(m_lock1);
-    RoomUserRecord* user = FindLocked(userId);
-    if (!user)
-        return std::nullopt;
-    if (clear)
-        user->roleWord &= ~clear;
-    if (set)
-        user->roleWord |= set;
-    return *user;
+    return ChangeUser(userId, [&](RoomUserRecord& user) { ClearThenSet<DWORD>(user.roleWord, clear, set); });
 }
 
 std::optional<RoomUserRecord> CRoomConnection::SetUserFlags2(LONG userId, LONG clear, LONG set)
 {
-    std::lock_guard<CCriticalSection> lock(m_lock1);
-    RoomUserRecord* user = FindLocked(userId);
-    if (!user)
-        return std::nullopt;
-    if (clear)
-        user->eventWordB &= ~clear;
-    if (set)
-        user->eventWordB |= set;
-    return *user;
+    return ChangeUser(userId, [&](RoomUserRecord& user) { ClearThenSet<LONG>(user.eventWordB, clear, set); });
 }
 
 std::optional<RoomUserRecord> CRoomConnection::SetUserValues(LONG userId, LONG value1, LONG value2)
 {
-    std::lock_guard<CCriticalSection> lock(m_lock1);
-    RoomUserRecord* user = FindLocked(userId);
-    if (!user)
-        return std::nullopt;
-    user->value1 = value1;
-    user->value2 = value2;
-    return *user;
+    return ChangeUser(userId, [&](RoomUserRecord& user) {
+        user.value1 = value1;
+        user.value2 = value2;
+    });
 }
 
 std::optional<RoomUserRecord> CRoomConnection::UpdateUserRecord(const BYTE* update)
@@ -96,13 +90,10 @@ std::optional<RoomUserRecord> CRoomConnection::UpdateUserRecord(const BYTE* upda
     std::memcpy(&userId, update, 4);
     std::memcpy(&at8, update + 8, 4);
     std::memcpy(&at12, update + 12, 4);
-    std::lock_guard<CCriticalSection> lock(m_lock1);
-    RoomUserRecord* user = FindLocked(userId);
-    if (!user)
-        return std::nullopt;
-    user->firstValue = at12;
-    user->value156 = at8;
-    return *user;
+    return ChangeUser(userId, [&](RoomUserRecord& user) {
+        user.firstValue = at12;
+        user.value156 = at8;
+    });
 }
 
 void CRoomConnection::ClearUserMicState(LONG userId)
