@@ -17,6 +17,12 @@ namespace {
 
 constexpr size_t kMaxFrame = 1 << 20;
 constexpr size_t kChatBytes = 540;
+constexpr size_t kSecondTargetAt = 16, kChatKindAt = 28;
+constexpr uint16_t kWhisperKind = 256;
+// How residents answer whispers: in their own font and colour, with an emoticon.
+constexpr const char* kWhisperAnswer = "收到你的悄悄话啦，谢谢！:0A01";
+constexpr const char* kResidentFont = "楷体";
+constexpr uint32_t kResidentColour = 0x008000; // green
 constexpr int kNotJoined = 1;
 constexpr int kNoSuchUser = 1;
 // A user put out of a room may not come back for 20 minutes.
@@ -563,7 +569,47 @@ void FakeRoomServer::HandleChat(Connection& c, const RoomFrame& f)
     // from the server, not from what the client wrote there.
     Put32(record, 12, c.user.userId);
     SendTo(c, WriteRoomFrame(kRoomChat, "", {{4, c.roomId}}));
-    SendToOthers(c, WriteRoomFrame(kRoomChat, RoomItemBytes(5, record), {{4, c.roomId}}));
+    const std::string relayed = WriteRoomFrame(kRoomChat, RoomItemBytes(5, record), {{4, c.roomId}});
+    const int32_t only = Get32(record, kSecondTargetAt);
+    if (only == 0) {
+        SendToOthers(c, relayed);
+        return;
+    }
+    // A line with a second target is that member's alone.
+    bool delivered = false;
+    for (const Connection& other : m_connections) {
+        if (&other != &c && other.fd >= 0 && other.roomId == c.roomId && other.user.userId == only) {
+            SendTo(other, relayed);
+            delivered = true;
+        }
+    }
+    if (!delivered && Get16(record, kChatKindAt) == kWhisperKind)
+        AnswerWhisper(c, only);
+}
+
+bool FakeRoomServer::AnswerWhisper(const Connection& c, int32_t residentId)
+{
+    auto room = m_rooms.find(c.roomId);
+    if (room == m_rooms.end())
+        return false;
+    const std::vector<WireUser>& residents = room->second.content.residents;
+    auto resident = std::find_if(residents.begin(), residents.end(),
+                                 [&](const WireUser& u) { return u.userId == residentId; });
+    if (resident == residents.end())
+        return false;
+    ChatLine line;
+    line.addressee = c.user.userId;
+    line.secondTarget = c.user.userId;
+    line.senderId = residentId;
+    line.roomId = c.roomId;
+    line.kind = kWhisperKind;
+    line.text = resident->name + " 对： " + c.user.name + " 悄悄地说： " + kWhisperAnswer;
+    line.colour = kResidentColour;
+    line.fontFace = kResidentFont;
+    line.fontHeight = 14;
+    line.fontWeight = 400;
+    SendTo(c, WriteRoomFrame(kRoomChat, RoomItemBytes(5, WriteChatLine(line)), {{4, c.roomId}}));
+    return true;
 }
 
 void FakeRoomServer::HandleFindUser(Connection& c, const RoomFrame& f)

@@ -2,7 +2,8 @@
 // loopback address that takes several clients into its rooms. It answers
 // the enter sequence (with a scripted result per room), keeps the members
 // of every room, tells the others who came and went, relays chat lines to
-// the other members and answers keep-alives. A furnished room also has its
+// the other members (a line with a second target to that member only;
+// a resident so addressed answers a whisper) and answers keep-alives. A furnished room also has its
 // name, manager and AV address, a welcome line, residents (members without
 // a connection), role lists and chat settings, and may talk by itself (a
 // chat generator). Management requests are judged by the server's own role
@@ -232,6 +233,8 @@ private:
     void Handle(Connection& c, const RoomFrame& frame);
     void HandleLogin(Connection& c, const RoomFrame& frame);
     void HandleChat(Connection& c, const RoomFrame& frame);
+    // A resident of the sender's room answers a whisper addressed to him; false when none is there.
+    bool AnswerWhisper(const Connection& c, int32_t residentId);
     void HandleFindUser(Connection& c, const RoomFrame& frame);
     void HandleCommand(Connection& c, const RoomFrame& frame);
     void HandleUnmute(Connection& c, const RoomFrame& frame);

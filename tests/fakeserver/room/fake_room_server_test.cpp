@@ -117,6 +117,71 @@ TEST_F(FakeRoomServerTest, TheChatRelayKeepsTheAddresseeAndNamesTheSenderItself)
     ::close(fd);
 }
 
+// A chat record as a client sends it: kind, length and the text from 100.
+std::string ChatSendRecord(uint16_t kind, const std::u16string& text)
+{
+    std::string record(512, '\0');
+    fake::Put16(record, 0, kind);
+    fake::Put16(record, 2, static_cast<uint16_t>(100 + 2 * text.size()));
+    std::memcpy(record.data() + 100, text.data(), 2 * text.size());
+    return record;
+}
+
+// The chat texts the member has received so far.
+std::vector<std::u16string> ChatTexts(const RecordingRoomSink& sink)
+{
+    std::vector<std::u16string> out;
+    for (const SinkCall& c : sink.CallsOf("OnChatMessage"))
+        out.push_back(Utf16At(c.bytes, 128, 206));
+    return out;
+}
+
+TEST_F(FakeRoomServerTest, ALineWithASecondTargetGoesToThatMemberAloneAndResidentsAnswerWhispers)
+{
+    constexpr LONG kThird = 20000003;
+    RoomClient tester(kOwner, u"tester"), tester2(kGuest, u"tester2"), third(kThird, u"tester3");
+    for (RoomClient* member : {&tester2, &third, &tester})
+        ASSERT_TRUE(member->Enter(server, kRoom));
+    ASSERT_TRUE(server.WaitMembers(kRoom, 3));
+
+    struct Case {
+        const char* what;
+        uint16_t kind;
+        LONG target, secondTarget;
+        std::u16string text;
+    };
+    const Case sent[] = {
+        {"a whisper to a member", 256, kGuest, kGuest, u"tester 对： tester2 悄悄地说： 只给你"},
+        {"a whisper to a resident", 256, kPlain, kPlain, u"tester 对： 小明 悄悄地说： 你好"},
+        {"a mic request to a resident", 268, kPlain, kPlain, u"请求"},
+        {"a whisper to nobody there", 256, 555, 555, u"tester 对： 谁 悄悄地说： 在吗"},
+        {"a public line to a member", 257, kGuest, 0, u"tester 对： tester2 说： 大家好"},
+    };
+    for (const Case& c : sent) {
+        const std::string record = ChatSendRecord(c.kind, c.text);
+        ASSERT_EQ(tester.quillet.SendChat(record.data(), 512, kRoom, c.target, c.secondTarget), 1) << c.what;
+    }
+    // The public line is the last: once both others have it, everything before it has come.
+    ASSERT_TRUE(tester2.sink.WaitFor("OnChatMessage", 2));
+    ASSERT_TRUE(third.sink.WaitFor("OnChatMessage", 1));
+    ASSERT_TRUE(tester.sink.WaitFor("OnChatMessage", 1));
+    ASSERT_TRUE(tester.sink.WaitFor("OnChatResult", std::size(sent)));
+
+    EXPECT_EQ(ChatTexts(tester2.sink), (std::vector<std::u16string>{sent[0].text, sent[4].text}));
+    EXPECT_EQ(ChatTexts(third.sink), (std::vector<std::u16string>{sent[4].text})) << "nobody else hears a whisper";
+
+    // Only the resident's answer comes back to the sender.
+    ASSERT_EQ(ChatTexts(tester.sink), (std::vector<std::u16string>{u"小明 对： tester 悄悄地说： 收到你的悄悄话啦，谢谢！:0A01"}));
+    const std::string answer = tester.sink.CallsOf("OnChatMessage")[0].bytes;
+    EXPECT_EQ(fake::Get32(answer, 4), kOwner) << "to the one who whispered";
+    EXPECT_EQ(fake::Get32(answer, 12), kPlain);
+    EXPECT_EQ(fake::Get32(answer, 16), kOwner);
+    EXPECT_EQ(fake::Get32(answer, 20), kRoom);
+    EXPECT_EQ(fake::Get16(answer, 28), 256);
+    EXPECT_NE(fake::Get32(answer, 36), 0) << "in a font";
+    EXPECT_EQ(Utf16At(answer, 64, 32), u"楷体");
+}
+
 TEST_F(FakeRoomServerTest, TheGeneratorTalksAtItsRateForItsSecondsFromTheFirstResident)
 {
     constexpr int kRate = 100;

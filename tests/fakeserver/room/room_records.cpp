@@ -80,6 +80,7 @@ std::string WriteChatLine(const ChatLine& line)
     std::string record(kChatRecordBytes, '\0');
     Put32(record, 4, line.addressee);
     Put32(record, 12, line.senderId);
+    Put32(record, 16, line.secondTarget);
     Put32(record, 20, line.roomId);
     Put16(record, kChatAt, line.kind);
     Put16(record, kChatAt + 2, static_cast<uint16_t>(kTextAt + text.size()));

@@ -35,13 +35,14 @@ std::string WriteRoomInfo(const RoomInfo& info);
 std::string WriteBroadcast(int32_t kind, const std::string& name, const std::string& text);
 
 // One chat line as members receive it: the addressee at 4, the sender at 12,
-// the room at 20 and, from 28, the chat record (kind, length, the text
+// the second target (a whisper's addressee) at 16, the room at 20 and, from 28, the chat record (kind, length, the text
 // format, the UTF-16 text). The format is the colour at 32 and the font
 // from 36: its height at 36, weight at 52 and face (32 UTF-16 units) at 64;
 // with no face it stays zero.
 struct ChatLine {
     int32_t addressee = 0;
     int32_t senderId = 0;
+    int32_t secondTarget = 0;
     int32_t roomId = 0;
     uint16_t kind = 257;
     std::string text; // UTF-8
