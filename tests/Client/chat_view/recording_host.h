@@ -55,14 +55,18 @@ public:
     std::vector<RoomUserRecord> GetUsers() const override { return users; }
     DWORD RoomId() const override { return 10001; }
     DWORD ManagerId() const override { return 0; }
-    int RoomKind() const override { return 1; }
+    int RoomKind() const override { return roomKind; }
     DWORD HostId() const override { return 0; }
     LONG GetMicUserId(int seat) override { return seats[seat]; }
     bool ThirdSeatBlocked() const override { return false; }
     void ClearOwnMicSeatFlag() override {}
     void RequestPrivateMic(DWORD, int, int) override {}
     void StopAutoMicTimer() override {}
-    void PrivateMicListSizes(size_t& vip, size_t& consent) override { vip = consent = 0; }
+    void PrivateMicListSizes(size_t& vip, size_t& consent) override
+    {
+        vip = vipList;
+        consent = consentList;
+    }
 
     uitest::RecordingWnd window{CRect(0, 0, 700, 700)};
     std::vector<std::pair<CString, int>> systemLines;
@@ -71,6 +75,8 @@ public:
     std::vector<ChatMicRequest> mic;
     std::vector<RoomUserRecord> users;
     LONG seats[4] = {};
+    int roomKind = 1;
+    size_t vipList = 0, consentList = 0; // private-mic lists
     int hornDialogs = 0;
     bool minimized = false;
     std::function<void(const void*)> echo;
