@@ -1,7 +1,7 @@
 // The chat area of a room end to end: the user enters 测试房间一 from the
 // hall page; a ranked resident arrives, speaks in his font with emoticons
 // and whispers to him; the user's public line reaches a second client and
-// his whisper reaches the server for the resident; the about-me filter hides
+// his whisper reaches the resident, who answers; the about-me filter hides
 // and shows the lines about others. All read from the real panes' pages.
 #include "app_harness.h"
 
@@ -182,6 +182,8 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             EXPECT_TRUE(uitest::PumpUntil([&] { return SentTo(server, kStarId, u"欢迎常来"); }, kWaitMs));
             EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"欢迎常来") >= 0; }, kWaitMs))
                 << "the whisper echoes below";
+            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"收到你的悄悄话啦") >= 0; }, kWaitMs))
+                << "the resident answers: " << WideToUtf8(PageText(lower).GetString());
 
             // About me only: the lower pane's lines about others go and come back.
             const CString all = NotMeLines(lower);
