@@ -169,10 +169,16 @@ CSplitterBar* CChatView::CreateSplitter()
 
 void CChatView::LoadDocumentTemplate()
 {
-    if (m_publicPane.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), this, kPublicPaneId))
+    // A pane taller than this empties itself, so a busy room's page stays small.
+    constexpr int kPaneSizeLimit = 5000;
+    if (m_publicPane.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), this, kPublicPaneId)) {
+        m_publicPane.m_nSizeLimit = kPaneSizeLimit;
         m_publicPane.AppendHtml(PublicChatDocument(), 1);
-    if (m_privatePane.Create(WS_CHILD | WS_VISIBLE, CRect(0, 100, 300, 200), this, kPrivatePaneId))
+    }
+    if (m_privatePane.Create(WS_CHILD | WS_VISIBLE, CRect(0, 100, 300, 200), this, kPrivatePaneId)) {
+        m_privatePane.m_nSizeLimit = kPaneSizeLimit;
         m_privatePane.AppendHtml(PrivateChatDocument(), 1);
+    }
 }
 
 void CChatView::CreateSendButton()

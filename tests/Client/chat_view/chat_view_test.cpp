@@ -1,5 +1,7 @@
 #include "chat_view.h"
 
+#include "chat_records.h"
+
 #include "fake_web_view.h"
 #include "recording_host.h"
 #include "global_data.h"
@@ -78,6 +80,29 @@ TEST_F(ChatViewTest, EnterSendsTheInputAndEchoesIt)
     ASSERT_EQ(host.sent.size(), 2u);
     EXPECT_EQ(host.targets[1], 30000001u);
     EXPECT_NE(Body(view.PrivatePane()).find(u"悄悄的"), std::u16string::npos);
+}
+
+TEST_F(ChatViewTest, BothPanesEmptyThemselvesPastFiveThousandPixels)
+{
+    view.AddPrivatePaneNotice(u"提示", RGB(255, 0, 0), 0, -1);
+    RoomChatRecord line{};
+    line.senderId = 30000001;
+    line.kind = 257;
+    const std::u16string said = u"小明 说： 大家好";
+    std::memcpy(line.payload, said.data(), said.size() * 2);
+    line.length = static_cast<WORD>(100 + said.size() * 2);
+    view.OnChatMessageIfOpen(&line);
+    ASSERT_NE(Body(view.PublicPane()).find(u"大家好"), std::u16string::npos);
+    for (CHtmlDisplayWnd* pane : {&view.PublicPane(), &view.PrivatePane()}) {
+        std::vector<int> limits;
+        for (const auto& batch : static_cast<FakeWebView*>(pane->GetView())->batches)
+            for (const web::PaneStep& step : batch)
+                if (step.kind == web::PaneStep::Kind::Append)
+                    limits.push_back(step.limit);
+        ASSERT_FALSE(limits.empty()) << pane->GetDlgCtrlID();
+        for (int limit : limits)
+            EXPECT_EQ(limit, 5000) << pane->GetDlgCtrlID();
+    }
 }
 
 TEST_F(ChatViewTest, EscapeIsSwallowedOnlyAsAKey)
