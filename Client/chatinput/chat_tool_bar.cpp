@@ -88,6 +88,9 @@ CNewChatToolBar::CNewChatToolBar() : CChatToolBar(ChatToolBarStyle::New) {}
 
 CChatToolBar::~CChatToolBar()
 {
+    // The children still report (the box loses the focus) while they go.
+    if (GetSafeHwnd())
+        DestroyWindow();
     CloseFacePicker();
     HideGamesPopup();
     if (m_pGames) {

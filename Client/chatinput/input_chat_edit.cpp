@@ -86,7 +86,11 @@ CInputChatEdit::CInputChatEdit(bool newStyle)
 
 CNewInputChatEdit::CNewInputChatEdit() : CInputChatEdit(true) {}
 
-CInputChatEdit::~CInputChatEdit() = default;
+CInputChatEdit::~CInputChatEdit()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
 
 BOOL CInputChatEdit::Create(LPCWSTR name, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
