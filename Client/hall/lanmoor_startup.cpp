@@ -1,7 +1,9 @@
 #include "lanmoor_startup.h"
 
+#include "chat_tool_bar.h"
 #include "client_app.h"
 #include "crash_report.h"
+#include "dialog_icon_explain.h"
 #include "cwinapp.h"
 #include "main_frame_dlg.h"
 #include "textconv.h"
@@ -9,11 +11,30 @@
 
 #include <csignal>
 
+namespace {
+
+// The chat tool bars' icon legend: the badge page, modeless and hidden
+// until the bar centres and shows it.
+CWnd* MakeIconLegend(CWnd* owner)
+{
+    auto* legend = new CDialogIconExplain(owner);
+    legend->SetOwner(owner);
+    if (!legend->Create(IDD_ICON_EXPLAIN, owner)) {
+        delete legend;
+        return nullptr;
+    }
+    legend->SetWindowText(u"图标说明");
+    return legend;
+}
+
+} // namespace
+
 int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
 {
     InstallCrashHandler();
     std::signal(SIGPIPE, SIG_IGN);
     InitWindowLayer(argc, argv);
+    SetIconLegendFactory(MakeIconLegend);
     CString commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

@@ -90,6 +90,9 @@ QColor ToQColor(COLORREF c);
 inline QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF FromRgb(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
 QFont FontFromLogFont(const LOGFONTW& lf);
+// The font as a LOGFONTW with a negative (em) height; the fields QFont does
+// not know (character set, precisions, quality) come from base.
+LOGFONTW LogFontFromFont(const QFont& font, const LOGFONTW& base);
 LOGFONTW DefaultGuiLogFont();
 std::shared_ptr<Font> DefaultGuiFont();
 

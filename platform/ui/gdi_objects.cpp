@@ -187,6 +187,23 @@ QFont FontFromLogFont(const LOGFONTW& lf)
     return f;
 }
 
+LOGFONTW LogFontFromFont(const QFont& font, const LOGFONTW& base)
+{
+    LOGFONTW lf = base;
+    int pixels = font.pixelSize();
+    if (pixels <= 0)
+        pixels = static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0));
+    lf.lfHeight = -std::max(1, pixels);
+    lf.lfWidth = 0;
+    lf.lfWeight = font.weight();
+    lf.lfItalic = font.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    const std::u16string family = font.family().toStdU16String();
+    WideCopy(lf.lfFaceName, LF_FACESIZE, family.c_str());
+    return lf;
+}
+
 LOGFONTW DefaultGuiLogFont()
 {
     LOGFONTW lf{};

@@ -3,6 +3,7 @@
 // each. Lines are the lines as laid out (wrapped lines count).
 #include "control_hosts.h"
 #include "richedit.h"
+#include "window_registry.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMovie>
@@ -44,7 +45,15 @@ public:
         QObject::connect(w->document(), &QTextDocument::contentsChange, w, [this](int at, int, int added) {
             Limit(at, added);
         });
-        QObject::connect(w, &QTextEdit::textChanged, w, [this] { Command(EN_CHANGE); });
+        // The window text follows what is typed, inserted or pasted, as the
+        // control's own text does; embedded pictures read as spaces.
+        QObject::connect(w, &QTextEdit::textChanged, w, [this, w] {
+            QString text = w->toPlainText();
+            text.replace(QChar::ObjectReplacementCharacter, QChar(' '));
+            m_text = FromQ(text);
+            registry::SetTitle(m_hwnd, m_text);
+            Command(EN_CHANGE);
+        });
         Attach(w, w);
         return w;
     }

@@ -21,6 +21,7 @@
 #include "skin_manager.h"
 #include "temp_notice_builder.h"
 #include "user_rights.h"
+#include "wnd_pop_game_bar.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,16 +112,8 @@ void CChatView::SetRoomWindow(IChatViewHost* room)
 {
     m_pRoom = room;
     m_lines->Bind(room);
-    m_toolBar.SetRoomWindow(room ? room->RoomWindow() : nullptr);
-    m_toolBar.SetUserSource([this] {
-        CChatToolBar::UserList users;
-        if (m_pRoom)
-            for (const RoomUserRecord& user : m_pRoom->GetUsers())
-                if (!g_GlobalData.IsCurrentUserId(static_cast<DWORD>(user.userId)))
-                    users.emplace_back(CString(user.name, static_cast<int>(std::find(user.name, user.name + 32, u'\0') - user.name)),
-                                       static_cast<DWORD>(user.userId));
-        return users;
-    });
+    m_toolBarRoom.SetHost(room);
+    m_toolBar.SetRoomWindow(room ? &m_toolBarRoom : nullptr);
 }
 
 // Creation: children in order, then the timers.
@@ -196,7 +189,7 @@ void CChatView::CreateSendButton()
         m_sendModeButton.SetBkColor(g_SkinManager.ButtonBackColor);
         m_sendModeButton.SetBitmap(g_SkinManager.LoadBitmap(SkinPath(u"send_btn_change.bmp"), kSkinKey), kSkinKey, 4);
     }
-    m_toolBar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, kToolBarRowHeight), this, IDC_CHAT_TOOLBAR);
+    m_toolBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, kToolBarRowHeight), this, IDC_CHAT_TOOLBAR);
     // The mic button sends the mic command to the view like the room's
     // other mic buttons.
     if (m_micButton.Create(u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 64, 26), this, kCmdMicMenu)) {
@@ -635,7 +628,7 @@ void CChatView::ClearPendingLines()
 {
     m_lines->queue.Clear();
     if (m_toolBar.GetSafeHwnd())
-        m_toolBar.SetChatTarget(u"所有人", 0);
+        m_toolBar.SetTarget(u"所有人", 0);
 }
 
 LRESULT CChatView::OnChangeState(WPARAM, LPARAM status)

@@ -7,6 +7,7 @@
 
 #include "chat_popups.h"
 #include "chat_tool_bar.h"
+#include "chat_tool_bar_room.h"
 #include "chat_view_host.h"
 #include "chat_view_messages.h"
 #include "cimagelist.h"
@@ -219,6 +220,7 @@ private:
     int m_nInputAreaHeight = 83;
     CSplitterBar* m_pSplitter = nullptr;
     CChatToolBar m_toolBar;
+    CChatToolBarRoom m_toolBarRoom;
     HBITMAP m_hMicBand = nullptr;
     IChatViewHost* m_pRoom = nullptr;
     CSkinButtonEx m_sendButton;

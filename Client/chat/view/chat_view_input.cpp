@@ -79,7 +79,7 @@ void CChatView::OnSend()
         SendChat(text, kChatKindTempNotice);
     } else {
         SendChat(text, kChatKindSay);
-        m_toolBar.AfterSend(text);
+        m_toolBar.RememberTarget();
     }
     m_input.SetFocus();
 }

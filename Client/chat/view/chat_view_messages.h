@@ -2,16 +2,14 @@
 // and their popups.
 #pragma once
 
+#include "chat_input_messages.h"
 #include "winmsg.h"
 
-constexpr UINT WM_FACE_PICKED = WM_USER + 10;            // lParam the face id text
 constexpr UINT WM_AWARD_WND_CLOSED = WM_USER + 532;      // posted by the award window
 constexpr UINT WM_PRIVATE_MIC_NOTICE = WM_USER + 1001;   // chat records, arrivals (1), departures (2)
 constexpr UINT WM_BROADCAST_LINE = WM_USER + 1005;       // a gift broadcast line
 constexpr UINT WM_CLEAR_PRIVATE_PANE = WM_USER + 1006;
 constexpr UINT WM_CHAT_ALT_ENTER = WM_USER + 2004;       // the input box: Alt+Enter
-constexpr UINT WM_CHAT_INSERT_TEXT = WM_USER + 5016;     // wParam 261 for a colour bar
-constexpr UINT WM_CHAT_FORMAT_CHANGED = WM_USER + 5017;
 constexpr UINT WM_CHAT_FILTER_CHANGED = WM_USER + 9076;  // lParam 1: only lines about the viewer
 
 // Control ids of the chat view.

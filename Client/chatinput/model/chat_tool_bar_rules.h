@@ -3,6 +3,7 @@
 // games popup goes.
 #pragma once
 
+#include "chat_view_rules.h" // ChatMenuItem: id 0 is a separator
 #include "cstring.h"
 #include "logfont.h"
 #include "text_format.h"
@@ -25,12 +26,6 @@ enum class ChatToolBarStyle { Standard, New };
 // The six icon buttons, in strip order.
 std::span<const ToolStripButton> ToolStripButtons(ChatToolBarStyle style);
 
-// A menu item; id 0 is a separator.
-struct ChatMenuItem {
-    UINT id = 0;
-    CString text;
-    bool checked = false;
-};
 
 // What a tool bar created later while the program runs starts from.
 struct ChatInputChoices {

@@ -176,8 +176,8 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             }));
             EXPECT_TRUE(server.WaitFor(fake::kRoomChat, 1, kWaitMs));
             EXPECT_TRUE(SentTo(server, 0, u"大家晚上好"));
-            chat.ToolBar().SetChatTarget(u"星光", kStarId);
-            chat.ToolBar().SetWhisper(1, g_GlobalData.OwnRoomUser.roleWord);
+            chat.ToolBar().SetTarget(u"星光", kStarId);
+            chat.ToolBar().SetWhisper(true);
             Enter(chat, u"欢迎常来");
             EXPECT_TRUE(uitest::PumpUntil([&] { return SentTo(server, kStarId, u"欢迎常来"); }, kWaitMs));
             EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"欢迎常来") >= 0; }, kWaitMs))

@@ -73,8 +73,8 @@ TEST_F(ChatViewTest, EnterSendsTheInputAndEchoesIt)
     EXPECT_TRUE(left.IsEmpty());
 
     // A whisper to a member goes to him and shows in the private pane.
-    view.ToolBar().SetChatTarget(u"小明", 30000001);
-    view.ToolBar().SetWhisper(1, g_GlobalData.OwnRoomUser.roleWord);
+    view.ToolBar().SetTarget(u"小明", 30000001);
+    view.ToolBar().SetWhisper(true);
     view.InputBox().SetWindowText(u"悄悄的");
     view.SendMessage(WM_COMMAND, IDC_CHAT_SEND, 0);
     ASSERT_EQ(host.sent.size(), 2u);

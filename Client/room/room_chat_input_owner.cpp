@@ -1,0 +1,63 @@
+#include "room_chat_input_owner.h"
+
+#include "chat_view.h"
+#include "global_data.h"
+#include "player_dlg.h"
+
+#include <algorithm>
+#include <cstring>
+
+DWORD CRoomChatInputOwner::FindUserIdByName(const CString& name) const
+{
+    const LONG id = m_room.FindUserIdByName(name, 0);
+    return id > 0 ? static_cast<DWORD>(id) : 0;
+}
+
+bool CRoomChatInputOwner::IsOwnId(DWORD userId) const { return g_GlobalData.IsCurrentUserId(userId) != 0; }
+
+void CRoomChatInputOwner::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+
+void CRoomChatInputOwner::AddChatMessage(const ChatMsgRecord& record)
+{
+    ChatMsgRecord copy = record;
+    m_room.AddChatMessage(&copy, 0);
+}
+
+bool CRoomChatInputOwner::GetUserRole(DWORD userId, DWORD& role) const
+{
+    return m_room.GetUserInfo(static_cast<LONG>(userId), nullptr, &role, nullptr) != 0;
+}
+
+DWORD CRoomChatInputOwner::RoomSettingsFlags() const { return m_room.GetRoomSettings().options; }
+
+// The line shows as the room shows received lines: the addressee at 4, the
+// sender at 12, the sent record from 28.
+bool CRoomChatInputOwner::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
+{
+    if (!record || length <= 0)
+        return false;
+    if (!m_room.GetConnection().SendChat(record, length, static_cast<LONG>(target), static_cast<LONG>(target2)))
+        return false;
+    RoomChatRecord echo{};
+    const LONG addressee = static_cast<LONG>(target);
+    const LONG sender = g_GlobalData.CurrentUser.userId;
+    std::memcpy(reinterpret_cast<BYTE*>(&echo) + 4, &addressee, sizeof addressee);
+    std::memcpy(reinterpret_cast<BYTE*>(&echo) + 12, &sender, sizeof sender);
+    std::memcpy(echo.chat, record, std::min<size_t>(static_cast<size_t>(length), sizeof echo.chat));
+    m_room.AddRoomChat(&echo);
+    return true;
+}
+
+bool CRoomChatInputOwner::IsPartnerRoomRv() const
+{
+    const int rv = g_GlobalData.PartnerSiteCount > 1 ? static_cast<int>(g_GlobalData.PartnerSites[1].id) : 0;
+    return rv != 0 && m_room.GetPartnerId() == rv;
+}
+
+void CRoomChatInputOwner::ToggleAutoScroll()
+{
+    if (CChatView* view = m_room.GetChatView(); view && view->GetSafeHwnd())
+        view->ToggleAutoScroll();
+}
+
+void CRoomChatInputOwner::ClearChat() { m_room.ResetChatPanes(); }
