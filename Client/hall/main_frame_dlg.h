@@ -14,6 +14,7 @@
 #include "html_ctrl.h"
 #include "client_main_frame.h"
 #include "cross_process_window.h"
+#include "dialog_color.h"
 #include "dialog_base.h"
 #include "http_download_manager.h"
 #include "login_connector.h"
@@ -58,7 +59,8 @@ class CMainFrameDlg : public CDialogBase,
                       public IHttpDownloadOwner,
                       public IHallPaneOwner,
                       public IHallViewOwner,
-                      public ICardGameHost {
+                      public ICardGameHost,
+                      public ISkinReloadHost {
     DECLARE_DYNAMIC(CMainFrameDlg)
 public:
     static const DialogResource kTemplate;
@@ -129,6 +131,8 @@ public:
     void EnterRoomAfterLogin();
     void OnRoomListArrived();
     CPlayerDlg* GetRoomWindow() const { return m_pRoomDlg; }
+    // After a theme change: the frame's pictures again, every window repainted.
+    void ReloadSkin() override;
     // The event lists for other windows: null when none has the id; logos count from 1.
     const EventUserRecord* FindEventUser(LONG id) const;
     const EventRecord* FindEventInfo(LONG id) const;

@@ -4,7 +4,9 @@
 // game popup and the relays of the pages' script calls to the room window.
 #include "main_frame_dlg.h"
 
+#include "dialog_color.h"
 #include "dialog_game.h"
+#include "player_dlg.h"
 #include "global_data.h"
 #include "hall_messages.h"
 #include "hall_page_links.h"
@@ -391,8 +393,15 @@ bool CMainFrameDlg::OnHallCommand(UINT id)
         m_hallView.ShowPage(1);
         return true;
     case 32907:
-    case 32943: // the colour dialog comes with the chat input
         return true;
+    case ID_MAIN_SKIN_COLOR: {
+        const COLORREF before = g_SkinManager.ThemeColor;
+        CDialogColor dialog(this);
+        dialog.DoModal();
+        if (dialog.GetColor() != before)
+            g_GlobalData.SaveFrameColor();
+        return true;
+    }
     default:
         return false;
     }
@@ -432,6 +441,19 @@ LRESULT CMainFrameDlg::OnSplitterMoved(WPARAM, LPARAM notify)
         MoveSplitter(TRUE, 0);
     }
     return 0;
+}
+
+void CMainFrameDlg::ReloadSkin()
+{
+    // The tool buttons stand on a share of the caption band: take the new one.
+    m_captionBand.DeleteObject();
+    if (g_SkinManager.m_hMainTopMid)
+        m_captionBand.Attach(ShareBitmap(g_SkinManager.m_hMainTopMid));
+    for (CSkinButtonEx& button : m_toolButtons)
+        button.m_pParentBk = m_captionBand.m_hObject ? &m_captionBand : nullptr;
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT CMainFrameDlg::OnThemeQuery(WPARAM which, LPARAM)

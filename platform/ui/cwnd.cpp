@@ -211,7 +211,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
 
 BOOL CWnd::DestroyWindow()
 {
-    if (!m_hWnd || !m_host)
+    // A handler of a message the destruction sends (WM_DESTROY, the focus
+    // leaving) may ask again: the destruction under way answers it.
+    if (!m_hWnd || !m_host || !registry::IsAlive(m_hWnd))
         return FALSE;
     HWND h = m_hWnd;
     WindowHost* host = m_host;

@@ -2,6 +2,7 @@
 // character positions: a paragraph break and an embedded picture are one
 // each. Lines are the lines as laid out (wrapped lines count).
 #include "control_hosts.h"
+#include "paths.h"
 #include "richedit.h"
 #include "window_registry.h"
 
@@ -14,6 +15,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+
+#include <set>
 
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 
@@ -70,8 +73,10 @@ public:
     }
     void ApplyText() override
     {
-        if (QTextEdit* e = Edit())
+        if (QTextEdit* e = Edit()) {
             e->setPlainText(ToQ(m_text).replace("\r\n", "\n"));
+            DropLostFaces();
+        }
     }
     LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -116,6 +121,8 @@ private:
         return Edit()->cursorRect(c).topLeft();
     }
     long InsertFace(REOBJECT* object);
+    // After the text was replaced: faces no longer in the document stop.
+    void DropLostFaces();
 
     int m_limit = kDefaultLimit;
     bool m_limiting = false;
@@ -126,7 +133,8 @@ long RichEditHost::InsertFace(REOBJECT* object)
 {
     if (!object || !object->picturePath)
         return 1;
-    auto* movie = new QMovie(ToQ(object->picturePath));
+    // Client paths ("\" separators, any letter case) name the file as Windows would.
+    auto* movie = new QMovie(QString::fromStdString(NativePath(std::u16string(object->picturePath))));
     if (!movie->isValid() || !movie->jumpToFrame(0)) {
         delete movie;
         return 1;
@@ -161,6 +169,21 @@ long RichEditHost::InsertFace(REOBJECT* object)
     movie->start();
     m_faces.push_back(face);
     return 0;
+}
+
+void RichEditHost::DropLostFaces()
+{
+    std::set<QString> shown;
+    for (QTextBlock b = Doc()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                shown.insert(it.fragment().charFormat().toImageFormat().name());
+    std::erase_if(m_faces, [&](Face& f) {
+        if (shown.count(f.name))
+            return false;
+        delete f.movie.data();
+        return true;
+    });
 }
 
 LRESULT RichEditHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -325,6 +325,39 @@ END_MESSAGE_MAP()
 
 } // namespace
 
+namespace {
+
+// Asks to be destroyed again while its destruction runs, as a popup that
+// closes when it loses the focus does.
+class DestroyedTwice : public CWnd {
+public:
+    int destroyed = 0;
+
+protected:
+    void OnDestroy()
+    {
+        ++destroyed;
+        DestroyWindow();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DestroyedTwice, CWnd)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(Messages, DestroyingAWindowBeingDestroyedDoesNothing)
+{
+    DestroyedTwice w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 30, 30), nullptr, 0));
+    EXPECT_TRUE(w.DestroyWindow());
+    uitest::Pump(); // the window's toolkit part goes once
+    EXPECT_EQ(w.destroyed, 1);
+    EXPECT_EQ(w.m_hWnd, nullptr);
+}
+
 TEST(Messages, AWindowMayDestroyAndDeleteItselfInItsHandler)
 {
     auto* w = new SelfClosing;

@@ -5,6 +5,7 @@
 #include "chat_input_messages.h"
 #include "winmsg.h"
 
+constexpr UINT WM_ADD_CHAT_RECORD = WM_USER + 406;       // to the room window: lParam a ChatMsgRecord
 constexpr UINT WM_AWARD_WND_CLOSED = WM_USER + 532;      // posted by the award window
 constexpr UINT WM_PRIVATE_MIC_NOTICE = WM_USER + 1001;   // chat records, arrivals (1), departures (2)
 constexpr UINT WM_BROADCAST_LINE = WM_USER + 1005;       // a gift broadcast line

@@ -171,6 +171,7 @@ void Controls()
 {
     Save("dlg_btn.bmp", ButtonFace(60, 24, QColor(0xD9, 0xEA, 0xFA), QColor(0x7F, 0xAE, 0xDD)));
     Save("btns_default.bmp", ButtonFace(60, 24, QColor(0xF2, 0xF2, 0xF2), QColor(0xB5, 0xB5, 0xB5)));
+    Save("face_tab.bmp", ButtonFace(45, 20, QColor(0xEA, 0xF3, 0xFC), QColor(0x9C, 0xC4, 0xE6)));
     Save("main_user_btn.bmp", ButtonFace(48, 22, QColor(0xE4, 0xF0, 0xFB), QColor(0x8D, 0xB6, 0xE0)));
     Save("listctrl_head_bk.bmp", Band(4, 24, QColor(0xFB, 0xFD, 0xFF), QColor(0xE2, 0xEC, 0xF6)));
     QImage splitter = Make(2, 24, QColor(0xC4, 0xD5, 0xE6));
@@ -196,6 +197,22 @@ void Controls()
     Save("horn_bar_bk2.bmp", Band(4, 30, QColor(0xEE, 0xF5, 0xFC), QColor(0xDA, 0xE8, 0xF6)));
     Save("chat_toolbar_bk.bmp", Band(4, 28, QColor(0xF8, 0xFB, 0xFE), QColor(0xE8, 0xF0, 0xF8)));
     Save("chat_toolbar_bk2.bmp", Band(4, 28, QColor(0xF2, 0xF7, 0xFC), QColor(0xE0, 0xEA, 0xF5)));
+    QImage palette = Make(16, 16); // the colour dialog's caption picture, on the key colour
+    {
+        QPainter p(&palette);
+        p.setPen(QColor(0x80, 0x60, 0x30));
+        p.setBrush(QColor(0xF4, 0xE2, 0xB8));
+        p.drawEllipse(QRect(1, 2, 14, 12));
+        const QColor dots[] = {QColor(0xE5, 0x39, 0x35), QColor(0x43, 0xA0, 0x47), QColor(0x1E, 0x88, 0xE5),
+                               QColor(0xFD, 0xD8, 0x35)};
+        const QPoint at[] = {QPoint(4, 5), QPoint(8, 4), QPoint(11, 7), QPoint(5, 9)};
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(dots[i]);
+            p.drawRect(QRect(at[i], QSize(2, 2)));
+        }
+    }
+    Save("color.bmp", palette);
     Save("tree_parent_item.bmp", States(30, 26, 4, [](QPainter& p, QRect r, int state) {
              QColor top = state == 2 ? QColor(0xC9, 0xE1, 0xF8) : state == 1 ? QColor(0xF1, 0xF7, 0xFD) : QColor(0xF7, 0xFA, 0xFD);
              QLinearGradient g(r.topLeft(), r.bottomLeft());
