@@ -2,6 +2,7 @@
 // character positions: a paragraph break and an embedded picture are one
 // each. Lines are the lines as laid out (wrapped lines count).
 #include "control_hosts.h"
+#include "window_registry.h"
 #include "richedit.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -44,7 +45,15 @@ public:
         QObject::connect(w->document(), &QTextDocument::contentsChange, w, [this](int at, int, int added) {
             Limit(at, added);
         });
-        QObject::connect(w, &QTextEdit::textChanged, w, [this] { Command(EN_CHANGE); });
+        QObject::connect(w, &QTextEdit::textChanged, w, [this, w] {
+            // The window text follows what was typed or inserted, as a
+            // rich edit's own does, so that reading it gives the edit's text.
+            QString text = w->toPlainText();
+            text.replace(QChar::ObjectReplacementCharacter, QChar(' '));
+            m_text = FromQ(text);
+            registry::SetTitle(m_hwnd, m_text);
+            Command(EN_CHANGE);
+        });
         Attach(w, w);
         return w;
     }

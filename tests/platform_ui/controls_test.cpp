@@ -8,6 +8,7 @@
 #include "cprogressctrl.h"
 #include "ctreectrl.h"
 #include "ctooltipctrl.h"
+#include "richedit.h"
 #include "recording_wnd.h"
 #include "ui_testing.h"
 #include "ui_testing_keys.h"
@@ -81,6 +82,26 @@ TEST(Controls, EditTextSelectionAndLimit)
     EXPECT_EQ(text, u"房X号");
     EXPECT_FALSE(p.Commands().empty());
     EXPECT_EQ(p.Commands().back(), std::make_pair(20, EN_CHANGE));
+}
+
+TEST(Controls, RichEditTextFollowsInsertionsAndTyping)
+{
+    Parent p;
+    ASSERT_TRUE(p.Made());
+    AfxInitRichEdit2();
+    CRichEditCtrl e;
+    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 60), &p, 21));
+    e.SetWindowText(u"你好");
+    e.SetSel(-1, -1);
+    e.ReplaceSel(u":0A01");
+    CString text;
+    e.GetWindowText(text);
+    EXPECT_EQ(text, u"你好:0A01");
+    e.SetSel(0, -1);
+    e.ReplaceSel(u"");
+    uitest::Key(&e, 'A', u'a');
+    e.GetWindowText(text);
+    EXPECT_EQ(text, u"a");
 }
 
 TEST(Controls, ComboAndListBoxItems)
