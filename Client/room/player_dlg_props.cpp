@@ -77,6 +77,17 @@ void CPlayerDlg::OnOwnPackageResult(const BYTE* p, size_t size)
     if (!result)
         return;
     const PackageResult& r = *result;
+    // A horn prop answers the horn dialog that sent it.
+    constexpr LONG kSmallHornProp = 1059, kFlyScreenHornProp = 1060;
+    if ((r.packageid == kSmallHornProp || r.packageid == kFlyScreenHornProp) && IsSelf(r.userid) && m_pHornDialog &&
+        m_pHornDialog->GetSafeHwnd()) {
+        if (r.errorno != 0) {
+            m_pHornDialog->EnableSend();
+        } else {
+            m_pHornDialog->PostMessage(CDialogHorn::kSentMessage, 0, 0);
+            DestroyHornDialog();
+        }
+    }
     if (r.errorno != 0) {
         ShowSystemText(u"包裹道具发送失败！");
         return;

@@ -116,6 +116,16 @@ TEST_F(RoomHornDialogTest, TheNewLookSendsPackageHornsAsJson)
     EXPECT_EQ(quillet->requests[0].rfind("package horn 10001 {\n    \"userid\": 20000001,\n    \"packageid\": 1059,", 0), 0u)
         << quillet->requests[0];
     EXPECT_TRUE(quillet->horns.empty());
+
+    // The package-prop result answers the dialog: refused, it may send again; taken, it goes.
+    CDialogHorn* d = room->GetHornDialog();
+    ASSERT_FALSE(d->GetDlgItem(IDC_HORN_SEND)->IsWindowEnabled());
+    const std::string refused = "{\"errorno\":3,\"userid\":20000001,\"packageid\":1059}";
+    Notice(40, refused.c_str(), static_cast<LONG>(refused.size() + 1));
+    EXPECT_TRUE(d->GetDlgItem(IDC_HORN_SEND)->IsWindowEnabled());
+    const std::string taken = "{\"errorno\":0,\"userid\":20000001,\"packageid\":1059}";
+    Notice(40, taken.c_str(), static_cast<LONG>(taken.size() + 1));
+    EXPECT_EQ(room->GetHornDialog(), nullptr);
 }
 
 TEST_F(RoomHornDialogTest, TheTimedNoticeEditorSendsRoomDataOfType4)
