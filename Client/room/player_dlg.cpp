@@ -391,6 +391,7 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
 // room is left and the session's thread stopped before the panels go.
 void CPlayerDlg::OnDestroy()
 {
+    DestroyHornDialog();
     m_carShows.clear();
     StopRoomTimer(room_timers::kCars);
     StopIpLookup();

@@ -17,6 +17,7 @@
 #include "room_connection.h"
 #include "room_ip_lookup.h"
 #include "room_management_target.h"
+#include "room_horn_host.h"
 #include "room_notice.h"
 #include "room_window_link.h"
 #include "user_menu_model.h"
@@ -30,6 +31,7 @@
 class CChatView;
 class CWndUserBar;
 class CDialogPriMgr;
+class CDialogHorn;
 struct GiftNotice;
 
 constexpr UINT IDD_PLAYER = 274;
@@ -40,10 +42,8 @@ constexpr UINT IDC_ROOM_CHAT_SPLITTER = 65469;
 
 // The dialogs of panels still to come: the window names what it opens.
 enum class LaterDialog {
-    Greetings,       // 32991 "设置问候语"
     RoomManagers,    // 33059 "设置管理员"
     RoomGame,        // 33080
-    RoomNotice,      // 33060 "充值公告设置"
     RoomName,        // 33082 "修改房间的名字和图片"
     Blacklist,       // 33078
     MessageProp,     // 33069 "赠言道具"
@@ -115,6 +115,15 @@ public:
     CString GetMicName(int seat) const;
     int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
     void SendRoomGreeting(const RoomUserRecord& entered);
+    // The one horn dialog: made on the first show (the new look when the
+    // new-style flag is set), shown again later with its settings.
+    int ShowHornDialog(int hornMode, int packageMode);
+    void ShowHornDialogText(const CString& text);
+    void SetNewHornDialog(int on) { m_nNewHornDialog = on; }
+    CDialogHorn* GetHornDialog() const { return m_pHornDialog; }
+    // Horn props from the package, as JSON (room requests 27 and 26).
+    int SendPackageHornRequest(LONG roomId, const char* json, LONG length);
+    int SendPackageFlyScreenRequest(LONG roomId, const char* json, LONG length);
     void AutoOnMic(int on);
     void SetRoomKind(LONG kind) { m_nRoomKind = kind; }
     int GetRoomKind() const override { return m_nRoomKind; }
@@ -224,6 +233,9 @@ public:
     virtual void SetSpecialPackageLeft(LONG count) {}
     virtual void OnSpecialPackageUsed(int flag) {}
     virtual void AddHornBarRecord(const BYTE* record, int kind) {}
+    // The viewer's own horn once the server took it: its chat record, the
+    // result's value at 8.
+    virtual void AddOwnHorn(const BYTE* record, size_t size, LONG value) {}
     virtual void SetCountdown(LONG remaining) {}
     virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
     virtual void OnMicDown() {}
@@ -276,7 +288,7 @@ public:
     LONG GetFirstBalance() const override;
     void OnBalanceChanged() override {}
     void ShowStageBarBalances(LONG first, LONG second) override {}
-    bool HasHornDialog() const override { return false; }
+    bool HasHornDialog() const override { return m_pHornDialog != nullptr; }
     // The room chat settings dialog's host.
     RoomChatSettings GetRoomSettings() const override;
     void SetRoomSettings(const RoomChatSettings& settings) override { m_connection.SetRoomSettings(&settings); }
@@ -353,7 +365,7 @@ protected:
     afx_msg LRESULT OnGuestCount(WPARAM, LPARAM count);
     afx_msg LRESULT OnUserRankMsg(WPARAM kind, LPARAM record);
     afx_msg LRESULT OnServerTimer(WPARAM value, LPARAM remaining);
-    afx_msg LRESULT OnCloseRoomPopup(WPARAM, LPARAM) { return 0; } // no horn dialog yet
+    afx_msg LRESULT OnCloseRoomPopup(WPARAM, LPARAM);
     afx_msg LRESULT OnAVPanelCommand(WPARAM a, LPARAM b);
     afx_msg LRESULT OnStageResDone(WPARAM, LPARAM);
     afx_msg LRESULT OnStageResFailedMsg(WPARAM a, LPARAM b);
@@ -394,7 +406,14 @@ protected:
     void GrowOwnValue(int what, LONG amount, LONG propId);
     void SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer);
 
+    void DestroyHornDialog();
+    void OpenTimedNoticeEditor();
+    void OpenGreetingEditor();
+
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
+    CRoomHornHost m_hornHost{*this};
+    CDialogHorn* m_pHornDialog = nullptr;
+    int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
 
     CString m_strRoomName;

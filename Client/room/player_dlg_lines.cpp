@@ -163,7 +163,7 @@ int CPlayerDlg::SendRoomData(const void* data, LONG length, LONG type)
             AddGiftLine(static_cast<const BYTE*>(data), static_cast<size_t>(length), 0);
         return 1;
     }
-    if (type == 3 || type == 5) {
+    if (type == 3 || type == 5 || type == 4) {
         m_connection.SendData(static_cast<const WCHAR*>(data), length, type);
         return 1;
     }

@@ -287,7 +287,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
         return;
     const LONG roomId = m_connection.GetRoomId();
     switch (id) {
-    case Greetings: OpenLaterDialog(LaterDialog::Greetings, 0); break;
+    case Greetings: OpenGreetingEditor(); break;
     case ChatSettings: {
         CDialogSettingRoomTimeGrap dialog(this, *this);
         dialog.SetTitleText(u"房间聊天设置");
@@ -296,7 +296,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
     }
     case Managers: ShowRoomManagerDialog(0); break;
     case Game: OpenLaterDialog(LaterDialog::RoomGame, 0); break;
-    case RechargeNotice: OpenLaterDialog(LaterDialog::RoomNotice, 0); break;
+    case RechargeNotice: OpenTimedNoticeEditor(); break;
     case RoomMenuId::TransferUsers: {
         CDialogTransfer dialog(this);
         dialog.SetTitleText(u"转移房间用户");

@@ -4,6 +4,7 @@
 #include "player_dlg.h"
 
 #include "chat_escape.h"
+#include "dialog_horn.h"
 #include "global_data.h"
 #include "management_commands.h"
 #include "named_mutex.h"
@@ -76,6 +77,17 @@ void CPlayerDlg::OnOwnPackageResult(const BYTE* p, size_t size)
     if (!result)
         return;
     const PackageResult& r = *result;
+    // A horn prop answers the horn dialog that sent it.
+    constexpr LONG kSmallHornProp = 1059, kFlyScreenHornProp = 1060;
+    if ((r.packageid == kSmallHornProp || r.packageid == kFlyScreenHornProp) && IsSelf(r.userid) && m_pHornDialog &&
+        m_pHornDialog->GetSafeHwnd()) {
+        if (r.errorno != 0) {
+            m_pHornDialog->EnableSend();
+        } else {
+            m_pHornDialog->PostMessage(CDialogHorn::kSentMessage, 0, 0);
+            DestroyHornDialog();
+        }
+    }
     if (r.errorno != 0) {
         ShowSystemText(u"包裹道具发送失败！");
         return;
@@ -234,9 +246,29 @@ void CPlayerDlg::OnGrabStarList(const BYTE* p, size_t size, size_t countOffset)
     }
 }
 
-// The horn dialogs come with the chat input; without one a horn result
-// concerns no open dialog.
-void CPlayerDlg::OnHornResult(const BYTE*, size_t) {}
+// The answer to the viewer's horn: {result at 12, cost at 16, the horn
+// item from 24 (its kind at 28, its chat record at 104)}. Only an open horn
+// dialog waits for it.
+void CPlayerDlg::OnHornResult(const BYTE* p, size_t size)
+{
+    if (!m_pHornDialog || !m_pHornDialog->GetSafeHwnd())
+        return;
+    constexpr size_t kRecordAt = 104, kTextAt = 204;
+    if (Read32(p, size, 12) != 0) {
+        m_pHornDialog->EnableSend();
+        ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
+        return;
+    }
+    g_GlobalData.CurrentUser.dotMoney -= Read32(p, size, 16);
+    RefreshBalance();
+    OnBalanceChanged();
+    m_pHornDialog->PostMessage(CDialogHorn::kSentMessage, 0, 0);
+    if (Read32(p, size, 28) == 12)
+        AddGiftShowLine(WideTextAt(p, size, kTextAt));
+    else if (size > kRecordAt)
+        AddOwnHorn(p + kRecordAt, size - kRecordAt, Read32(p, size, 8));
+    DestroyHornDialog();
+}
 
 void CPlayerDlg::OnHornNotice(const BYTE* p, size_t size)
 {

@@ -32,6 +32,16 @@ void CRoomChatHost::AddWatcher(DWORD userId)
 void CRoomChatHost::AddRoomChat(const void* record) { m_room.AddRoomChat(static_cast<const RoomChatRecord*>(record)); }
 void CRoomChatHost::FlashIfInactive() { m_room.FlashIfInactive(); }
 
+// The notice command opens the dialog in notice mode; a relayed text
+// presets it.
+void CRoomChatHost::ShowHornDialog(const CString& text)
+{
+    if (text.IsEmpty())
+        m_room.ShowHornDialog(0, 0);
+    else
+        m_room.ShowHornDialogText(text);
+}
+
 // A gift carried in a chat line: its fixed part only.
 void CRoomChatHost::ShowGift(const BYTE* record68, int extra)
 {

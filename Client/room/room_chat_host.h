@@ -23,7 +23,7 @@ public:
     void AddRoomChat(const void* record) override;
     void FlashIfInactive() override;
     void NotifyRoomWindow() override {}
-    void ShowHornDialog(const CString&) override {}
+    void ShowHornDialog(const CString& text) override;
     void OpenUserMenu(const RoomUserRecord& user) override;
     bool SendChat(const void* record, int length, DWORD target, DWORD target2) override;
     bool SendData(const void* data, int length, int kind) override;

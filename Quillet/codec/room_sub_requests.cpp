@@ -123,8 +123,10 @@ std::vector<BYTE> BuildHorn(const RoomPacketContext& context, const void* text, 
     PutLE32(horn + 4, a);
     PutLE32(horn + 8, b);
     PutLE32(horn + 12, roomId);
+    // The dialogs' record goes as it is: its first unit (the kind field, 0)
+    // would end a text conversion before the text.
     if (byteLength)
-        WideToUtf8Field(horn + 80, 1024, static_cast<const BYTE*>(text), static_cast<size_t>(byteLength));
+        std::memcpy(horn + 80, text, static_cast<size_t>(byteLength));
     return Request(context, RoomRequestSub::Horn, roomId, 0, d, sizeof d);
 }
 

@@ -26,7 +26,7 @@ std::vector<BYTE> BuildManagerRequest(const RoomPacketContext& context, RoomRequ
 std::vector<BYTE> BuildExchangePoints(const RoomPacketContext& context, LONG roomId, LONG value);
 // Sub-command 8 (size = the first uint16).
 std::vector<BYTE> BuildRequest8(const RoomPacketContext& context, LONG roomId, const void* record);
-// Sub-command 9: the horn record with the UTF-16 text as UTF-8; refused above 1024 bytes of text.
+// Sub-command 9: the horn dialogs' record copied as it is; refused above 1024 bytes.
 std::vector<BYTE> BuildHorn(const RoomPacketContext& context, const void* text, LONG byteLength, LONG roomId, LONG a,
                             LONG b);
 // Sub-command 11 (size = the first uint16); word 4 the session's room.

@@ -102,12 +102,15 @@ TEST_F(QuilletRequestsTest, EveryRequestGoesOutByteForByte)
     std::string avBytes(reinterpret_cast<const char*>(&av), sizeof av);
     LONG three[3] = {1, 2, 3};
     std::string temp(20, 't');
-    std::u16string hello = u"你好", horn = u"喇叭";
+    std::u16string hello = u"你好";
     // Counted UTF-16 names; a chat record head (kind 1, length 104, colour)
     // and its text, padded to the field; JSON in the ANSI code page.
     std::string giftBlock = Ints({4}) + std::string("\x20\x5F\x09\x4E", 4) + Ints({0});
     std::string hornRecord = std::string("\x01\x00\x68\x00\xFF\x00\x00\x00", 8) + std::string(92, '\0') +
                              std::string("\x7E\x55\xAD\x53", 4) + std::string(408, '\0');
+    // The horn dialogs' record: kind field 0, so a text conversion would stop at once.
+    std::string dialogHorn = std::string("\x00\x00\x68\x00\xFF\x00\x00\x00", 8) + std::string(92, '\0') +
+                             std::string("\x7E\x55\xAD\x53", 4);
     std::string gameJson = "{\"GAMEURL\" : \"http://g/\xD3\xCE\xCF\xB7\"}";
     std::string gift = Sized(10, 6, 16, 'g');
     std::string r4 = Sized(100, 20, 120, '4'), r4max = Sized(4000, 36, 4036, '4'), r5 = Sized(50, 0, 50, '5');
@@ -188,10 +191,10 @@ TEST_F(QuilletRequestsTest, EveryRequestGoesOutByteForByte)
         {"exchange points", [](CQuillet& q) { return q.ExchangePoints(kRoom, 9); },
          RoomRequest(kRoom, 7, fake::Le16(16) + fake::Le16(0) + Ints({kUser, kUser, 9}))},
         {"request 8", [&](CQuillet& q) { return q.RoomRequest8(kRoom, r8.data()); }, RoomRequest(kRoom, 8, r8)},
-        {"horn", [&](CQuillet& q) { return q.SendHorn(horn.data(), 4, kRoom, 5, 6); },
+        {"horn", [&](CQuillet& q) { return q.SendHorn(reinterpret_cast<const WCHAR*>(dialogHorn.data()), 104, kRoom, 5, 6); },
          RoomRequest(kRoom, 9,
                      Zeroed(1120, {I16(0, 16), I16(2, 1104), I32(4, kUser), I32(8, 5), I32(16, kUser), I32(20, 5),
-                                   I32(24, 6), I32(28, kRoom), Raw(96, "喇叭")}))},
+                                   I32(24, 6), I32(28, kRoom), Raw(96, dialogHorn)}))},
         {"user info, the session's room", [&](CQuillet& q) { return q.UpdateUserInfo(info.data()); },
          RoomRequest(kRoom, 11, info)},
         {"black list", [](CQuillet& q) { return q.AddToBlacklist(kRoom, 5, 6); },

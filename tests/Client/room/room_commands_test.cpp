@@ -7,6 +7,7 @@
 #include "cwinapp.h"
 #include "dialog_kick_box.h"
 #include "dialog_pri_mgr.h"
+#include "dialog_set_greetings.h"
 #include "dialog_set_pwd.h"
 #include "room_password_form.h"
 #include "kick_box_rules.h"
@@ -320,10 +321,14 @@ TEST_F(RoomCommandTest, TheRoomSettingsMenuByRank)
     EXPECT_EQ(shown, (Strings{"设置房间消息", "房间聊天设置", "设置房间管理员", "设置房间游戏", "充值公告设置",
                               "房间用户转移", "修改房间名字", "黑名单", "-", "设置房间密码", "取消房间密码"}));
     EXPECT_EQ(quillet->requests, Strings{"password  10001"});
-    room->SendMessage(WM_COMMAND, RoomMenuId::Greetings, 0);
+    {
+        uitest::NextModal<CDialogSetGreetings> greetings([](CDialogSetGreetings& d) { d.EndDialog(IDCANCEL); });
+        room->SendMessage(WM_COMMAND, RoomMenuId::Greetings, 0);
+        EXPECT_TRUE(greetings.Ran());
+    }
     room->SendMessage(WM_COMMAND, RoomMenuId::Blacklist, 0);
     EXPECT_EQ(room->LaterDialogsOpened(),
-              (std::vector<std::pair<LaterDialog, LONG>>{{LaterDialog::Greetings, 0}, {LaterDialog::Blacklist, kRoomId}}));
+              (std::vector<std::pair<LaterDialog, LONG>>{{LaterDialog::Blacklist, kRoomId}}));
 }
 
 TEST_F(RoomCommandTest, AForbiddenWatcherLosesTheManagersRow)

@@ -80,6 +80,22 @@ public:
         requests.push_back("ip " + std::to_string(value));
         return 1;
     }
+    LONG SendHorn(const WCHAR* record, LONG length, LONG roomId, LONG kind, LONG) override
+    {
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(record);
+        horns.push_back({std::vector<BYTE>(bytes, bytes + length), roomId, kind});
+        return 1;
+    }
+    LONG RoomRequest27(LONG roomId, const char* json, LONG length) override
+    {
+        requests.push_back("package horn " + std::to_string(roomId) + " " + std::string(json, static_cast<size_t>(length)));
+        return 1;
+    }
+    LONG SendData(const void* bytes, LONG length, LONG, LONG kind, LONG) override
+    {
+        data.emplace_back(kind, std::string(static_cast<const char*>(bytes), static_cast<size_t>(length)));
+        return 1;
+    }
     LONG MicRequest(LONG roomId, const void* record) override
     {
         LONG values[4];
@@ -106,6 +122,8 @@ public:
     std::vector<Entry> entries;
     std::vector<std::string> steps;
     std::vector<SentChat> chats;
+    std::vector<SentChat> horns; // target: the horn kind
+    std::vector<std::pair<LONG, std::string>> data; // room data: kind, bytes
     std::vector<std::vector<LONG>> micRequests;
 };
 
@@ -170,6 +188,11 @@ public:
     }
     void AddLuckyWinLine(const CString&, LONG, LONG, LONG, LONG total) override { Op("lucky " + N(total)); }
     void AddHornBarRecord(const BYTE*, int kind) override { Op("horn bar " + N(kind)); }
+    void AddOwnHorn(const BYTE* record, size_t size, LONG value) override
+    {
+        Op("own horn " + N(static_cast<LONGLONG>(size)) + " " + N(value) + " " +
+           WideToUtf8(std::u16string(reinterpret_cast<const char16_t*>(record + 100))));
+    }
     void OnUserRankChanged(const RoomUserRecord& r, int kind) override
     {
         Op("rank " + N(r.userId) + " " + N(kind));

@@ -1,5 +1,6 @@
 #include "fake_room_server.h"
 #include "loopback_address.h"
+#include "room_horns.h"
 #include "room_rights.h"
 
 #include <algorithm>
@@ -32,6 +33,10 @@ constexpr int32_t kBlacklist = 12;
 constexpr int32_t kPropVersion = 13;
 constexpr int32_t kPropCatalogue = 17;
 constexpr int32_t kCategoryList = 19;
+constexpr int32_t kHornRequest = 9;
+constexpr int32_t kPackageFlyScreen = 26, kPackageHorn = 27;
+constexpr int32_t kHornResultNotice = 9, kPackageResultNotice = 23;
+constexpr int32_t kTimedNoticeKind = 4;
 // When nobody is named to talk in a room.
 constexpr int32_t kDefaultTalkerId = 30000001;
 constexpr const char* kDefaultTalkerName = "小明";
@@ -545,9 +550,11 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
             password = FieldText(lock->second, 0, 64);
         items += RoomItemBytes(6, WriteRoomInfo({roomId, r.name, r.managerId, r.roomValue, r.avAddress, password,
                                                  r.avPort}));
-        if (!r.welcome.empty())
+        if (!r.welcome.empty() && room->second.timedNotice.empty())
             items += RoomItemBytes(7, WriteBroadcast(4, r.welcomeName, r.welcome));
     }
+    if (auto room = m_rooms.find(roomId); room != m_rooms.end() && !room->second.timedNotice.empty())
+        items += RoomItemBytes(7, room->second.timedNotice);
     SendTo(c, WriteRoomFrame(kRoomLogin, items, {{4, roomId}}));
     if (arriving)
         SendToOthers(c, WriteRoomFrame(kRoomJoin, RoomItemBytes(3, WriteWireUser(AsListed(roomId, c.user))),
@@ -692,6 +699,10 @@ void FakeRoomServer::HandleRoomRequest(Connection& c, const RoomFrame& f)
     }
     if (c.roomId != 0 && sub == kPropCatalogue)
         return SendCatalogue(c);
+    if (c.roomId != 0 && sub == kHornRequest)
+        return HandleHorn(c, f.body.substr(std::min(f.body.size(), kDataAt)));
+    if (c.roomId != 0 && (sub == kPackageHorn || sub == kPackageFlyScreen))
+        return HandlePackageHorn(c, sub, f.body.substr(std::min(f.body.size(), kDataAt)));
     if (c.roomId == 0 || (sub != kSetManager && sub != kBlacklist) || f.body.size() < kDataAt + 16)
         return; // kept for the tests to read
     int32_t roomId = c.roomId;
@@ -821,7 +832,96 @@ void FakeRoomServer::HandleData(Connection& c, const RoomFrame& f)
     Put32(record, 0, c.user.userId);
     record.replace(16, 64, TextField(c.user.name, 64));
     SendTo(c, WriteRoomFrame(kRoomData, "", {{4, c.roomId}}));
-    SendToOthers(c, WriteRoomFrame(kRoomItems, RoomItemBytes(7, record), {{4, c.roomId}}));
+    const std::string item = WriteRoomFrame(kRoomItems, RoomItemBytes(7, record), {{4, c.roomId}});
+    if (kind != kTimedNoticeKind)
+        return SendToOthers(c, item);
+    // The timed notice is the room's from now on: everybody sees it, the
+    // sender too, and so does each who enters later.
+    m_rooms[c.roomId].timedNotice = record;
+    SendToRoom(c.roomId, item);
+}
+
+int32_t FakeRoomServer::TakeHornResult()
+{
+    const int32_t result = m_nextHornResult;
+    m_nextHornResult = 0;
+    return result;
+}
+
+void FakeRoomServer::HandleHorn(Connection& c, const std::string& data)
+{
+    // A 16-byte head {16, 1104, session, kind}, then the horn: the session
+    // at 0, the kind at 4, the room at 12, the sender's chat record at 80.
+    constexpr size_t kHornAt = 16;
+    if (data.size() < kHornAt + kHornItemBytes)
+        return;
+    const int32_t kind = Get32(data, kHornAt + 4);
+    const std::string record = data.substr(kHornAt + kHornRecordAt, kHornRecordBytes);
+    const std::string item =
+        WriteHornItem(c.user.userId, kind, c.roomId, c.user.name, AsListed(c.roomId, c.user).roleWord, record);
+    const int32_t result = TakeHornResult();
+    SendTo(c, NotifyFrame(kHornResultNotice, WriteHornResult(result, result == 0 ? HornCost(kind) : 0, item)));
+    if (result == 0)
+        RelayHorn(kind, item, &c);
+}
+
+void FakeRoomServer::HandlePackageHorn(Connection& c, int32_t sub, const std::string& data)
+{
+    const std::string json = data.substr(0, data.find('\0'));
+    const PackageHorn horn = ReadPackageHorn(json);
+    const int32_t result = horn.ok ? TakeHornResult() : 1;
+    std::string answer = WritePackageHornResult(result, c.user.userId, horn.packageId);
+    answer.push_back('\0');
+    SendTo(c, NotifyFrame(kPackageResultNotice, answer));
+    if (result != 0)
+        return;
+    const int32_t kind = sub == kPackageHorn ? 3 : 12;
+    RelayHorn(kind, WriteHornItem(c.user.userId, kind, c.roomId, c.user.name, AsListed(c.roomId, c.user).roleWord,
+                                  WriteHornChatRecord(horn.colour, horn.content)),
+              &c);
+}
+
+void FakeRoomServer::RelayHorn(int32_t kind, const std::string& item, const Connection* sender)
+{
+    if (kind != 3 && kind != 5 && kind != 12)
+        return;
+    const int16_t type = kind == 12 ? 26 : 7;
+    for (const Connection& other : m_connections) {
+        if (&other != sender && other.fd >= 0 && other.roomId != 0)
+            SendTo(other, WriteRoomFrame(kRoomItems, RoomItemBytes(type, item), {{4, other.roomId}}));
+    }
+}
+
+void FakeRoomServer::FailNextHorn(int32_t result)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_nextHornResult = result;
+}
+
+bool FakeRoomServer::SendResidentHorn(int32_t roomId, int32_t residentId, int32_t kind, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto room = m_rooms.find(roomId);
+    if (room == m_rooms.end())
+        return false;
+    for (const WireUser& resident : room->second.content.residents) {
+        if (resident.userId != residentId)
+            continue;
+        const std::string name = resident.name;
+        const std::string shown = kind == 12 ? text : name + "(" + std::to_string(residentId) + "):\r\n" + text;
+        RelayHorn(kind, WriteHornItem(residentId, kind, roomId, name, AsListed(roomId, resident).roleWord,
+                                      WriteHornChatRecord(0, shown)),
+                  nullptr);
+        return true;
+    }
+    return false;
+}
+
+std::string FakeRoomServer::TimedNotice(int32_t roomId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto room = m_rooms.find(roomId);
+    return room == m_rooms.end() ? std::string() : room->second.timedNotice;
 }
 
 void FakeRoomServer::HandleTransfer(Connection& c, const RoomFrame& f)

@@ -8,7 +8,8 @@
 // a connection), role lists and chat settings, and may talk by itself (a
 // chat generator). Management requests are judged by the server's own role
 // words. Room data goes to the others as sent; a gift catalogue goes out in
-// chunks. Tests can drop connections, stall the server, move a room, push
+// chunks. Horns, from members or residents, go to the members of every
+// room; a room's timed notice is kept and handed to each who enters. Tests can drop connections, stall the server, move a room, push
 // any item or notice to a room or a user, and send any bytes to pass on.
 #pragma once
 
@@ -163,6 +164,14 @@ public:
     size_t PushesSent() const;
     // The gift catalogue every room hands out from now on.
     void SetCatalogue(PropCatalogue catalogue);
+    // The next horn request (a record or a package prop) gets this result
+    // instead of 0 and goes to nobody else.
+    void FailNextHorn(int32_t result = 1);
+    // A resident's horn (kind 3 small, 5 big, 12 fly-screen) with its text,
+    // to every member of every room; false when the room has no such resident.
+    bool SendResidentHorn(int32_t roomId, int32_t residentId, int32_t kind, const std::string& text);
+    // The room's timed notice as last sent (item 7 of kind 4), empty when none.
+    std::string TimedNotice(int32_t roomId) const;
 
     // Furnishes a room: its info and welcome go to every entry from then on.
     void SetRoom(int32_t roomId, RoomFurnishing room);
@@ -212,6 +221,7 @@ private:
         std::map<int32_t, bool> muted;
         std::map<int32_t, bool> blacklist;
         std::map<int32_t, bool> tempManagers;
+        std::string timedNotice; // item 7 of kind 4, replacing the welcome
     };
 
     struct Connection {
@@ -245,6 +255,11 @@ private:
     void HandleData(Connection& c, const RoomFrame& frame);
     void HandleTransfer(Connection& c, const RoomFrame& frame);
     void HandleTempManager(Connection& c, const RoomFrame& frame);
+    void HandleHorn(Connection& c, const std::string& data);
+    void HandlePackageHorn(Connection& c, int32_t sub, const std::string& data);
+    // A horn item to the members of every room but the sender's connection.
+    void RelayHorn(int32_t kind, const std::string& item, const Connection* sender);
+    int32_t TakeHornResult();
     void SendCatalogue(Connection& c);
     bool SendToUserLocked(int32_t userId, const std::string& bytes);
     // Takes a user out of the room: a resident goes, a connection stays open.
@@ -292,6 +307,7 @@ private:
     std::map<int32_t, uint64_t> m_firstMemberMs; // room id → when it first had a member
     std::vector<RoomReceived> m_received;
     bool m_dropRequested = false;
+    int32_t m_nextHornResult = 0;
     int32_t m_dropUser = 0; // 0: every connection
 };
 

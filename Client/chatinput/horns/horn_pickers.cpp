@@ -1,0 +1,7 @@
+#include "horn_pickers.h"
+
+HornPickers& GetHornPickers()
+{
+    static HornPickers pickers;
+    return pickers;
+}
