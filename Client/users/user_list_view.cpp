@@ -506,7 +506,12 @@ std::vector<std::pair<int, int>> CUserListView::AnimatedCells() const
         return cells;
     const int first = GetTopIndex();
     const int last = std::min(Rows().Count() - 1, first + GetCountPerPage());
+    CRect client;
+    GetClientRect(&client);
     for (int row = first; row <= last; ++row) {
+        CRect bounds;
+        if (!GetItemRect(row, &bounds, LVIR_BOUNDS) || bounds.top >= client.bottom)
+            break; // below the fold
         const RoomUserRecord* user = RecordAt(row);
         if (!user)
             continue;

@@ -401,8 +401,11 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
     QTreeView* v = h->View();
     auto apply = [&](int row) {
         const QModelIndex i = v->model()->index(row, 0);
+        // A single-selection list keeps one selected row, as the platform's does.
+        const bool single = v->selectionMode() == QAbstractItemView::SingleSelection;
         if (mask & LVIS_SELECTED)
-            v->selectionModel()->select(i, ((state & LVIS_SELECTED) ? QItemSelectionModel::Select
+            v->selectionModel()->select(i, ((state & LVIS_SELECTED) ? (single ? QItemSelectionModel::ClearAndSelect
+                                                                              : QItemSelectionModel::Select)
                                                                      : QItemSelectionModel::Deselect) |
                                                QItemSelectionModel::Rows);
         if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
