@@ -22,6 +22,8 @@ struct CBrandingSettings {
     int NoGame = 0;
     CString WELCOME;
     int UserInfo = 0;
+    // The one account that sees the new-user badge in every wide list (0: none).
+    LONG PrivilegedViewerId = 0;
     WCHAR JDLink[516] = {};
     WCHAR JDPath[516] = {}; // the program folder followed by the value
     CString LoginWebLink;

@@ -104,6 +104,7 @@ void CGlobalData::LoadBranding()
     CopyRight = GetIniString(kDiy, u"OTHERS", u"CopyRight", u"Copyright © Ostrel 社区 版权所有");
     WELCOME = GetIniString(kDiy, u"OTHERS", u"WELCOME", u"欢迎Ostrel社区");
     UserInfo = GetIniInt(kDiy, u"OTHERS", u"UserInfo", 0);
+    PrivilegedViewerId = GetIniInt(kDiy, u"OTHERS", u"PrivilegedViewerId", 0);
     CopyToField(JDLink, std::size(JDLink), GetIniString(kDiy, u"OTHERS", u"JDLink", u""));
     CopyToField(JDPath, std::size(JDPath), AppPath + GetIniString(kDiy, u"OTHERS", u"JDPath", u""));
     LoadWebLinks();

@@ -15,7 +15,7 @@ BOOL CPlainRoomDlg::OnInitDialog()
     CPlayerDlg::OnInitDialog();
     CreateChatView();
     m_pUserBar = new CWndUserBar;
-    m_pUserBar->Create(this, kUserBarId);
+    m_pUserBar->Create(this, kUserBarId, &m_userBarLink);
     m_settingsButton.Create(u"房间管理", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 80, 24), this,
                             ID_ROOM_SETTINGS_MENU);
     m_settingsButton.SetFont(&g_SkinManager.NormalFont, FALSE);
@@ -70,9 +70,18 @@ void CPlainRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int is
 void CPlainRoomDlg::OnUserLeft(WPARAM, LONG userId)
 {
     if (m_pUserBar)
-        m_pUserBar->RemoveUser(userId, m_pChatView);
+        m_pUserBar->RemoveUser(userId, true);
     if (m_pChatView && m_pChatView->GetSafeHwnd())
         m_pChatView->UnblockAutoReply(userId);
+}
+
+void CPlainRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int)
+{
+    if (!m_pUserBar || !m_pUserBar->GetSafeHwnd())
+        return;
+    const ::MicRequest request{record.ownId, record.operation, record.seat, record.targetId};
+    if (const auto target = m_pUserBar->UpdateMicState(request))
+        m_pUserBar->UpdateUserRow(*target);
 }
 
 CRect CPlainRoomDlg::HeaderRect()

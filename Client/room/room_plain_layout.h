@@ -4,6 +4,7 @@
 
 #include "player_dlg.h"
 #include "room_chat_host.h"
+#include "room_user_bar_link.h"
 #include "zw_dlg_btn.h"
 
 #include <memory>
@@ -15,6 +16,7 @@ public:
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
+    void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override;
 
@@ -27,5 +29,6 @@ private:
 
     // What the chat view asks of this window.
     CRoomChatHost m_chatHost{*this};
+    CRoomUserBarLink m_userBarLink{*this};
     CZWDlgBtn m_settingsButton; // "房间管理": the room settings menu
 };

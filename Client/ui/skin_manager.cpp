@@ -312,6 +312,14 @@ CAnimatedGif* CSkinManager::LoadedGif(CAnimatedGif& gif, const CString& file)
 
 CAnimatedGif* CSkinManager::Badge(int index) { return LoadedGif(m_badges[index], kBadgeFiles[index]); }
 
+CAnimatedGif* CSkinManager::GetBadgeGif(const CString& file)
+{
+    for (int i = 0; i < kBadgeCount; ++i)
+        if (file == kBadgeFiles[i])
+            return Badge(i);
+    return nullptr;
+}
+
 CAnimatedGif* CSkinManager::GetRedCapGif() { return Badge(0); }
 CAnimatedGif* CSkinManager::GetGoldVipGif() { return Badge(1); }
 CAnimatedGif* CSkinManager::GetNewUserGif() { return Badge(2); }

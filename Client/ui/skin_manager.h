@@ -109,6 +109,8 @@ public:
     CAnimatedGif* GetSellerGif();
     CAnimatedGif* GetHostLevelGif(int level);   // 11..31, else null
     CAnimatedGif* GetWealthLevelGif(int level); // 0..26, else null
+    // A single badge by its file name (one of kBadgeFiles), else null.
+    CAnimatedGif* GetBadgeGif(const CString& file);
     // The names of the single badges, in the order of the getters.
     static constexpr int kBadgeCount = 20;
     static const char16_t* const kBadgeFiles[kBadgeCount];

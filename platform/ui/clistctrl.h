@@ -57,6 +57,10 @@ public:
     BOOL DeleteItem(int index);
     BOOL DeleteAllItems();
     int GetItemCount() const;
+    // LVS_OWNERDATA lists hold no items: the owner answers for row i (paint,
+    // hit test, tips) and says how many rows there are. InsertItem and
+    // DeleteItem then only add or remove a row at an index.
+    BOOL SetItemCountEx(int count, DWORD flags = 0);
     BOOL SetItemText(int index, int subItem, LPCWSTR text);
     CString GetItemText(int index, int subItem) const;
     BOOL SetItemData(int index, DWORD_PTR data);
@@ -74,6 +78,8 @@ public:
     BOOL GetItemRect(int index, RECT* rect, UINT code) const;
     BOOL GetSubItemRect(int index, int subItem, int code, CRect& rect) const;
     int HitTest(CPoint point, UINT* flags = nullptr) const;
+    // The row and column under a point; -1 for none.
+    int SubItemHitTest(CPoint point, int* column) const;
     int GetTopIndex() const;
     int GetCountPerPage() const;
     DWORD GetExtendedStyle() const;

@@ -199,9 +199,14 @@ public:
     QWidget* Surface() const override;
     void ApplyStyle() override;
     UINT CtlColorMessage() const override { return WM_CTLCOLORLISTBOX; }
-    QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(m_widget.data()); }
+    // Null for an owner-data list, which has no Qt item per row.
+    QTreeWidget* Tree() const { return OwnerData() ? nullptr : static_cast<QTreeWidget*>(m_widget.data()); }
+    QTreeView* View() const { return static_cast<QTreeView*>(m_widget.data()); }
     QTreeWidgetItem* Row(int index) const;
     bool OwnerDraw() const { return (m_style & LVS_OWNERDRAWFIXED) != 0; }
+    bool OwnerData() const { return (m_style & LVS_OWNERDATA) != 0; }
+    int RowCount() const;
+    class OwnerDataModel* m_data = nullptr; // owner-data lists: the row count and column heads
     void ItemChanged(int row, UINT oldState, UINT newState);
     DWORD m_exStyle2 = 0; // LVS_EX_*
     int m_rowHeight = 0;

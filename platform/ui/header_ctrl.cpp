@@ -84,8 +84,8 @@ QWidget* HeaderHost::MakeWidget(QWidget* parent, Qt::WindowFlags)
     w->setStretchLastSection(false);
     w->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list = qobject_cast<QTreeWidget*>(parent);
-    if (m_list) {
-        m_list->setHeader(w);
+    if (auto* view = qobject_cast<QTreeView*>(parent)) {
+        view->setHeader(w);
         w->setSectionsClickable(true); // the tree turns it off for an unsorted view
     }
     HWND hwnd = m_hwnd;

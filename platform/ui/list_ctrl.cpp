@@ -6,17 +6,84 @@
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
+// The rows of an owner-data list: only their number and the column heads;
+// the owner paints, and answers for, row i.
+class OwnerDataModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : static_cast<int>(m_heads.size()); }
+    QVariant data(const QModelIndex&, int) const override { return {}; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(m_heads.size()))
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_heads[static_cast<size_t>(section)];
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+
+    void SetCount(int rows)
+    {
+        beginResetModel();
+        m_rows = std::max(0, rows);
+        endResetModel();
+    }
+    void InsertRowAt(int row)
+    {
+        beginInsertRows({}, row, row);
+        ++m_rows;
+        endInsertRows();
+    }
+    void RemoveRowAt(int row)
+    {
+        beginRemoveRows({}, row, row);
+        --m_rows;
+        endRemoveRows();
+    }
+    void InsertColumnAt(int column, const QString& head)
+    {
+        beginInsertColumns({}, column, column);
+        m_heads.insert(m_heads.begin() + column, head);
+        endInsertColumns();
+    }
+    void RemoveColumnAt(int column)
+    {
+        beginRemoveColumns({}, column, column);
+        m_heads.erase(m_heads.begin() + column);
+        endRemoveColumns();
+    }
+    int Rows() const { return m_rows; }
+
+private:
+    int m_rows = 0;
+    std::vector<QString> m_heads;
+};
+
 // Report lists --------------------------------------------------------------
 
 QWidget* ListViewHost::MakeWidget(QWidget* parent, Qt::WindowFlags)
 {
-    auto* w = new ScrollHostWidget<QTreeWidget>(this, parent);
+    QTreeView* w;
+    NativeAccess* native;
+    if (OwnerData()) {
+        auto* view = new ScrollHostWidget<QTreeView>(this, parent);
+        m_data = new OwnerDataModel(view);
+        view->setModel(m_data);
+        w = view;
+        native = view;
+    } else {
+        auto* tree = new ScrollHostWidget<QTreeWidget>(this, parent);
+        tree->setColumnCount(0);
+        w = tree;
+        native = tree;
+    }
     w->setRootIsDecorated(false);
     w->setItemsExpandable(false);
     w->setUniformRowHeights(true);
     w->setAllColumnsShowFocus(true);
     w->setFrameShape((m_style & WS_BORDER) || (m_exStyle & WS_EX_CLIENTEDGE) ? QFrame::Box : QFrame::NoFrame);
-    w->setColumnCount(0);
     auto* d = new OwnerDrawDelegate(this, ODT_LISTVIEW, true, w);
     d->m_ownerDraw = OwnerDraw();
     d->m_height = 0;
@@ -34,22 +101,29 @@ QWidget* ListViewHost::MakeWidget(QWidget* parent, Qt::WindowFlags)
                              if (i.column() == 0)
                                  h->ItemChanged(i.row(), 0, LVIS_SELECTED);
                      });
-    Attach(w, w);
+    Attach(w, native);
     return w;
 }
 
-QWidget* ListViewHost::Surface() const { return Tree() ? Tree()->viewport() : nullptr; }
+QWidget* ListViewHost::Surface() const { return View() ? View()->viewport() : nullptr; }
 
 void ListViewHost::ApplyStyle()
 {
-    if (!Tree())
+    if (!View())
         return;
-    Tree()->setSelectionMode((m_style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+    View()->setSelectionMode((m_style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
                                                          : QAbstractItemView::ExtendedSelection);
-    Tree()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Tree()->setHeaderHidden((m_style & LVS_NOCOLUMNHEADER) != 0);
-    if (auto* d = dynamic_cast<OwnerDrawDelegate*>(Tree()->itemDelegate()))
+    View()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    View()->setHeaderHidden((m_style & LVS_NOCOLUMNHEADER) != 0);
+    if (auto* d = dynamic_cast<OwnerDrawDelegate*>(View()->itemDelegate()))
         d->m_ownerDraw = OwnerDraw();
+}
+
+int ListViewHost::RowCount() const
+{
+    if (m_data)
+        return m_data->Rows();
+    return Tree() ? Tree()->topLevelItemCount() : 0;
 }
 
 QTreeWidgetItem* ListViewHost::Row(int index) const
@@ -73,27 +147,29 @@ namespace {
 
 void MeasureRows(ListViewHost* h)
 {
-    auto* d = h->Tree() ? dynamic_cast<OwnerDrawDelegate*>(h->Tree()->itemDelegate()) : nullptr;
+    auto* d = h->View() ? dynamic_cast<OwnerDrawDelegate*>(h->View()->itemDelegate()) : nullptr;
     if (!d || !h->OwnerDraw() || !h->m_parent)
         return;
     MEASUREITEMSTRUCT m{ODT_LISTVIEW, static_cast<UINT>(h->m_id), 0, 0, 16, 0};
     ::SendMessageW(h->m_parent, WM_MEASUREITEM, static_cast<WPARAM>(h->m_id), reinterpret_cast<LPARAM>(&m));
     d->m_height = static_cast<int>(m.itemHeight);
-    h->Tree()->doItemsLayout();
+    h->View()->doItemsLayout();
 }
 
 // An owner-drawn list's own painting into a DC: each visible row through
 // WM_DRAWITEM, within the rows' area.
 void PaintRowsInto(ListViewHost* h, HDC dc)
 {
-    QTreeWidget* t = h->Tree();
+    QTreeView* t = h->View();
     QWidget* area = t->viewport();
     const QPoint offset = h->SurfaceOffset();
     int saved = SaveDC(dc);
     IntersectClipRect(dc, offset.x(), offset.y(), offset.x() + area->width(), offset.y() + area->height());
-    for (int i = 0; i < t->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = t->topLevelItem(i);
-        QRect r = t->visualItemRect(row);
+    // Only the rows the viewport shows: from the one at its top on.
+    const QModelIndex top = t->indexAt(QPoint(1, 0));
+    for (int i = top.isValid() ? top.row() : 0; i < h->RowCount(); ++i) {
+        const QModelIndex index = t->model()->index(i, 0);
+        QRect r = t->visualRect(index);
         if (!r.isValid() || r.bottom() < 0)
             continue;
         if (r.top() >= area->height())
@@ -103,20 +179,21 @@ void PaintRowsInto(ListViewHost* h, HDC dc)
         d.CtlID = static_cast<UINT>(h->m_id);
         d.itemID = static_cast<UINT>(i);
         d.itemAction = ODA_DRAWENTIRE;
-        d.itemState = (row->isSelected() ? ODS_SELECTED : 0) | (t->currentItem() == row && t->hasFocus() ? ODS_FOCUS : 0);
+        d.itemState = (t->selectionModel()->isRowSelected(i, {}) ? ODS_SELECTED : 0) |
+                      (t->currentIndex().row() == i && t->hasFocus() ? ODS_FOCUS : 0);
         d.hwndItem = h->m_hwnd;
         d.hDC = dc;
         d.rcItem = {offset.x(), offset.y() + r.top(), offset.x() + area->width(), offset.y() + r.top() + r.height()};
-        d.itemData = static_cast<DWORD_PTR>(row->data(0, kDataRole).toULongLong());
+        d.itemData = static_cast<DWORD_PTR>(index.data(kDataRole).toULongLong());
         ::SendMessageW(h->m_parent, WM_DRAWITEM, static_cast<WPARAM>(h->m_id), reinterpret_cast<LPARAM>(&d));
     }
     RestoreDC(dc, saved);
 }
 
-int RowAt(QTreeWidget* t, QPoint viewportPoint)
+int RowAt(QTreeView* t, QPoint viewportPoint)
 {
-    QTreeWidgetItem* i = t->itemAt(viewportPoint);
-    return i ? t->indexOfTopLevelItem(i) : -1;
+    QModelIndex i = t->indexAt(viewportPoint);
+    return i.isValid() ? i.row() : -1;
 }
 
 } // namespace
@@ -133,6 +210,13 @@ int CListCtrl::InsertColumn(int column, LPCWSTR heading, int format, int width, 
     auto* h = HostAs<ListViewHost>(this);
     if (!h)
         return -1;
+    if (h->m_data) {
+        column = std::clamp(column, 0, h->m_data->columnCount({}));
+        h->m_data->InsertColumnAt(column, ToQ(heading));
+        if (width >= 0)
+            h->View()->setColumnWidth(column, width);
+        return column;
+    }
     QTreeWidget* t = h->Tree();
     int n = t->columnCount();
     column = std::clamp(column, 0, n);
@@ -161,8 +245,12 @@ int CListCtrl::InsertColumn(int column, LPCWSTR heading, int format, int width, 
 BOOL CListCtrl::DeleteColumn(int column)
 {
     auto* h = HostAs<ListViewHost>(this);
-    if (!h || column < 0 || column >= h->Tree()->columnCount())
+    if (!h || column < 0 || column >= h->View()->model()->columnCount())
         return FALSE;
+    if (h->m_data) {
+        h->m_data->RemoveColumnAt(column);
+        return TRUE;
+    }
     QTreeWidget* t = h->Tree();
     int n = t->columnCount();
     for (int c = column; c + 1 < n; ++c) {
@@ -177,7 +265,7 @@ BOOL CListCtrl::DeleteColumn(int column)
 int CListCtrl::GetColumnWidth(int column) const
 {
     auto* h = HostAs<ListViewHost>(this);
-    return h ? h->Tree()->columnWidth(column) : 0;
+    return h ? h->View()->columnWidth(column) : 0;
 }
 
 BOOL CListCtrl::SetColumnWidth(int column, int width)
@@ -185,7 +273,7 @@ BOOL CListCtrl::SetColumnWidth(int column, int width)
     auto* h = HostAs<ListViewHost>(this);
     if (!h)
         return FALSE;
-    h->Tree()->setColumnWidth(column, width);
+    h->View()->setColumnWidth(column, width);
     return TRUE;
 }
 
@@ -194,6 +282,14 @@ int CListCtrl::InsertItem(int index, LPCWSTR text, int image)
     auto* h = HostAs<ListViewHost>(this);
     if (!h)
         return -1;
+    if (h->m_data) {
+        // Owner data: a row appears at the index; the owner knows what it holds.
+        index = std::clamp(index, 0, h->m_data->Rows());
+        h->m_quiet = true;
+        h->m_data->InsertRowAt(index);
+        h->m_quiet = false;
+        return index;
+    }
     QTreeWidget* t = h->Tree();
     if (t->columnCount() == 0)
         t->setColumnCount(1);
@@ -212,6 +308,12 @@ int CListCtrl::InsertItem(int index, LPCWSTR text, int image)
 BOOL CListCtrl::DeleteItem(int index)
 {
     auto* h = HostAs<ListViewHost>(this);
+    if (h && h->m_data) {
+        if (index < 0 || index >= h->m_data->Rows())
+            return FALSE;
+        h->m_data->RemoveRowAt(index);
+        return TRUE;
+    }
     QTreeWidgetItem* r = h ? h->Row(index) : nullptr;
     if (!r)
         return FALSE;
@@ -224,14 +326,26 @@ BOOL CListCtrl::DeleteAllItems()
     auto* h = HostAs<ListViewHost>(this);
     if (!h)
         return FALSE;
-    h->Tree()->clear();
+    if (h->m_data)
+        h->m_data->SetCount(0);
+    else
+        h->Tree()->clear();
     return TRUE;
 }
 
 int CListCtrl::GetItemCount() const
 {
     auto* h = HostAs<ListViewHost>(this);
-    return h ? h->Tree()->topLevelItemCount() : 0;
+    return h ? h->RowCount() : 0;
+}
+
+BOOL CListCtrl::SetItemCountEx(int count, DWORD)
+{
+    auto* h = HostAs<ListViewHost>(this);
+    if (!h || !h->m_data)
+        return FALSE;
+    h->m_data->SetCount(count);
+    return TRUE;
 }
 
 BOOL CListCtrl::SetItemText(int index, int subItem, LPCWSTR text)
@@ -271,10 +385,11 @@ DWORD_PTR CListCtrl::GetItemData(int index) const
 UINT CListCtrl::GetItemState(int index, UINT mask) const
 {
     auto* h = HostAs<ListViewHost>(this);
-    QTreeWidgetItem* r = h ? h->Row(index) : nullptr;
-    if (!r)
+    if (!h || index < 0 || index >= h->RowCount())
         return 0;
-    UINT s = (r->isSelected() ? LVIS_SELECTED : 0) | (h->Tree()->currentItem() == r ? LVIS_FOCUSED : 0);
+    QTreeView* v = h->View();
+    UINT s = (v->selectionModel()->isRowSelected(index, {}) ? LVIS_SELECTED : 0) |
+             (v->currentIndex().isValid() && v->currentIndex().row() == index ? LVIS_FOCUSED : 0);
     return s & mask;
 }
 
@@ -283,21 +398,31 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
     auto* h = HostAs<ListViewHost>(this);
     if (!h)
         return FALSE;
-    auto apply = [&](QTreeWidgetItem* r) {
+    QTreeView* v = h->View();
+    auto apply = [&](int row) {
+        const QModelIndex i = v->model()->index(row, 0);
+        // A single-selection list keeps one selected row, as the platform's does.
+        const bool single = v->selectionMode() == QAbstractItemView::SingleSelection;
         if (mask & LVIS_SELECTED)
-            r->setSelected((state & LVIS_SELECTED) != 0);
+            v->selectionModel()->select(i, ((state & LVIS_SELECTED) ? (single ? QItemSelectionModel::ClearAndSelect
+                                                                              : QItemSelectionModel::Select)
+                                                                     : QItemSelectionModel::Deselect) |
+                                               QItemSelectionModel::Rows);
         if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
-            h->Tree()->setCurrentItem(r, 0, QItemSelectionModel::NoUpdate);
+            v->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     };
     if (index == -1) {
+        if (h->m_data && (mask & LVIS_SELECTED) && !(state & LVIS_SELECTED)) {
+            v->selectionModel()->clearSelection();
+            return TRUE;
+        }
         for (int i = 0; i < GetItemCount(); ++i)
-            apply(h->Row(i));
+            apply(i);
         return TRUE;
     }
-    QTreeWidgetItem* r = h->Row(index);
-    if (!r)
+    if (index < 0 || index >= h->RowCount())
         return FALSE;
-    apply(r);
+    apply(index);
     return TRUE;
 }
 
@@ -373,27 +498,27 @@ int CListCtrl::GetNextSelectedItem(POSITION& position) const
 UINT CListCtrl::GetSelectedCount() const
 {
     auto* h = HostAs<ListViewHost>(this);
-    return h ? static_cast<UINT>(h->Tree()->selectedItems().size()) : 0;
+    return h ? static_cast<UINT>(h->View()->selectionModel()->selectedRows().size()) : 0;
 }
 
 BOOL CListCtrl::EnsureVisible(int index, BOOL)
 {
     auto* h = HostAs<ListViewHost>(this);
-    QTreeWidgetItem* r = h ? h->Row(index) : nullptr;
-    if (!r)
+    if (!h || index < 0 || index >= h->RowCount())
         return FALSE;
-    h->Tree()->scrollToItem(r);
+    h->View()->scrollTo(h->View()->model()->index(index, 0));
     return TRUE;
 }
 
 BOOL CListCtrl::GetSubItemRect(int index, int subItem, int code, CRect& rect) const
 {
     auto* h = HostAs<ListViewHost>(this);
-    QTreeWidgetItem* r = h ? h->Row(index) : nullptr;
-    if (!r || subItem < 0 || subItem >= h->Tree()->columnCount())
+    if (!h || index < 0 || index >= h->RowCount() || subItem < 0 || subItem >= h->View()->model()->columnCount())
         return FALSE;
-    QRect cell = h->Tree()->visualRect(h->Tree()->indexFromItem(r, subItem)).translated(h->SurfaceOffset());
-    bool image = r->data(subItem, kImageRole).toInt() >= 0 && h->m_small;
+    QTreeWidgetItem* r = h->Row(index);
+    QRect cell = h->View()->visualRect(h->View()->model()->index(index, subItem)).translated(h->SurfaceOffset());
+    // An owner-data cell always has room for its picture.
+    bool image = (r ? r->data(subItem, kImageRole).toInt() >= 0 : true) && h->m_small;
     int icon = image ? h->m_small->GetIconSize().cx : 0;
     if (code == LVIR_ICON)
         cell.setWidth(icon);
@@ -406,8 +531,7 @@ BOOL CListCtrl::GetSubItemRect(int index, int subItem, int code, CRect& rect) co
 BOOL CListCtrl::GetItemRect(int index, RECT* rect, UINT code) const
 {
     auto* h = HostAs<ListViewHost>(this);
-    QTreeWidgetItem* r = h ? h->Row(index) : nullptr;
-    if (!r || !rect)
+    if (!h || !rect || index < 0 || index >= h->RowCount())
         return FALSE;
     if (code != LVIR_BOUNDS) {
         CRect c;
@@ -415,9 +539,9 @@ BOOL CListCtrl::GetItemRect(int index, RECT* rect, UINT code) const
         *rect = c;
         return TRUE;
     }
-    QRect row = h->Tree()->visualItemRect(r).translated(h->SurfaceOffset());
+    QRect row = h->View()->visualRect(h->View()->model()->index(index, 0)).translated(h->SurfaceOffset());
     row.setLeft(h->SurfaceOffset().x());
-    row.setWidth(std::max(h->Tree()->header()->length(), 1));
+    row.setWidth(std::max(h->View()->header()->length(), 1));
     *rect = ToRect(row);
     return TRUE;
 }
@@ -425,16 +549,25 @@ BOOL CListCtrl::GetItemRect(int index, RECT* rect, UINT code) const
 int CListCtrl::HitTest(CPoint point, UINT* flags) const
 {
     auto* h = HostAs<ListViewHost>(this);
-    int row = h ? RowAt(h->Tree(), QPoint(point.x, point.y) - h->SurfaceOffset()) : -1;
+    int row = h ? RowAt(h->View(), QPoint(point.x, point.y) - h->SurfaceOffset()) : -1;
     if (flags)
         *flags = row >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
     return row;
 }
 
+int CListCtrl::SubItemHitTest(CPoint point, int* column) const
+{
+    auto* h = HostAs<ListViewHost>(this);
+    QModelIndex i = h ? h->View()->indexAt(QPoint(point.x, point.y) - h->SurfaceOffset()) : QModelIndex();
+    if (column)
+        *column = i.isValid() ? i.column() : -1;
+    return i.isValid() ? i.row() : -1;
+}
+
 int CListCtrl::GetTopIndex() const
 {
     auto* h = HostAs<ListViewHost>(this);
-    return h ? std::max(0, RowAt(h->Tree(), QPoint(1, 1))) : 0;
+    return h ? std::max(0, RowAt(h->View(), QPoint(1, 1))) : 0;
 }
 
 int CListCtrl::GetCountPerPage() const
@@ -442,8 +575,8 @@ int CListCtrl::GetCountPerPage() const
     auto* h = HostAs<ListViewHost>(this);
     if (!h || !GetItemCount())
         return 0;
-    int rowHeight = std::max(1, h->Tree()->visualItemRect(h->Row(0)).height());
-    return h->Tree()->viewport()->height() / rowHeight;
+    int rowHeight = std::max(1, h->View()->visualRect(h->View()->model()->index(0, 0)).height());
+    return h->View()->viewport()->height() / rowHeight;
 }
 
 DWORD CListCtrl::GetExtendedStyle() const
@@ -470,7 +603,7 @@ CImageList* CListCtrl::SetImageList(CImageList* list, int)
     CImageList* old = h->m_small;
     h->m_small = list;
     if (list)
-        h->Tree()->setIconSize(QSize(list->GetIconSize().cx, list->GetIconSize().cy));
+        h->View()->setIconSize(QSize(list->GetIconSize().cx, list->GetIconSize().cy));
     return old;
 }
 
@@ -492,9 +625,9 @@ BOOL CListCtrl::SetBkColor(COLORREF color)
     if (!h)
         return FALSE;
     h->m_back = color;
-    QPalette p = h->Tree()->palette();
+    QPalette p = h->View()->palette();
     p.setColor(QPalette::Base, gdi::ToQColor(color));
-    h->Tree()->setPalette(p);
+    h->View()->setPalette(p);
     return TRUE;
 }
 
@@ -510,16 +643,16 @@ BOOL CListCtrl::SetTextColor(COLORREF color)
     if (!h)
         return FALSE;
     h->m_text = color;
-    QPalette p = h->Tree()->palette();
+    QPalette p = h->View()->palette();
     p.setColor(QPalette::Text, gdi::ToQColor(color));
-    h->Tree()->setPalette(p);
+    h->View()->setPalette(p);
     return TRUE;
 }
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data)
 {
     auto* h = HostAs<ListViewHost>(this);
-    if (!h || !compare)
+    if (!h || !compare || h->m_data)
         return FALSE;
     QTreeWidget* t = h->Tree();
     QList<QTreeWidgetItem*> rows;
@@ -533,9 +666,26 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data)
     return TRUE;
 }
 
-BOOL CListCtrl::RedrawItems(int, int)
+BOOL CListCtrl::RedrawItems(int first, int last)
 {
-    Invalidate();
+    auto* h = HostAs<ListViewHost>(this);
+    if (!h || !h->m_data) {
+        Invalidate();
+        return TRUE;
+    }
+    // Owner data: only the rows named, as the viewport shows them.
+    QTreeView* v = h->View();
+    QRect area;
+    for (int i = std::max(first, 0); i <= last && i < h->m_data->Rows(); ++i) {
+        QRect r = v->visualRect(h->m_data->index(i, 0));
+        if (!r.isValid())
+            continue;
+        r.setLeft(0);
+        r.setRight(v->viewport()->width());
+        area = area.united(r);
+    }
+    if (!area.isEmpty())
+        v->viewport()->update(area);
     return TRUE;
 }
 
@@ -585,8 +735,8 @@ LRESULT ListViewHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)
             WindowHost::ClassProc(message, wParam, lParam);
             QPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             NMITEMACTIVATE n{};
-            n.iItem = RowAt(Tree(), p - SurfaceOffset());
-            QModelIndex i = Tree()->indexAt(p - SurfaceOffset());
+            n.iItem = RowAt(View(), p - SurfaceOffset());
+            QModelIndex i = View()->indexAt(p - SurfaceOffset());
             n.iSubItem = i.isValid() ? i.column() : 0;
             n.ptAction = {p.x(), p.y()};
             Notify(n.hdr, message == WM_LBUTTONUP ? NM_CLICK : message == WM_RBUTTONUP ? NM_RCLICK : NM_DBLCLK);

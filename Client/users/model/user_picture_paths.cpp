@@ -16,7 +16,7 @@ bool IsPlainName(const CString& name)
 
 } // namespace
 
-CString EventPictureName(const CString& picPath)
+CString WideRowEventPicture(const CString& picPath)
 {
     if (picPath.Find(u".png") < 0)
         return CString();

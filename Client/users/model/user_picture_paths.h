@@ -7,7 +7,7 @@
 
 // The event picture of a wide row: the name after the last "/" of a path
 // holding ".png", for "Event\%s"; empty when it is no plain file name.
-CString EventPictureName(const CString& picPath);
+CString WideRowEventPicture(const CString& picPath);
 
 // A LOGOURL or PICPATH as a path relative to the program folder ("/" or "\"
 // separated); empty when it is absolute or climbs out.

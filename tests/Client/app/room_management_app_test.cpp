@@ -129,14 +129,10 @@ bool WaitRow(CPlayerDlg* room, const std::u16string& text)
 void Choose(CPlayerDlg* room, LONG userId, UINT command)
 {
     SetPopupMenuRunner([command](HMENU, POINT) -> UINT { return command; });
-    CWndUserBar* bar = room->GetUserBar();
-    const auto& users = bar->Users();
-    for (size_t i = 0; i < users.size(); ++i)
-        if (users[i].userId == userId) {
-            const CRect row = bar->RowRect(i);
-            bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(row.left + 20, row.top + 5));
-            break;
-        }
+    CUserListView* list = room->GetUserBar()->List(UserTab::Users);
+    CRect row;
+    if (list->GetItemRect(list->Rows().RowOf(userId), &row, LVIR_BOUNDS))
+        list->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(row.left + 20, row.top + 5));
     SetPopupMenuRunner(nullptr);
 }
 
@@ -295,16 +291,15 @@ TEST(LanmoorRoomManagement, PictureOfTheOwnersMenu)
                 uitest::Key(nullptr, VK_ESCAPE);
             });
             // Opened from the row of a VIP7, the pointer above it.
-            CWndUserBar* bar = room->GetUserBar();
-            for (size_t i = 0; i < bar->Users().size(); ++i)
-                if (bar->Users()[i].userId == kKing) {
-                    const CRect row = bar->RowRect(i);
-                    const CPoint point(row.left + 40, row.top + row.Height() / 2);
-                    CPoint at = point;
-                    bar->ClientToScreen(&at);
-                    SetCursorPos(at.x, at.y - row.top); // high enough for the whole menu
-                    bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
-                }
+            CUserListView* list = room->GetUserBar()->List(UserTab::Users);
+            CRect row;
+            if (list->GetItemRect(list->Rows().RowOf(kKing), &row, LVIR_BOUNDS)) {
+                const CPoint point(row.left + 40, row.top + row.Height() / 2);
+                CPoint at = point;
+                list->ClientToScreen(&at);
+                SetCursorPos(at.x, at.y - row.top); // high enough for the whole menu
+                list->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+            }
             EXPECT_TRUE(saved);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });

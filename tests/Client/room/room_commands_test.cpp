@@ -95,13 +95,10 @@ protected:
                 shown.push_back(ItemText(menu, i));
             return choose;
         });
-        CWndUserBar* bar = room->GetUserBar();
-        const auto& users = bar->Users();
-        for (size_t i = 0; i < users.size(); ++i)
-            if (users[i].userId == userId) {
-                const CRect row = bar->RowRect(i);
-                bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(row.left + 20, row.top + 5));
-            }
+        CUserListView* list = room->GetUserBar()->List(UserTab::Users);
+        CRect row;
+        if (list->GetItemRect(list->Rows().RowOf(userId), &row, LVIR_BOUNDS))
+            list->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(row.left + 20, row.top + 5));
         uitest::Pump(); // the chosen command is posted
         return shown;
     }

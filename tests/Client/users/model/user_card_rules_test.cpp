@@ -128,7 +128,7 @@ TEST(UserPicturePaths, PlainNamesOnly)
         {u"", u"", u""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EventPictureName(c.path), CString(c.eventName)) << std::u16string(c.path).size();
+        EXPECT_EQ(WideRowEventPicture(c.path), CString(c.eventName)) << std::u16string(c.path).size();
         EXPECT_EQ(ProgramRelativePicture(c.path), CString(c.relative)) << std::u16string(c.path).size();
     }
 }
