@@ -100,6 +100,8 @@ CPlayerDlg::~CPlayerDlg()
     delete m_pUserBar;
     if (m_hMenuButton)
         DeleteObject(m_hMenuButton);
+    if (m_hAVModule)
+        FreeLibrary(m_hAVModule);
 }
 
 BOOL CPlayerDlg::CreateRoomWindow() { return Create(IDD_PLAYER, nullptr); }
@@ -381,6 +383,8 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
         m_connection.FlushQueuedChat();
     } else if (id == kCars) {
         OnCarTick();
+    } else if (id == kAVCheck) {
+        CheckAVServerLoss();
     } else if (id == kAVFailures) {
         ResetAVServerFailures();
     }

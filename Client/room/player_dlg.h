@@ -5,13 +5,16 @@
 // place the panels.
 #pragma once
 
+#include "av_server_failover.h"
 #include "catalogue_chunks.h"
 #include "chat_msg_record.h"
 #include "chat_send_bytes.h"
 #include "dialog_popup.h"
 #include "dialog_set_pwd.h"
 #include "dialog_transfer.h"
+#include "dynamic_library.h"
 #include "gift_broadcast_line.h"
+#include "private_mic_seats.h"
 #include "prop_result_json.h"
 #include "room_chat_settings.h"
 #include "room_connection.h"
@@ -20,6 +23,7 @@
 #include "room_horn_host.h"
 #include "room_notice.h"
 #include "room_window_link.h"
+#include "sorvane_chat.h"
 #include "user_menu_model.h"
 
 #include <atomic>
@@ -140,8 +144,28 @@ public:
     int IsFrameVisible() const { return m_bFrameVisible; }
     int IsEmbedded() const { return m_bEmbedded; }
     int IsTopMost() const { return m_bTopMost; }
-    DWORD GetAVServer() const { return m_dwAVServer; }
-    LONG GetAVPort() const { return m_nAVPort; }
+    DWORD GetAVServer() const { return m_avServers.Current().address; }
+    LONG GetAVPort() const { return m_avServers.Current().port; }
+    const AvServerFailover& GetAVServers() const { return m_avServers; }
+
+    // Where "Sorvane.dll" is looked for: the program folder unless set
+    // (tests load a recording module from a folder of their own).
+    static void SetAVModuleFolder(const CString& folder);
+    HMODULE GetAVModule() const { return m_hAVModule; }
+    ISorvaneChat* GetAVEngine() const { return m_pAVEngine; }
+    int IsAVConnected() const { return m_bAVConnected; }
+    // The loss figure of the engine for the viewer's own place: the relay's
+    // of the own stream while on a public seat, else the received streams'.
+    int GetPacketLoss();
+
+    // Private mic seats.
+    PrivateMicSeatLists& MicSeats() { return m_micSeats; }
+    int RequestPrivateMic(LONG userId, int up, int consent);
+    virtual int FindMicSeat(LONG userId);
+    int NeedsWatchRequest(const RoomUserRecord* record);
+    int IsConsentMicUser(const RoomUserRecord* record);
+    bool IsPrivateMicPopupOpen(LONG userId) const;
+    LONG GetLastReleasedSeat() const { return m_nLastReleasedSeat; }
 
     CRoomConnection& GetConnection() { return m_connection; }
     // The user the last user menu was opened for.
@@ -204,19 +228,23 @@ public:
     virtual int GetRightColumnWidth() { return 245; }
     virtual int CreateChatView() { return 0; }
     virtual void OnEnterRoomResult(LONG code, LONG roomId);
-    virtual void CreateAVEngine() {}
-    virtual void ReleaseAVEngine() {}
-    virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) {}
-    virtual void ResetAVServerFailures() {}
+    virtual void CreateAVEngine();
+    virtual void ReleaseAVEngine();
+    virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port);
+    virtual void ConfigureAVEngine();
+    virtual void ApplyAVServerToPopups();
+    void ClearAVServerList() { m_avServers.Clear(); }
+    void CheckAVServerLoss();
+    virtual void ResetAVServerFailures();
     virtual void StopIpLookup();
-    virtual void ResetMicState() {}
+    virtual void ResetMicState();
 
     // Notices whose panels come later: each reaches its operation.
     virtual void AddManagerPresent(LONGLONG value) {}
     virtual void OnMicConsentItem(LONG userId) {}
     virtual void OnHostMicEvent(const MicRequestRecord& record, int flag) {}
     virtual void AskMicConsent(LONG requesterId) {}
-    virtual void OnAVServerList(const BYTE* payload, size_t size) {}
+    virtual void OnAVServerList(const BYTE* payload, size_t size);
     virtual void SetTreasureBoxCount(LONG count) {}
     virtual void SetTreasurePool(LONG value) {}
     virtual void OnRoomItem28(const BYTE* payload) {}
@@ -238,8 +266,8 @@ public:
     virtual void AddOwnHorn(const BYTE* record, size_t size, LONG value) {}
     virtual void SetCountdown(LONG remaining) {}
     virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
-    virtual void OnMicDown() {}
-    virtual void OnPrivateMicVideo(int kind, LONG userId) {}
+    virtual void OnMicDown();
+    virtual void OnPrivateMicVideo(int op, LONG userId);
     virtual void OnCatalogueComplete();
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
     virtual void StartPrivateChat(int flag) {}
@@ -426,8 +454,15 @@ protected:
     DWORD m_dwLastServer = 0;
     int m_nMicQueueCollapsed = 0;
     int m_bMuted = 0;
-    DWORD m_dwAVServer = 0;
-    LONG m_nAVPort = 0;
+    // The AV engine: the module outlives the object, until the window goes.
+    HMODULE m_hAVModule = nullptr;
+    ISorvaneChat* m_pAVEngine = nullptr;
+    int m_bAVConnected = 0;
+    AvServerFailover m_avServers;
+    PrivateMicSeatLists m_micSeats;
+    LONG m_nLastReleasedSeat = 0;
+    // The popup showing the user goes; false when none did.
+    bool ClosePrivateMicPopup(LONG userId);
     int m_nLastCatalogueVersion = 0;
     BYTE m_avParams[20] = {};
     RoomUserRecord m_menuTarget{};
@@ -453,6 +488,8 @@ protected:
     int m_nFavouriteMark = 0;
     int m_nPanelHeight = 268, m_nPanelWidth = 300, m_nBarHeight = 38;
     std::unique_ptr<BYTE[]> m_giftRecordA, m_giftRecordB;
+
+    void ApplyAVStep(const AvFailoverStep& step);
 
 private:
     struct RoomTimer {

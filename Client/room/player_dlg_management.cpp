@@ -61,7 +61,13 @@ UserMenuContext CPlayerDlg::MakeMenuContext() const
     c.roomKind = m_nRoomKind;
     for (int seat = 1; seat <= 3; ++seat)
         c.micUserIds[seat - 1] = static_cast<DWORD>(GetMicUserId(seat));
-    // The private-mic seats and their rules come with their panels: none.
+    c.vipPrivateSeats = static_cast<int>(m_micSeats.Count(false));
+    c.consentPrivateSeats = static_cast<int>(m_micSeats.Count(true));
+    const bool targetIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(m_menuTarget.userId)) != 0;
+    c.canWatchPrivateMic = CanWatchPrivateMic(c.viewer.role, targetIsViewer, m_menuTarget, m_micSeats);
+    c.needsWatchRequest = ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, IsPrivateMicPopupOpen(m_menuTarget.userId),
+                                              m_micSeats);
+    c.viewerHoldsVipPrivateSeat = m_micSeats.Find(false, g_GlobalData.CurrentUser.userId).has_value();
     return c;
 }
 

@@ -140,7 +140,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
     case 32:
         if (size >= sizeof m_avParams) {
             std::memcpy(m_avParams, p, sizeof m_avParams);
-            ConnectAVEngine(m_connection.GetRoomId(), m_dwAVServer, m_nAVPort);
+            ConnectAVEngine(m_connection.GetRoomId(), GetAVServer(), GetAVPort());
         }
         break;
     case 36: OnRoomItem28(p); break;
@@ -229,8 +229,7 @@ void CPlayerDlg::OnRoomEntered(const BYTE* payload, size_t size)
         m_pUserBar->SetRoomValue(roomValue);
         m_pUserBar->SetRoomName(name);
     }
-    m_dwAVServer = static_cast<DWORD>(read32(96));
-    m_nAVPort = avPort == 0 ? kDefaultAVPort : avPort;
+    m_avServers.SetCurrent({static_cast<DWORD>(read32(96)), avPort == 0 ? kDefaultAVPort : avPort});
     m_nManagerId = managerId;
 }
 

@@ -124,3 +124,39 @@ void CPlainRoomDlg::OnPaintBackground(CDC* dc)
     CRect text(header.left + 12, header.top, header.right - 12, header.bottom);
     dc->DrawText(GetRoomTitle(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
+
+LONG CPlainRoomDlg::GetMicUserId(int seat) const { return seat >= 1 && seat <= 3 ? m_seatUsers[seat - 1] : 0; }
+
+void CPlainRoomDlg::ShowSeat(int seat, LONG userId) { m_seatUsers[seat - 1] = userId; }
+
+void CPlainRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int)
+{
+    const LONG target = record.targetId, seat = record.seat;
+    if (target == 0)
+        return;
+    std::optional<RoomUserRecord> changed;
+    if (record.operation == 2 && seat >= 1) {
+        if (seat <= 3) {
+            for (int s = 1; s <= 3; ++s)
+                if (s != seat && m_seatUsers[s - 1] == target)
+                    ShowSeat(s, 0);
+            ShowSeat(static_cast<int>(seat), target);
+        } else {
+            // VIP seats are watched freely, consent seats once admitted.
+            const bool consent = seat % 2 == 1;
+            std::lock_guard<std::recursive_mutex> hold(m_micSeats.Lock());
+            m_micSeats.Remove(true, target);
+            m_micSeats.Remove(false, target);
+            m_micSeats.Add(consent, {seat, target, consent ? 0 : 1});
+        }
+        changed = m_connection.SetUserSeat(target, seat);
+    } else if (record.operation == 1 || record.operation == 3) {
+        for (int s = 1; s <= 3; ++s)
+            if (m_seatUsers[s - 1] == target)
+                ShowSeat(s, 0);
+        OnPrivateMicVideo(1, target);
+        changed = m_connection.SetUserSeat(target, 0);
+    }
+    if (changed && m_pUserBar)
+        m_pUserBar->UpdateUser(*changed);
+}

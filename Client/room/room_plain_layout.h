@@ -19,6 +19,9 @@ public:
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override;
+    // The room server's seat changes: 2 a user took a seat, 1 and 3 left.
+    void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
+    LONG GetMicUserId(int seat) const override;
 
 protected:
     BOOL OnInitDialog() override;
@@ -26,6 +29,9 @@ protected:
 
 private:
     CRect HeaderRect();
+    void ShowSeat(int seat, LONG userId);
+
+    LONG m_seatUsers[3] = {};
 
     // What the chat view asks of this window.
     CRoomChatHost m_chatHost{*this};

@@ -124,6 +124,8 @@ public:
     // update: the 28-byte user update (user id first).
     std::optional<RoomUserRecord> UpdateUserRecord(const BYTE* update);
     void ClearUserMicState(LONG userId);
+    // A user took seat 1 to 3 (public) or 4 and up (private); 0: none.
+    std::optional<RoomUserRecord> SetUserSeat(LONG userId, LONG seat);
     void RemoveUser(LONG userId);
     void ClearUsers();
     size_t UserCount() const;

@@ -105,6 +105,18 @@ void CRoomConnection::ClearUserMicState(LONG userId)
     }
 }
 
+std::optional<RoomUserRecord> CRoomConnection::SetUserSeat(LONG userId, LONG seat)
+{
+    return ChangeUser(userId, [&](RoomUserRecord& user) {
+        user.stateBits &= ~0x6;
+        if (seat >= 1 && seat <= 3)
+            user.stateBits |= 0x2;
+        else if (seat >= 4)
+            user.stateBits |= 0x4;
+        user.seatValue = seat;
+    });
+}
+
 void CRoomConnection::RemoveUser(LONG userId)
 {
     std::lock_guard<CCriticalSection> lock(m_lock1);

@@ -142,7 +142,11 @@ public:
         Record("reset " + std::to_string(full));
         CStdRoomDlg::ResetRoom(full);
     }
-    void ReleaseAVEngine() override { Record("release AV engine"); }
+    void ReleaseAVEngine() override
+    {
+        Record("release AV engine");
+        CStdRoomDlg::ReleaseAVEngine();
+    }
     void StopIpLookup() override
     {
         Record("stop IP lookup");
@@ -162,10 +166,27 @@ public:
     }
     void AddManagerPresent(LONGLONG value) override { Op("manager present " + N(value)); }
     void OnMicConsentItem(LONG userId) override { Op("consent item " + N(userId)); }
-    void OnHostMicEvent(const MicRequestRecord& r, int flag) override { Op("host mic " + N(r.operation) + " " + N(flag)); }
+    // Set: the AV and seat operations are also carried out.
+    bool realAV = false;
+    void OnHostMicEvent(const MicRequestRecord& r, int flag) override
+    {
+        Op("host mic " + N(r.operation) + " " + N(flag));
+        if (realAV)
+            CStdRoomDlg::OnHostMicEvent(r, flag);
+    }
     void AskMicConsent(LONG requesterId) override { Op("ask consent " + N(requesterId)); }
-    void OnAVServerList(const BYTE*, size_t size) override { Op("AV list " + N(static_cast<LONGLONG>(size))); }
-    void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) override { Op("connect AV " + N(roomId) + " " + N(port)); }
+    void OnAVServerList(const BYTE* p, size_t size) override
+    {
+        Op("AV list " + N(static_cast<LONGLONG>(size)));
+        if (realAV)
+            CStdRoomDlg::OnAVServerList(p, size);
+    }
+    void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) override
+    {
+        Op("connect AV " + N(roomId) + " " + N(port));
+        if (realAV)
+            CStdRoomDlg::ConnectAVEngine(roomId, ip, port);
+    }
     void OnRoomItem28(const BYTE*) override { Op("item 28"); }
     void OnGrabStarState(LONG a, LONG b) override { Op("grab state " + N(a) + " " + N(b)); }
     void ShowGrabStar(LONG a, LONG b) override { Op("grab star " + N(a) + " " + N(b)); }
@@ -207,8 +228,18 @@ public:
         ++cataloguesCompleted;
         CStdRoomDlg::OnCatalogueComplete();
     }
-    void ResetAVServerFailures() override { ++avFailureResets; }
-    LONG GetMicUserId(int seat) const override { return seat >= 1 && seat <= 3 ? micSeatUser[seat] : 0; }
+    void ResetAVServerFailures() override
+    {
+        ++avFailureResets;
+        if (realAV)
+            CStdRoomDlg::ResetAVServerFailures();
+    }
+    LONG GetMicUserId(int seat) const override
+    {
+        if (realAV)
+            return CStdRoomDlg::GetMicUserId(seat);
+        return seat >= 1 && seat <= 3 ? micSeatUser[seat] : 0;
+    }
     struct ChatArea {
         CRect area;
         int drag;
@@ -263,6 +294,7 @@ protected:
         g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
         g_GlobalData.RecentRooms.clear();
         g_RoomViewer() = {};
+        CPlayerDlg::SetAVModuleFolder(u"/nonexistent-av-module/"); // no engine unless a test loads one
         CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
                                             [this](CQuillet* q) {
                                                 if (quillet)
@@ -276,6 +308,7 @@ protected:
     {
         room.reset();
         CRoomConnection::SetQuilletFactory({});
+        CPlayerDlg::SetAVModuleFolder(u"");
         SetAppPathOverride(u"");
     }
 

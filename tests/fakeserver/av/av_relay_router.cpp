@@ -65,7 +65,7 @@ std::vector<RelayDatagramOut> AvRelayRouter::OnDatagram(const RelayEndpoint& fro
                                                         uint64_t now)
 {
     std::vector<RelayDatagramOut> out;
-    if (bytes.empty())
+    if (bytes.empty() || m_stalled)
         return out;
     const auto kind = static_cast<uint8_t>(bytes[0]);
     if (kind == 1) {
@@ -80,6 +80,13 @@ std::vector<RelayDatagramOut> AvRelayRouter::OnDatagram(const RelayEndpoint& fro
             out.push_back({from, Refused(2)});
             return out;
         }
+        // A user of a channel is one endpoint: another address naming him
+        // is refused until he says bye or goes silent.
+        for (const auto& [endpoint, s] : m_sessions)
+            if (!(endpoint == from) && s.channel == channel && s.user == user) {
+                out.push_back({from, Refused(2)});
+                return out;
+            }
         auto found = m_sessions.find(from);
         if (found != m_sessions.end() && (found->second.channel != channel || found->second.user != user)) {
             if (found->second.publishing)
@@ -147,6 +154,8 @@ std::vector<RelayDatagramOut> AvRelayRouter::OnDatagram(const RelayEndpoint& fro
 std::vector<RelayDatagramOut> AvRelayRouter::Tick(uint64_t now)
 {
     std::vector<RelayDatagramOut> out;
+    if (m_stalled)
+        return out;
     for (auto it = m_sessions.begin(); it != m_sessions.end();) {
         if (now - it->second.lastHeard >= m_silenceMicros) {
             if (it->second.publishing)

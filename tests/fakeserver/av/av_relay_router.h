@@ -48,6 +48,9 @@ public:
     uint64_t ForwardedCount() const { return m_forwarded; }
     // Drops every n-th media packet before forwarding (0: none), to test losses.
     void SetDropEvery(uint32_t n) { m_dropEvery = n; }
+    // A stalled relay takes datagrams in and answers none, as a relay whose
+    // link died does; its engines then read every packet as lost.
+    void SetStalled(bool stalled) { m_stalled = stalled; }
 
 private:
     struct Session {
@@ -67,6 +70,7 @@ private:
     std::map<RelayEndpoint, Session> m_sessions;
     uint64_t m_forwarded = 0;
     uint32_t m_dropEvery = 0, m_mediaSeen = 0;
+    bool m_stalled = false;
 };
 
 } // namespace fake

@@ -150,4 +150,42 @@ TEST(AvRelayRouter, ALoginAgainKeepsTheWatches)
     EXPECT_EQ(router.SessionCount(), 2u);
 }
 
+TEST(AvRelayRouter, AnotherEndpointCannotSpeakAsALoggedInUser)
+{
+    AvRelayRouter router;
+    router.OnDatagram(kA, Login(1, 7), 0);
+    router.OnDatagram(kB, Login(1, 8), 0);
+    router.OnDatagram(kB, Watch(7), 0);
+    // C names user 7 of the same channel: refused, and its media goes nowhere.
+    auto out = router.OnDatagram(kC, Login(1, 7), 0);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].bytes, (std::string{char(130), char(2)}));
+    EXPECT_TRUE(router.OnDatagram(kC, Media(0, 1), 0).empty());
+    // B's own media is always B's, whatever its bytes say.
+    router.OnDatagram(kA, Watch(8), 0);
+    out = router.OnDatagram(kB, std::string{char(4), char(0)} + fake::Le32(7) + Rtp(1).substr(4), 0);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].to, kA);
+    EXPECT_EQ(fake::Get32(out[0].bytes, 1), 8);
+    // Once A says bye, the id is free again.
+    router.OnDatagram(kA, std::string(1, char(7)), 0);
+    EXPECT_EQ(Receivers(router.OnDatagram(kC, Login(1, 7), 0), 129), std::vector<RelayEndpoint>{kC});
+}
+
+TEST(AvRelayRouter, AStalledRelayAnswersNothingAndKeepsItsEngines)
+{
+    AvRelayRouter router("qpzx", 1'000'000);
+    router.OnDatagram(kA, Login(1, 7), 0);
+    router.OnDatagram(kB, Login(1, 8), 0);
+    router.OnDatagram(kB, Watch(7), 0);
+    router.SetStalled(true);
+    for (const std::string& d : {Login(1, 9), Media(0, 1), Ping(1), Watch(7)})
+        EXPECT_TRUE(router.OnDatagram(kC, d, 0).empty());
+    EXPECT_TRUE(router.OnDatagram(kA, Media(0, 1), 0).empty());
+    EXPECT_TRUE(router.OnDatagram(kA, Ping(1), 0).empty());
+    EXPECT_TRUE(router.Tick(5'000'000).empty());
+    router.SetStalled(false);
+    EXPECT_EQ(router.OnDatagram(kA, Media(0, 2), 6'000'000).size(), 1u) << "the watch outlived the stall";
+}
+
 } // namespace

@@ -119,4 +119,10 @@ void AvRelayServer::SetDropEvery(uint32_t n)
     m_router.SetDropEvery(n);
 }
 
+void AvRelayServer::SetStalled(bool stalled)
+{
+    std::lock_guard lock(m_mutex);
+    m_router.SetStalled(stalled);
+}
+
 } // namespace fake

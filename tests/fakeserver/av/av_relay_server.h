@@ -28,6 +28,7 @@ public:
     size_t SessionCount();
     uint64_t ForwardedCount();
     void SetDropEvery(uint32_t n);
+    void SetStalled(bool stalled);
 
 private:
     void Serve();

@@ -1,5 +1,6 @@
 #include "fake_room_server.h"
 #include "fake_side.h"
+#include "sample_accounts.h"
 #include "sample_rooms.h"
 
 #include <cstdlib>
@@ -43,7 +44,10 @@ public:
                "                           SECONDS horn ROOM NAME TEXT\n"
                "                           SECONDS car ROOM USER NUMBER NAME\n"
                "                           SECONDS user ROOM ID NAME ROLE [WORDB [WORDA [WEEK [MONTH]]]]\n"
-               "                           SECONDS item ROOM TYPE HEX | SECONDS notice ROOM SUB HEX\n";
+               "                           SECONDS item ROOM TYPE HEX | SECONDS notice ROOM SUB HEX\n"
+               "  --mic-seat ACCOUNT:SEAT\n"
+               "                         the account takes the mic seat (1 to 3 public, 4 and up\n"
+               "                         private) whenever it enters a room (repeatable)\n";
     }
 
     bool TakeOption(const std::string& name, const std::string& value, std::string& error) override
@@ -102,6 +106,15 @@ public:
                 m_chat.seconds = static_cast<int>(v);
             return true;
         }
+        if (name == "--mic-seat") {
+            const size_t colon = value.find(':');
+            const int seat = colon == std::string::npos ? 0 : std::atoi(value.c_str() + colon + 1);
+            if (colon == 0 || seat < 1 || seat > fake::kMaxMicSeat)
+                error = "--mic-seat takes ACCOUNT:SEAT with a seat from 1 to 13";
+            else
+                m_entrySeats.emplace_back(value.substr(0, colon), seat);
+            return true;
+        }
         if (name != "--enter-result")
             return false;
         size_t colon = value.find(':');
@@ -117,6 +130,12 @@ public:
     {
         m_options.host = host;
         m_second.host = host;
+        // Accounts are known once every option is read.
+        for (const auto& [account, seat] : m_entrySeats)
+            if (fake::CommunityUserId(account) == 0) {
+                error = "--mic-seat: no account " + account;
+                return false;
+            }
         m_server = std::make_unique<fake::FakeRoomServer>(m_options);
         m_secondServer = std::make_unique<fake::FakeRoomServer>(m_second);
         // Both serve the same rooms; a moved room's members are on the second.
@@ -129,6 +148,8 @@ public:
             for (const auto& [room, field] : m_passwords)
                 server->SetRoomPassword(room, field);
             server->SchedulePushes(m_script);
+            for (const auto& [account, seat] : m_entrySeats)
+                server->SetEntrySeat(fake::CommunityUserId(account), seat);
         }
         for (int32_t room : m_moved)
             m_server->MoveRoom(room);
@@ -141,6 +162,8 @@ public:
             << m_secondServer->port() << "\n";
         for (int32_t room : m_moved)
             out << "room: room " << room << " is served by the second server\n";
+        for (const auto& [account, seat] : m_entrySeats)
+            out << "room: " << account << " takes mic seat " << seat << " on entering\n";
         if (!m_script.empty())
             out << "room: the script pushes " << m_script.size() << " times\n";
         for (const fake::SampleResident& r : fake::SampleResidents())
@@ -172,6 +195,7 @@ private:
     std::vector<std::pair<int32_t, int32_t>> m_results;
     std::vector<std::pair<int32_t, std::string>> m_passwords;
     fake::ChatGenerator m_chat{10001};
+    std::vector<std::pair<std::string, int>> m_entrySeats; // account, seat
     std::unique_ptr<fake::FakeRoomServer> m_server;
 };
 

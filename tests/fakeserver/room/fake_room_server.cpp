@@ -26,6 +26,15 @@ constexpr const char* kResidentFont = "楷体";
 constexpr uint32_t kResidentColour = 0x008000; // green
 constexpr int kNotJoined = 1;
 constexpr int kNoSuchUser = 1;
+
+std::string DottedAddress(uint32_t address)
+{
+    in_addr a{};
+    a.s_addr = address;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
 // A user put out of a room may not come back for 20 minutes.
 constexpr uint64_t kKickedForMs = 20 * 60 * 1000;
 constexpr int32_t kSetManager = 6;
@@ -496,6 +505,8 @@ void FakeRoomServer::Handle(Connection& c, const RoomFrame& f)
         return HandleTransfer(c, f);
     case kRoomTempManager:
         return HandleTempManager(c, f);
+    case kRoomMic:
+        return HandleMic(c, f);
     case kRoomQuit:
     case kRoomLeave:
         return LeaveRoom(c);
@@ -559,6 +570,51 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
     if (arriving)
         SendToOthers(c, WriteRoomFrame(kRoomJoin, RoomItemBytes(3, WriteWireUser(AsListed(roomId, c.user))),
                                        {{4, roomId}}));
+    SendAvItems(c);
+    if (auto seat = m_entrySeats.find(c.user.userId); arriving && seat != m_entrySeats.end()) {
+        const int32_t user = c.user.userId;
+        if (m_rooms[roomId].seats.Apply({user, 2, seat->second, user}, false) == 0)
+            SendToRoom(roomId, WriteRoomFrame(kRoomItems, RoomItemBytes(13, WriteMicRecord(user, 2, seat->second, user)),
+                                              {{4, roomId}}));
+    }
+}
+
+void FakeRoomServer::SendAvItems(Connection& c)
+{
+    Room& room = m_rooms[c.roomId];
+    const RoomFurnishing& r = room.content;
+    const uint32_t address = r.avAddress ? r.avAddress : m_address;
+    const uint16_t port = r.avPort;
+    std::string list = r.avServerList;
+    if (list.empty()) {
+        const std::string own = DottedAddress(address) + (port ? ":" + std::to_string(port) : "");
+        list = own + ";" + own;
+    }
+    std::string items = RoomItemBytes(17, WriteAvServerList(address, address, port, port, list)) +
+                        RoomItemBytes(30, WriteAvParams());
+    for (const auto& [seat, user] : room.seats.Seats())
+        items += RoomItemBytes(13, WriteMicRecord(user, 2, seat, user));
+    SendTo(c, WriteRoomFrame(kRoomItems, items, {{4, c.roomId}}));
+}
+
+void FakeRoomServer::HandleMic(Connection& c, const RoomFrame& f)
+{
+    if (c.roomId == 0 || f.body.size() < 16)
+        return;
+    const MicRequest r{Get32(f.body, 0), Get32(f.body, 4), Get32(f.body, 8), Get32(f.body, 12)};
+    const int32_t roomId = c.roomId;
+    Room& room = m_rooms[roomId];
+    WireUser target;
+    int32_t result = kNoRight;
+    // In the asker's own name only; the sender is the connection's user.
+    if (r.ownId == c.user.userId) {
+        const bool listed = FindListed(roomId, r.targetId, target) != nullptr;
+        const bool mayManage = listed && MayManage(AsListed(roomId, c.user).roleWord, target.roleWord);
+        result = r.targetId != c.user.userId && !listed ? kNoSuchUser : room.seats.Apply(r, mayManage);
+    }
+    SendTo(c, WriteRoomFrame(kRoomMic, f.body.substr(0, 16) + Le32(result), {{3, result}, {4, roomId}}));
+    if (result == 0)
+        SendToOthers(c, WriteRoomFrame(kRoomItems, RoomItemBytes(13, f.body.substr(0, 16)), {{4, roomId}}));
 }
 
 void FakeRoomServer::HandleChat(Connection& c, const RoomFrame& f)
@@ -1112,8 +1168,22 @@ void FakeRoomServer::LeaveRoom(Connection& c)
 {
     if (c.roomId == 0)
         return;
+    m_rooms[c.roomId].seats.Leave(c.user.userId);
     SendToOthers(c, WriteRoomFrame(kRoomLeave, RoomItemBytes(2, Le32(c.user.userId)), {{4, c.roomId}}));
     c.roomId = 0;
+}
+
+void FakeRoomServer::SetEntrySeat(int32_t userId, int32_t seat)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_entrySeats[userId] = seat;
+}
+
+std::map<int32_t, int32_t> FakeRoomServer::MicSeats(int32_t roomId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto room = m_rooms.find(roomId);
+    return room == m_rooms.end() ? std::map<int32_t, int32_t>{} : room->second.seats.Seats();
 }
 
 void FakeRoomServer::SendTo(const Connection& c, const std::string& bytes)

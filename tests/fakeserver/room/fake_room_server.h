@@ -14,6 +14,7 @@
 #pragma once
 
 #include "room_catalogue.h"
+#include "room_mic_seats.h"
 #include "room_records.h"
 #include "room_script.h"
 #include "room_wire.h"
@@ -55,6 +56,7 @@ enum : int32_t {
     kRoomLoggedElsewhere = 0x2013,
     kRoomServerChanged = 0x2017,
     kRoomTempManager = 0x1FFA,
+    kRoomMic = 0x1FFE,
     kRoomItems = 0x2010, // a frame the server sends only for its items
 };
 
@@ -81,6 +83,9 @@ struct RoomFurnishing {
     uint16_t roomValue = 0;
     uint32_t avAddress = 0;    // network order; loopback
     uint16_t avPort = 0;       // 0: the client takes its default
+    // The AV servers offered after entry (item 17), "a.b.c.d[:port],...;..."
+    // for the two network areas; empty: the room's AV server alone.
+    std::string avServerList;
     std::string welcome;       // a broadcast (kind 4) to each who enters; empty: none
     std::string welcomeName;   // the broadcast's sender name
     std::vector<WireUser> residents; // listed as members, never connected
@@ -181,6 +186,10 @@ public:
     // The IPv4 address the server reports for a user (network order); users
     // without one have the loopback address.
     void SetUserAddress(int32_t userId, uint32_t address);
+    // The user takes this mic seat whenever he enters a room.
+    void SetEntrySeat(int32_t userId, int32_t seat);
+    // Seat → user of a room.
+    std::map<int32_t, int32_t> MicSeats(int32_t roomId) const;
     // The user's role word in the room as the server judges it.
     int32_t RoleIn(int32_t roomId, int32_t userId) const;
     // The room's chat settings (flags, interval) as the server holds them.
@@ -222,6 +231,7 @@ private:
         std::map<int32_t, bool> blacklist;
         std::map<int32_t, bool> tempManagers;
         std::string timedNotice; // item 7 of kind 4, replacing the welcome
+        RoomMicSeats seats;
     };
 
     struct Connection {
@@ -260,6 +270,9 @@ private:
     // A horn item to the members of every room but the sender's connection.
     void RelayHorn(int32_t kind, const std::string& item, const Connection* sender);
     int32_t TakeHornResult();
+    void HandleMic(Connection& c, const RoomFrame& frame);
+    // After an entry: the AV servers, the AV parameters and who sits where.
+    void SendAvItems(Connection& c);
     void SendCatalogue(Connection& c);
     bool SendToUserLocked(int32_t userId, const std::string& bytes);
     // Takes a user out of the room: a resident goes, a connection stays open.
@@ -301,6 +314,7 @@ private:
     std::map<int32_t, uint32_t> m_addresses;
     std::map<int32_t, Generator> m_generators;
     std::map<int32_t, int32_t> m_moved; // room id → the code its entries get
+    std::map<int32_t, int32_t> m_entrySeats; // user id → the seat he takes on entering
     PropCatalogue m_catalogue;
     std::vector<TimedPush> m_scheduled;
     size_t m_pushesSent = 0;

@@ -3,6 +3,7 @@
 #include "room_wire.h"
 #include "wire_bytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -212,6 +213,28 @@ std::string WriteCarRecord(int32_t userId, int32_t carNumber, const std::string&
     Put32(record, 4, carNumber);
     PutText(record, 8, 32, name);
     return record;
+}
+
+} // namespace fake
+
+namespace fake {
+
+std::string WriteAvServerList(uint32_t area1, uint32_t area2, uint16_t port1, uint16_t port2, const std::string& list)
+{
+    std::string record(540, '\0');
+    Put32(record, 0, static_cast<int32_t>(area1));
+    Put32(record, 4, static_cast<int32_t>(area2));
+    Put16(record, 8, port1);
+    Put16(record, 10, port2);
+    record.replace(28, std::min(list.size(), record.size() - 29), list.substr(0, record.size() - 29));
+    return record;
+}
+
+std::string WriteAvParams() { return std::string(20, '\0'); }
+
+std::string WriteMicRecord(int32_t ownId, int32_t operation, int32_t seat, int32_t targetId)
+{
+    return Le32(ownId) + Le32(operation) + Le32(seat) + Le32(targetId);
 }
 
 } // namespace fake

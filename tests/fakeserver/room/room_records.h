@@ -105,3 +105,17 @@ std::string WriteHorn(int32_t source, const std::string& name, uint16_t hornKind
 std::string WriteCarRecord(int32_t userId, int32_t carNumber, const std::string& name);
 
 } // namespace fake
+
+namespace fake {
+
+// Item 17, the AV server list (540 bytes): the default servers of the two
+// network areas and their ports, then the candidate text
+// "a.b.c.d[:port],...;a.b.c.d[:port],..." from byte 28.
+std::string WriteAvServerList(uint32_t area1, uint32_t area2, uint16_t port1, uint16_t port2, const std::string& list);
+// Item 30, the AV parameters (20 bytes): byte 7 = 0 asks for the engine's
+// own defaults.
+std::string WriteAvParams();
+// Item 13 and the mic request's record (16 bytes).
+std::string WriteMicRecord(int32_t ownId, int32_t operation, int32_t seat, int32_t targetId);
+
+} // namespace fake

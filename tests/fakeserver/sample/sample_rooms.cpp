@@ -12,7 +12,6 @@ namespace fake {
 namespace {
 
 constexpr int32_t kFirstRoom = 10001;
-constexpr uint16_t kAvPort = 17600;
 constexpr const char* kBeijing = "北京市 联通";
 constexpr const char* kXian = "陕西省西安市 电信";
 constexpr const char* kLan = "局域网";
@@ -48,7 +47,10 @@ void FurnishSampleRooms(FakeRoomServer& server)
         RoomFurnishing room;
         room.name = sample.name;
         room.avAddress = server.address();
-        room.avPort = kAvPort;
+        room.avPort = kSampleAvPort;
+        const std::string relay = DottedText(server.address());
+        room.avServerList = relay + ":" + std::to_string(kSampleAvPort) + ";" + relay + ":" +
+                            std::to_string(kSampleSecondAvPort);
         room.welcomeName = "系统";
         room.welcome = std::string("欢迎来到") + sample.name + "！请文明聊天，遵守社区规定。";
         for (const SampleResident& r : SampleResidents()) {

@@ -10,6 +10,10 @@
 
 namespace fake {
 
+// The AV relays the sample rooms name: the first, and the one the rooms'
+// server list offers in the other network area.
+constexpr uint16_t kSampleAvPort = 17600, kSampleSecondAvPort = 17601;
+
 struct SampleResident {
     int32_t roomId;
     int32_t userId;

@@ -1,7 +1,8 @@
 // Fuzz target for the binary room notices: the activity reward, the
 // star-grab lists, the star-prop id runs and the catalogue chunk header with
-// the chunk map. The first byte picks the reader, the rest is the payload,
+// the chunk map, and the AV server list. The first byte picks the reader, the rest is the payload,
 // copied so a read past it is caught.
+#include "av_server_failover.h"
 #include "catalogue_chunks.h"
 #include "notice_payloads.h"
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     const std::vector<BYTE> payload(input + 1, input + size);
     const BYTE* p = payload.data();
     const size_t n = payload.size();
-    switch (input[0] % 6) {
+    switch (input[0] % 7) {
     case 0:
         if (auto reward = ReadActivityReward(p, n); reward && (reward->effects < 0 || reward->effects > 10))
             std::abort();
@@ -33,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     case 4:
         ReadStarPropIds(p, n, 8);
         break;
+    case 6: {
+        AvServerFailover servers;
+        servers.OnList(p, n, 1);
+        for (int i = 0; i < 7; ++i)
+            servers.OnLossReading(99, 2);
+        break;
+    }
     default: {
         static CatalogueChunks chunks;
         if (auto header = ReadCatalogueChunkHeader(p, n)) {

@@ -1,0 +1,206 @@
+// The room window and its AV engine module: the orders the engine gets on
+// connection, reconnection and release, a room without the module, the AV
+// server list with its move to the next server, and the private seats the
+// room server reports.
+#include "room_fixture.h"
+
+#include "dynamic_library.h"
+#include "recording_sorvane.h"
+
+#include <arpa/inet.h>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+std::vector<BYTE> AVParams(BYTE kind, int16_t width = 0, int16_t height = 0, int32_t rate = 0, int32_t bitrate = 0)
+{
+    std::vector<BYTE> p(20, 0);
+    std::memcpy(&p[0], &width, 2);
+    std::memcpy(&p[2], &height, 2);
+    p[4] = 15; // frames a second
+    p[5] = 30; // keyframe distance
+    p[6] = 7;  // quality
+    p[7] = kind;
+    p[8] = 1; // channels
+    std::memcpy(&p[12], &bitrate, 4);
+    std::memcpy(&p[16], &rate, 4);
+    return p;
+}
+
+std::vector<BYTE> AVServerList(const char* default1, WORD port1, const std::string& text)
+{
+    std::vector<BYTE> p(540, 0);
+    const DWORD a = static_cast<DWORD>(inet_addr(default1));
+    std::memcpy(&p[0], &a, 4);
+    std::memcpy(&p[8], &port1, 2);
+    std::memcpy(&p[28], text.data(), text.size());
+    return p;
+}
+
+class RoomAVTest : public RoomWindowTest {
+protected:
+    void SetUp() override
+    {
+        RoomWindowTest::SetUp();
+        HMODULE module = LoadLibraryW(u"" OSTREL_RECORDING_SORVANE_DIR "Sorvane.dll");
+        ASSERT_NE(module, nullptr);
+        auto get = reinterpret_cast<GetRecordingSorvaneFn>(GetProcAddress(module, "GetRecordingSorvane"));
+        ASSERT_NE(get, nullptr);
+        recording = get();
+        recording->calls->clear();
+        *recording->netDelay = 0;
+        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
+        Open();
+        room->realAV = true;
+        Enter();
+        auto entered = std::vector<BYTE>(180, 0);
+        std::memcpy(&entered[8], &kRoomId, 4);
+        const DWORD av = 0x0200007F;
+        std::memcpy(&entered[96], &av, 4);
+        Notice(1, entered.data(), 180); // the room's AV server: 127.0.0.2, port 0 (17600)
+    }
+    Calls TakeCalls()
+    {
+        Calls calls = *recording->calls;
+        recording->calls->clear();
+        // The loss readings ask for the delay word; they are not orders.
+        calls.erase(std::remove(calls.begin(), calls.end(), "GetNetDelay"), calls.end());
+        return calls;
+    }
+    std::string ConfigPath() const { return "LoadConfig " + WideToUtf8(GetAppPath().str()) + "Sorvane\\AVModule-2.xml"; }
+
+    RecordingSorvane* recording = nullptr;
+};
+
+TEST_F(RoomAVTest, ConnectsReconnectsAndGoesQuietAfterRelease)
+{
+    EXPECT_EQ(TakeCalls(), Calls{"create"});
+    auto plain = AVParams(0);
+    Notice(32, plain.data(), 20);
+    EXPECT_EQ(TakeCalls(), (Calls{"SetServer 127.0.0.2 17600", "Login 10001 20000001 qpzx", ConfigPath(),
+                                  "SetAudioParams 0 16000 2 16 32000 1 0", "ApplyConfig 0", "SetMode 0", "Start"}));
+    EXPECT_TRUE(room->IsAVConnected());
+
+    auto entered = std::vector<BYTE>(180, 0);
+    std::memcpy(&entered[8], &kRoomId, 4);
+    const DWORD av = 0x0300007F;
+    std::memcpy(&entered[96], &av, 4);
+    Notice(1, entered.data(), 180); // the room's AV server: 127.0.0.3, port 17600
+    auto tuned = AVParams(3, 320, 240, 48000, 64000);
+    Notice(32, tuned.data(), 20);
+    EXPECT_EQ(TakeCalls(), (Calls{"StopLocalVideo", "Stop", "SetServer 127.0.0.3 17600", "Login 10001 20000001 qpzx",
+                                  ConfigPath(), "SetVideoParams 7 320 240 15 30",
+                                  "SetAudioParams 3 48000 1 16 64000 1 0", "ApplyConfig 0", "SetMode 0", "Start"}));
+
+    room->ReleaseAVEngine();
+    EXPECT_EQ(TakeCalls(), Calls{"release"});
+    EXPECT_FALSE(room->IsAVConnected());
+    Notice(32, tuned.data(), 20);
+    auto list = AVServerList("10.0.0.9", 0, "10.0.0.1;10.1.0.1");
+    Notice(17, list.data(), 540);
+    EXPECT_EQ(TakeCalls(), Calls{}) << "nothing reaches a released engine";
+    EXPECT_EQ(room->GetAVServer(), static_cast<DWORD>(inet_addr("10.0.0.9"))) << "the server is still followed";
+    room->DestroyWindow();
+    EXPECT_EQ(*recording->liveObjects, 0);
+}
+
+TEST_F(RoomAVTest, TheAVServerListMovesTheEngineOnAfterThreeBadReadings)
+{
+    uitest::FakeTimers timers;
+    TakeCalls();
+    auto list = AVServerList("127.0.0.2", 0, "127.0.0.2,10.0.0.2:9000;10.1.0.1");
+    Notice(17, list.data(), 540);
+    EXPECT_EQ(TakeCalls(), Calls{"SetServer 127.0.0.2 17600"}) << "the default's port 0 is 17600";
+    *recording->netDelay = 0x00C80010; // 200 ms, 16 % of what the viewer receives
+    timers.Advance(10000);
+    EXPECT_EQ(TakeCalls(), Calls{});
+    timers.Advance(5000);
+    EXPECT_EQ(TakeCalls(), Calls{"SetServer 10.0.0.2 9000"});
+    *recording->netDelay = 0x00C8000F;
+    timers.Advance(30000);
+    EXPECT_EQ(TakeCalls(), Calls{});
+    // On a public seat the relay's reading of the own stream counts.
+    MicRequestRecord seat{kViewerId, 2, 1, kViewerId};
+    AddMember(Member(kViewerId, u"测试员"));
+    Notice(12, &seat, sizeof seat);
+    *recording->netDelay = 0x00C8100F;
+    timers.Advance(15000);
+    EXPECT_EQ(TakeCalls(), Calls{"SetServer 10.1.0.1 17600"});
+}
+
+TEST_F(RoomAVTest, EveryServerFailedPausesTheChecksForThreeMinutes)
+{
+    uitest::FakeTimers timers;
+    TakeCalls();
+    auto list = AVServerList("127.0.0.2", 17600, "127.0.0.2;10.1.0.1");
+    Notice(17, list.data(), 540);
+    EXPECT_EQ(TakeCalls(), Calls{}) << "the default is listed and current";
+    *recording->netDelay = 100;
+    timers.Advance(30000);
+    EXPECT_EQ(TakeCalls(), (Calls{"SetServer 10.1.0.1 17600", "SetServer 127.0.0.2 17600"}));
+    timers.Advance(179999);
+    EXPECT_EQ(TakeCalls(), Calls{}) << "paused";
+    timers.Advance(1 + 15000);
+    EXPECT_EQ(TakeCalls(), Calls{"SetServer 10.1.0.1 17600"}) << "the counts started again";
+}
+
+TEST_F(RoomWindowTest, WithoutTheModuleTheRoomWorksAndSaysNothing)
+{
+    Open();
+    room->realAV = true;
+    Enter();
+    EXPECT_EQ(room->GetAVModule(), nullptr);
+    EXPECT_EQ(room->GetAVEngine(), nullptr);
+    auto params = AVParams(0);
+    Notice(32, params.data(), 20);
+    EXPECT_FALSE(room->IsAVConnected());
+    EXPECT_EQ(room->GetPacketLoss(), 0);
+}
+
+TEST_F(RoomWindowTest, PrivateSeatsFollowTheRoomServer)
+{
+    Open();
+    room->realAV = true;
+    Enter();
+    AddMember(Member(kMemberId, u"小明"));
+    AddMember(Member(kMemberId + 1, u"小红"));
+    struct Step {
+        LONG op, seat, user;
+    } steps[] = {{2, 4, kMemberId}, {2, 5, kMemberId + 1}, {2, 1, kViewerId}};
+    for (const Step& s : steps) {
+        MicRequestRecord r{kViewerId, s.op, s.seat, s.user};
+        Notice(12, &r, sizeof r);
+    }
+    EXPECT_EQ(room->FindMicSeat(kMemberId), 4);
+    EXPECT_EQ(room->FindMicSeat(kMemberId + 1), 5);
+    EXPECT_EQ(room->FindMicSeat(kViewerId), 1);
+    RoomUserRecord red{};
+    ASSERT_TRUE(room->GetConnection().GetUser(kMemberId + 1, &red));
+    EXPECT_EQ(red.stateBits & 0x4, 0x4);
+    EXPECT_EQ(room->NeedsWatchRequest(&red), 1) << "a consent seat";
+    EXPECT_EQ(room->IsConsentMicUser(&red), 1);
+
+    quillet->micRequests.clear();
+    room->RequestPrivateMic(kViewerId, 1, 0);
+    room->RequestPrivateMic(kViewerId, 1, 1);
+    room->RequestPrivateMic(kMemberId, 0, 0);
+    room->RequestPrivateMic(kMemberId + 7, 0, 0); // on no private seat: nothing
+    EXPECT_EQ(quillet->micRequests, (std::vector<std::vector<LONG>>{{kViewerId, 2, 6, kViewerId},
+                                                                    {kViewerId, 2, 7, kViewerId},
+                                                                    {kViewerId, 3, 0, kMemberId}}));
+
+    // The user leaves the seat; the record's seat goes, the entry too.
+    MicRequestRecord off{kViewerId, 3, 0, kMemberId + 1};
+    Notice(12, &off, sizeof off);
+    EXPECT_EQ(room->FindMicSeat(kMemberId + 1), 0);
+    EXPECT_EQ(room->GetLastReleasedSeat(), 5);
+    ASSERT_TRUE(room->GetConnection().GetUser(kMemberId + 1, &red));
+    EXPECT_EQ(red.stateBits & 0x6, 0);
+    // An entry keeps the id: a user who left and came back is found again.
+    room->GetConnection().RemoveUser(kMemberId);
+    AddMember(Member(kMemberId, u"小明"));
+    EXPECT_EQ(room->FindMicSeat(kMemberId), 4);
+}
+
+} // namespace
