@@ -10,20 +10,26 @@
 
 class CPlainRoomDlg : public CPlayerDlg {
 public:
-    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276;
+    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 1279;
+    static constexpr int kHornBarHeight = 162, kMsgBarHeight = 56;
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override;
+    void OnSkinChanged() override;
 
 protected:
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
 
+    void OnRoomTitleChanged() override;
+
 private:
     CRect HeaderRect();
+    void CreateHornBars();
+    void ApplyMsgBarSkin();
 
     // What the chat view asks of this window.
     CRoomChatHost m_chatHost{*this};
