@@ -41,6 +41,12 @@ CString HornNoticeText(const HornNoticeRecord& record)
 
 CString HornFacePass(const CString& text, const IChatSettings& settings)
 {
+    return HornFacePass(text, settings.AppPath(), [&settings](const CString& code) { return settings.FacePath(code); });
+}
+
+CString HornFacePass(const CString& text, const CString& appPath,
+                     const std::function<CString(const CString& code)>& facePath)
+{
     const std::u16string& s = text.str();
     CString out;
     size_t p = 0;
@@ -52,14 +58,14 @@ CString HornFacePass(const CString& text, const IChatSettings& settings)
         }
         CString picture;
         if (IsCodeDigit(s[colon + 3]) && IsCodeDigit(s[colon + 4]))
-            picture = settings.FacePath(CString(s.substr(colon + 1, 4)));
+            picture = facePath(CString(s.substr(colon + 1, 4)));
         if (picture.IsEmpty()) {
             out += CString(std::u16string_view(s).substr(p, colon + 1 - p));
             p = colon + 1;
             continue;
         }
         out += CString(std::u16string_view(s).substr(p, colon - p));
-        out += u"<img class=\"img\" src=\"" + PicturePath(settings, picture) + u"\"/>";
+        out += u"<img class=\"img\" src=\"" + EscapeAttribute(appPath + picture) + u"\"/>";
         p = colon + 5;
     }
     return out;

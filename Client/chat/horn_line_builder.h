@@ -10,6 +10,7 @@
 #include "wintypes.h"
 
 #include <cstddef>
+#include <functional>
 
 #pragma pack(push, 1)
 
@@ -60,3 +61,6 @@ private:
 // Emoticon codes of a horn: ":" and four characters whose third and fourth
 // lie between "*" and "9".
 CString HornFacePass(const CString& text, const IChatSettings& settings);
+// The same with the program folder and the catalogue's look-up given apart.
+CString HornFacePass(const CString& text, const CString& appPath,
+                     const std::function<CString(const CString& code)>& facePath);

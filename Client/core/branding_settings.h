@@ -28,6 +28,8 @@ struct CBrandingSettings {
     WCHAR JDPath[516] = {}; // the program folder followed by the value
     CString LoginWebLink;
     CString UnistallLink;
+    // The two outside addresses a horn line turns into links.
+    CString HornLink, HornLink2;
 
     // Web links, diy.ini [OTHERS] except Ad2 and Ad3 (Server.ini [Configs]).
     CString HelpLink, TopExLink, BBSLink, Feedback, HomePage, CopyRight, MinRegisterLink, PeldraLink,

@@ -107,6 +107,8 @@ void CGlobalData::LoadBranding()
     PrivilegedViewerId = GetIniInt(kDiy, u"OTHERS", u"PrivilegedViewerId", 0);
     CopyToField(JDLink, std::size(JDLink), GetIniString(kDiy, u"OTHERS", u"JDLink", u""));
     CopyToField(JDPath, std::size(JDPath), AppPath + GetIniString(kDiy, u"OTHERS", u"JDPath", u""));
+    HornLink = GetIniString(kDiy, u"OTHERS", u"HornLink", u"www.ostrel.example");
+    HornLink2 = GetIniString(kDiy, u"OTHERS", u"HornLink2", u"www.ostrel.example:8080");
     LoadWebLinks();
 
     ClientVersion = static_cast<DWORD>(GetIniInt(kServer, u"UpdateSrv", u"Version", 0));

@@ -11,6 +11,8 @@
 #include "room_timers.h"
 #include "room_window_messages.h"
 #include "splitter_bar.h"
+#include "wnd_horn_msg_bar.h"
+#include "wnd_msg_bar.h"
 #include "wnd_user_bar.h"
 
 IMPLEMENT_DYNAMIC(CPlayerDlg, CDialogPopup)
@@ -98,6 +100,8 @@ CPlayerDlg::~CPlayerDlg()
 {
     delete m_pChatView;
     delete m_pUserBar;
+    delete m_pHornBar;
+    delete m_pMsgBar;
     if (m_hMenuButton)
         DeleteObject(m_hMenuButton);
     if (m_hAVModule)

@@ -15,6 +15,7 @@
 #include "dynamic_library.h"
 #include "gift_broadcast_line.h"
 #include "private_mic_seats.h"
+#include "horn_bar_room.h"
 #include "prop_result_json.h"
 #include "room_chat_settings.h"
 #include "room_connection.h"
@@ -34,6 +35,8 @@
 
 class CChatView;
 class CWndUserBar;
+class CWndHornMsgBar;
+class CWndMsgBar;
 class CDialogPriMgr;
 class CDialogHorn;
 struct GiftNotice;
@@ -53,6 +56,7 @@ enum class LaterDialog {
     MessageProp,     // 33069 "赠言道具"
     UserCard,        // 32954
     CardGame,        // 33065
+    Horn,            // the horn bars' send link: 1 the new-style dialog
 };
 
 class CPlayerDlg : public CDialogPopup,
@@ -60,7 +64,8 @@ class CPlayerDlg : public CDialogPopup,
                    public IIpLookupOwner,
                    public IRoomSettingsHost,
                    public IRoomTransferHost,
-                   public IRoomPasswordSender {
+                   public IRoomPasswordSender,
+                   public IHornBarRoom {
     DECLARE_DYNAMIC(CPlayerDlg)
 public:
     static const DialogResource kTemplate;
@@ -180,6 +185,23 @@ public:
     std::vector<RoomUserRecord>& Watchers() { return m_watchers; }
     CChatView* GetChatView() const { return m_pChatView; }
     CWndUserBar* GetUserBar() const { return m_pUserBar; }
+    CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
+    CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
+
+    // What the horn bars and the marquee ask of the room (player_dlg_horns.cpp).
+    DWORD GetHornRoomId() const override { return static_cast<DWORD>(m_connection.GetRoomId()); }
+    LONG GetHornRoomPartner() const override { return m_nPartnerId; }
+    bool GetHornPropPicture(DWORD propId, CString& picture) const override;
+    void ShowHornGift(const BYTE (&record)[68]) override;
+    void ShowHornSystemText(const CString& text) override { ShowSystemText(text); }
+    LONG GetHornMicUserId() const override { return GetMicUserId(1); }
+    void OpenHornDialog(bool newStyle) override;
+    void SetHornClockTime(long long time) override { m_llClockTime = time; }
+    bool IsHornRoomSoundOff() const override;
+    void ShowHornRoomMenu(CWnd* bar) override;
+    long long GetClockTime() const { return m_llClockTime; }
+    // The horn dialogs' flag: the next horn dialog is the new-style one.
+    int m_bNewStyleHorn = 0;
 
     // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp).
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
@@ -190,6 +212,8 @@ public:
 
     // Room operations the layouts replace.
     virtual void ResetRoom(int full) {}
+    // The title changed (SetRoomTitle): the marquee's welcome line follows.
+    virtual void OnRoomTitleChanged() {}
     virtual void ResetPanelHeight(int flag);
     virtual void OnUserListChanged(int a, int relayout);
     virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
@@ -260,10 +284,13 @@ public:
     virtual void ShowPackageStars(const PackageResult& result) {}
     virtual void SetSpecialPackageLeft(LONG count) {}
     virtual void OnSpecialPackageUsed(int flag) {}
-    virtual void AddHornBarRecord(const BYTE* record, int kind) {}
     // The viewer's own horn once the server took it: its chat record, the
     // result's value at 8.
     virtual void AddOwnHorn(const BYTE* record, size_t size, LONG value) {}
+    // A horn chat record of the room's own making for the horn bar.
+    virtual void AddHornBarRecord(const BYTE* record, int kind);
+    // The siege game's result record (its text area) with the quiet value.
+    virtual void OnSiegeResult(const BYTE* data, size_t size, LPARAM value);
     virtual void SetCountdown(LONG remaining) {}
     virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
     virtual void OnMicDown();
@@ -443,6 +470,9 @@ protected:
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
+    CWndHornMsgBar* m_pHornBar = nullptr; // made by the layout, deleted here
+    CWndMsgBar* m_pMsgBar = nullptr;      // made by the layout, deleted here
+    long long m_llClockTime = 0;
 
     CString m_strRoomName;
     LONG m_nRoomId = 0;

@@ -9,6 +9,7 @@
 #include "global_data.h"
 #include "gift_notice_record.h"
 #include "horn_line_builder.h"
+#include "wnd_horn_msg_bar.h"
 #include "room_text_records.h"
 #include "tip_line_builder.h"
 
@@ -160,11 +161,22 @@ void CPlayerDlg::AddLuckyWinLine(const CString& giftText, LONG hits10, LONG hits
 // other horn belongs to the horn bar.
 void CPlayerDlg::AddHornMessage(const BYTE* data, size_t size)
 {
-    if (!data || size < sizeof(HornNoticeRecord) || !ChatViewOpen(m_pChatView))
+    if (!data || size < sizeof(HornNoticeRecord))
         return;
     HornNoticeRecord horn;
     std::memcpy(&horn, data, sizeof horn);
-    m_pChatView->AddHornMessage(horn);
+    if (horn.kind == kSystemBroadcastHorn || (horn.kind == kManagerHorn && g_GlobalData.NoGame == 0)) {
+        if (ChatViewOpen(m_pChatView))
+            m_pChatView->AddHornMessage(horn);
+        return;
+    }
+    if (!m_pHornBar || !m_pHornBar->GetSafeHwnd())
+        return;
+    DWORD sender = 0, roomId = 0, role = 0;
+    std::memcpy(&sender, data, 4);
+    std::memcpy(&roomId, data + 12, 4);
+    std::memcpy(&role, data + 64, 4);
+    m_pHornBar->AddHornRecord(data + 80, size - 80, horn.source, roomId, role, sender);
 }
 
 // The car line of a user who enters; the visibility rules were applied by

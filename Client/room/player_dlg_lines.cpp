@@ -11,6 +11,7 @@
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
 #include "user_rights.h"
+#include "wnd_horn_msg_bar.h"
 #include "wnd_user_bar.h"
 
 #include <cstring>
@@ -64,9 +65,12 @@ void CPlayerDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
     case 2:
     case 13: AddGiftLine(reinterpret_cast<const BYTE*>(record->text), sizeof record->text, value); return;
     case 3:
-    case 5: return; // the horn bar's
+    case 5:
+        if (m_pHornBar && m_pHornBar->GetSafeHwnd())
+            m_pHornBar->AddChatRecord(reinterpret_cast<const BYTE*>(record), sizeof *record);
+        return;
     case 6:
-    case 14: return; // the siege result goes to the horn bar
+    case 14: OnSiegeResult(reinterpret_cast<const BYTE*>(record->text), sizeof record->text, value); return;
     }
     if (m_pChatView && m_pChatView->GetSafeHwnd()) {
         m_pChatView->AddMsgRecordIfOpen(*record);
@@ -76,8 +80,15 @@ void CPlayerDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
 
 void CPlayerDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM)
 {
-    if (!record || record->kind != 4)
-        return; // kinds 3 and 5 are the horn bar's
+    if (!record)
+        return;
+    if (record->kind == 3 || record->kind == 5) {
+        if (m_pHornBar && m_pHornBar->GetSafeHwnd())
+            m_pHornBar->AddBroadcastRecord(reinterpret_cast<const BYTE*>(record), sizeof *record);
+        return;
+    }
+    if (record->kind != 4)
+        return;
     if (m_pChatView && m_pChatView->GetSafeHwnd()) {
         m_pChatView->AddKind4RecordIfOpen(*record);
         FlashIfInactive();
@@ -164,7 +175,10 @@ int CPlayerDlg::SendRoomData(const void* data, LONG length, LONG type)
         return 1;
     }
     if (type == 3 || type == 5 || type == 4) {
-        m_connection.SendData(static_cast<const WCHAR*>(data), length, type);
+        const bool sent = m_connection.SendData(static_cast<const WCHAR*>(data), length, type);
+        if (sent && type != 4 && m_pHornBar && m_pHornBar->GetSafeHwnd())
+            m_pHornBar->AddHornRecord(static_cast<const BYTE*>(data), static_cast<size_t>(std::max<LONG>(length, 0)),
+                                      type, 0, 0, 0);
         return 1;
     }
     return 1;

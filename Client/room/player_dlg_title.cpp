@@ -11,6 +11,7 @@ void CPlayerDlg::SetRoomTitle(const char16_t* name, LONG roomId)
 {
     m_strRoomTitle = FormatRoomTitle(name, roomId);
     m_strCaptionText = m_strRoomTitle;
+    OnRoomTitleChanged();
     if (!m_strRoomTitle.IsEmpty()) {
         std::lock_guard<CCriticalSection> lock(g_GlobalData.GetFavouriteRoomLock());
         m_nFavouriteMark = 0;

@@ -8,7 +8,11 @@
 #include "room_window_messages.h"
 #include "skin_manager.h"
 #include "user_rights.h"
+#include "wnd_horn_msg_bar.h"
+#include "wnd_msg_bar.h"
 #include "wnd_user_bar.h"
+
+#include <algorithm>
 
 BOOL CPlainRoomDlg::OnInitDialog()
 {
@@ -16,6 +20,7 @@ BOOL CPlainRoomDlg::OnInitDialog()
     CreateChatView();
     m_pUserBar = new CWndUserBar;
     m_pUserBar->Create(this, kUserBarId, &m_userBarLink);
+    CreateHornBars();
     m_settingsButton.Create(u"房间管理", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 80, 24), this,
                             ID_ROOM_SETTINGS_MENU);
     m_settingsButton.SetFont(&g_SkinManager.NormalFont, FALSE);
@@ -34,9 +39,53 @@ int CPlainRoomDlg::CreateChatView()
                                kChatViewId);
 }
 
+void CPlainRoomDlg::CreateHornBars()
+{
+    m_pHornBar = new CWndHornMsgBar;
+    m_pHornBar->SetRoom(this);
+    if (m_pHornBar->Create(this)) {
+        m_pHornBar->SetDlgCtrlID(kHornBarId);
+        m_pHornBar->SetColor(g_SkinManager.PanelColor);
+        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 0, 0);
+        m_pHornBar->SetTitle(u"小喇叭: ");
+    }
+    m_pMsgBar = new CWndMsgBar;
+    m_pMsgBar->SetRoom(this);
+    if (m_pMsgBar->Create(this, kMsgBarId))
+        ApplyMsgBarSkin();
+}
+
+void CPlainRoomDlg::ApplyMsgBarSkin()
+{
+    if (!m_pMsgBar || !m_pMsgBar->GetSafeHwnd())
+        return;
+    m_pMsgBar->SetBkColor(g_SkinManager.PanelColor);
+    HBITMAP band = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"msg_bar_bk_1.bmp", kNoTint);
+    m_pMsgBar->SetBackground(band, 3, 0, 0);
+    if (band)
+        ::DeleteObject(band);
+    m_pMsgBar->Redraw();
+}
+
+void CPlainRoomDlg::OnSkinChanged()
+{
+    CPlayerDlg::OnSkinChanged();
+    if (m_pHornBar && m_pHornBar->GetSafeHwnd())
+        m_pHornBar->ReloadSkin();
+    ApplyMsgBarSkin();
+}
+
+void CPlainRoomDlg::OnRoomTitleChanged()
+{
+    if (m_pMsgBar && m_pMsgBar->GetSafeHwnd())
+        m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
+}
+
 void CPlainRoomDlg::ResetRoom(int full)
 {
     m_connection.SetInRoom(0);
+    if (m_pHornBar && m_pHornBar->GetSafeHwnd())
+        m_pHornBar->ClearLines();
     if (full)
         return;
     m_connection.SetKeepAliveValues(0, 0);
@@ -100,8 +149,20 @@ BOOL CPlainRoomDlg::RecalcLayout(int a, int b)
     GetInnerArea(&inner);
     const int top = inner.top + kRoomHeaderBand + 4;
     const int right = inner.right - GetRightColumnWidth();
-    m_pChatView->MoveWindow(inner.left, top, right - 4 - inner.left, inner.bottom - top);
-    m_pUserBar->MoveWindow(right, top, inner.right - right, inner.bottom - top);
+    // The marquee over the chat, the horn bar under the users.
+    int chatTop = top;
+    if (m_pMsgBar && m_pMsgBar->GetSafeHwnd()) {
+        m_pMsgBar->MoveWindow(inner.left, top, right - 4 - inner.left, kMsgBarHeight);
+        m_pMsgBar->Redraw();
+        chatTop += kMsgBarHeight + 4;
+    }
+    m_pChatView->MoveWindow(inner.left, chatTop, right - 4 - inner.left, inner.bottom - chatTop);
+    int usersBottom = inner.bottom;
+    if (m_pHornBar && m_pHornBar->GetSafeHwnd()) {
+        usersBottom = std::max(top, inner.bottom - kHornBarHeight - 4);
+        m_pHornBar->MoveWindow(right, usersBottom + 4, inner.right - right, inner.bottom - usersBottom - 4);
+    }
+    m_pUserBar->MoveWindow(right, top, inner.right - right, usersBottom - top);
     if (m_settingsButton.GetSafeHwnd()) {
         const CRect header = HeaderRect();
         m_settingsButton.MoveWindow(header.right - 12 - 80, header.top + (header.Height() - 24) / 2, 80, 24);

@@ -11,7 +11,8 @@
 
 class CPlainRoomDlg : public CPlayerDlg {
 public:
-    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276;
+    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 1279;
+    static constexpr int kHornBarHeight = 162, kMsgBarHeight = 56;
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
@@ -22,16 +23,21 @@ public:
     // The room server's seat changes: 2 a user took a seat, 1 and 3 left.
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     LONG GetMicUserId(int seat) const override;
+    void OnSkinChanged() override;
 
 protected:
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
+
+    void OnRoomTitleChanged() override;
 
 private:
     CRect HeaderRect();
     void ShowSeat(int seat, LONG userId);
 
     LONG m_seatUsers[3] = {};
+    void CreateHornBars();
+    void ApplyMsgBarSkin();
 
     // What the chat view asks of this window.
     CRoomChatHost m_chatHost{*this};

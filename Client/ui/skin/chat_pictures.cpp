@@ -4,6 +4,7 @@
 // a name spelt with other letter cases than the badge loader's is written
 // under both.
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QImage>
@@ -194,6 +195,30 @@ void HornPictures()
     SaveStill("hornbar_manager_msg.gif", 76, 19, [](QPainter& p) {
         RoundedPlate(p, QRect(0, 0, 76, 19), QColor(0xFF, 0x9A, 0x3C), QColor(0xE0, 0x5A, 0x10), QColor(0xC0, 0x48, 0x08), 4);
         Text(p, QRect(0, 0, 76, 19), QString::fromUtf8("管理员消息"), Qt::white, 12, true);
+    });
+    // The labels of the horn bar's stage, lucky and stage-info lines.
+    const struct {
+        const char* file;
+        const char* label;
+        QColor top, bottom, edge;
+    } labels[] = {
+        {"hornbar_stage_msg.gif", "礼物消息", QColor(0xF0, 0x6C, 0xC8), QColor(0xC8, 0x2C, 0x98), QColor(0xA0, 0x20, 0x78)},
+        {"hornbar_lucky_msg.gif", "幸运消息", QColor(0xFF, 0xC8, 0x30), QColor(0xE8, 0x8C, 0x10), QColor(0xB8, 0x68, 0x08)},
+        {"hornbar_stageinfo_msg.gif", "舞台消息", QColor(0x5C, 0xB0, 0xF0), QColor(0x24, 0x78, 0xD0), QColor(0x18, 0x58, 0xA0)},
+    };
+    for (const auto& l : labels)
+        SaveStill(l.file, 76, 19, [&](QPainter& p) {
+            RoundedPlate(p, QRect(0, 0, 76, 19), l.top, l.bottom, l.edge, 4);
+            Text(p, QRect(0, 0, 76, 19), QString::fromUtf8(l.label), Qt::white, 12, true);
+        });
+    // The horn of the horn bar's heads, in the program folder's Item folder.
+    QDir().mkpath(g_dir + "/../../../Item");
+    SaveStill("../../../Item/laba.gif", 16, 14, [](QPainter& p) {
+        p.setPen(QColor(0xB0, 0x10, 0x80));
+        p.setBrush(QColor(0xE8, 0x40, 0xB8));
+        p.drawPolygon(QPolygon({QPoint(1, 5), QPoint(5, 5), QPoint(12, 1), QPoint(12, 12), QPoint(5, 8), QPoint(1, 8)}));
+        p.setPen(QColor(0xE8, 0x40, 0xB8));
+        p.drawLine(14, 4, 14, 9);
     });
 }
 

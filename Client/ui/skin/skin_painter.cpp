@@ -569,6 +569,7 @@ void RoomPictures(const QString& dir);
 void ChatPictures(const QString& dir);
 void ChatViewPictures(const QString& dir);
 void ChatInputPictures(const QString& dir);
+void HornBarPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -592,5 +593,6 @@ int main(int argc, char** argv)
     ChatPictures(g_dir);
     ChatViewPictures(g_dir);
     ChatInputPictures(g_dir);
+    HornBarPictures(g_dir);
     return 0;
 }

@@ -1,0 +1,48 @@
+// What the horn bars and the marquee ask of the room window, and the horn
+// and siege records of the room's own making that go to the horn bar.
+#include "player_dlg.h"
+
+#include "room_viewer_state.h"
+#include "wnd_horn_msg_bar.h"
+
+#include <cstring>
+
+bool CPlayerDlg::GetHornPropPicture(DWORD, CString&) const
+{
+    return false; // the gift catalogue comes with the gift bar
+}
+
+void CPlayerDlg::ShowHornGift(const BYTE (&)[68]) {}
+
+void CPlayerDlg::OpenHornDialog(bool newStyle)
+{
+    if (newStyle)
+        m_bNewStyleHorn = 1;
+    OpenLaterDialog(LaterDialog::Horn, newStyle ? 1 : 0);
+}
+
+bool CPlayerDlg::IsHornRoomSoundOff() const { return g_RoomViewer().HornSoundOff != 0; }
+
+void CPlayerDlg::ShowHornRoomMenu(CWnd*)
+{
+    CPoint at;
+    ::GetCursorPos(&at);
+    ShowRoomSettingsMenu(at.x, at.y);
+}
+
+void CPlayerDlg::AddHornBarRecord(const BYTE* record, int kind)
+{
+    if (record && m_pHornBar && m_pHornBar->GetSafeHwnd())
+        m_pHornBar->AddHornRecord(record, 1024, kind, 0, 0, 0);
+}
+
+// Only a kind-260 record carries a result; the rest of it follows its first four bytes.
+void CPlayerDlg::OnSiegeResult(const BYTE* data, size_t size, LPARAM value)
+{
+    WORD kind = 0;
+    if (!data || size < 4)
+        return;
+    std::memcpy(&kind, data, 2);
+    if (kind == 260 && m_pHornBar && m_pHornBar->GetSafeHwnd())
+        m_pHornBar->OnSiegeResult(data + 4, size - 4, static_cast<int>(value));
+}
