@@ -11,15 +11,6 @@ std::string VersionText(LONG version)
            "." + std::to_string(v & 0xFF);
 }
 
-std::string DottedAddress(DWORD address)
-{
-    char text[INET_ADDRSTRLEN] = {};
-    in_addr a{};
-    a.s_addr = address;
-    ::inet_ntop(AF_INET, &a, text, sizeof text);
-    return text;
-}
-
 std::string ClientInfoPath(const ClientInfoReport& r)
 {
     const std::string version = VersionText(r.clientVersion);

@@ -2,6 +2,7 @@
 // identity, and the version texts of the update server's paths.
 #pragma once
 
+#include "dotted_address.h"
 #include "os_version.h"
 #include "wintypes.h"
 
@@ -9,8 +10,6 @@
 
 // "a.b.c.d", a from the highest byte.
 std::string VersionText(LONG version);
-// An IPv4 address in network order as dotted text.
-std::string DottedAddress(DWORD address);
 
 struct ClientInfoReport {
     LONG userId = 0;

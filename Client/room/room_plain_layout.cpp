@@ -126,6 +126,7 @@ void CPlainRoomDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CPlainRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int)
 {
+    ShowSeatChange(record);
     if (!m_pUserBar || !m_pUserBar->GetSafeHwnd())
         return;
     const ::MicRequest request{record.ownId, record.operation, record.seat, record.targetId};
@@ -190,12 +191,11 @@ LONG CPlainRoomDlg::GetMicUserId(int seat) const { return seat >= 1 && seat <= 3
 
 void CPlainRoomDlg::ShowSeat(int seat, LONG userId) { m_seatUsers[seat - 1] = userId; }
 
-void CPlainRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int)
+void CPlainRoomDlg::ShowSeatChange(const MicRequestRecord& record)
 {
     const LONG target = record.targetId, seat = record.seat;
     if (target == 0)
         return;
-    std::optional<RoomUserRecord> changed;
     if (record.operation == 2 && seat >= 1) {
         if (seat <= 3) {
             for (int s = 1; s <= 3; ++s)
@@ -210,14 +210,12 @@ void CPlainRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int)
             m_micSeats.Remove(false, target);
             m_micSeats.Add(consent, {seat, target, consent ? 0 : 1});
         }
-        changed = m_connection.SetUserSeat(target, seat);
+        m_connection.SetUserSeat(target, seat);
     } else if (record.operation == 1 || record.operation == 3) {
         for (int s = 1; s <= 3; ++s)
             if (m_seatUsers[s - 1] == target)
                 ShowSeat(s, 0);
         OnPrivateMicVideo(1, target);
-        changed = m_connection.SetUserSeat(target, 0);
+        m_connection.SetUserSeat(target, 0);
     }
-    if (changed && m_pUserBar)
-        m_pUserBar->UpdateUser(*changed);
 }

@@ -17,11 +17,10 @@ public:
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
+    // The room server's seat changes: 2 a user took a seat, 1 and 3 left.
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override;
-    // The room server's seat changes: 2 a user took a seat, 1 and 3 left.
-    void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     LONG GetMicUserId(int seat) const override;
     void OnSkinChanged() override;
 
@@ -34,6 +33,7 @@ protected:
 private:
     CRect HeaderRect();
     void ShowSeat(int seat, LONG userId);
+    void ShowSeatChange(const MicRequestRecord& record);
 
     LONG m_seatUsers[3] = {};
     void CreateHornBars();

@@ -67,15 +67,6 @@ std::vector<AvServerCandidate> ParseAVServerList(const std::string& text, LONG d
     return out;
 }
 
-std::string DottedAddress(DWORD address)
-{
-    in_addr a{};
-    a.s_addr = address;
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &a, text, sizeof text);
-    return text;
-}
-
 AvServerFailover::AvServerFailover()
     : m_seams{[] { return static_cast<uint32_t>(std::time(nullptr)); },
               [](uint32_t seed) {

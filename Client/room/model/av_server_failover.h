@@ -4,6 +4,7 @@
 // room window must do.
 #pragma once
 
+#include "dotted_address.h"
 #include "wintypes.h"
 
 #include <cstdint>
@@ -35,9 +36,6 @@ struct AvServer {
 // Candidates of the list text "area-1 items;area-2 items", items
 // "a.b.c.d[:port]" separated by ",". Nothing unless both halves hold text.
 std::vector<AvServerCandidate> ParseAVServerList(const std::string& text, LONG defaultPort1, LONG defaultPort2);
-
-// Dotted text of an address in network byte order.
-std::string DottedAddress(DWORD address);
 
 // What the window does after a step.
 struct AvFailoverStep {
