@@ -318,10 +318,12 @@ TEST(LanmoorRoomManagement, PictureOfTheOwnersMenu)
                 saved = uitest::SaveScreenGrab(room, std::string(folder) + "room_owner_menu.png");
                 uitest::Key(nullptr, VK_ESCAPE);
             });
-            // Opened from the row of a VIP7, the pointer above it.
+            // A display without a window manager leaves the hall mapped over the room.
+            room->BringWindowToTop();
+            // Opened from the row of a plain user, the pointer above it.
             CWndUserBar* bar = room->GetUserBar();
             for (size_t i = 0; i < bar->Users().size(); ++i)
-                if (bar->Users()[i].userId == kKing) {
+                if (bar->Users()[i].userId == kXiaoming) {
                     const CRect row = bar->RowRect(i);
                     const CPoint point(row.left + 40, row.top + row.Height() / 2);
                     CPoint at = point;
