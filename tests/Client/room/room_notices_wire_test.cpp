@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kWaitMs = 10000;
-constexpr LONG kXiaoming = 30000001, kXiaohong = 30000002;
+constexpr LONG kXiaoming = 30000001, kXiaohong = 30000002, kDaliu = 30000003;
 
 std::string Bytes(size_t size, std::initializer_list<std::pair<size_t, int32_t>> values)
 {
@@ -96,7 +96,7 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
     fake::RoomInfo renamed;
     renamed.roomId = kRoomId;
     renamed.name = "改名的房间";
-    renamed.managerId = kXiaohong;
+    renamed.managerId = kDaliu; // the entry named 小红
     fake::GiftNotice gift;
     gift.senderId = kXiaoming;
     gift.receiverId = kXiaohong;
@@ -118,7 +118,7 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
     };
     const Case cases[] = {
         {"room entered (1)", item(6, fake::WriteRoomInfo(renamed)),
-         [this] { return room->GetConnection().GetRoomId() == kRoomId && room->GetManagerId() == kXiaohong; }},
+         [this] { return room->GetConnection().GetRoomId() == kRoomId && room->GetManagerId() == kDaliu; }},
         {"room game text (2)", item(7, Bytes(592, {{4, 15}})), op("room game")},
         {"kicked (3)", item(4, Command(fake::kUserCommandBytes, kXiaohong, kXiaoming)),
          line("(30000001)被管理员小红(30000002)请出房间！")},
@@ -144,6 +144,8 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
          }},
         {"treasure box (26)", notice(11, boxFailed), line("你开宝箱失败了。点击查看")},
         {"blacklist result (29)", notice(12, Bytes(24, {{4, 0x00010001}, {16, kViewerId}})), line("添加黑名单成功")},
+        {"temporary manager (28)", item(21, fake::WriteTempManagerResult(0, 0, kXiaohong, kXiaoming, kRoomId)),
+         line("添加成临时管理员")},
         {"entrance car (31)", item(25, fake::WriteCarRecord(kXiaoming, 3, "法拉利")), op("car line")},
         {"AV parameters (32)", item(30, Bytes(20, {})), op("connect AV 10001 17600")},
         {"item 28 (36)", item(28, Bytes(20, {})), op("item 28")},
@@ -151,11 +153,17 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
         {"own package result (40)", notice(23, R"({"errorno":5})"), line("包裹道具发送失败！")},
         {"star-grab list (41)", notice(25, Bytes(1048, {{12, 5}, {16, 6}})), op("grab star 5 6")},
         {"activity reward (42)", item(5, reward), opWith("本次活动</a>中得到500点券")},
+        {"package count (43)", notice(29, R"({"userid":20000001,"ID":2001,"NUM":3})"),
+         [] {
+             const auto& ids = g_GlobalData.PropIds;
+             return std::find(ids.begin(), ids.end(), std::pair<LONG, LONG>{2001, 3}) != ids.end();
+         }},
         {"star-prop save result (44)", notice(30, fake::Le32(0x5511)), line("您没有设置抢星道具的权限！")},
         {"star-prop list reply (45)", notice(31, fake::Le32(1)), line("抢星道具信息请求失败！")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        room->ops.clear();
         ASSERT_TRUE(c.push(server));
         EXPECT_TRUE(uitest::PumpUntil(c.reached, kWaitMs));
     }
