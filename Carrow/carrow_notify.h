@@ -23,6 +23,7 @@ public:
     virtual void OnUserUpdates(const BYTE* records, LONG count) = 0;
     virtual void OnProgramUrl(LONG programId, LONG t, const char* data, LONG length) = 0;
     virtual void OnQueryValue(LONG value) = 0;
+    // The body, when there is one, is at least a RoomServerRecord long (zero-filled).
     virtual void OnRoomServer(LONG result, const BYTE* body) = 0;
     virtual void OnUpdateRequest1(LONG value) = 0;
     virtual void OnUpdateRequest2(LONG value) = 0;

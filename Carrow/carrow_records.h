@@ -124,6 +124,14 @@ static_assert(offsetof(HallRoomRecord, sortOrder) == 84 && offsetof(HallRoomReco
 static_assert(offsetof(HallRoomRecord, secondName) == 112 && offsetof(HallRoomRecord, tag114) == 176);
 static_assert(offsetof(HallRoomRecord, tag113) == 178 && offsetof(HallRoomRecord, areaTwoPort) == 188);
 
+// The hall's answer to the room-server query: where a room is served now.
+struct RoomServerRecord {
+    LONG port;                // 0
+    LONG roomId;              // 4
+    DWORD address;            // 8, IPv4, network order
+};
+static_assert(sizeof(RoomServerRecord) == 12);
+
 // One channel of the room list; kept unchanged in the channel cache file.
 struct HallChannelRecord {
     LONG channelId;           // 0, tag 72

@@ -16,8 +16,12 @@ const BYTE kZeroRecord[256] = {};
 // when there is no body.
 class TerminatedBody {
 public:
-    explicit TerminatedBody(const HallReply& reply) : m_text(reply.body(), reply.body() + reply.bodySize())
+    // A body shorter than the record its reader takes is zero-filled up to it.
+    explicit TerminatedBody(const HallReply& reply, size_t recordSize = 0)
+        : m_text(reply.body(), reply.body() + reply.bodySize())
     {
+        if (!m_text.empty() && m_text.size() < recordSize)
+            m_text.resize(recordSize, 0);
         m_text.push_back(0);
     }
     const BYTE* get() const { return m_text.size() > 1 ? m_text.data() : nullptr; }
@@ -49,7 +53,7 @@ void CHallSession::DispatchHallReply(const HallReply& reply)
             Notify([&](ICarrowNotify* n) { n->OnQueryValue(w[4]); });
         return;
     case HallCommand::QueryRoomServer: {
-        TerminatedBody body(reply);
+        TerminatedBody body(reply, sizeof(RoomServerRecord));
         Notify([&](ICarrowNotify* n) { n->OnRoomServer(w[3], body.get()); });
         return;
     }

@@ -129,6 +129,17 @@ void CCarrowSink::OnUserUpdates(const BYTE* records, LONG count)
     PostToMain(WM_ONLINE_COUNTS_REFRESH, 0, 0);
 }
 
+void CCarrowSink::OnRoomServer(LONG result, const BYTE* body)
+{
+    if (result == 0 || !body)
+        return;
+    RoomServerRecord record;
+    std::memcpy(&record, body, sizeof record);
+    g_GlobalData.SetRoomStatus(static_cast<LONG>(record.address), record.roomId);
+    if (HWND main = m_mainWindow.load())
+        SendMessageW(main, WM_ROOM_SESSION_UPDATE, 0, reinterpret_cast<LPARAM>(&record));
+}
+
 void CCarrowSink::OnUpdateRequest1(LONG value) { PostToMain(WM_GAME_UPDATE_REQUEST, static_cast<WPARAM>(value), 0); }
 
 void CCarrowSink::OnUpdateRequest2(LONG value) { PostToMain(WM_STAGE_UPDATE_REQUEST, static_cast<WPARAM>(value), 0); }

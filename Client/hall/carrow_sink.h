@@ -40,7 +40,9 @@ public:
     void OnUserUpdates(const BYTE* records, LONG count) override;
     void OnProgramUrl(LONG, LONG, const char*, LONG) override {}
     void OnQueryValue(LONG) override {}
-    void OnRoomServer(LONG, const BYTE*) override {}
+    // The hall names a room's new server: the room list keeps its address and
+    // the main window, sent the record, moves the open room there.
+    void OnRoomServer(LONG result, const BYTE* body) override;
     void OnUpdateRequest1(LONG value) override;
     void OnUpdateRequest2(LONG value) override;
     // A copy of the reply's text (a heap CString the main window frees) is

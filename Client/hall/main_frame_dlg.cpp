@@ -8,6 +8,7 @@
 #include "hall_messages.h"
 #include "html_messages.h"
 #include "hot_keys.h"
+#include "kick_box_rules.h"
 #include "language_table.h"
 #include "latency_indicator.h"
 #include "dc_scopes.h"
@@ -62,6 +63,8 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_ENTER_ROOM_ID, OnEnterRoomIdMsg)
     ON_MESSAGE(WM_ROOM_WINDOW_CLOSED, OnRoomWindowClosed)
     ON_MESSAGE(WM_HALL_TEXT_NOTICE, OnHallTextNotice)
+    ON_MESSAGE(WM_ROOM_SESSION_UPDATE, OnRoomSessionUpdate)
+    ON_MESSAGE(WM_CLOSE_ROOM_TO_HALL, OnShowRoomTab)
     ON_MESSAGE(WM_ROOM_AFTER_LOGIN, OnRoomAfterLogin)
     ON_MESSAGE(WM_LINK_CLICKED, OnLinkClicked)
     ON_MESSAGE(WM_EVENT_USER_LIST, OnEventUserList)

@@ -204,6 +204,8 @@ protected:
     afx_msg LRESULT OnEnterRoomIdMsg(WPARAM roomId, LPARAM);
     afx_msg LRESULT OnRoomWindowClosed(WPARAM, LPARAM);
     afx_msg LRESULT OnHallTextNotice(WPARAM kind, LPARAM text);
+    afx_msg LRESULT OnRoomSessionUpdate(WPARAM, LPARAM record);
+    afx_msg LRESULT OnShowRoomTab(WPARAM, LPARAM);
     afx_msg LRESULT OnRoomAfterLogin(WPARAM, LPARAM);
     afx_msg LRESULT OnEventUserList(WPARAM count, LPARAM records);
     afx_msg LRESULT OnEventPicturesDone(WPARAM, LPARAM);
@@ -268,6 +270,8 @@ private:
     HWND m_hLoginRequester = nullptr;
     HWND m_hWaitingRequester = nullptr;
     CCarrow* m_pCarrow = nullptr;
+    // The room, not the hall, is the one shown: a close then closes the room.
+    bool m_bRoomShown = false;
     CZWTrayIcon m_trayIcon;
     CTrayTipWnd m_trayTip;
     CLoginConnector m_connector;

@@ -182,6 +182,11 @@ LRESULT CMainFrameDlg::OnHallBulletin(WPARAM kind, LPARAM)
 void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE) {
+        if (m_bRoomShown && m_pRoomDlg) {
+            CloseRoomWindow();
+            m_bRoomShown = false;
+            return;
+        }
         if (m_pLoginDlg) {
             OnMainQuit();
             return;

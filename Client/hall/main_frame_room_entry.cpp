@@ -4,6 +4,7 @@
 // result and turns refusals into messages.
 #include "main_frame_dlg.h"
 
+#include "carrow.h"
 #include "dialog_login.h"
 #include "dialog_msg_box.h"
 #include "dialog_password.h"
@@ -58,6 +59,14 @@ public:
     DWORD GetLinkServerIp(LONG roomId, DWORD addressTried) override
     {
         return main ? main->GetLinkServerIp(static_cast<DWORD>(roomId), addressTried) : 0;
+    }
+    bool QueryRoomServer(LONG roomId, DWORD addressTried) override
+    {
+        CCarrow* hall = main ? main->GetHallClient() : nullptr;
+        if (!hall)
+            return false;
+        hall->QueryRoomServer(static_cast<WPARAM>(roomId), static_cast<LPARAM>(addressTried));
+        return true;
     }
     void MoveToRoom(LONG roomId, DWORD, LONG, LONG, LONG) override { Enter(roomId); }
     void RequestRoomText(LONG roomId) override { Enter(roomId); }
@@ -367,6 +376,26 @@ LRESULT CMainFrameDlg::OnHallTextNotice(WPARAM kind, LPARAM text)
     request.partnerCode = room.roomKind == 6 && g_GlobalData.PartnerSiteCount > 1 ? g_GlobalData.PartnerSites[1].id : 0;
     request.invisible = OwnInvisible();
     EnterRoom(request);
+    return 0;
+}
+
+// Sent while Carrow's thread waits: the record lives on its side. The room
+// connection acts only when the record names its room.
+LRESULT CMainFrameDlg::OnRoomSessionUpdate(WPARAM, LPARAM lParam)
+{
+    const auto* record = reinterpret_cast<const RoomServerRecord*>(lParam);
+    if (record && m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->GetConnection().ChangeServer(record->roomId, record->address, record->port);
+    return 0;
+}
+
+// Other windows (the kick box) make the room the shown one, so that the
+// close that follows closes the room.
+LRESULT CMainFrameDlg::OnShowRoomTab(WPARAM, LPARAM)
+{
+    m_bRoomShown = true;
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->ShowWindow(SW_SHOW);
     return 0;
 }
 

@@ -162,7 +162,9 @@ LONG CPlayerDlg::GetFirstBalance() const { return g_GlobalData.CurrentUser.dotMo
 void CPlayerDlg::OnKickNotice(const BYTE* p, size_t size)
 {
     const LONG managerId = Read32(p, size, 0), targetId = Read32(p, size, 8), kind = Read32(p, size, 12);
-    const CString name = EscapeHtml(VisibleNameOf(managerId));
+    // Named before leaving, which empties the user table.
+    const CString plain = VisibleNameOf(managerId);
+    const CString name = EscapeHtml(plain);
     const bool named = !name.IsEmpty();
     if (IsSelf(targetId)) {
         LeaveRoom();
@@ -173,7 +175,6 @@ void CPlayerDlg::OnKickNotice(const BYTE* p, size_t size)
             return;
         }
         // The box shows plain text.
-        const CString plain = VisibleNameOf(managerId);
         CDialogKickBox box(this);
         box.SetMessage(named ? CString(FormatText(u"您被管理员%s(%d)请出客户端，需要重新登陆！", plain.GetString(),
                                                   managerId))

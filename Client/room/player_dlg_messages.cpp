@@ -95,11 +95,16 @@ LRESULT CPlayerDlg::OnChangeServerLater(WPARAM, LPARAM lParam)
     IRoomHost& host = GetRoomHost();
     if (!host.MainWindow())
         return 0;
-    if (!m_bFoundInList) {
-        host.QueryRoomServer(roomId, m_dwLastServer);
-    } else if (DWORD other = host.GetLinkServerIp(roomId, m_dwLastServer)) {
-        m_connection.ChangeServer(roomId, other, kDefaultRoomPort);
+    if (m_bFoundInList) {
+        if (DWORD other = host.GetLinkServerIp(roomId, m_dwLastServer)) {
+            m_connection.ChangeServer(roomId, other, kDefaultRoomPort);
+            return 0;
+        }
     }
+    // Without another server from the link the hall is asked, for a listed
+    // room too: else the connection comes back to the server that sent it
+    // away, and is sent away again, for ever.
+    host.QueryRoomServer(roomId, m_dwLastServer);
     return 0;
 }
 

@@ -59,3 +59,11 @@ TEST_F(CarrowReplies, TextRepliesReachTheSinkTerminatedEvenWhenTheyFillTheDatagr
         EXPECT_EQ(sink.text, c.text) << c.name;
     }
 }
+
+TEST_F(CarrowReplies, AShortRoomServerAnswerIsReadAsARecordFilledWithZeros)
+{
+    server.ScriptReply(8453, Answer({{3, 1}}, std::string("\x41\x06", 2)));
+    carrow.QueryRoomServer(10001, 2);
+    ASSERT_TRUE(sink.WaitFor("OnRoomServer"));
+    EXPECT_EQ(sink.roomServer, std::string("\x41\x06", 2) + std::string(10, '\0'));
+}

@@ -66,6 +66,7 @@ public:
     std::vector<LONG> idListValues;
     std::string userUpdates;
     std::string text;   // the body of the last room server or text reply, read up to its NUL
+    std::string roomServer; // the record of the last room server reply, as long as the record
     std::string programUrl;
 
     void OnStatus(LONG) override { Add("OnStatus", 0); }
@@ -113,7 +114,13 @@ public:
         Record("OnProgramUrl", t, [&] { programUrl = data[length] == 0 ? std::string(data, length) : "unterminated"; });
     }
     void OnQueryValue(LONG value) override { Add("OnQueryValue", value); }
-    void OnRoomServer(LONG result, const BYTE* body) override { RecordText("OnRoomServer", result, body); }
+    void OnRoomServer(LONG result, const BYTE* body) override
+    {
+        Record("OnRoomServer", result, [&] {
+            text = body ? reinterpret_cast<const char*>(body) : "(null)";
+            roomServer = body ? std::string(reinterpret_cast<const char*>(body), sizeof(RoomServerRecord)) : "";
+        });
+    }
     void OnUpdateRequest1(LONG value) override { Add("OnUpdateRequest1", value); }
     void OnUpdateRequest2(LONG value) override { Add("OnUpdateRequest2", value); }
     void OnTextReply(LONG result, LONG, const BYTE* body) override { RecordText("OnTextReply", result, body); }

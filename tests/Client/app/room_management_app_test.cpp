@@ -7,6 +7,7 @@
 
 #include "chat_rich_edit.h"
 #include "chat_view.h"
+#include "dialog_kick_box.h"
 #include "dialog_login.h"
 #include "dialog_msg_box.h"
 #include "dialog_password.h"
@@ -16,9 +17,11 @@
 #include "html_messages.h"
 #include "main_frame_dlg.h"
 #include "next_modal.h"
+#include "room_client.h"
 #include "room_menus.h"
 #include "room_window_messages.h"
 #include "room_windows.h"
+#include "sample_accounts.h"
 #include "sample_rooms.h"
 #include "soap_location_service.h"
 #include "textconv.h"
@@ -142,6 +145,26 @@ size_t CountOf(fake::FakeRoomServer& server, int32_t userId, int32_t command)
     return static_cast<size_t>(std::count(sent.begin(), sent.end(), command));
 }
 
+// The notice text of the user's last kick as the server got it.
+std::u16string LastKickText(fake::FakeRoomServer& server, int32_t userId)
+{
+    std::u16string text;
+    for (const fake::RoomReceived& r : server.ReceivedOf(fake::kRoomKick)) {
+        constexpr size_t kTextAt = 20, kUnits = 60;
+        if (r.userId != userId || r.frame.body.size() < kTextAt + kUnits * 2)
+            continue;
+        text.clear();
+        for (size_t i = 0; i < kUnits; ++i) {
+            const auto unit = static_cast<char16_t>(static_cast<unsigned char>(r.frame.body[kTextAt + 2 * i]) |
+                                                    static_cast<unsigned char>(r.frame.body[kTextAt + 2 * i + 1]) << 8);
+            if (unit == 0)
+                break;
+            text += unit;
+        }
+    }
+    return text;
+}
+
 // The question is answered with the button given.
 struct Answer {
     explicit Answer(int button)
@@ -197,6 +220,7 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
                 Choose(room, kXiaoming, UserMenuId::KickRoom);
                 EXPECT_TRUE(WaitRow(room, u"(30000001)被管理员tester(20000001)请出房间！"));
                 EXPECT_EQ(CountOf(world.server(), tester, fake::kRoomKick), 1u);
+                EXPECT_EQ(LastKickText(world.server(), tester), u"(30000001) 被管理员(20000001)请出房间！");
             }
 
             // The password: set from the room settings menu, asked at the next entry.
@@ -290,10 +314,12 @@ TEST(LanmoorRoomManagement, PictureOfTheOwnersMenu)
                 saved = uitest::SaveScreenGrab(room, std::string(folder) + "room_owner_menu.png");
                 uitest::Key(nullptr, VK_ESCAPE);
             });
-            // Opened from the row of a VIP7, the pointer above it.
+            // A display without a window manager leaves the hall mapped over the room.
+            room->BringWindowToTop();
+            // Opened from the row of a plain user, the pointer above it.
             CUserListView* list = room->GetUserBar()->List(UserTab::Users);
             CRect row;
-            if (list->GetItemRect(list->Rows().RowOf(kKing), &row, LVIR_BOUNDS)) {
+            if (list->GetItemRect(list->Rows().RowOf(kXiaoming), &row, LVIR_BOUNDS)) {
                 const CPoint point(row.left + 40, row.top + row.Height() / 2);
                 CPoint at = point;
                 list->ClientToScreen(&at);
@@ -342,6 +368,118 @@ TEST(LanmoorRoomManagement, TheServerMovesTheViewerToARoomOnlyTheHallKnows)
                 return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kUnlisted;
             }, kWaitMs));
             EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kUnlisted).empty(); }, kWaitMs));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// The room's server sends the viewer away; the hall names the room's new
+// server, where the room is entered once, and the old one hears no more.
+TEST(LanmoorRoomManagement, ARoomTheHallMovedIsEnteredOnItsNewServerOnce)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        fake::FakeRoomServer second(fake::FakeRoomServer::Options{app.host(), 0});
+        ASSERT_TRUE(second.Start());
+        fake::FurnishSampleRooms(second);
+        world.server().MoveRoom(kRoom);
+        app.hall().SetSecondRoomServer(second.address(), second.port());
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                const std::vector<int32_t> members = second.Members(kRoom);
+                return std::find(members.begin(), members.end(), self) != members.end();
+            }, kWaitMs));
+            CPlayerDlg* room = main.GetRoomWindow();
+            ASSERT_NE(room, nullptr);
+            EXPECT_EQ(room->GetConnection().GetServerPort(), second.port());
+            int code = -1;
+            EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetEnterResult(&code) == 1 && code == 0; }, kWaitMs));
+            const HallRoomRecord* listed = g_GlobalData.FindRoom(kRoom);
+            ASSERT_NE(listed, nullptr);
+            EXPECT_EQ(static_cast<DWORD>(listed->status), second.address()) << "the room list keeps the new server";
+            // Past the old server's reconnect pause, nothing went back to it.
+            const size_t joins = world.server().CountOf(fake::kRoomJoin);
+            uitest::PumpFor(1500);
+            EXPECT_EQ(world.server().CountOf(fake::kRoomJoin), joins);
+            EXPECT_EQ(CountOf(second, self, fake::kRoomJoin), 1u);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// A system manager of the community, in the room as a second client, puts
+// the user out of the client: the room closes behind the box that says who.
+TEST(LanmoorRoomManagement, ASystemManagerPutsTheUserOutOfTheClient)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            const int32_t adminId = fake::CommunityUserId("admin");
+            RoomClient admin(adminId, u"admin");
+            ASSERT_TRUE(admin.Enter(world.server(), kRoom));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().FindUser(adminId).has_value(); }, kWaitMs));
+
+            std::u16string shown;
+            uitest::NextModal<CDialogKickBox> box([&](CDialogKickBox& b) {
+                CString text;
+                b.GetDlgItem(IDC_KICK_TEXT)->GetWindowText(text);
+                shown = text.str();
+                uitest::Click(b.GetDlgItem(IDOK), CPoint(10, 8));
+            });
+            UserCommandRecord out{};
+            out.actorId = adminId;
+            out.roomId = kRoom;
+            out.targetId = self;
+            out.kickMode = 1;
+            RoomUserCommand sent;
+            std::memcpy(&sent, &out, sizeof sent);
+            ASSERT_EQ(admin.quillet.KickUser(&sent), 1);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return box.Ran(); }, kWaitMs));
+            EXPECT_EQ(shown, u"您被管理员admin(20000003)请出客户端，需要重新登陆！");
+            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs))
+                << "the room closes";
+        });
+    }));
+}
+
+// An invisible system manager puts a user out of the room: the notice he
+// sends names nobody, and his own room shows the anonymous line.
+TEST(LanmoorRoomManagement, AnInvisibleSystemManagersKickNamesNoManager)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        constexpr int32_t kInvisibleSysManager = 0x84;
+        const int32_t adminId = fake::CommunityUserId("admin");
+        fake::FakeAccount admin{10003, "admin", "ostrel123", adminId, "admin"};
+        admin.roleWord = kInvisibleSysManager;
+        app.hall().AddAccount(admin);
+        world.server().SetUserRole(adminId, kInvisibleSysManager);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"admin");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            Answer yes(IDOK);
+            Choose(room, kXiaoming, UserMenuId::KickRoom);
+            EXPECT_TRUE(WaitRow(room, u"(30000001)被管理员请出房间！"));
+            EXPECT_EQ(LastKickText(world.server(), adminId), u"(30000001) 被管理员请出房间！");
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

@@ -195,6 +195,12 @@ TEST_F(RoomCommandTest, AServerChangeEndsOnTheSecondServer)
     });
     EXPECT_TRUE(uitest::PumpUntil([&] { return answered && host.calls.size() == 2; }));
     session.join();
+    // A listed room the link knows no other server of: the hall is asked.
+    host.otherServer = 0;
+    host.calls.clear();
+    room->SendMessage(WM_ROOM_CONNECT_ERROR, 4101, kRoomId);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return host.calls.size() == 2; }));
+    EXPECT_EQ(host.calls, (Strings{"link server 10001", "query server 10001"}));
     g_GlobalData.ClearRoomList();
 }
 
