@@ -20,6 +20,7 @@ constexpr int kSystemKindVip = 505;
 constexpr UINT WM_BAR_LAYOUT_CLOSED = WM_USER + 529; // the icon legend was closed
 constexpr UINT WM_LINK_CLICKED_NOTICE = WM_USER + 1281;
 constexpr UINT kColourBarFirst = 10500;
+constexpr int kTargetBoxHeight = 20;
 
 IconLegendFactory g_legendFactory;
 
@@ -215,8 +216,9 @@ void CChatToolBar::OnSize(UINT, int, int)
         return;
     const int l = rc.left;
     int x = l + 25;
+    // The box is as high as its edit; the toolkit sizes the list it drops.
     if (m_target.GetSafeHwnd())
-        m_target.MoveWindow(x, rc.top + (IsNew() ? 2 : 3), 120, rc.Height() + 50);
+        m_target.MoveWindow(x, rc.top + (IsNew() ? 2 : 3), 120, kTargetBoxHeight);
     if (IsNew()) {
         if (m_whisper.GetSafeHwnd())
             m_whisper.MoveWindow(x + 125, rc.top + (rc.Height() - 16) / 2, 16, 16);
@@ -318,8 +320,10 @@ void CChatToolBar::ShowTargets()
     }
     CString shown;
     m_target.GetWindowText(shown);
-    if (shown != m_targets->EditText())
+    if (shown != m_targets->EditText()) {
         m_target.SetWindowText(m_targets->EditText());
+        m_target.Invalidate();
+    }
     if (!m_targets->IsWhisper() && m_whisper.GetSafeHwnd())
         m_whisper.SetCheck(0);
     else if (m_targets->IsWhisper() && m_whisper.GetSafeHwnd())
@@ -385,6 +389,7 @@ void CChatToolBar::OnTargetEdited()
     CString text;
     m_target.GetWindowText(text);
     m_targets->OnEditChange(text);
+    m_target.Invalidate();
 }
 
 void CChatToolBar::OnTargetLeft()

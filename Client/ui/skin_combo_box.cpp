@@ -75,9 +75,14 @@ void CSkinComboBox::OnPaint()
     face.DeflateRect(1, 1);
     dc.FillRect(&face, enabled ? &m_faceBrush : &m_faceDisabledBrush);
     int sel = GetCurSel();
-    if (sel >= 0) {
+    // A box with an edit shows what its edit holds, chosen or typed.
+    const bool editable = (GetStyle() & 3) == CBS_DROPDOWN;
+    if (sel >= 0 || editable) {
         CString text;
-        GetLBText(sel, text);
+        if (editable)
+            GetWindowText(text);
+        else
+            GetLBText(sel, text);
         CRect t = face;
         t.left += 2;
         t.right = DropButtonBox(r).left - 2;

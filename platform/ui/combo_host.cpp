@@ -115,6 +115,8 @@ LRESULT ComboHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)
         c->blockSignals(true);
         c->insertItem(at, text);
         c->blockSignals(false);
+        // The first item of an empty box becomes its text: the window text says so.
+        m_text = FromQ(c->currentText());
         return at;
     }
     case CB_DELETESTRING:
@@ -125,7 +127,10 @@ LRESULT ComboHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam)
     case CB_RESETCONTENT:
         c->blockSignals(true);
         c->clear();
+        if (c->lineEdit())
+            c->lineEdit()->clear(); // the edit is emptied too
         c->blockSignals(false);
+        m_text = FromQ(c->currentText());
         return 0;
     case CB_GETCOUNT: return c->count();
     case CB_GETCURSEL: return c->currentIndex();

@@ -136,6 +136,27 @@ TEST(Controls, ComboAndListBoxItems)
     EXPECT_EQ(s, u"乙");
 }
 
+// An editable box: emptying it empties the edit, and the window text is
+// what the edit shows.
+TEST(Controls, EditableComboTextAfterResetAndAdd)
+{
+    Parent p;
+    ASSERT_TRUE(p.Made());
+    CComboBox c;
+    ASSERT_TRUE(c.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 100, 100), &p, 32));
+    c.SetWindowText(u"星光");
+    c.ResetContent();
+    CString s;
+    c.GetWindowText(s);
+    EXPECT_TRUE(s.IsEmpty());
+    c.AddString(u"所有人");
+    c.GetWindowText(s);
+    c.SetWindowText(u"星光");
+    CString again;
+    c.GetWindowText(again);
+    EXPECT_EQ(again, u"星光") << "after the first item took the edit (" << s.GetLength() << " units)";
+}
+
 TEST(Controls, ProgressClampsAndTooltipKeepsToolTexts)
 {
     Parent p;
