@@ -206,6 +206,11 @@ TEST_F(HornBars, NewBarLooksAndOpensTheNewDialog)
     ASSERT_EQ(room.clockTimes.size(), before + 1);
     EXPECT_NEAR(static_cast<double>(room.clockTimes.back()), static_cast<double>(std::time(nullptr)), 5.0);
 
+    // A theme change reloads the pictures and the tab's purple.
+    bar.ReloadSkin();
+    EXPECT_EQ(bar.TabButton().m_crText, 0xC500B5u);
+    EXPECT_GT(bar.SendButton().m_nRows, 0);
+
     const auto stage = HornChat(2, u":\r\n去看看");
     bar.AddHornRecord(stage.data(), stage.size(), 3, 300, 0, 0);
     EXPECT_NE(Body(bar).find("color: #c807d9; text-decoration:underline;\" title  = \"进入房间\""), std::string::npos);
