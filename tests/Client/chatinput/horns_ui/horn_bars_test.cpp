@@ -239,7 +239,7 @@ TEST_F(HornBars, NewBarInAnRvRoomCountsTheMicDay)
     EXPECT_EQ(room.clockTimes.back(), base + 90001) << "hours past a day carry into the next";
 }
 
-class Marquee : public ::testing::Test {
+class MarqueeBar : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -267,7 +267,7 @@ protected:
     std::unique_ptr<CWndMsgBar> bar; // made once the window layer runs
 };
 
-TEST_F(Marquee, ItsPageItemsWelcomeAndRefresh)
+TEST_F(MarqueeBar, ItsPageItemsWelcomeAndRefresh)
 {
     ASSERT_EQ(view().navigations.size(), 1u);
     EXPECT_NE(WideToUtf8(view().navigations[0]).find("Web/topmsg-1.html"), std::string::npos);
@@ -299,14 +299,14 @@ TEST_F(Marquee, ItsPageItemsWelcomeAndRefresh)
     EXPECT_FALSE(bar->Model().ItemShown());
 }
 
-TEST_F(Marquee, ScriptArgumentsAreQuotedData)
+TEST_F(MarqueeBar, ScriptArgumentsAreQuotedData)
 {
     bar->AddWorldItem(u"a'); window.external.Link('x", 0, 10, 0, 0);
     const std::string call = LastCall();
     EXPECT_NE(call.find("f(\"a'); window.external.Link('x\",5);"), std::string::npos) << call;
 }
 
-TEST_F(Marquee, AnotherPartnersRoomSwitchesTheBackground)
+TEST_F(MarqueeBar, AnotherPartnersRoomSwitchesTheBackground)
 {
     room.partner = 42;
     bar->AddWorldItem(u"x", 0, 10, 1, 0);
