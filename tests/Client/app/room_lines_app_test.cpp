@@ -16,6 +16,7 @@
 #include "sample_world.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "wnd_horn_msg_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,9 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             const CString horns = PageText(chat.PrivatePane().GetView());
             EXPECT_GE(horns.Find(u"恭喜王者送出3朵玫瑰"), 0) << WideToUtf8(horns.GetString());
             EXPECT_EQ(horns.Find(u"大家晚上好"), -1);
+            CWndHornMsgBar* hornBar = main.GetRoomWindow()->GetHornBar();
+            ASSERT_NE(hornBar, nullptr);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(hornBar->Pane(), u"大家晚上好"); }, kWaitMs));
             int bold = -1;
             bool counted = false;
             chat.PrivatePane().GetView()->Evaluate(u"document.querySelectorAll('b').length", [&](const std::u16string& v) {

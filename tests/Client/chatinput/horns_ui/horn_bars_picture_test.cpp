@@ -54,6 +54,17 @@ bool PageShows(web::IWebView* view, const std::u16string& text)
         kPageWait);
 }
 
+// Every picture of the page has loaded.
+bool PicturesShown(web::IWebView* view)
+{
+    return uitest::PumpUntil(
+        [&] {
+            return Eval(view, u"Array.prototype.every.call(document.images, function (i) { return i.complete && "
+                              u"i.naturalWidth > 0; }) ? 'yes' : 'no'") == u"yes";
+        },
+        kPageWait);
+}
+
 void Fill(CWndHornMsgBar& bar)
 {
     const auto siege = SiegeRecord(30000001, u"小明", 30000002, u"小红");
@@ -109,7 +120,9 @@ TEST(HornBarPicture, BarsAndMarqueeInARoom)
     EXPECT_TRUE(PageShows(classic.Pane().GetView(), u"幸运礼物"));
     EXPECT_TRUE(PageShows(fresh.Pane().GetView(), u"幸运礼物"));
     EXPECT_TRUE(PageShows(marquee.Pane().GetView(), u"欢迎您来到 - 测试房间一(10001)"));
-    uitest::PumpFor(800);
+    for (CWndHornMsgBar* bar : {static_cast<CWndHornMsgBar*>(&classic), static_cast<CWndHornMsgBar*>(&fresh)})
+        EXPECT_TRUE(PicturesShown(bar->Pane().GetView()));
+    uitest::PumpFor(300);
     std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
     EXPECT_TRUE(uitest::SaveScreenGrab(&window, std::string(OSTREL_TEST_OUTPUT_DIR) + "horn_bar.png"));
     window.DestroyWindow();

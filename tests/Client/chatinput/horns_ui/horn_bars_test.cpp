@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <regex>
 
 namespace {
@@ -205,6 +206,11 @@ TEST_F(HornBars, NewBarLooksAndOpensTheNewDialog)
     ASSERT_EQ(room.clockTimes.size(), before + 1);
     EXPECT_NEAR(static_cast<double>(room.clockTimes.back()), static_cast<double>(std::time(nullptr)), 5.0);
 
+    // A theme change reloads the pictures and the tab's purple.
+    bar.ReloadSkin();
+    EXPECT_EQ(bar.TabButton().m_crText, 0xC500B5u);
+    EXPECT_GT(bar.SendButton().m_nRows, 0);
+
     const auto stage = HornChat(2, u":\r\n去看看");
     bar.AddHornRecord(stage.data(), stage.size(), 3, 300, 0, 0);
     EXPECT_NE(Body(bar).find("color: #c807d9; text-decoration:underline;\" title  = \"进入房间\""), std::string::npos);
@@ -233,82 +239,84 @@ TEST_F(HornBars, NewBarInAnRvRoomCountsTheMicDay)
     EXPECT_EQ(room.clockTimes.back(), base + 90001) << "hours past a day carry into the next";
 }
 
-class Marquee : public ::testing::Test {
+class MarqueeBar : public ::testing::Test {
 protected:
     void SetUp() override
     {
         SetUpProgram();
         ASSERT_TRUE(parent.CreateEx(0, nullptr, u"room", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
-        bar.SetRoom(&room);
-        ASSERT_TRUE(bar.Create(&parent, 1279));
-        bar.MoveWindow(0, 0, 600, 56);
+        bar = std::make_unique<CWndMsgBar>();
+        bar->SetRoom(&room);
+        ASSERT_TRUE(bar->Create(&parent, 1279));
+        bar->MoveWindow(0, 0, 600, 56);
         view().FinishLoad();
         uitest::Pump();
     }
     void TearDown() override
     {
+        bar.reset();
         parent.DestroyWindow();
         SetAppPathOverride(u"");
     }
-    FakeWebView& view() { return *static_cast<FakeWebView*>(bar.Pane().GetView()); }
+    FakeWebView& view() { return *static_cast<FakeWebView*>(bar->Pane().GetView()); }
     std::string LastCall() { return view().functionCalls.empty() ? "" : WideToUtf8(view().functionCalls.back()); }
 
     FakeWebEngine engine;
     CWnd parent;
     FakeHornRoom room;
-    CWndMsgBar bar;
+    std::unique_ptr<CWndMsgBar> bar; // made once the window layer runs
 };
 
-TEST_F(Marquee, ItsPageItemsWelcomeAndRefresh)
+TEST_F(MarqueeBar, ItsPageItemsWelcomeAndRefresh)
 {
     ASSERT_EQ(view().navigations.size(), 1u);
     EXPECT_NE(WideToUtf8(view().navigations[0]).find("Web/topmsg-1.html"), std::string::npos);
 
-    bar.SetWelcome(u"<歌厅>(10001)", nullptr);
+    bar->SetWelcome(u"<歌厅>(10001)", nullptr);
     EXPECT_NE(LastCall().find("欢迎您来到 - &lt;歌厅&gt;(10001)"), std::string::npos) << LastCall();
     struct {
         int length;
         const char* n;
     } items[] = {{1024, ",5)"}, {1025, ",10)"}, {2048, ",15)"}};
     for (const auto& item : items) {
-        bar.AddWorldItem(u"送出<b>礼物</b>", 0, item.length, 0, 1);
+        bar->AddWorldItem(u"送出<b>礼物</b>", 0, item.length, 0, 1);
         EXPECT_NE(LastCall().find("window[\"addWord\"]"), std::string::npos);
         EXPECT_NE(LastCall().find(item.n), std::string::npos) << LastCall();
     }
     // F5 in the page shows the last item again; the page is not reloaded.
     const size_t calls = view().functionCalls.size();
-    bar.SendMessage(WM_WEB_PAGE_LOADED, reinterpret_cast<WPARAM>(bar.Pane().GetSafeHwnd()), 0);
+    bar->SendMessage(WM_WEB_PAGE_LOADED, reinterpret_cast<WPARAM>(bar->Pane().GetSafeHwnd()), 0);
     EXPECT_EQ(view().functionCalls.size(), calls + 1);
     EXPECT_NE(LastCall().find(",15)"), std::string::npos);
     EXPECT_EQ(view().reloads, 0);
-    MSG f5{bar.GetSafeHwnd(), WM_KEYDOWN, VK_F5, 0};
-    EXPECT_TRUE(bar.PreTranslateMessage(&f5));
-    EXPECT_EQ(bar.SendMessage(WM_USER + 1008, 0, 0), 0);
+    MSG f5{bar->GetSafeHwnd(), WM_KEYDOWN, VK_F5, 0};
+    EXPECT_TRUE(bar->PreTranslateMessage(&f5));
+    EXPECT_EQ(bar->SendMessage(WM_USER + 1008, 0, 0), 0);
 
     // The welcome timer shows the welcome line again once.
-    bar.SendMessage(WM_TIMER, kMsgBarWelcomeTimer, 0);
+    bar->SendMessage(WM_TIMER, kMsgBarWelcomeTimer, 0);
     EXPECT_NE(LastCall().find("欢迎您来到"), std::string::npos);
-    EXPECT_FALSE(bar.Model().ItemShown());
+    EXPECT_FALSE(bar->Model().ItemShown());
 }
 
-TEST_F(Marquee, ScriptArgumentsAreQuotedData)
+TEST_F(MarqueeBar, ScriptArgumentsAreQuotedData)
 {
-    bar.AddWorldItem(u"a'); window.external.Link('x", 0, 10, 0, 0);
+    bar->AddWorldItem(u"a'); window.external.Link('x", 0, 10, 0, 0);
     const std::string call = LastCall();
     EXPECT_NE(call.find("f(\"a'); window.external.Link('x\",5);"), std::string::npos) << call;
 }
 
-TEST_F(Marquee, AnotherPartnersRoomSwitchesTheBackground)
+TEST_F(MarqueeBar, AnotherPartnersRoomSwitchesTheBackground)
 {
     room.partner = 42;
-    bar.AddWorldItem(u"x", 0, 10, 1, 0);
+    bar->AddWorldItem(u"x", 0, 10, 1, 0);
     ASSERT_GE(view().functionCalls.size(), 2u);
     const std::string change = WideToUtf8(view().functionCalls[view().functionCalls.size() - 2]);
     EXPECT_NE(change.find("window[\"changebc\"]"), std::string::npos);
     EXPECT_NE(change.find("f(\"bc3\")"), std::string::npos) << change;
     room.partner = 0;
     const size_t calls = view().functionCalls.size();
-    bar.AddWorldItem(u"y", 0, 10, 1, 0);
+    bar->AddWorldItem(u"y", 0, 10, 1, 0);
     EXPECT_EQ(view().functionCalls.size(), calls + 1) << "the own partner's room keeps its background";
 }
 
