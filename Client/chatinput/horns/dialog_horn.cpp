@@ -289,6 +289,8 @@ void CDialogHorn::EnableButton(CZWDlgBtn& button, bool enable)
 
 void CDialogHorn::EnableSend()
 {
+    // An answer came (or none will): the reply timer has done its work.
+    KillReplyTimer();
     const HornKindRule& rule = HornKindRuleOf(m_nHornKind);
     EnableButton(m_send, true);
     if (m_edit.GetSafeHwnd())

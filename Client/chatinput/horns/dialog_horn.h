@@ -7,6 +7,7 @@
 #include "chat_rich_edit.h"
 #include "dialog_popup.h"
 #include "horn_dialog_room.h"
+#include "horn_rules.h"
 #include "text_format.h"
 #include "zw_dlg_btn.h"
 #include "zw_edit.h"
