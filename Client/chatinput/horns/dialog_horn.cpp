@@ -229,8 +229,6 @@ void CDialogHorn::InitDialog(bool newDialog)
     SetFontMode(m_nHornMode ? 0 : 1);
     if (flyPackage)
         EnableButton(m_color, false);
-    if (m_nHornKind == kHornFlyScreen)
-        EnableButton(m_faces, false);
 
     const CString picture = GetAppPath() + u"Skins\\CorvixClient\\Main\\horn.bmp";
     if (m_hCaptionPicture)
@@ -409,16 +407,11 @@ void CDialogHorn::KillReplyTimer()
     m_nReplyTimer = 0;
 }
 
+// Enter in the edit (without Ctrl, which makes a line break there) sends.
 void CDialogHorn::OnEditReturn(NMHDR*, LRESULT* result)
 {
     OnSend();
     *result = 0;
-}
-
-BOOL CDialogHorn::PreTranslateMessage(MSG* msg)
-{
-    // Enter in the edit reaches OnSend through the edit's own report.
-    return CDialogBase::PreTranslateMessage(msg);
 }
 
 void CDialogHorn::OnSend()

@@ -53,7 +53,6 @@ public:
     bool IsReplyTimerRunning() const { return m_nReplyTimer != 0; }
     CChatRichEdit& Edit() { return m_edit; }
 
-    BOOL PreTranslateMessage(MSG* msg) override;
     void DrawCaptionText(CDC* dc, int x, int y) override;
 
 protected:
