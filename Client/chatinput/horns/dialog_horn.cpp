@@ -490,8 +490,9 @@ void CDialogHorn::SendFlyScreenHorn(const CString& typed)
 
 void CDialogHorn::SendTempNotice(const CString& typed)
 {
-    CString text = ApplyWordFilter(FilterTempNoticeFaces(typed, OwnRole(), g_GlobalData), g_GlobalData.WordFilter);
-    text += TempNoticeSignature(OwnNick(), OwnId());
+    const CString text = SignedTempNotice(
+        ApplyWordFilter(FilterTempNoticeFaces(typed, OwnRole(), g_GlobalData), g_GlobalData.WordFilter),
+        TempNoticeSignature(OwnNick(), OwnId()));
     if (OwnInvisible()) {
         m_room.ShowSystemText(u"您当前处于隐身状态，不能发临时公告！");
         return;
