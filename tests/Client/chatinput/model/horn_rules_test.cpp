@@ -217,7 +217,7 @@ TEST(HornRequests, Utf8IntoABoundedBuffer)
         {u"abc", 1, ""},
     };
     for (const Case& c : cases) {
-        char buffer[16];
+        char buffer[17]; // one past the largest size given, to see nothing is written there
         std::memset(buffer, 'z', sizeof buffer);
         EXPECT_EQ(WideToUtf8(buffer, c.size, c.text), 1);
         EXPECT_EQ(std::string(buffer), c.out) << c.size;
