@@ -617,10 +617,12 @@ LRESULT CChatView::ClearPrivatePane(WPARAM, LPARAM)
     return 0;
 }
 
+// The view keeps its timed notice in the private pane: written again there
+// once that pane was emptied.
 LRESULT CChatView::OnPaneCleared(WPARAM, LPARAM pane)
 {
-    if (reinterpret_cast<CHtmlDisplayWnd*>(pane) == &m_publicPane && m_lines->publicPane.Open())
-        m_lines->temp.OnPaneCleared(m_lines->publicPane);
+    if (reinterpret_cast<CHtmlDisplayWnd*>(pane) == &m_privatePane && m_lines->privatePane.Open())
+        m_lines->temp.OnPaneCleared(m_lines->privatePane);
     return 0;
 }
 

@@ -229,8 +229,6 @@ void CDialogHorn::InitDialog(bool newDialog)
     SetFontMode(m_nHornMode ? 0 : 1);
     if (flyPackage)
         EnableButton(m_color, false);
-    if (m_nHornKind == kHornFlyScreen)
-        EnableButton(m_faces, false);
 
     const CString picture = GetAppPath() + u"Skins\\CorvixClient\\Main\\horn.bmp";
     if (m_hCaptionPicture)
@@ -289,6 +287,8 @@ void CDialogHorn::EnableButton(CZWDlgBtn& button, bool enable)
 
 void CDialogHorn::EnableSend()
 {
+    // An answer came (or none will): the reply timer has done its work.
+    KillReplyTimer();
     const HornKindRule& rule = HornKindRuleOf(m_nHornKind);
     EnableButton(m_send, true);
     if (m_edit.GetSafeHwnd())
@@ -407,16 +407,11 @@ void CDialogHorn::KillReplyTimer()
     m_nReplyTimer = 0;
 }
 
+// Enter in the edit (without Ctrl, which makes a line break there) sends.
 void CDialogHorn::OnEditReturn(NMHDR*, LRESULT* result)
 {
     OnSend();
     *result = 0;
-}
-
-BOOL CDialogHorn::PreTranslateMessage(MSG* msg)
-{
-    // Enter in the edit reaches OnSend through the edit's own report.
-    return CDialogBase::PreTranslateMessage(msg);
 }
 
 void CDialogHorn::OnSend()
@@ -495,8 +490,9 @@ void CDialogHorn::SendFlyScreenHorn(const CString& typed)
 
 void CDialogHorn::SendTempNotice(const CString& typed)
 {
-    CString text = ApplyWordFilter(FilterTempNoticeFaces(typed, OwnRole(), g_GlobalData), g_GlobalData.WordFilter);
-    text += TempNoticeSignature(OwnNick(), OwnId());
+    const CString text = SignedTempNotice(
+        ApplyWordFilter(FilterTempNoticeFaces(typed, OwnRole(), g_GlobalData), g_GlobalData.WordFilter),
+        TempNoticeSignature(OwnNick(), OwnId()));
     if (OwnInvisible()) {
         m_room.ShowSystemText(u"您当前处于隐身状态，不能发临时公告！");
         return;

@@ -7,6 +7,7 @@
 #include "chat_rich_edit.h"
 #include "dialog_popup.h"
 #include "horn_dialog_room.h"
+#include "horn_rules.h"
 #include "text_format.h"
 #include "zw_dlg_btn.h"
 #include "zw_edit.h"
@@ -52,7 +53,6 @@ public:
     bool IsReplyTimerRunning() const { return m_nReplyTimer != 0; }
     CChatRichEdit& Edit() { return m_edit; }
 
-    BOOL PreTranslateMessage(MSG* msg) override;
     void DrawCaptionText(CDC* dc, int x, int y) override;
 
 protected:

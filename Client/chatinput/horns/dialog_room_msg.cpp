@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kEditLeft = 18, kFirstTop = 125, kSecondTop = 225, kEditHeight = 75;
 constexpr COLORREF kFaceCodeColor = 0x1414FF;
+constexpr const char16_t* kRuleText = u"三段文字总和不得超过350个汉字或英文字符\r\n图片地址链接(只支持jpg和gif格式,"
+                                      u"暂时由自己提供,格式如http://127.0.0.1/pic/notice.jpg)";
 
 CString TextOf(const CWnd& edit)
 {
@@ -48,13 +50,10 @@ void PrepareEdit(CChatRichEdit& edit, CWnd* parent, int id, const RECT& place, c
 
 const DialogResource CDialogRoomMsg::kTemplate(
     {IDD_ROOM_MSG, 480, 352, WS_POPUP, u"充值公告设置",
-     {{WC_STATIC, IDC_ROOM_MSG_RULE,
-       u"三段文字总和不得超过350个汉字或英文字符\r\n图片地址链接(只支持jpg和gif格式,暂时由自己提供,格式如"
-       u"http://127.0.0.1/pic/notice.jpg)",
-       18, 34, 444, 36},
-      {WC_EDIT, IDC_ROOM_MSG_LINK, u"", 18, 72, 444, 22, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL},
-      {WC_STATIC, IDC_ROOM_MSG_LABEL1, u"充值消息1(不能包含<或>等字符)", 18, 101, 300, 20},
-      {WC_BUTTON, IDC_ROOM_MSG_FACES1, u"", 440, 99, 22, 22, WS_VISIBLE | BS_OWNERDRAW},
+     {{WC_STATIC, IDC_ROOM_MSG_RULE, kRuleText, 18, 32, 444, 48},
+      {WC_EDIT, IDC_ROOM_MSG_LINK, u"", 18, 80, 444, 20, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL},
+      {WC_STATIC, IDC_ROOM_MSG_LABEL1, u"充值消息1(不能包含<或>等字符)", 18, 104, 300, 18},
+      {WC_BUTTON, IDC_ROOM_MSG_FACES1, u"", 440, 101, 22, 22, WS_VISIBLE | BS_OWNERDRAW},
       {WC_STATIC, IDC_ROOM_MSG_LABEL2, u"充值消息2(不能包含<或>等字符)", 18, 203, 300, 20},
       {WC_BUTTON, IDC_ROOM_MSG_FACES2, u"", 440, 201, 22, 22, WS_VISIBLE | BS_OWNERDRAW}}});
 
@@ -77,7 +76,6 @@ CDialogRoomMsg::~CDialogRoomMsg()
 void CDialogRoomMsg::DoDataExchange(CDataExchange* dx)
 {
     CDialogPopup::DoDataExchange(dx);
-    DDX_Control(dx, IDC_ROOM_MSG_RULE, m_rule);
     DDX_Control(dx, IDC_ROOM_MSG_LINK, m_link);
     DDX_Control(dx, IDC_ROOM_MSG_LABEL1, m_label1);
     DDX_Control(dx, IDC_ROOM_MSG_LABEL2, m_label2);
@@ -97,12 +95,11 @@ BOOL CDialogRoomMsg::OnInitDialog()
     PrepareEdit(m_second, this, IDC_ROOM_MSG_TEXT2,
                 CRect(client.left + kEditLeft, kSecondTop, client.left + kEditLeft + width, kSecondTop + kEditHeight),
                 m_strSecond);
-    for (CZWStatic* label : {&m_rule, &m_label1, &m_label2}) {
+    GetDlgItem(IDC_ROOM_MSG_RULE)->SetFont(&g_SkinManager.NormalFont);
+    for (CZWStatic* label : {&m_label1, &m_label2}) {
         label->SetBkColor(g_SkinManager.DialogColor);
         label->SetTextColor(g_SkinManager.ItemTextColor);
     }
-    m_rule.SetText(u"三段文字总和不得超过350个汉字或英文字符\r\n图片地址链接(只支持jpg和gif格式,暂时由自己提供,格式如"
-                   u"http://127.0.0.1/pic/notice.jpg)");
     m_label1.SetText(u"充值消息1(不能包含<或>等字符)");
     m_label2.SetText(u"充值消息2(不能包含<或>等字符)");
     m_hFacePicture = g_SkinManager.LoadBitmap(GetAppPath() + u"Skins\\CorvixClient\\Main\\greet_face.bmp", 0xFF00FF);

@@ -56,7 +56,7 @@ private:
     CString m_strFirst, m_strSecond, m_strLink;
     CChatRichEdit m_first, m_second;
     CZWEdit m_link;
-    CZWStatic m_rule, m_label1, m_label2;
+    CZWStatic m_label1, m_label2;
     CSkinButtonEx m_faces1, m_faces2;
     HBITMAP m_hFacePicture = nullptr;
     std::unique_ptr<CWnd> m_picker;

@@ -5,6 +5,7 @@
 #include "format_text.h"
 #include "user_rights.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 const char16_t kFlyScreenPriceText[] = u"飞屏喇叭:20,000点券/条，所有房间可见,限制20个字";
@@ -120,6 +121,15 @@ CString FlyScreenHornText(LONG roomId, const CString& nick, LONG ownId, const CS
 CString TempNoticeSignature(const CString& nick, LONG ownId)
 {
     return FormatText(u"    －－【%s】(%d)发布", nick.GetString(), static_cast<int>(ownId));
+}
+
+CString SignedTempNotice(const CString& text, const CString& signature)
+{
+    constexpr int kMaxUnits = (512 - 100) / 2;
+    int keep = std::max(0, std::min(text.GetLength(), kMaxUnits - signature.GetLength()));
+    if (keep > 0 && keep < text.GetLength() && (text.GetAt(keep - 1) & 0xFC00) == 0xD800)
+        --keep;
+    return text.Left(keep) + signature;
 }
 
 CString FilterTempNoticeFaces(const CString& text, DWORD role, const CCatalogueFiles& catalogue)

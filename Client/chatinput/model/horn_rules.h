@@ -62,6 +62,9 @@ CString FlyScreenHornText(LONG roomId, const CString& nick, LONG ownId, const CS
 
 // The signature that ends a temporary notice.
 CString TempNoticeSignature(const CString& nick, LONG ownId);
+// The notice with its signature, the notice cut (never inside a surrogate
+// pair) so that its chat record stays within the 512 bytes the room takes.
+CString SignedTempNotice(const CString& text, const CString& signature);
 // The crown emoticons (letter D) need a rank of list A, those of letters B
 // to G one of list B; the codes a sender may not use become "～".
 class CCatalogueFiles;

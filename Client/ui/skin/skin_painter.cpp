@@ -570,6 +570,7 @@ void ChatPictures(const QString& dir);
 void ChatViewPictures(const QString& dir);
 void ChatInputPictures(const QString& dir);
 void HornBarPictures(const QString& dir);
+void HornPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -594,5 +595,6 @@ int main(int argc, char** argv)
     ChatViewPictures(g_dir);
     ChatInputPictures(g_dir);
     HornBarPictures(g_dir);
+    HornPictures(g_dir);
     return 0;
 }

@@ -79,6 +79,7 @@ TEST_F(RoomHornDialogTest, AFailedHornKeepsTheDialogLive)
     Notice(22, refused.data(), static_cast<LONG>(refused.size()));
     EXPECT_EQ(room->GetHornDialog(), d);
     EXPECT_TRUE(d->GetDlgItem(IDC_HORN_SEND)->IsWindowEnabled());
+    EXPECT_FALSE(d->IsReplyTimerRunning()) << "the answer came: no failure line later";
     EXPECT_EQ(RowsShowing({"您的账户余额不足，请及时充值!"}), 1u);
 
     // The close box lets the room window delete it.

@@ -361,6 +361,15 @@ TEST_F(HornDialogs, ResultAndCloseBox)
     EXPECT_EQ(room.window.PrivateMessages(), (std::vector<UINT>{CDialogHorn::kClosedMessage}));
 }
 
+TEST_F(HornDialogs, EnterInTheEditSends)
+{
+    CDialogHorn& d = Open(1);
+    Type(d, u"回车发送");
+    uitest::Key(&d.Edit(), VK_RETURN);
+    ASSERT_EQ(room.horns.size(), 1u);
+    EXPECT_NE(room.horns[0].record.find(std::string(reinterpret_cast<const char*>(u"回车发送"), 8)), std::string::npos);
+}
+
 TEST_F(HornDialogs, FacePickedGoesToTheEndOfTheText)
 {
     CDialogHorn& d = Open(1, 0, u"你好");

@@ -125,6 +125,14 @@ TEST(HornRules, TextsOfEachKind)
     EXPECT_EQ(FlyScreenHornText(10001, u"tester", 7, u"hi", u"8", u"小王", u"09:30:05"),
               CString(u"10001房间tester(7)对小王(8)说：hi (09:30:05)"));
     EXPECT_EQ(TempNoticeSignature(u"tester", 7), CString(u"    －－【tester】(7)发布"));
+    // The room takes chat records of 512 bytes: the notice gives way to its signature.
+    const CString signature = TempNoticeSignature(u"tester", 7);
+    EXPECT_EQ(SignedTempNotice(u"公告", signature), CString(u"公告") + signature);
+    const CString signedLong = SignedTempNotice(CString(std::u16string(300, u'长')), signature);
+    EXPECT_EQ(signedLong.GetLength(), 206);
+    EXPECT_EQ(signedLong.Right(signature.GetLength()), signature);
+    const CString pair = CString(std::u16string(205 - signature.GetLength(), u'a')) + u"\U0001F600";
+    EXPECT_EQ(SignedTempNotice(pair, signature).GetLength(), 205) << "no half of a pair";
     EXPECT_EQ(ApplyWordFilter(u"bad words, badly", {u"bad", u"", u"words"}), CString(u"*** ***, ***ly"));
 }
 
@@ -209,7 +217,7 @@ TEST(HornRequests, Utf8IntoABoundedBuffer)
         {u"abc", 1, ""},
     };
     for (const Case& c : cases) {
-        char buffer[16];
+        char buffer[17]; // one past the largest size given, to see nothing is written there
         std::memset(buffer, 'z', sizeof buffer);
         EXPECT_EQ(WideToUtf8(buffer, c.size, c.text), 1);
         EXPECT_EQ(std::string(buffer), c.out) << c.size;
