@@ -5,7 +5,11 @@
 #include "chat_input_window_fixture.h"
 #include "chat_records.h"
 #include "chat_view.h"
+#include "dialog_auto_answer.h"
+#include "dialog_color.h"
+#include "dialog_quick_word.h"
 #include "face_picker_wnd.h"
+#include "next_modal.h"
 #include "ui_testing.h"
 
 #include <cstdlib>
@@ -33,6 +37,7 @@ protected:
             GTEST_SKIP() << "the picture is taken under a display server";
         ChatInputWindowTest::SetUp();
         g_GlobalData.LoadFaces();
+        g_GlobalData.PresetAutoAnswers = SavedReplies();
         g_GlobalData.CurrentUser = {};
         g_GlobalData.CurrentUser.userId = kViewer;
         g_GlobalData.OwnRoomUser = Member(kViewer, u"测试员", 0x200);
@@ -83,6 +88,33 @@ TEST_F(ChatInputPicture, PickerOverTheChatViewWithColouredLines)
     ASSERT_NE(picker->GetSafeHwnd(), nullptr) << "the picker keeps the focus";
     EXPECT_EQ(picker->GetHoveredIndex(), 14);
     EXPECT_TRUE(uitest::SaveScreenGrab(&host.window, std::string(OSTREL_TEST_OUTPUT_DIR) + "chat_input.png"));
+}
+
+// The small dialogs as they open, each saved once the display shows it.
+TEST_F(ChatInputPicture, SmallDialogs)
+{
+    auto save = [](CDialog& dialog, const char* name) {
+        uitest::PumpFor(600);
+        EXPECT_TRUE(uitest::SaveScreenGrab(&dialog, std::string(OSTREL_TEST_OUTPUT_DIR) + name));
+        dialog.EndDialog(IDCANCEL);
+    };
+    g_GlobalData.AutoAnswerStatus = 2;
+    uitest::NextModal<CDialogAutoAnswer> answer([&](CDialogAutoAnswer& d) { save(d, "chat_auto_answer.png"); });
+    RunAutoAnswerDialog(nullptr);
+    g_GlobalData.AutoAnswerStatus = 0;
+
+    g_GlobalData.QuickWords = CUserSettings::BuiltInQuickWords();
+    uitest::NextModal<CDialogQuickWord> words([&](CDialogQuickWord& d) {
+        d.List().SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+        save(d, "chat_quick_words.png");
+    });
+    CDialogQuickWord quick;
+    quick.DoModal();
+
+    uitest::NextModal<CDialogColor> colour([&](CDialogColor& d) { save(d, "chat_colour.png"); });
+    CDialogColor theme;
+    theme.DoModal();
+    EXPECT_TRUE(answer.Ran() && words.Ran() && colour.Ran());
 }
 
 } // namespace

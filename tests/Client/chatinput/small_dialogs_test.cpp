@@ -16,10 +16,6 @@
 
 namespace {
 
-const std::vector<CString> kReplies = {u"外出就餐，稍后联系您", u"您好，我现在有事不在，一会儿再和您联系",
-                                       u"我去后山和黑山老妖商量吃唐僧的事，有事回来再说", u"工作中，请勿打扰",
-                                       u"我正在开会，一会联系您", u"我去吃饭了，一会儿再联系"};
-
 class SmallDialogs : public ChatInputWindowTest {
 protected:
     void SetUp() override
@@ -28,7 +24,7 @@ protected:
         // A file of this process's own: the test programs run side by side.
         m_file = CString(FormatText(u"chatinput_test_%d.ini", static_cast<int>(getpid())));
         g_GlobalData.SwitchSettingsFile(m_file);
-        g_GlobalData.PresetAutoAnswers = kReplies;
+        g_GlobalData.PresetAutoAnswers = SavedReplies();
     }
     void TearDown() override
     {
@@ -98,11 +94,11 @@ TEST_F(SmallDialogs, AutoAnswerQuickSettingPutsASavedReplyIntoTheEdit)
     uitest::NextModal<CDialogAutoAnswer> next([&](CDialogAutoAnswer& dialog) {
         uitest::Click(dialog.GetDlgItem(IDC_AUTO_ANSWER_SAVED), CPoint(10, 8));
         uitest::Pump();
-        EXPECT_EQ(TextOf(dialog.Edit()), kReplies[3]);
+        EXPECT_EQ(TextOf(dialog.Edit()), SavedReplies()[3]);
         uitest::Click(dialog.GetDlgItem(IDOK), CPoint(10, 8));
     });
     RunAutoAnswerDialog(nullptr);
-    EXPECT_EQ(offered, kReplies);
+    EXPECT_EQ(offered, SavedReplies());
     EXPECT_EQ(g_GlobalData.AutoAnswerStatus, 4);
 }
 
