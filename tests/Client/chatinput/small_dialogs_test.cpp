@@ -8,11 +8,14 @@
 #include "dialog_quick_word.h"
 #include "fake_web_view.h"
 #include "format_text.h"
+#include "main_tray_host.h"
 #include "my_tool_tip_ctrl.h"
+#include "tray_tip_wnd.h"
 #include "next_modal.h"
 #include "ui_testing.h"
 
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -291,11 +294,16 @@ TEST_F(ListEdit, TheNumberColumnIsNotEdited)
     EXPECT_EQ(list.EditedRow(), -1);
 }
 
-// A main window that counts the skin reloads the colour dialog asks of it.
-class ThemeMainWindow : public uitest::RecordingWnd, public ISkinReloadHost {
+// A main window that counts the skin reloads the colour dialog asks of it
+// and has the tip popup the dialog points at its strip with.
+class ThemeMainWindow : public uitest::RecordingWnd, public ISkinReloadHost, public IMainTrayHost {
 public:
+    ThemeMainWindow() { tip.Create(); }
     void ReloadSkin() override { ++reloads; }
+    CZWTrayIcon* GetTrayIcon() override { return nullptr; }
+    CTrayTipWnd* GetTrayTip() override { return &tip; }
     int reloads = 0;
+    CTrayTipWnd tip;
 };
 
 class ColourDialog : public ChatInputWindowTest {
@@ -313,10 +321,19 @@ protected:
 TEST_F(ColourDialog, HueAndVividnessTintTheSkinAtOnce)
 {
     app.m_pMainWnd = &main;
+    const int tips = std::exchange(g_GlobalData.PopTipMsg, 1);
     g_SkinManager.SetThemeColor(CSkinManager::HslToColor(30, 200, 135));
     const BYTE hue = g_SkinManager.m_byHue, saturation = g_SkinManager.m_bySaturation;
     COLORREF left = 0;
     uitest::NextModal<CDialogColor> next([&](CDialogColor& dialog) {
+        uitest::Pump();
+        EXPECT_TRUE(main.tip.IsWindowVisible()) << "the tip points at the strip";
+        EXPECT_EQ(main.tip.GetBody(), CString(u"请点这里选择您喜欢的颜色"));
+        CRect strip, tip;
+        dialog.HueStrip().GetWindowRect(&strip);
+        main.tip.GetWindowRect(&tip);
+        EXPECT_EQ(tip.left, strip.left + strip.Width() / 3);
+        EXPECT_EQ(tip.top, strip.top + strip.Height() / 2);
         EXPECT_EQ(dialog.HueStrip().GetHue(), hue);
         EXPECT_EQ(dialog.Slider().GetPos(), saturation);
         EXPECT_EQ(dialog.ValueText().m_strText, CString(FormatText(u"%d", saturation)));
@@ -343,6 +360,8 @@ TEST_F(ColourDialog, HueAndVividnessTintTheSkinAtOnce)
     dialog.DoModal();
     EXPECT_TRUE(next.Ran());
     EXPECT_EQ(left, g_SkinManager.ThemeColor);
+    EXPECT_FALSE(main.tip.IsWindowVisible()) << "the tip goes with the dialog";
+    g_GlobalData.PopTipMsg = tips;
 }
 
 TEST_F(ColourDialog, WithoutAMainWindowNothingChanges)
