@@ -6,6 +6,8 @@
 #include "popup_layout.h"
 #include "skin_manager.h"
 
+#include <cstring>
+
 namespace {
 
 AutoReplyState CurrentState()
@@ -49,6 +51,12 @@ BOOL CDialogAutoAnswer::OnInitDialog()
     m_edit.LimitText(kMaxLength);
     m_edit.SetBackgroundColor(FALSE, g_SkinManager.ListBackColor);
     m_edit.SetFont(&g_SkinManager.NormalFont);
+    CHARFORMAT2 look;
+    look.dwMask = CFM_COLOR | CFM_FACE | CFM_SIZE;
+    look.crTextColor = g_SkinManager.EditTextColor;
+    std::memcpy(look.szFaceName, u"宋体", sizeof(u"宋体"));
+    look.yHeight = m_edit.PixelsToTwips(12);
+    m_edit.SetDefaultCharFormat(look);
     m_edit.SetWindowText(m_strText);
     LayoutControls();
     GotoDlgCtrl(&m_edit);

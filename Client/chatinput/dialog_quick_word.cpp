@@ -53,7 +53,7 @@ BOOL CDialogQuickWord::OnInitDialog()
         tip.text.SetText(tip.words);
     }
     m_list.m_nRowHeight = 21;
-    m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+    m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                   CRect(0, 0, kListWidth, kListBottom - kListTop), this, IDC_QUICK_WORD_LIST);
     m_list.AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     m_list.InsertColumn(0, u"列", LVCFMT_LEFT, CListEditCtrl::kFixedLeft);

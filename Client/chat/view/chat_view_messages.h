@@ -5,7 +5,6 @@
 #include "chat_input_messages.h"
 #include "winmsg.h"
 
-constexpr UINT WM_ADD_CHAT_RECORD = WM_USER + 406;       // to the room window: lParam a ChatMsgRecord
 constexpr UINT WM_AWARD_WND_CLOSED = WM_USER + 532;      // posted by the award window
 constexpr UINT WM_PRIVATE_MIC_NOTICE = WM_USER + 1001;   // chat records, arrivals (1), departures (2)
 constexpr UINT WM_BROADCAST_LINE = WM_USER + 1005;       // a gift broadcast line
@@ -21,3 +20,7 @@ constexpr UINT ID_CHAT_AUTO_SCROLL = 2309, ID_CHAT_NOTIFY_ROOM = 2310, ID_CHAT_N
 // The pane's mouse report and the two hooks of control 3999.
 constexpr UINT HTML_PANE_MOUSE = 1803;
 constexpr UINT IDC_CHAT_HOOKED = 3999;
+
+// To the room window from its panels and popups: lParam a ChatMsgRecord for
+// the room's chat, read during the call.
+constexpr UINT WM_ADD_CHAT_RECORD = WM_USER + 406;

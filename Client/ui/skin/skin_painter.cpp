@@ -171,7 +171,23 @@ void Controls()
 {
     Save("dlg_btn.bmp", ButtonFace(60, 24, QColor(0xD9, 0xEA, 0xFA), QColor(0x7F, 0xAE, 0xDD)));
     Save("btns_default.bmp", ButtonFace(60, 24, QColor(0xF2, 0xF2, 0xF2), QColor(0xB5, 0xB5, 0xB5)));
-    Save("face_tab.bmp", ButtonFace(45, 20, QColor(0xEA, 0xF3, 0xFC), QColor(0x9C, 0xC4, 0xE6)));
+    // The emoticon picker's category tabs: square, so no key colour shows
+    // where its buttons copy the picture as it is.
+    Save("face_tab.bmp", States(45, 20, 4, [](QPainter& p, QRect r, int state) {
+             const QColor top = state == 2 ? QColor(0xFF, 0xFF, 0xFF) : state == 1 ? QColor(0xF7, 0xFB, 0xFF)
+                                                                                   : QColor(0xF0, 0xF6, 0xFC);
+             const QColor bottom = state == 2 ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xDD, 0xEA, 0xF7);
+             QLinearGradient g(r.topLeft(), r.bottomLeft());
+             g.setColorAt(0, top);
+             g.setColorAt(1, bottom);
+             p.fillRect(r, g);
+             p.setPen(state == 3 ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x8C, 0xB6, 0xC4));
+             p.drawLine(r.topLeft(), r.topRight());
+             p.drawLine(r.topLeft(), r.bottomLeft());
+             p.drawLine(r.topRight(), r.bottomRight());
+             if (state != 2) // the pressed tab opens onto the grid
+                 p.drawLine(r.bottomLeft(), r.bottomRight());
+         }));
     Save("main_user_btn.bmp", ButtonFace(48, 22, QColor(0xE4, 0xF0, 0xFB), QColor(0x8D, 0xB6, 0xE0)));
     Save("listctrl_head_bk.bmp", Band(4, 24, QColor(0xFB, 0xFD, 0xFF), QColor(0xE2, 0xEC, 0xF6)));
     QImage splitter = Make(2, 24, QColor(0xC4, 0xD5, 0xE6));

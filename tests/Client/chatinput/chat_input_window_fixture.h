@@ -23,6 +23,13 @@ inline std::string RectText(const RECT& r)
            std::to_string(r.bottom);
 }
 
+// The six saved automatic answers the client starts with.
+inline std::vector<CString> SavedReplies()
+{
+    return {u"外出就餐，稍后联系您", u"您好，我现在有事不在，一会儿再和您联系", u"我去后山和黑山老妖商量吃唐僧的事，有事回来再说",
+            u"工作中，请勿打扰", u"我正在开会，一会联系您", u"我去吃饭了，一会儿再联系"};
+}
+
 class ChatInputWindowTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -232,6 +232,26 @@ TEST_F(FacePicker, CategoryButtonsSwitchAndTheChoiceIsRemembered)
     EXPECT_EQ(picker->CategoryButton(2)->GetState(), 1);
 }
 
+TEST_F(FacePicker, LosingTheFocusClosesItOnlyWithThePointerOutside)
+{
+    auto picker = Open({23});
+    uitest::MouseMove(picker.get(), Cell(1, 0));
+    uitest::Pump();
+    CRect preview;
+    picker->Preview().GetWindowRect(&preview);
+    EXPECT_GT(preview.Width(), 0);
+    picker->SendMessage(WM_KILLFOCUS); // the pointer is still over the grid
+    EXPECT_NE(picker->GetSafeHwnd(), nullptr);
+    picker->Preview().GetWindowRect(&preview);
+    EXPECT_EQ(preview.Width(), 0) << "only the preview goes";
+
+    uitest::MouseMove(&room, CPoint(5, 5)); // the pointer leaves for the room
+    picker->SendMessage(WM_KILLFOCUS);
+    uitest::Pump();
+    EXPECT_EQ(picker->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(receiver.picks.empty());
+}
+
 TEST_F(FacePicker, AnEmptyCatalogueGivesAnEmptyPicker)
 {
     auto picker = Open({});

@@ -8,17 +8,16 @@
 #include "dialog_quick_word.h"
 #include "fake_web_view.h"
 #include "format_text.h"
+#include "main_tray_host.h"
 #include "my_tool_tip_ctrl.h"
+#include "tray_tip_wnd.h"
 #include "next_modal.h"
 #include "ui_testing.h"
 
 #include <unistd.h>
+#include <utility>
 
 namespace {
-
-const std::vector<CString> kReplies = {u"外出就餐，稍后联系您", u"您好，我现在有事不在，一会儿再和您联系",
-                                       u"我去后山和黑山老妖商量吃唐僧的事，有事回来再说", u"工作中，请勿打扰",
-                                       u"我正在开会，一会联系您", u"我去吃饭了，一会儿再联系"};
 
 class SmallDialogs : public ChatInputWindowTest {
 protected:
@@ -28,7 +27,7 @@ protected:
         // A file of this process's own: the test programs run side by side.
         m_file = CString(FormatText(u"chatinput_test_%d.ini", static_cast<int>(getpid())));
         g_GlobalData.SwitchSettingsFile(m_file);
-        g_GlobalData.PresetAutoAnswers = kReplies;
+        g_GlobalData.PresetAutoAnswers = SavedReplies();
     }
     void TearDown() override
     {
@@ -98,11 +97,11 @@ TEST_F(SmallDialogs, AutoAnswerQuickSettingPutsASavedReplyIntoTheEdit)
     uitest::NextModal<CDialogAutoAnswer> next([&](CDialogAutoAnswer& dialog) {
         uitest::Click(dialog.GetDlgItem(IDC_AUTO_ANSWER_SAVED), CPoint(10, 8));
         uitest::Pump();
-        EXPECT_EQ(TextOf(dialog.Edit()), kReplies[3]);
+        EXPECT_EQ(TextOf(dialog.Edit()), SavedReplies()[3]);
         uitest::Click(dialog.GetDlgItem(IDOK), CPoint(10, 8));
     });
     RunAutoAnswerDialog(nullptr);
-    EXPECT_EQ(offered, kReplies);
+    EXPECT_EQ(offered, SavedReplies());
     EXPECT_EQ(g_GlobalData.AutoAnswerStatus, 4);
 }
 
@@ -295,11 +294,16 @@ TEST_F(ListEdit, TheNumberColumnIsNotEdited)
     EXPECT_EQ(list.EditedRow(), -1);
 }
 
-// A main window that counts the skin reloads the colour dialog asks of it.
-class ThemeMainWindow : public uitest::RecordingWnd, public ISkinReloadHost {
+// A main window that counts the skin reloads the colour dialog asks of it
+// and has the tip popup the dialog points at its strip with.
+class ThemeMainWindow : public uitest::RecordingWnd, public ISkinReloadHost, public IMainTrayHost {
 public:
+    ThemeMainWindow() { tip.Create(); }
     void ReloadSkin() override { ++reloads; }
+    CZWTrayIcon* GetTrayIcon() override { return nullptr; }
+    CTrayTipWnd* GetTrayTip() override { return &tip; }
     int reloads = 0;
+    CTrayTipWnd tip;
 };
 
 class ColourDialog : public ChatInputWindowTest {
@@ -317,10 +321,19 @@ protected:
 TEST_F(ColourDialog, HueAndVividnessTintTheSkinAtOnce)
 {
     app.m_pMainWnd = &main;
+    const int tips = std::exchange(g_GlobalData.PopTipMsg, 1);
     g_SkinManager.SetThemeColor(CSkinManager::HslToColor(30, 200, 135));
     const BYTE hue = g_SkinManager.m_byHue, saturation = g_SkinManager.m_bySaturation;
     COLORREF left = 0;
     uitest::NextModal<CDialogColor> next([&](CDialogColor& dialog) {
+        uitest::Pump();
+        EXPECT_TRUE(main.tip.IsWindowVisible()) << "the tip points at the strip";
+        EXPECT_EQ(main.tip.GetBody(), CString(u"请点这里选择您喜欢的颜色"));
+        CRect strip, tip;
+        dialog.HueStrip().GetWindowRect(&strip);
+        main.tip.GetWindowRect(&tip);
+        EXPECT_EQ(tip.left, strip.left + strip.Width() / 3);
+        EXPECT_EQ(tip.top, strip.top + strip.Height() / 2);
         EXPECT_EQ(dialog.HueStrip().GetHue(), hue);
         EXPECT_EQ(dialog.Slider().GetPos(), saturation);
         EXPECT_EQ(dialog.ValueText().m_strText, CString(FormatText(u"%d", saturation)));
@@ -347,6 +360,8 @@ TEST_F(ColourDialog, HueAndVividnessTintTheSkinAtOnce)
     dialog.DoModal();
     EXPECT_TRUE(next.Ran());
     EXPECT_EQ(left, g_SkinManager.ThemeColor);
+    EXPECT_FALSE(main.tip.IsWindowVisible()) << "the tip goes with the dialog";
+    g_GlobalData.PopTipMsg = tips;
 }
 
 TEST_F(ColourDialog, WithoutAMainWindowNothingChanges)
