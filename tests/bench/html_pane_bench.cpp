@@ -8,6 +8,7 @@
 #include "cwinapp.h"
 #include "html_display_wnd.h"
 #include "paths.h"
+#include "process_memory.h"
 #include "richedit.h"
 #include "ui_testing.h"
 #include "web_engine_setup.h"
@@ -18,10 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -39,51 +36,6 @@ double ThreadCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
-}
-
-long RssKb(int pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
-// The engine's processes: every descendant of this one.
-long EngineRssKb()
-{
-    std::map<int, int> parentOf;
-    if (DIR* d = opendir("/proc")) {
-        while (dirent* e = readdir(d)) {
-            const int pid = std::atoi(e->d_name);
-            if (pid <= 0)
-                continue;
-            std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-            std::string stat;
-            std::getline(in, stat);
-            const size_t close = stat.rfind(')');
-            if (close == std::string::npos)
-                continue;
-            std::istringstream rest(stat.substr(close + 2));
-            char state;
-            int ppid = 0;
-            rest >> state >> ppid;
-            parentOf[pid] = ppid;
-        }
-        closedir(d);
-    }
-    long total = 0;
-    const int self = getpid();
-    for (const auto& [pid, ppid] : parentOf) {
-        int up = ppid;
-        while (up > 1 && up != self)
-            up = parentOf.count(up) ? parentOf[up] : 0;
-        if (up == self)
-            total += RssKb(pid);
-    }
-    return total;
 }
 
 std::u16string Line(int seq)
@@ -176,8 +128,8 @@ Figures Run(bool pane, int seconds)
     window.onCheck = [&] {
         if (!sampled && std::chrono::steady_clock::now() - start >= std::chrono::seconds(10)) {
             sampled = true;
-            f.rss10 = RssKb(getpid());
-            f.engine10 = pane ? EngineRssKb() : 0;
+            f.rss10 = bench::RssKb(getpid());
+            f.engine10 = pane ? bench::DescendantsRssKb() : 0;
         }
         return (done && window.delivered == total && (!pane || !window.m_pane.HasStepsUnderWay())) ||
                std::chrono::steady_clock::now() - start > std::chrono::seconds(seconds + 30);
@@ -188,8 +140,8 @@ Figures Run(bool pane, int seconds)
     f.busy = (ThreadCpuSeconds() - cpuStart) / wall;
     worker.join();
     f.delivered = window.delivered;
-    f.rssEnd = RssKb(getpid());
-    f.engineEnd = pane ? EngineRssKb() : 0;
+    f.rssEnd = bench::RssKb(getpid());
+    f.engineEnd = pane ? bench::DescendantsRssKb() : 0;
     if (pane) {
         bool answered = false;
         std::u16string last;

@@ -4,9 +4,15 @@
 #include "html_messages.h"
 #include "web_links.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT WM_HTML_PANE_FLUSH = WM_USER + 5100; // internal: the turn's steps go out
+// Lines waiting for a page slower than they come: no line is less than this
+// high, and at least this many are kept.
+constexpr int kMinLinePixels = 5;
+constexpr size_t kMinKeptLines = 1000;
 
 } // namespace
 
@@ -155,12 +161,48 @@ LRESULT CHtmlDisplayWnd::ResetDocument(WPARAM, LPARAM)
 
 void CHtmlDisplayWnd::Queue(web::PaneStep step, Answer answer)
 {
+    const bool line = step.kind == web::PaneStep::Kind::Append;
     m_steps.push_back(std::move(step));
     m_answers.push_back(std::move(answer));
+    if (line) {
+        ++m_nQueuedLines;
+        DropLinesPastView();
+    }
     if (!m_bFlushPosted && !m_bBatchUnderWay && m_hWnd) {
         m_bFlushPosted = true;
         PostMessage(WM_HTML_PANE_FLUSH, 0, 0);
     }
+}
+
+// A page slower than its lines would have them wait without end. Past twice
+// as many lines as the pane could ever show below its size limit, the oldest
+// waiting ones give way to one emptying of the body: what the page's own
+// emptying would have left it showing stays the same.
+void CHtmlDisplayWnd::DropLinesPastView()
+{
+    const size_t keep = std::max(kMinKeptLines, static_cast<size_t>(std::max(m_nSizeLimit, 0) / kMinLinePixels));
+    if (m_nQueuedLines <= 2 * keep)
+        return;
+    size_t drop = m_nQueuedLines - keep;
+    m_nQueuedLines = keep;
+    std::vector<web::PaneStep> steps;
+    std::vector<Answer> answers;
+    for (size_t i = 0; i < m_steps.size(); ++i) {
+        if (drop && m_steps[i].kind == web::PaneStep::Kind::Append) {
+            if (--drop == 0) {
+                steps.push_back(web::PaneStep::Clear());
+                answers.push_back([this](const web::StepAnswer& a) {
+                    if (a.cleared)
+                        PostCleared();
+                });
+            }
+            continue;
+        }
+        steps.push_back(std::move(m_steps[i]));
+        answers.push_back(std::move(m_answers[i]));
+    }
+    m_steps.swap(steps);
+    m_answers.swap(answers);
 }
 
 LRESULT CHtmlDisplayWnd::OnFlush(WPARAM, LPARAM)
@@ -178,6 +220,7 @@ void CHtmlDisplayWnd::SendBatch()
     std::vector<Answer> answers;
     steps.swap(m_steps);
     answers.swap(m_answers);
+    m_nQueuedLines = 0;
     m_bBatchUnderWay = true;
     std::shared_ptr<bool> alive = m_alive;
     m_view->RunSteps(steps, [this, alive, answers = std::move(answers)](const std::vector<web::StepAnswer>& results) {
@@ -209,6 +252,7 @@ void CHtmlDisplayWnd::OnDestroy()
     m_view.reset();
     m_steps.clear();
     m_answers.clear();
+    m_nQueuedLines = 0;
     m_bBatchUnderWay = m_bFlushPosted = false;
     CWnd::OnDestroy();
 }

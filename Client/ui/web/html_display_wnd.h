@@ -84,6 +84,7 @@ private:
     // Steps wait for the end of the UI loop's turn and go as one script; one
     // batch is under way at a time.
     void Queue(web::PaneStep step, Answer answer = {});
+    void DropLinesPastView();
     void SendBatch();
     void PostCleared();
     void ShowMenu(bool selection);
@@ -108,6 +109,7 @@ private:
     AdPhraseList m_phrases;
     std::vector<web::PaneStep> m_steps;
     std::vector<Answer> m_answers;
+    size_t m_nQueuedLines = 0; // the Append steps among m_steps
     bool m_bFlushPosted = false;
     bool m_bBatchUnderWay = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -153,6 +153,46 @@ TEST_F(HtmlPaneTest, ClearsOfOneBatchAreReportedInOrder)
     EXPECT_EQ(view->body, u"<p>x</p>");
 }
 
+// A page that falls behind: the lines wait while a batch is under way.
+TEST_F(HtmlPaneTest, LinesWaitingForASlowPageAreBoundedAndTheNewestShown)
+{
+    pane.m_nSizeLimit = 1000; // keeps 1000 lines, the least it keeps
+    pane.AppendHtml(u"<html><body>", 1);
+    uitest::Pump(); // the document's write is under way until the page loads
+    auto line = [](int n) {
+        const std::string digits = std::to_string(n);
+        return u"<p>" + std::u16string(digits.begin(), digits.end()) + u"</p>";
+    };
+    constexpr int kLines = 3000;
+    for (int n = 1; n <= kLines; ++n) {
+        pane.AppendHtml(line(n).c_str(), 0);
+        if (n == 500)
+            pane.CallScript(u"ChangeState", u"1");
+    }
+    Load();
+    ASSERT_EQ(view->batches.size(), 2u);
+    const std::vector<PaneStep>& waited = view->batches[1];
+    EXPECT_LE(waited.size(), 2002u) << "at most twice the kept lines, a call and one emptying";
+    std::vector<Kind> head;
+    for (size_t i = 0; i < 2 && i < waited.size(); ++i)
+        head.push_back(waited[i].kind);
+    EXPECT_EQ(head, (std::vector<Kind>{Kind::Call, Kind::Clear})) << "the call stays, the oldest lines become one emptying";
+    ASSERT_GT(waited.size(), 2u);
+    EXPECT_EQ(waited[2].text, line(1002));
+    EXPECT_EQ(waited.back().text, line(kLines));
+    EXPECT_EQ(view->functionCalls, std::vector<std::u16string>{u"ChangeState(1)"});
+    EXPECT_NE(view->body.find(line(kLines)), std::u16string::npos);
+    EXPECT_FALSE(Cleared().empty()) << "the owner hears of the emptying";
+
+    // A page that keeps up loses nothing.
+    const size_t before = view->batches.size();
+    for (int n = 1; n <= 3; ++n)
+        pane.AppendHtml(line(n).c_str(), 0);
+    uitest::Pump();
+    ASSERT_EQ(view->batches.size(), before + 1);
+    EXPECT_EQ(view->batches.back().size(), 3u);
+}
+
 TEST_F(HtmlPaneTest, QuietClearsTellNobodyAndClearsWaitForReady)
 {
     pane.ClearContent(FALSE); // not ready: nothing happens
