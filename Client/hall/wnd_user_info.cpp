@@ -126,13 +126,12 @@ int CWndUserInfo::OnCreate(LPCREATESTRUCT)
         Buttons(i)->Create(u"", style, CRect(0, 0, 22, 20), this, kButtons[i].id);
         Buttons(i)->SetToolTipText(kButtons[i].tip);
     }
-    m_card.SetOwner(this);
-    m_card.SetFont(font);
-    m_card.SetValue(3, 200);
-    m_card.SetValue(2, 500);
-    m_card.SetAnchorRect(CRect(5, 8, 5, 5));
-    m_card.SetLevel(260, 150);
-    m_card.Create();
+    m_card.SetButtonFont(font);
+    m_card.SetDelay(3, 200);
+    m_card.SetDelay(2, 500);
+    m_card.SetMargins(CRect(5, 8, 5, 5));
+    m_card.SetCardSize(260, 150);
+    m_card.Create(this);
     ShowUser(u"", 0);
     LoadSkin(FALSE);
     ApplyTexts();
@@ -160,7 +159,7 @@ void CWndUserInfo::LoadSkin(BOOL repaint)
     m_beans.SetTextColor(g_SkinManager.StaticTextColor);
     for (int i = 0; i < 5; ++i)
         Buttons(i)->SetBitmap(g_SkinManager.LoadBitmap(folder + kButtons[i].picture, kSkinKey), kSkinKey, 4);
-    m_card.SetBkColor(g_SkinManager.DialogColor);
+    m_card.SetBackgroundColor(g_SkinManager.DialogColor);
     m_card.SetTextColor(g_SkinManager.StaticTextColor);
     if (repaint && m_hWnd)
         Invalidate(FALSE);
@@ -172,7 +171,7 @@ void CWndUserInfo::ApplyTexts()
     m_registerLink.SetText(g_LanguageTable.GetString(u"STRINGS", u"IDS_BUTTON_REGISTER"));
     const int mode = IsGuest() ? 1 : 0;
     ShowUser(m_strUserName, mode);
-    m_card.RefreshTexts();
+    m_card.UpdateButtons();
 }
 
 void CWndUserInfo::LoadAvatar(const CString& relative)
@@ -536,8 +535,8 @@ void CWndUserInfo::OnGoLive()
 
 BOOL CWndUserInfo::PreTranslateMessage(MSG* msg)
 {
-    if (m_card.GetSafeHwnd() && m_card.RelayMessage(msg))
-        return TRUE;
+    if (m_card.GetSafeHwnd())
+        m_card.RelayEvent(msg);
     return CZWStatic::PreTranslateMessage(msg);
 }
 
