@@ -5,9 +5,11 @@
 #include "crash_report.h"
 #include "dialog_icon_explain.h"
 #include "cwinapp.h"
+#include "dialog_icon_explain.h"
 #include "main_frame_dlg.h"
 #include "textconv.h"
 #include "winuser.h"
+#include "wnd_user_bar.h"
 
 #include <csignal>
 
@@ -41,6 +43,17 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
             commandLine += u" ";
         commandLine += CString(Utf8ToWide(argv[i]));
     }
+    // The user bars' icon legend is one of the main window's web popups.
+    CWndUserBar::s_makeIconLegend = [](CWnd* bar) -> CWnd* {
+        auto* legend = new CDialogIconExplain(bar);
+        legend->SetOwner(bar);
+        legend->SetTitleText(u"图标说明");
+        if (!legend->Create(IDD_ICON_EXPLAIN, bar)) {
+            delete legend;
+            return nullptr;
+        }
+        return legend;
+    };
     CClientApp app([] { return std::unique_ptr<IClientMainFrame>(new CMainFrameDlg()); });
     app.SetCommandLine(commandLine);
     if (!app.InitInstance())

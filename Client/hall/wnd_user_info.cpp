@@ -126,11 +126,12 @@ int CWndUserInfo::OnCreate(LPCREATESTRUCT)
         Buttons(i)->Create(u"", style, CRect(0, 0, 22, 20), this, kButtons[i].id);
         Buttons(i)->SetToolTipText(kButtons[i].tip);
     }
-    m_card.Create(this);
+    m_card.SetButtonFont(font);
     m_card.SetDelay(3, 200);
     m_card.SetDelay(2, 500);
     m_card.SetMargins(CRect(5, 8, 5, 5));
     m_card.SetCardSize(260, 150);
+    m_card.Create(this);
     ShowUser(u"", 0);
     LoadSkin(FALSE);
     ApplyTexts();
@@ -170,6 +171,7 @@ void CWndUserInfo::ApplyTexts()
     m_registerLink.SetText(g_LanguageTable.GetString(u"STRINGS", u"IDS_BUTTON_REGISTER"));
     const int mode = IsGuest() ? 1 : 0;
     ShowUser(m_strUserName, mode);
+    m_card.UpdateButtons();
 }
 
 void CWndUserInfo::LoadAvatar(const CString& relative)

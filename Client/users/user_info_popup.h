@@ -27,6 +27,10 @@ public:
     void SetBackgroundColor(COLORREF colour) { m_crBack = colour; }
     void SetButtonsHidden(BOOL hidden) { m_bButtonsHidden = hidden; }
     void SetEvents(const IUserEventLookup* events) { m_pEvents = events; }
+    // The two buttons (user centre, account) are the main window's; the
+    // room lists hide them. Their font is taken before Create.
+    void SetButtonFont(CFont* font) { m_pButtonFont = font; }
+    void UpdateButtons() {}
 
     void SetAvatar(const CString& path) { m_strAvatar = path; }
     void SetNickname(const CString& name) { m_strNickname = name; }
@@ -68,6 +72,7 @@ private:
     CWnd* m_pOwner = nullptr;
     COLORREF m_crBack = 0xE1FFFF, m_crText = 0;
     BOOL m_bButtonsHidden = FALSE;
+    CFont* m_pButtonFont = nullptr;
     const IUserEventLookup* m_pEvents = nullptr;
     UserCardTag m_tag;
     DWORD m_role = 0;

@@ -175,15 +175,17 @@ void CUserListView::SyncRows()
 {
     if (!GetSafeHwnd())
         return;
-    const LONG selected = SelectedUserId() ? SelectedUserId() : m_selectedId;
+    // The selection belongs to a user, not to a row number: it follows him,
+    // and goes when he does.
+    const LONG selected = m_selectedId;
     m_syncing = true;
     SetItemCountEx(RowCount());
-    if (selected) {
-        const int row = Rows().RowOf(selected);
-        if (row >= 0) {
-            SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            m_nCardRow = row;
-        }
+    const int row = selected ? Rows().RowOf(selected) : -1;
+    if (row >= 0) {
+        SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_nCardRow = row;
+    } else if (GetSelectedCount() > 0) {
+        SetItemState(-1, 0, LVIS_SELECTED);
     }
     m_syncing = false;
     m_nTipRow = m_nTipColumn = -1;

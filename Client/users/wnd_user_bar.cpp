@@ -1,6 +1,7 @@
 #include "wnd_user_bar.h"
 
 #include "dc_scopes.h"
+#include "dialog_mass_gift_standin.h"
 #include "global_data.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -14,10 +15,11 @@ BEGIN_MESSAGE_MAP(CWndUserBar, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_USER + 529, OnBarLayout)
 END_MESSAGE_MAP()
 
 std::function<void(CWnd*)> CWndUserBar::s_openMassGift;
-std::function<void(CWnd*)> CWndUserBar::s_openIconLegend;
+std::function<CWnd*(CWnd*)> CWndUserBar::s_makeIconLegend;
 
 namespace {
 
@@ -110,8 +112,53 @@ int CWndUserBar::OnCreate(LPCREATESTRUCT cs)
     return 0;
 }
 
+void CWndUserBar::OpenMassGift()
+{
+    // A guest never sends gifts to a crowd.
+    if (CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)))
+        return;
+    if (s_openMassGift) {
+        s_openMassGift(this);
+        return;
+    }
+    std::vector<RoomUserRecord> users;
+    for (const RoomUserRecord& user : Users())
+        if (!CUserRights::IsInvisible(user.roleWord))
+            users.push_back(user);
+    CDialogMassGiftStandIn dialog(this, std::move(users));
+    dialog.DoModal();
+}
+
+void CWndUserBar::ShowIconLegend()
+{
+    if (!m_pLegend && s_makeIconLegend)
+        m_pLegend = s_makeIconLegend(this);
+    if (m_pLegend && m_pLegend->GetSafeHwnd()) {
+        m_pLegend->CenterWindow();
+        m_pLegend->ShowWindow(SW_SHOW);
+    }
+}
+
+void CWndUserBar::CloseIconLegend()
+{
+    if (!m_pLegend)
+        return;
+    if (m_pLegend->GetSafeHwnd())
+        m_pLegend->DestroyWindow();
+    delete m_pLegend;
+    m_pLegend = nullptr;
+}
+
+// The legend asks to go when the user closes it.
+LRESULT CWndUserBar::OnBarLayout(WPARAM, LPARAM)
+{
+    CloseIconLegend();
+    return 0;
+}
+
 void CWndUserBar::OnDestroy()
 {
+    CloseIconLegend();
     if (m_model)
         for (auto& list : m_lists)
             if (list)
@@ -451,14 +498,8 @@ BOOL CWndUserBar::OnCommand(WPARAM wParam, LPARAM lParam)
     case kMicTab: SelectTab(UserTab::Mic); return TRUE;
     case kSearchButton: ToggleSearch(); return TRUE;
     case kFindMyself: FindMyself(); return TRUE;
-    case kMassGift:
-        if (!CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)) && s_openMassGift)
-            s_openMassGift(this);
-        return TRUE;
-    case kIconLegend:
-        if (s_openIconLegend)
-            s_openIconLegend(this);
-        return TRUE;
+    case kMassGift: OpenMassGift(); return TRUE;
+    case kIconLegend: ShowIconLegend(); return TRUE;
     default: break;
     }
     return CWnd::OnCommand(wParam, lParam);

@@ -82,10 +82,16 @@ public:
     // The users list's row in bar coordinates.
     CRect RowRect(size_t index) const;
 
-    // The mass-gift dialog's stand-in and the icon legend, made by whoever
-    // can (the legend lives with the main window's dialogs).
+    // The mass-gift dialog (modal) and the icon legend (a modeless window
+    // the bar keeps), made by whoever can: the legend lives with the main
+    // window's dialogs, the gift dialog with the special gifts.
     static std::function<void(CWnd* bar)> s_openMassGift;
-    static std::function<void(CWnd* bar)> s_openIconLegend;
+    static std::function<CWnd*(CWnd* bar)> s_makeIconLegend;
+    void ShowIconLegend();
+    // The multi-recipient gift dialog, or its stand-in; nothing for a guest.
+    void OpenMassGift();
+    void CloseIconLegend();
+    CWnd* IconLegend() const { return m_pLegend; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -95,6 +101,7 @@ protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnBarLayout(WPARAM, LPARAM);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
@@ -126,6 +133,7 @@ private:
     CEdit m_searchBox;
     BOOL m_bSearchShown = FALSE;
     HBITMAP m_hHeader = nullptr, m_hTab = nullptr;
+    CWnd* m_pLegend = nullptr; // owned
     CString m_strRoomName;
     WORD m_nRoomValue = 0;
 };

@@ -30,6 +30,21 @@ public:
         m_rows = std::max(0, rows);
         endResetModel();
     }
+    // A new count that keeps the view where it was: rows come or go at the
+    // end, and every row is painted again.
+    void Resize(int rows)
+    {
+        rows = std::max(0, rows);
+        if (rows > m_rows) {
+            beginInsertRows({}, m_rows, rows - 1);
+            m_rows = rows;
+            endInsertRows();
+        } else if (rows < m_rows) {
+            beginRemoveRows({}, rows, m_rows - 1);
+            m_rows = rows;
+            endRemoveRows();
+        }
+    }
     void InsertRowAt(int row)
     {
         beginInsertRows({}, row, row);
@@ -344,7 +359,9 @@ BOOL CListCtrl::SetItemCountEx(int count, DWORD)
     auto* h = HostAs<ListViewHost>(this);
     if (!h || !h->m_data)
         return FALSE;
-    h->m_data->SetCount(count);
+    // As the platform's without LVSICF_NOSCROLL cleared: the view keeps its place.
+    h->m_data->Resize(count);
+    h->View()->viewport()->update();
     return TRUE;
 }
 

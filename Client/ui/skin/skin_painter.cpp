@@ -587,6 +587,7 @@ void ChatViewPictures(const QString& dir);
 void ChatInputPictures(const QString& dir);
 void HornBarPictures(const QString& dir);
 void HornPictures(const QString& dir);
+void UserPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -612,5 +613,6 @@ int main(int argc, char** argv)
     ChatInputPictures(g_dir);
     HornBarPictures(g_dir);
     HornPictures(g_dir);
+    UserPictures(g_dir);
     return 0;
 }

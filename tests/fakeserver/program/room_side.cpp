@@ -36,6 +36,10 @@ public:
                "                         rooms are served; the hall's room-server query names it\n"
                "  --room-moved ROOM      the room is served by the second room server: the first\n"
                "                         answers its entries with 0x2017 4101 (repeatable)\n"
+               "  --crowd ROOM:N         N more members in the room: every rank, guests and\n"
+               "                         invisible staff (the entry reply and 0x2000 frames list them)\n"
+               "  --churn ROOM:RATE      RATE changes a second in the room once someone is in it:\n"
+               "                         arrivals, departures, mic queue, manager, invisibility\n"
                "  --room-script FILE     timed pushes to the rooms, a line each, at their seconds\n"
                "                         after someone entered the room:\n"
                "                           SECONDS gift ROOM SENDER:NAME RECEIVER:NAME PROP COUNT [NOTE]\n"
@@ -78,6 +82,19 @@ public:
                 error = "--room-script: cannot read " + value;
             else if (!fake::ReadRoomScript(text.str(), m_script, problem))
                 error = "--room-script " + value + ": " + problem;
+            return true;
+        }
+        if (name == "--crowd" || name == "--churn") {
+            const size_t colon = value.find(':');
+            char* end = nullptr;
+            const long room = std::strtol(value.c_str(), &end, 10);
+            const double amount = colon == std::string::npos ? -1 : std::strtod(value.c_str() + colon + 1, &end);
+            if (colon == std::string::npos || room <= 0 || amount <= 0 || *end)
+                error = name + " takes ROOM:" + (name == "--crowd" ? "N" : "RATE");
+            else if (name == "--crowd")
+                m_crowds.emplace_back(static_cast<int32_t>(room), static_cast<int>(amount));
+            else
+                m_churns.push_back({static_cast<int32_t>(room), amount});
             return true;
         }
         if (name == "--room-password") {
@@ -150,6 +167,10 @@ public:
             server->SchedulePushes(m_script);
             for (const auto& [account, seat] : m_entrySeats)
                 server->SetEntrySeat(fake::CommunityUserId(account), seat);
+            for (const auto& [room, count] : m_crowds)
+                server->SetCrowd(room, count);
+            for (const fake::ChurnGenerator& churn : m_churns)
+                server->StartChurn(churn);
         }
         for (int32_t room : m_moved)
             m_server->MoveRoom(room);
@@ -176,6 +197,10 @@ public:
             out << "room: entries into room " << room << " are answered with " << code << "\n";
         for (const auto& [room, field] : m_passwords)
             out << "room: room " << room << " is locked\n";
+        for (const auto& [room, count] : m_crowds)
+            out << "room: room " << room << " holds a crowd of " << count << "\n";
+        for (const fake::ChurnGenerator& churn : m_churns)
+            out << "room: room " << churn.roomId << " churns " << churn.perSecond << " changes a second\n";
     }
 
     void Stop() override
@@ -194,6 +219,8 @@ private:
     std::unique_ptr<fake::FakeRoomServer> m_secondServer;
     std::vector<std::pair<int32_t, int32_t>> m_results;
     std::vector<std::pair<int32_t, std::string>> m_passwords;
+    std::vector<std::pair<int32_t, int>> m_crowds;
+    std::vector<fake::ChurnGenerator> m_churns;
     fake::ChatGenerator m_chat{10001};
     std::vector<std::pair<std::string, int>> m_entrySeats; // account, seat
     std::unique_ptr<fake::FakeRoomServer> m_server;

@@ -2,6 +2,7 @@
 #include "loopback_address.h"
 #include "room_horns.h"
 #include "room_rights.h"
+#include "wire_bytes.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -412,6 +413,7 @@ void FakeRoomServer::Loop()
                             m_connections.end());
         if (!m_stalled) {
             RunGenerators();
+            RunChurn();
             RunScheduledPushes();
         }
         m_changed.notify_all();
@@ -552,8 +554,16 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
         c.roomId = roomId;
     }
     std::string items;
-    for (const WireUser& user : ListedUsers(roomId))
-        items += RoomItemBytes(3, WriteWireUser(user));
+    std::vector<std::string> laterLists;
+    if (const std::vector<WireUser> listed = ListedUsers(roomId); listed.size() <= 2000) {
+        for (const WireUser& user : listed)
+            items += RoomItemBytes(3, WriteWireUser(user));
+    } else {
+        // A crowd: what fits the reply, the rest in frames of their own.
+        UserListFrames lists = SplitUserList(listed, 4096);
+        items = std::move(lists.firstItems);
+        laterLists = std::move(lists.laterItems);
+    }
     if (auto room = m_rooms.find(roomId); room != m_rooms.end() && room->second.furnished) {
         const RoomFurnishing& r = room->second.content;
         std::string password;
@@ -567,6 +577,8 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
     if (auto room = m_rooms.find(roomId); room != m_rooms.end() && !room->second.timedNotice.empty())
         items += RoomItemBytes(7, room->second.timedNotice);
     SendTo(c, WriteRoomFrame(kRoomLogin, items, {{4, roomId}}));
+    for (const std::string& list : laterLists)
+        SendTo(c, WriteRoomFrame(kRoomJoin, list, {{4, roomId}}));
     if (arriving)
         SendToOthers(c, WriteRoomFrame(kRoomJoin, RoomItemBytes(3, WriteWireUser(AsListed(roomId, c.user))),
                                        {{4, roomId}}));
@@ -1223,6 +1235,116 @@ void FakeRoomServer::Close(Connection& c)
     LeaveRoom(c);
     ::close(c.fd);
     c.fd = -1;
+}
+
+} // namespace fake
+
+namespace fake {
+
+void FakeRoomServer::SetCrowd(int32_t roomId, int count)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto& residents = m_rooms[roomId].content.residents;
+    for (const WireUser& user : MakeCrowd(roomId, count))
+        residents.push_back(user);
+}
+
+void FakeRoomServer::StartChurn(const ChurnGenerator& churn)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_churns[churn.roomId].script = churn;
+}
+
+size_t FakeRoomServer::ChurnSteps(int32_t roomId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto found = m_churns.find(roomId);
+    return found == m_churns.end() ? 0 : found->second.steps;
+}
+
+std::vector<WireUser> FakeRoomServer::Listed(int32_t roomId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return ListedUsers(roomId);
+}
+
+void FakeRoomServer::RunChurn()
+{
+    const uint64_t now = NowMs() + 1;
+    for (auto& [roomId, churn] : m_churns) {
+        const bool anyone = std::any_of(m_connections.begin(), m_connections.end(),
+                                        [&](const Connection& c) { return c.fd >= 0 && c.roomId == roomId; });
+        if (churn.startMs == 0 && !anyone)
+            continue;
+        if (churn.startMs == 0)
+            churn.startMs = now;
+        const double due = static_cast<double>(now - churn.startMs) * churn.script.perSecond / 1000.0;
+        for (; static_cast<double>(churn.steps) + 1 <= due; ++churn.steps)
+            ChurnOnce(roomId, churn.steps);
+    }
+}
+
+// Each step picks the next kind and a resident from the middle of the crowd,
+// so the list moves where the viewer can see it.
+void FakeRoomServer::ChurnOnce(int32_t roomId, size_t step)
+{
+    Churn& churn = m_churns[roomId];
+    auto& residents = m_rooms[roomId].content.residents;
+    const auto kind = static_cast<ChurnStep::Kind>(step % ChurnStep::kKinds);
+    if (kind == ChurnStep::Enter || residents.empty()) {
+        WireUser user;
+        user.userId = churn.nextId++;
+        user.name = "来客" + std::to_string(user.userId % 100000);
+        user.roleWord = (step / ChurnStep::kKinds) % 2 ? 0x800 : 0; // now and then a VIP5
+        user.secondText = "gtouxiang0.gif";
+        Arrive(roomId, user);
+        return;
+    }
+    const size_t at = (step * 7919) % residents.size();
+    WireUser& target = residents[at];
+    const int32_t id = target.userId;
+    const bool guest = id >= 1000000000;
+    switch (kind) {
+    case ChurnStep::Leave: PutOut(roomId, id); return;
+    case ChurnStep::MicJoin:
+    case ChurnStep::MicLeave: {
+        // {own id, op (0 joins the queue, 1 leaves), queue position, target}
+        std::string record = Le32(id) + Le32(kind == ChurnStep::MicJoin ? 0 : 1) +
+                             Le32(static_cast<int32_t>(step % 20) + 1) + Le32(id);
+        SendToRoom(roomId, WriteRoomFrame(kRoomItems, RoomItemBytes(13, record), {{4, roomId}}));
+        return;
+    }
+    case ChurnStep::Manager: {
+        if (guest)
+            return;
+        constexpr int32_t kManagerBit = 0x8;
+        const bool adding = !(AsListed(roomId, target).roleWord & kManagerBit);
+        auto& room = m_rooms[roomId];
+        room.rolesKept = true;
+        room.content.roles[id] = adding ? (room.content.roles[id] | kManagerBit) : (room.content.roles[id] & ~kManagerBit);
+        SendToRoom(roomId, NotifyFrame(kSetManager, WriteManagerResult(adding ? 1 : 2, id, roomId, 0, 0)));
+        return;
+    }
+    case ChurnStep::Invisible: {
+        // The staff of the crowd come out of hiding and go back in.
+        constexpr int32_t kSysManager = 0x4;
+        auto staff = std::find_if(residents.begin() + static_cast<std::ptrdiff_t>(at), residents.end(),
+                                  [](const WireUser& u) { return (u.roleWord & kSysManager) != 0; });
+        if (staff == residents.end())
+            staff = std::find_if(residents.begin(), residents.end(),
+                                 [](const WireUser& u) { return (u.roleWord & kSysManager) != 0; });
+        if (guest || staff == residents.end())
+            return;
+        WireUser& target = *staff;
+        const int32_t id = target.userId;
+        target.roleWord ^= 0x80;
+        std::string record = Le32(roomId) + Le32(id) + std::string(1, (target.roleWord & 0x80) ? 1 : 0) +
+                             std::string(3, '\0');
+        SendToRoom(roomId, WriteRoomFrame(kRoomItems, RoomItemBytes(20, record), {{4, roomId}}));
+        return;
+    }
+    case ChurnStep::Enter: return;
+    }
 }
 
 } // namespace fake

@@ -15,6 +15,7 @@
 
 #include "room_catalogue.h"
 #include "room_mic_seats.h"
+#include "room_crowd.h"
 #include "room_records.h"
 #include "room_script.h"
 #include "room_wire.h"
@@ -197,6 +198,16 @@ public:
     // Whether the user is a temporary manager of the room.
     bool IsTempManager(int32_t roomId, int32_t userId) const;
 
+    // Fills the room with `count` residents of every rank (MakeCrowd); the
+    // entry reply lists as many as fit a frame and 0x2000 frames the rest.
+    void SetCrowd(int32_t roomId, int count);
+    // Arrivals, departures, mic, manager and invisibility changes in the
+    // room, `perSecond` of them once it has a connected member.
+    void StartChurn(const ChurnGenerator& churn);
+    size_t ChurnSteps(int32_t roomId) const;
+    // Everyone the room lists now, residents and connected members.
+    std::vector<WireUser> Listed(int32_t roomId) const;
+
     // Starts (or replaces) the room's generator; StopChat ends it.
     void StartChat(const ChatGenerator& generator);
     void StopChat(int32_t roomId);
@@ -284,6 +295,8 @@ private:
     int32_t Role(int32_t roomId, int32_t userId, int32_t sentWord) const;
     std::pair<uint32_t, int32_t> SettingsOf(int32_t roomId) const;
     void RunGenerators();
+    void RunChurn();
+    void ChurnOnce(int32_t roomId, size_t step);
     void RunScheduledPushes();
     void Arrive(int32_t roomId, const WireUser& user);
     bool SendToRoom(int32_t roomId, const std::string& bytes); // false: nobody there
@@ -313,6 +326,13 @@ private:
     std::map<int32_t, int32_t> m_roles;
     std::map<int32_t, uint32_t> m_addresses;
     std::map<int32_t, Generator> m_generators;
+    struct Churn {
+        ChurnGenerator script;
+        uint64_t startMs = 0;
+        size_t steps = 0;
+        int32_t nextId = 48000001;
+    };
+    std::map<int32_t, Churn> m_churns;
     std::map<int32_t, int32_t> m_moved; // room id → the code its entries get
     std::map<int32_t, int32_t> m_entrySeats; // user id → the seat he takes on entering
     PropCatalogue m_catalogue;

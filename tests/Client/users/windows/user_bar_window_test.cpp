@@ -1,4 +1,5 @@
 #include "user_window_fixture.h"
+#include "wnd_user_option_bar.h"
 
 // The bar in its fake room window: events keep the lists, the captions and
 // the room's requests in step.
@@ -154,4 +155,20 @@ TEST_F(UserBarTest, TheNewBarShowsTwoTabsSeventyPixelsWide)
     EXPECT_EQ(a.Width(), 70);
     EXPECT_EQ(b.Width(), 70);
     EXPECT_FALSE(mic->IsWindowVisible());
+}
+
+TEST_F(UserBarTest, TheOptionButtonOpensTheSettingsOnTheRoomPage)
+{
+    uitest::RecordingWnd main(CRect(20, 20, 420, 320));
+    CWnd roomWindow;
+    ASSERT_TRUE(roomWindow.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 280), &main, 100));
+    CWndUserOptionBar options;
+    options.SetRoomIdSource([] { return 10001; });
+    ASSERT_TRUE(options.Create(&roomWindow, 200, CRect(0, 0, 220, 25)));
+    options.SendMessage(WM_COMMAND, MAKEWPARAM(CWndUserOptionBar::kOptions, BN_CLICKED), 0);
+    const auto asked = main.Of(WM_USER + 512);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].wParam, 2u);
+    g_GlobalData.BuyDotmoney = u"http://127.0.0.1:8080/user/kscz/index.aspx";
+    EXPECT_EQ(CWndUserOptionBar::ChargeUrl(0), CString(u"http://127.0.0.1:8080/user/kscz/index.aspx?roomid=0"));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "global_data.h"
+#include "language_table.h"
 #include "paths.h"
 #include "recording_wnd.h"
 #include "skin_manager.h"
@@ -52,6 +53,7 @@ protected:
     void SetUp() override
     {
         SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
+        g_LanguageTable.LoadFile(0);
         g_SkinManager.CreateFonts();
         g_SkinManager.SetDefaultTheme();
         g_SkinManager.ReloadSkinBitmaps();
