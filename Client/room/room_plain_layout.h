@@ -4,6 +4,7 @@
 
 #include "player_dlg.h"
 #include "room_chat_host.h"
+#include "wnd_host_av_bar.h"
 #include "zw_dlg_btn.h"
 
 #include <memory>
@@ -11,6 +12,7 @@
 class CPlainRoomDlg : public CPlayerDlg {
 public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276;
+    static constexpr int kLeftColumnWidth = 233;
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
@@ -20,6 +22,9 @@ public:
     // The room server's seat changes: 2 a user took a seat, 1 and 3 left.
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     LONG GetMicUserId(int seat) const override;
+    void ReleaseAVEngine() override;
+    // Host video bar 1 to 3; null when it could not be made.
+    CWndHostAVBar* GetHostAVBar(int seat) const;
 
 protected:
     BOOL OnInitDialog() override;
@@ -29,7 +34,7 @@ private:
     CRect HeaderRect();
     void ShowSeat(int seat, LONG userId);
 
-    LONG m_seatUsers[3] = {};
+    std::unique_ptr<CWndHostAVBar> m_hostBars[3];
 
     // What the chat view asks of this window.
     CRoomChatHost m_chatHost{*this};

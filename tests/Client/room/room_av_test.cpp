@@ -124,6 +124,9 @@ TEST_F(RoomAVTest, TheAVServerListMovesTheEngineOnAfterThreeBadReadings)
     MicRequestRecord seat{kViewerId, 2, 1, kViewerId};
     AddMember(Member(kViewerId, u"测试员"));
     Notice(12, &seat, sizeof seat);
+    EXPECT_EQ(TakeCalls(), (Calls{"StartLocalVideo 20000001 测试员 2217 0", "GetLocalVideoWnd", "SetLocalMirror 0",
+                                  "GetLocalVideoWnd"}))
+        << "bar 1 shows the own camera";
     *recording->netDelay = 0x00C8100F;
     timers.Advance(15000);
     EXPECT_EQ(TakeCalls(), Calls{"SetServer 10.1.0.1 17600"});
@@ -158,11 +161,8 @@ TEST_F(RoomWindowTest, WithoutTheModuleTheRoomWorksAndSaysNothing)
     EXPECT_EQ(room->GetPacketLoss(), 0);
 }
 
-TEST_F(RoomWindowTest, PrivateSeatsFollowTheRoomServer)
+TEST_F(RoomAVTest, PrivateSeatsFollowTheRoomServer)
 {
-    Open();
-    room->realAV = true;
-    Enter();
     AddMember(Member(kMemberId, u"小明"));
     AddMember(Member(kMemberId + 1, u"小红"));
     struct Step {
