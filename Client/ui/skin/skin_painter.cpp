@@ -551,6 +551,7 @@ void HallPictures(const QString& dir);
 void RoomPictures(const QString& dir);
 void ChatPictures(const QString& dir);
 void ChatViewPictures(const QString& dir);
+void VideoPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -573,5 +574,6 @@ int main(int argc, char** argv)
     RoomPictures(g_dir);
     ChatPictures(g_dir);
     ChatViewPictures(g_dir);
+    VideoPictures(g_dir);
     return 0;
 }
