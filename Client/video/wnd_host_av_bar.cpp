@@ -97,7 +97,7 @@ int CWndHostAVBar::OnCreate(LPCREATESTRUCT cs)
     m_nameLabel.SetTextAlign(1);
     m_nameLabel.SetTextFont(&g_SkinManager.NormalFont);
     m_nameLabel.SetTextColor(g_SkinManager.ItemTextColor);
-    m_nameLabel.SetBkColor(0xFFFFFF);
+    m_nameLabel.SetBkColor(g_SkinManager.TintColor(0xF3E9D7)); // the name strip's own colour
     SizeLabelToText();
     m_funcButton.Create(u"功能按钮", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 30, 23), this, IDC_AVBAR_FUNC);
     m_funcButton.SetFont(&g_SkinManager.NormalFont, FALSE);
