@@ -7,6 +7,7 @@
 #include "paths.h"
 #include "player_dlg.h"
 #include "program_resources.h"
+#include "save_dialog.h"
 #include "room_menus.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -698,8 +699,8 @@ LRESULT CWndHostAVBar::OnSnapshot(WPARAM flag, LPARAM pathParam)
     return 1;
 }
 
-// The engine's picture goes where the user says; the engine's file goes in
-// every case.
+// The engine's picture goes where the user says, a new name or (once the
+// dialog asked) an existing file; the engine's file goes in every case.
 void CWndHostAVBar::SaveSnapshot(const CString& path)
 {
     const std::filesystem::path file = NativePath(path);
@@ -707,9 +708,11 @@ void CWndHostAVBar::SaveSnapshot(const CString& path)
     if (R::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId))) {
         if (m_pOwner)
             m_pOwner->ShowSystemMessage(kGuestOnly, 10);
-    } else if (SaveQuestion()) {
+    } else {
         CString target;
-        if (SaveQuestion()(this, target) && !target.IsEmpty()) {
+        const bool chosen = SaveQuestion() ? SaveQuestion()(this, target)
+                                           : AskSaveFileName(GetSafeHwnd(), u"Picture File(*.bmp)|*.bmp|", target);
+        if (chosen && !target.IsEmpty()) {
             std::error_code error;
             std::filesystem::copy_file(file, NativePath(target), std::filesystem::copy_options::overwrite_existing,
                                        error);

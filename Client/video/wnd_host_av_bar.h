@@ -11,6 +11,8 @@
 #include "state_bar.h"
 #include "tooltip_holder.h"
 
+#include <functional>
+
 class CPlayerDlg;
 struct RoomUserRecord;
 
@@ -22,7 +24,8 @@ constexpr UINT_PTR kAVBarLatencyTimer = 102;
 class CWndHostAVBar : public CStatic {
     DECLARE_DYNAMIC(CWndHostAVBar)
 public:
-    // How a save location is asked for a snapshot: false when none chosen.
+    // How a save location is asked for a snapshot (the save dialog unless
+    // set): false when none was chosen.
     using SavePathQuestion = std::function<bool(CWnd* parent, CString& path)>;
     static void SetSavePathQuestion(SavePathQuestion ask);
 
