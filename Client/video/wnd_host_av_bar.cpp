@@ -203,7 +203,7 @@ void CWndHostAVBar::ShowUserVideo(DWORD userId, const CString& name, int mode)
             if (started) {
                 video = m_pEngine->GetLocalVideoWnd();
                 m_pEngine->SetLocalMirror(m_bMirror);
-                if (!m_nTimer)
+                if (!m_nTimer && m_bHasDelayIndicator)
                     m_nTimer = SetTimer(kAVBarLatencyTimer, 30000, nullptr);
             }
         } else {
@@ -221,15 +221,16 @@ void CWndHostAVBar::ShowUserVideo(DWORD userId, const CString& name, int mode)
         if (video && video->GetSafeHwnd()) {
             video->SetParent(this);
             video->MoveWindow(inBar);
+            OnVideoWindowTaken(video);
         }
         if (started) {
             m_nMode = mode;
             m_dwUserId = userId;
             m_strUserName = name;
-            m_nameLabel.SetText(name);
+            m_nameLabel.SetText(FitName(name));
             SizeLabelToText();
             RecalcLayout();
-            m_delay.Show(1);
+            m_delay.Show(m_bHasDelayIndicator);
             m_funcButton.EnableWindow(TRUE);
         }
     }
@@ -322,7 +323,7 @@ void CWndHostAVBar::SizeLabelToText()
     CDCSaver saved(&dc);
     dc.SelectObject(&g_SkinManager.NormalFont);
     CRect text(0, 0, 0, 0);
-    const CString name = m_strUserName.IsEmpty() ? CString(u" ") : m_strUserName;
+    const CString name = m_strUserName.IsEmpty() ? CString(u" ") : FitName(m_strUserName);
     dc.DrawText(name, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     m_nameLabel.SetWindowPos(nullptr, 0, 0, text.Width() + 5, text.Height(), SWP_NOMOVE | SWP_NOZORDER);
 }
@@ -560,19 +561,13 @@ void CWndHostAVBar::ShowUserMenu()
     if (popup && m_pOwner) {
         while (GetMenuItemCount(popup) > 0)
             DeleteMenu(popup, 0, MF_BYPOSITION);
-        AVBarMenuContext context;
-        context.userInRoomTable = m_pOwner->FindUser(static_cast<LONG>(m_dwUserId)) != nullptr;
-        context.userIsViewer = IsViewer(m_dwUserId);
-        context.mayForceOffMic = !context.userIsViewer && CanForceOffMic(m_dwUserId);
-        context.viewerOffersPrivateChat = HostMenuOffersPrivateChat(g_GlobalData.OwnRoomUser.roleWord);
-        context.viewerIsSysManager = R::IsSysManager(g_GlobalData.OwnRoomUser.roleWord) != 0;
-        context.roomKind = m_pOwner->GetRoomKind();
-        const AVBarMenu items = BuildAVBarMenu(context);
+        const AVBarMenu items = BuildMenu();
         for (UINT id : items.items) {
             if (id == 0)
                 AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
             else
-                AppendMenuW(popup, MF_STRING, id, AVBarMenuText(id, items.forceOffText));
+                AppendMenuW(popup, MF_STRING, id,
+                            items.forceOffText && id == AVBarMenuId::MicDown ? items.forceOffName : AVBarMenuText(id));
         }
         POINT cursor{};
         GetCursorPos(&cursor);
@@ -581,6 +576,20 @@ void CWndHostAVBar::ShowUserMenu()
     }
     DestroyMenu(menu);
 }
+
+AVBarMenu CWndHostAVBar::BuildMenu()
+{
+    AVBarMenuContext context;
+    context.userInRoomTable = m_pOwner->FindUser(static_cast<LONG>(m_dwUserId)) != nullptr;
+    context.userIsViewer = IsViewer(m_dwUserId);
+    context.mayForceOffMic = !context.userIsViewer && CanForceOffMic(m_dwUserId);
+    context.viewerOffersPrivateChat = HostMenuOffersPrivateChat(g_GlobalData.OwnRoomUser.roleWord);
+    context.viewerIsSysManager = R::IsSysManager(g_GlobalData.OwnRoomUser.roleWord) != 0;
+    context.roomKind = m_pOwner->GetRoomKind();
+    return BuildAVBarMenu(context);
+}
+
+bool CWndHostAVBar::MayChatPrivately(DWORD viewerRole) const { return HostBarMayChatPrivately(viewerRole); }
 
 void CWndHostAVBar::OnCommandId(UINT id)
 {
@@ -594,7 +603,7 @@ void CWndHostAVBar::OnCommandId(UINT id)
     case PrivateChat:
         // The menu hides the item from those without the right; the command
         // checks again, since it can arrive without the menu.
-        if (!IsViewer(m_dwUserId) && HostBarMayChatPrivately(viewerRole)) {
+        if (!IsViewer(m_dwUserId) && MayChatPrivately(viewerRole)) {
             m_pOwner->SelectChatTarget(m_strUserName, user, 1, 1);
             m_pOwner->StartPrivateChat(1);
         }

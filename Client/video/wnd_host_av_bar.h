@@ -10,6 +10,7 @@
 #include "sorvane_chat.h"
 #include "state_bar.h"
 #include "tooltip_holder.h"
+#include "video_bar_rules.h"
 
 #include <functional>
 
@@ -50,7 +51,7 @@ public:
     void SetVideoEnabled(BOOL on);
     void OnUserUpdated(const RoomUserRecord* record);
     void SetNetworkDelay(DWORD value);
-    BOOL CanForceOffMic(DWORD userId);
+    virtual BOOL CanForceOffMic(DWORD userId);
     void UpdateFuncButton();
     int GetBadgeCode() const { return m_nBadge; }
     const CToolTipHolder& DelayIndicator() const { return m_delay; }
@@ -72,6 +73,13 @@ public:
     void OnCommandId(UINT id);
 
 protected:
+    // The popups have no delay indicator; they fit long names with "...".
+    int m_bHasDelayIndicator = 1;
+    virtual CString FitName(const CString& name) { return name; }
+    // The menu and the rights differ between host bars and popups.
+    virtual AVBarMenu BuildMenu();
+    virtual bool MayChatPrivately(DWORD viewerRole) const;
+    virtual void OnVideoWindowTaken(CWnd*) {}
     void ShowUserVideo(DWORD userId, const CString& name, int mode);
     void StopShown();
     void SizeLabelToText();

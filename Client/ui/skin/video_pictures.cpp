@@ -99,4 +99,5 @@ void VideoPictures(const QString& dir)
     SaveBmp(chat + "/FerrowLogo.bmp", SeatLogo(blue, pale));
     SaveBmp(chat + "/Qzlogo.bmp", SeatLogo(blue, pale));
     SaveBmp(chat + "/Qzhost.bmp", SeatLogo(QColor(0xC0, 0x3A, 0x2E), QColor(0xF2, 0xC4, 0xBF)));
+    SaveBmp(chat + "/prichatlogo.bmp", SeatLogo(QColor(0x8A, 0x4F, 0xC8), QColor(0xDD, 0xC8, 0xF2)));
 }

@@ -319,6 +319,16 @@ AVBarMenu BuildAVBarMenu(const AVBarMenuContext& c)
     return menu;
 }
 
+AVBarMenu BuildPopupBarMenu(const AVBarMenuContext& c)
+{
+    AVBarMenuContext popup = c;
+    popup.userInRoomTable = true; // drops the rankings with their separator
+    popup.roomKind = 0;
+    AVBarMenu menu = BuildAVBarMenu(popup);
+    menu.forceOffName = u"取消主持";
+    return menu;
+}
+
 int DelayLevel(int delayMs, int levels)
 {
     if (levels <= 0)

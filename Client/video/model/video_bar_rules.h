@@ -57,9 +57,13 @@ struct AVBarMenuContext {
 };
 struct AVBarMenu {
     std::vector<UINT> items;
-    bool forceOffText = false; // 33016 reads "强制下麦"
+    bool forceOffText = false; // 33016 reads forceOffName
+    const char16_t* forceOffName = u"强制下麦";
 };
 AVBarMenu BuildAVBarMenu(const AVBarMenuContext& context);
+// A private-mic popup's menu: no ranking items, "取消主持" for a forced
+// removal, the popup's private chat roles, no room-kind rule.
+AVBarMenu BuildPopupBarMenu(const AVBarMenuContext& context);
 
 // The delay indicator's row for a delay in milliseconds.
 int DelayLevel(int delayMs, int levels);

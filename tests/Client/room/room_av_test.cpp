@@ -9,6 +9,8 @@
 #include "temp_folder.h"
 #include "video_bar_rules.h"
 #include "wnd_host_av_bar.h"
+#include "room_window_messages.h"
+#include "wnd_popup_av_bar.h"
 
 #include <filesystem>
 
@@ -299,6 +301,43 @@ TEST_F(RoomAVTest, ASnapshotIsSavedWhereTheUserSaysAndItsFileGoes)
     EXPECT_FALSE(std::filesystem::exists(folder.file("snap3.bmp")));
     EXPECT_TRUE(ChatShows("该功能只对注册用户开放，请登录或注册"));
     CWndHostAVBar::SetSavePathQuestion({});
+}
+
+TEST_F(RoomAVTest, APrivateMicPopupHasAnEngineOfItsOwnOnTheSeatsChannel)
+{
+    EXPECT_EQ(CWndPopupAVBar::PrivateChannel(1234, 2), 2201234);
+    AddMember(Member(kMemberId, u"小明"));
+    auto params = AVParams(0);
+    Notice(32, params.data(), 20);
+    MicRequestRecord seat{kMemberId, 2, 5, kMemberId}; // a consent seat
+    Notice(12, &seat, sizeof seat);
+    TakeCalls();
+    room->SendMessage(WM_MIC_STATE_CHANGED, 0, kMemberId);
+    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
+    CWndPopupAVBar* popup = room->PrivateMicPopups()[0];
+    EXPECT_EQ(TakeCalls(), (Calls{"create", "SetServer 127.0.0.2 17600", "Login 2510001 20000001 qpzx",
+                                  "LoadConfig " + WideToUtf8(GetAppPath().str()) + "Sorvane\\AVModule.xml", "SetMode 0",
+                                  "Start", "SetAudioParams 0 16000 2 16 32000 1 0", "StartUserVideo 30000001 小明 2217",
+                                  "GetUserVideoWnd 30000001", "SetUserVideo 30000001 1", "GetUserVideoWnd 30000001",
+                                  "IsUserAudioOn 30000001", "SetUserAudio 30000001 0"}));
+    EXPECT_EQ(popup->GetUserId(), static_cast<DWORD>(kMemberId));
+    room->SendMessage(WM_MIC_STATE_CHANGED, 4, kMemberId);
+    EXPECT_EQ(room->PrivateMicPopups().size(), 1u) << "a second open for the same user";
+
+    // A reconnection stops first; port 0 is 17600.
+    TakeCalls();
+    popup->ConnectPrivate(kRoomId, 0x0900007F, 0, 5);
+    EXPECT_EQ(TakeCalls().at(0), "Stop");
+    // A new AV server reaches the room's engine and the popup's.
+    auto list = AVServerList("10.0.0.7", 7000, "10.0.0.7:7000;10.1.0.1");
+    Notice(17, list.data(), 540);
+    EXPECT_EQ(TakeCalls(), (Calls{"SetServer 10.0.0.7 7000", "SetServer 10.0.0.7 7000"}));
+
+    // Its close button, watched from another's side: the room window stops watching.
+    popup->OnCloseButton();
+    EXPECT_TRUE(room->PrivateMicPopups().empty());
+    EXPECT_EQ(TakeCalls(), (Calls{"StopUserVideo 30000001", "Stop", "release"}));
+    EXPECT_EQ(room->MicSeats().Find(true, kMemberId)->watchPermitted, 1) << "op 2 leaves the seat watchable";
 }
 
 } // namespace
