@@ -19,7 +19,7 @@ CString& ModuleFolder()
     return folder;
 }
 
-CString DottedText(DWORD address) { return CString(AnsiToWide(DottedAddress(address))); }
+CString DottedText(DWORD address) { return CString(AnsiToWide(DottedAVAddress(address))); }
 
 } // namespace
 

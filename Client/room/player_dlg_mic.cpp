@@ -105,7 +105,7 @@ LRESULT CPlayerDlg::OnMicStateChanged(WPARAM op, LPARAM userId)
 
 void CPlayerDlg::ApplyAVServerToPopups()
 {
-    const CString address(AnsiToWide(DottedAddress(GetAVServer())));
+    const CString address(AnsiToWide(DottedAVAddress(GetAVServer())));
     for (CWndPopupAVBar* popup : m_popups)
         popup->SetServer(address, m_avServers.CurrentPortOrFallback());
 }

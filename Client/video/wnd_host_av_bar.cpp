@@ -173,6 +173,7 @@ void CWndHostAVBar::StopShown()
     }
     m_nMode = 0;
     m_dwUserId = 0;
+    m_bSoundArriving = 0;
     m_strUserName.Empty();
     m_nameLabel.SetText(u"");
     SizeLabelToText();
@@ -672,6 +673,7 @@ LRESULT CWndHostAVBar::OnAudioState(WPARAM user, LPARAM arriving)
 {
     if (!m_pEngine || user != m_dwUserId)
         return 1;
+    m_bSoundArriving = arriving ? 1 : 0;
     if (!m_bVideoEnabled)
         m_pEngine->SetUserVideo(m_dwUserId, 0);
     if (!m_bAudioEnabled) {

@@ -54,6 +54,8 @@ public:
     virtual BOOL CanForceOffMic(DWORD userId);
     void UpdateFuncButton();
     int GetBadgeCode() const { return m_nBadge; }
+    // The engine said the shown user's sound arrives.
+    int IsSoundArriving() const { return m_bSoundArriving; }
     const CToolTipHolder& DelayIndicator() const { return m_delay; }
     CStateBar& NameLabel() { return m_nameLabel; }
     CSkinButtonEx& FuncButton() { return m_funcButton; }
@@ -122,6 +124,7 @@ protected:
     int m_nSeat = 1;
     int m_bAudioWasOn = 1;
     int m_bVideoWasOn = 1;
+    int m_bSoundArriving = 0;
     int m_nBadge = 0;
     DWORD m_dwBadgeRole = 0;
     HBITMAP m_hFlag = nullptr;

@@ -60,7 +60,7 @@ void CWndPopupAVBar::ConnectPrivate(LONG roomId, DWORD address, LONG port, int s
     }
     if (port == 0)
         port = kFallbackAVPort;
-    m_pEngine->SetServer(CString(AnsiToWide(DottedAddress(address))), static_cast<int>(port));
+    m_pEngine->SetServer(CString(AnsiToWide(DottedAVAddress(address))), static_cast<int>(port));
     m_pEngine->Login(static_cast<uint32_t>(PrivateChannel(roomId, seat)),
                      static_cast<uint32_t>(g_GlobalData.CurrentUser.userId), GetAVLoginText());
     m_pEngine->LoadConfig(GetAppPath() + u"Sorvane\\AVModule.xml");

@@ -67,7 +67,7 @@ std::vector<AvServerCandidate> ParseAVServerList(const std::string& text, LONG d
     return out;
 }
 
-std::string DottedAddress(DWORD address)
+std::string DottedAVAddress(DWORD address)
 {
     in_addr a{};
     a.s_addr = address;

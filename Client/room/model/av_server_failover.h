@@ -37,7 +37,7 @@ struct AvServer {
 std::vector<AvServerCandidate> ParseAVServerList(const std::string& text, LONG defaultPort1, LONG defaultPort2);
 
 // Dotted text of an address in network byte order.
-std::string DottedAddress(DWORD address);
+std::string DottedAVAddress(DWORD address);
 
 // What the window does after a step.
 struct AvFailoverStep {

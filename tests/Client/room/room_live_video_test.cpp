@@ -1,6 +1,7 @@
 // A viewer's room window with the real AV engine, meeting a host's engine at
 // the fake AV relay: the host takes seat 1 and bar 1 shows his moving test
-// picture, with his name, badge and the delay indicator. Under a display
+// picture, with his name, badge and the delay indicator, and his sound
+// arrives. Under a display
 // server the window's picture is saved.
 #include "room_fixture.h"
 
@@ -122,6 +123,7 @@ TEST_F(RoomLiveVideo, TheHostOnSeatOneMovesInBarOne)
     EXPECT_NE(Grab(picture), first) << "the host's picture moves";
     EXPECT_NE(room->GetAVEngine()->GetUserVideoState(kHostId), 0);
     EXPECT_EQ(bar->GetBadgeCode(), 3);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return bar->IsSoundArriving() != 0; }, 30000)) << "the host's tone";
 
     if (screen) {
         host.owner.ShowWindow(SW_HIDE); // the host's own window would stand over the room
