@@ -75,6 +75,7 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_MESSAGE(WM_ROOM_NOTIFY_798, OnServerTimer)
     ON_MESSAGE(WM_CLOSE_ROOM_POPUP, OnCloseRoomPopup)
     ON_MESSAGE(WM_AV_PANEL_COMMAND, OnAVPanelCommand)
+    ON_MESSAGE(WM_MIC_STATE_CHANGED, OnMicStateChanged)
     ON_MESSAGE(WM_STAGE_RES_DONE, OnStageResDone)
     ON_MESSAGE(WM_STAGE_RES_FAILED, OnStageResFailedMsg)
     ON_MESSAGE(WM_IP_LOCATION_FOUND, OnIpLocationFound)
@@ -260,6 +261,7 @@ BOOL CPlayerDlg::RecalcLayout(int, int)
         SetWindowRgn(region, TRUE);
     else if (region)
         DeleteObject(region);
+    RetilePrivateMicPopups();
     return TRUE;
 }
 
@@ -282,6 +284,7 @@ void CPlayerDlg::OnMove(int x, int y)
 {
     CDialogPopup::OnMove(x, y);
     GetWindowRect(&m_lastWindowRect);
+    RetilePrivateMicPopups();
 }
 
 // The chat splitter tells how far it was dragged.

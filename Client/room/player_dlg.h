@@ -39,6 +39,7 @@ class CWndHornMsgBar;
 class CWndMsgBar;
 class CDialogPriMgr;
 class CDialogHorn;
+class CWndPopupAVBar;
 struct GiftNotice;
 
 constexpr UINT IDD_PLAYER = 274;
@@ -170,6 +171,11 @@ public:
     int NeedsWatchRequest(const RoomUserRecord* record);
     int IsConsentMicUser(const RoomUserRecord* record);
     bool IsPrivateMicPopupOpen(LONG userId) const;
+    // The open private-mic popups, in opening order.
+    const std::vector<CWndPopupAVBar*>& PrivateMicPopups() const { return m_popups; }
+    virtual void ShowPrivateMicPopups(int show);
+    void RetilePrivateMicPopups();
+    virtual int GetPopupAreaTop() { return 0; }
     LONG GetLastReleasedSeat() const { return m_nLastReleasedSeat; }
 
     CRoomConnection& GetConnection() { return m_connection; }
@@ -422,6 +428,7 @@ protected:
     afx_msg LRESULT OnServerTimer(WPARAM value, LPARAM remaining);
     afx_msg LRESULT OnCloseRoomPopup(WPARAM, LPARAM);
     afx_msg LRESULT OnAVPanelCommand(WPARAM a, LPARAM b);
+    afx_msg LRESULT OnMicStateChanged(WPARAM op, LPARAM userId);
     afx_msg LRESULT OnStageResDone(WPARAM, LPARAM);
     afx_msg LRESULT OnStageResFailedMsg(WPARAM a, LPARAM b);
     afx_msg LRESULT OnIpLocationFound(WPARAM, LPARAM record);
@@ -491,6 +498,10 @@ protected:
     AvServerFailover m_avServers;
     PrivateMicSeatLists m_micSeats;
     LONG m_nLastReleasedSeat = 0;
+    int m_bOwnVipSeat = 0;
+    std::vector<CWndPopupAVBar*> m_popups; // owned
+    std::map<CWndPopupAVBar*, int> m_popupTiles;
+    void OpenPrivateMicPopup(LONG userId);
     // The popup showing the user goes; false when none did.
     bool ClosePrivateMicPopup(LONG userId);
     int m_nLastCatalogueVersion = 0;

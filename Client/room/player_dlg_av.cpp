@@ -88,7 +88,6 @@ void CPlayerDlg::ConfigureAVEngine()
     m_pAVEngine->ApplyConfig(0);
 }
 
-void CPlayerDlg::ApplyAVServerToPopups() {}
 
 int CPlayerDlg::GetPacketLoss()
 {

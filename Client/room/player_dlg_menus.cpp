@@ -15,6 +15,7 @@
 #include "room_menus.h"
 #include "user_menu_ids.h"
 #include "user_rights.h"
+#include "video_bar_rules.h"
 #include "winuser.h"
 
 #include <algorithm>
@@ -52,10 +53,20 @@ std::vector<MenuTemplateItem> RoomItems()
     return items;
 }
 
+// The video bar's menu in resource order; the bar judges the items itself.
+std::vector<MenuTemplateItem> AVBarItems()
+{
+    std::vector<MenuTemplateItem> items;
+    for (UINT id : AVBarMenuResourceIds())
+        items.push_back(id == 0 ? MenuTemplateItem{MF_SEPARATOR, 0, nullptr, {}}
+                                : MenuTemplateItem{MF_STRING, id, AVBarMenuText(id), {}});
+    return items;
+}
+
 const MenuTemplateRegistration kUserMenus(
     IDR_USER_MENU, {{MF_POPUP, 0, u"ROOM", RoomItems()},
                     {MF_POPUP, 0, u"PROGBAR", {}},
-                    {MF_POPUP, 0, u"AVBAR", {}},
+                    {MF_POPUP, 0, u"AVBAR", AVBarItems()},
                     {MF_POPUP, 0, u"USERINFO",
                      {{MF_STRING, ID_USER_SWITCH, u"换号登录"},
                       {MF_STRING, ID_USER_PROFILE, u"个人资料"},

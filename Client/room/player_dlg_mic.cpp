@@ -3,7 +3,14 @@
 #include "player_dlg.h"
 
 #include "global_data.h"
+#include "management_commands.h"
 #include "room_viewer_state.h"
+#include "room_window_messages.h"
+#include "textconv.h"
+#include "wnd_popup_av_bar.h"
+
+#include <algorithm>
+#include <cstring>
 
 int CPlayerDlg::RequestPrivateMic(LONG userId, int up, int consent)
 {
@@ -71,22 +78,134 @@ void CPlayerDlg::OnMicDown()
     }
 }
 
-bool CPlayerDlg::IsPrivateMicPopupOpen(LONG) const { return false; }
+bool CPlayerDlg::IsPrivateMicPopupOpen(LONG userId) const
+{
+    return std::any_of(m_popups.begin(), m_popups.end(),
+                       [userId](CWndPopupAVBar* p) { return p->GetUserId() == static_cast<DWORD>(userId); });
+}
 
 void CPlayerDlg::ResetMicState()
 {
+    for (CWndPopupAVBar* popup : m_popups) {
+        if (popup->GetSafeHwnd())
+            popup->DestroyWindow();
+        delete popup;
+    }
+    m_popups.clear();
+    m_popupTiles.clear();
     m_micSeats.Clear();
     m_watchers.clear();
+}
+
+LRESULT CPlayerDlg::OnMicStateChanged(WPARAM op, LPARAM userId)
+{
+    OnPrivateMicVideo(static_cast<int>(op), static_cast<LONG>(userId));
+    return 0;
+}
+
+void CPlayerDlg::ApplyAVServerToPopups()
+{
+    const CString address(AnsiToWide(DottedAddress(GetAVServer())));
+    for (CWndPopupAVBar* popup : m_popups)
+        popup->SetServer(address, m_avServers.CurrentPortOrFallback());
+}
+
+void CPlayerDlg::ShowPrivateMicPopups(int show)
+{
+    for (CWndPopupAVBar* popup : m_popups)
+        if (popup->GetSafeHwnd())
+            popup->ShowWindow(show);
+}
+
+void CPlayerDlg::RetilePrivateMicPopups()
+{
+    CRect room;
+    GetWindowRect(&room);
+    if (room.Width() <= 0 && room.Height() <= 0 && room.left > 0 && room.top > 0)
+        return; // minimised
+    for (CWndPopupAVBar* popup : m_popups) {
+        if (!popup->GetSafeHwnd())
+            continue;
+        auto tile = m_popupTiles.find(popup);
+        const RECT r = PrivateMicTileRect(room, GetPopupAreaLeft(), GetPopupAreaTop(),
+                                          tile == m_popupTiles.end() ? 0 : tile->second);
+        popup->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+}
+
+void CPlayerDlg::OpenPrivateMicPopup(LONG userId)
+{
+    RoomUserRecord record{};
+    if (!m_connection.GetUser(userId, &record) || IsPrivateMicPopupOpen(userId))
+        return;
+    const bool self = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0;
+    LONG seat = 0;
+    bool inVip = false, consent = false;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_micSeats.Lock());
+        if (auto e = m_micSeats.Find(false, userId)) {
+            seat = e->seat;
+            inVip = true;
+            if (self)
+                m_bOwnVipSeat = 1;
+        }
+        if (auto e = m_micSeats.Find(true, userId)) {
+            seat = e->seat;
+            consent = true;
+            if (self)
+                m_bOwnVipSeat = 0;
+        }
+    }
+    if (seat == 0)
+        return;
+    if (IsIconic()) {
+        if (inVip && !consent) {
+            m_micSeats.SetWatchPermitted(false, userId, 1);
+            return;
+        }
+        ShowWindow(SW_RESTORE);
+    }
+    auto* popup = new CWndPopupAVBar(0);
+    popup->SetOwnerWnd(this);
+    if (!popup->Create(this, static_cast<int>(seat))) {
+        delete popup;
+        return;
+    }
+    popup->ConnectPrivate(m_connection.GetRoomId(), GetAVServer(), GetAVPort(), static_cast<int>(seat));
+    LONG rate, bitrate;
+    std::memcpy(&bitrate, m_avParams + 12, 4);
+    std::memcpy(&rate, m_avParams + 16, 4);
+    popup->SetAudioParams(m_avParams[7], rate, m_avParams[8], 16, bitrate);
+    std::list<int> taken;
+    for (const auto& [other, index] : m_popupTiles)
+        taken.push_back(index);
+    const int tile = FreeTileIndex(taken);
+    m_popupTiles[popup] = tile;
+    CRect room;
+    GetWindowRect(&room);
+    const RECT r = PrivateMicTileRect(room, GetPopupAreaLeft(), GetPopupAreaTop(), tile);
+    popup->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    popup->ShowWindow(SW_SHOW);
+    popup->SetPendingUser(static_cast<DWORD>(userId), RoomUserName(record), self ? 1 : 2);
+    popup->SetAudioEnabled(FALSE);
+    m_micSeats.SetWatchPermitted(consent, userId, 0);
+    m_popups.push_back(popup);
 }
 
 void CPlayerDlg::OnPrivateMicVideo(int op, LONG userId)
 {
     m_nLastReleasedSeat = 0;
+    if (op == 0 || op == 4) {
+        OpenPrivateMicPopup(userId);
+        return;
+    }
     RoomUserRecord record{};
     if (op == 1 || op == 2 || op == 3) {
         if (!m_connection.GetUser(userId, &record))
             return;
         const bool self = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0;
+        if (self)
+            m_bOwnVipSeat = 0;
         bool consentEntry = false, vipEntry = false;
         {
             std::lock_guard<std::recursive_mutex> hold(m_micSeats.Lock());
@@ -110,4 +229,18 @@ void CPlayerDlg::OnPrivateMicVideo(int op, LONG userId)
     }
 }
 
-bool CPlayerDlg::ClosePrivateMicPopup(LONG) { return false; }
+bool CPlayerDlg::ClosePrivateMicPopup(LONG userId)
+{
+    auto it = std::find_if(m_popups.begin(), m_popups.end(),
+                           [userId](CWndPopupAVBar* p) { return p->GetUserId() == static_cast<DWORD>(userId); });
+    if (it == m_popups.end())
+        return false;
+    CWndPopupAVBar* popup = *it;
+    m_popups.erase(it);
+    popup->SetPendingUser(static_cast<DWORD>(userId), CString(), 0);
+    m_popupTiles.erase(popup);
+    if (popup->GetSafeHwnd())
+        popup->DestroyWindow();
+    delete popup;
+    return true;
+}

@@ -194,7 +194,7 @@ void CPlayerDlg::OnRoomEntered(const BYTE* payload, size_t size)
         std::memcpy(nameUnits, payload + 12, 66);
     const CString name(CString(nameUnits, 33).str().c_str());
     WORD roomValue = 0;
-    SHORT avPort = 0;
+    WORD avPort = 0; // ports above 32767 are ports too
     if (size >= 86)
         std::memcpy(&roomValue, payload + 84, 2);
     if (size >= 178)
@@ -229,7 +229,7 @@ void CPlayerDlg::OnRoomEntered(const BYTE* payload, size_t size)
         m_pUserBar->SetRoomValue(roomValue);
         m_pUserBar->SetRoomName(name);
     }
-    m_avServers.SetCurrent({static_cast<DWORD>(read32(96)), avPort == 0 ? kDefaultAVPort : avPort});
+    m_avServers.SetCurrent({static_cast<DWORD>(read32(96)), avPort == 0 ? kDefaultAVPort : static_cast<LONG>(avPort)});
     m_nManagerId = managerId;
 }
 

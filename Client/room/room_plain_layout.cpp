@@ -3,6 +3,7 @@
 #include "chat_view.h"
 #include "dc_scopes.h"
 #include "global_data.h"
+#include "management_commands.h"
 #include "room_frame_geometry.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
@@ -24,6 +25,15 @@ BOOL CPlainRoomDlg::OnInitDialog()
     m_settingsButton.Create(u"房间管理", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 80, 24), this,
                             ID_ROOM_SETTINGS_MENU);
     m_settingsButton.SetFont(&g_SkinManager.NormalFont, FALSE);
+    for (int seat = 1; seat <= 3; ++seat) {
+        auto bar = std::make_unique<CWndHostAVBar>();
+        if (!bar->Create(this, seat))
+            continue;
+        bar->SetAVEngine(m_pAVEngine);
+        bar->SetThemeColor(g_SkinManager.TintColor(0xF3E9D7));
+        bar->SetOwnerWnd(this);
+        m_hostBars[seat - 1] = std::move(bar);
+    }
     RecalcLayout(1, 0);
     return TRUE;
 }
@@ -150,14 +160,22 @@ BOOL CPlainRoomDlg::RecalcLayout(int a, int b)
     GetInnerArea(&inner);
     const int top = inner.top + kRoomHeaderBand + 4;
     const int right = inner.right - GetRightColumnWidth();
+    // The left column: the three seats, 202 pixels each, 205 apart.
+    int barTop = top;
+    for (const auto& bar : m_hostBars)
+        if (bar && bar->GetSafeHwnd()) {
+            bar->MoveWindow(inner.left + 1, barTop, kLeftColumnWidth - 1, 202);
+            barTop += 205;
+        }
+    const int chatLeft = inner.left + kLeftColumnWidth + 4;
     // The marquee over the chat, the horn bar under the users.
     int chatTop = top;
     if (m_pMsgBar && m_pMsgBar->GetSafeHwnd()) {
-        m_pMsgBar->MoveWindow(inner.left, top, right - 4 - inner.left, kMsgBarHeight);
+        m_pMsgBar->MoveWindow(chatLeft, top, right - 4 - chatLeft, kMsgBarHeight);
         m_pMsgBar->Redraw();
         chatTop += kMsgBarHeight + 4;
     }
-    m_pChatView->MoveWindow(inner.left, chatTop, right - 4 - inner.left, inner.bottom - chatTop);
+    m_pChatView->MoveWindow(chatLeft, chatTop, right - 4 - chatLeft, inner.bottom - chatTop);
     int usersBottom = inner.bottom;
     if (m_pHornBar && m_pHornBar->GetSafeHwnd()) {
         usersBottom = std::max(top, inner.bottom - kHornBarHeight - 4);
@@ -187,9 +205,48 @@ void CPlainRoomDlg::OnPaintBackground(CDC* dc)
     dc->DrawText(GetRoomTitle(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
-LONG CPlainRoomDlg::GetMicUserId(int seat) const { return seat >= 1 && seat <= 3 ? m_seatUsers[seat - 1] : 0; }
+CWndHostAVBar* CPlainRoomDlg::GetHostAVBar(int seat) const
+{
+    if (seat < 1 || seat > 3 || !m_hostBars[seat - 1] || !m_hostBars[seat - 1]->GetSafeHwnd())
+        return nullptr;
+    return m_hostBars[seat - 1].get();
+}
 
-void CPlainRoomDlg::ShowSeat(int seat, LONG userId) { m_seatUsers[seat - 1] = userId; }
+LONG CPlainRoomDlg::GetMicUserId(int seat) const
+{
+    const CWndHostAVBar* bar = GetHostAVBar(seat);
+    return bar ? static_cast<LONG>(bar->GetUserId()) : 0;
+}
+
+// The bars give the engine back before it goes: a bar that kept it would
+// stop its video on a released object when it is destroyed.
+void CPlainRoomDlg::ReleaseAVEngine()
+{
+    for (const auto& bar : m_hostBars)
+        if (bar)
+            bar->SetAVEngine(nullptr);
+    CPlayerDlg::ReleaseAVEngine();
+}
+
+// userId 0 clears the seat.
+void CPlainRoomDlg::ShowSeat(int seat, LONG userId)
+{
+    CWndHostAVBar* bar = GetHostAVBar(seat);
+    if (!bar)
+        return;
+    if (userId == 0) {
+        bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+        return;
+    }
+    if (bar->GetUserId() == static_cast<DWORD>(userId))
+        return;
+    if (bar->GetUserId() != 0)
+        bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+    RoomUserRecord user{};
+    const CString name = m_connection.GetUser(userId, &user) ? RoomUserName(user) : CString();
+    const bool viewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0;
+    bar->SetPendingUser(static_cast<DWORD>(userId), name, viewer ? 1 : 2);
+}
 
 void CPlainRoomDlg::ShowSeatChange(const MicRequestRecord& record)
 {
@@ -199,7 +256,7 @@ void CPlainRoomDlg::ShowSeatChange(const MicRequestRecord& record)
     if (record.operation == 2 && seat >= 1) {
         if (seat <= 3) {
             for (int s = 1; s <= 3; ++s)
-                if (s != seat && m_seatUsers[s - 1] == target)
+                if (s != seat && GetMicUserId(s) == target)
                     ShowSeat(s, 0);
             ShowSeat(static_cast<int>(seat), target);
         } else {
@@ -213,7 +270,7 @@ void CPlainRoomDlg::ShowSeatChange(const MicRequestRecord& record)
         m_connection.SetUserSeat(target, seat);
     } else if (record.operation == 1 || record.operation == 3) {
         for (int s = 1; s <= 3; ++s)
-            if (m_seatUsers[s - 1] == target)
+            if (GetMicUserId(s) == target)
                 ShowSeat(s, 0);
         OnPrivateMicVideo(1, target);
         m_connection.SetUserSeat(target, 0);

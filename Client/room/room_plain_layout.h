@@ -5,6 +5,7 @@
 #include "player_dlg.h"
 #include "room_chat_host.h"
 #include "room_user_bar_link.h"
+#include "wnd_host_av_bar.h"
 #include "zw_dlg_btn.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ class CPlainRoomDlg : public CPlayerDlg {
 public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 1279;
     static constexpr int kHornBarHeight = 162, kMsgBarHeight = 56;
+    static constexpr int kLeftColumnWidth = 233;
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
@@ -23,6 +25,9 @@ public:
     int CreateChatView() override;
     LONG GetMicUserId(int seat) const override;
     void OnSkinChanged() override;
+    void ReleaseAVEngine() override;
+    // Host video bar 1 to 3; null when it could not be made.
+    CWndHostAVBar* GetHostAVBar(int seat) const;
 
 protected:
     BOOL OnInitDialog() override;
@@ -38,6 +43,7 @@ private:
     LONG m_seatUsers[3] = {};
     void CreateHornBars();
     void ApplyMsgBarSkin();
+    std::unique_ptr<CWndHostAVBar> m_hostBars[3];
 
     // What the chat view asks of this window.
     CRoomChatHost m_chatHost{*this};

@@ -17,6 +17,8 @@ constexpr UINT WM_ROOM_USER_795 = WM_USER + 795;
 constexpr UINT WM_ROOM_TEXT_796 = WM_USER + 796;
 // Posted by the horn dialogs: the room's horn dialog goes.
 constexpr UINT WM_CLOSE_ROOM_POPUP = WM_USER + 531;
+// wParam the private-mic video operation, lParam the user.
+constexpr UINT WM_MIC_STATE_CHANGED = WM_USER + 400;
 // wParam seat, lParam user: a fans mic was left.
 constexpr UINT WM_AV_PANEL_COMMAND = WM_USER + 405;
 // The gift catalogue's pictures are downloaded, or their download failed.

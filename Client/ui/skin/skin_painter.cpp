@@ -588,6 +588,7 @@ void ChatInputPictures(const QString& dir);
 void HornBarPictures(const QString& dir);
 void HornPictures(const QString& dir);
 void UserPictures(const QString& dir);
+void VideoPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -614,5 +615,6 @@ int main(int argc, char** argv)
     HornBarPictures(g_dir);
     HornPictures(g_dir);
     UserPictures(g_dir);
+    VideoPictures(g_dir);
     return 0;
 }

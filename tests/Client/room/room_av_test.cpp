@@ -6,6 +6,13 @@
 
 #include "dynamic_library.h"
 #include "recording_sorvane.h"
+#include "temp_folder.h"
+#include "video_bar_rules.h"
+#include "wnd_host_av_bar.h"
+#include "room_window_messages.h"
+#include "wnd_popup_av_bar.h"
+
+#include <filesystem>
 
 #include <arpa/inet.h>
 
@@ -124,6 +131,9 @@ TEST_F(RoomAVTest, TheAVServerListMovesTheEngineOnAfterThreeBadReadings)
     MicRequestRecord seat{kViewerId, 2, 1, kViewerId};
     AddMember(Member(kViewerId, u"测试员"));
     Notice(12, &seat, sizeof seat);
+    EXPECT_EQ(TakeCalls(), (Calls{"StartLocalVideo 20000001 测试员 2217 0", "GetLocalVideoWnd", "SetLocalMirror 0",
+                                  "GetLocalVideoWnd"}))
+        << "bar 1 shows the own camera";
     *recording->netDelay = 0x00C8100F;
     timers.Advance(15000);
     EXPECT_EQ(TakeCalls(), Calls{"SetServer 10.1.0.1 17600"});
@@ -158,11 +168,8 @@ TEST_F(RoomWindowTest, WithoutTheModuleTheRoomWorksAndSaysNothing)
     EXPECT_EQ(room->GetPacketLoss(), 0);
 }
 
-TEST_F(RoomWindowTest, PrivateSeatsFollowTheRoomServer)
+TEST_F(RoomAVTest, PrivateSeatsFollowTheRoomServer)
 {
-    Open();
-    room->realAV = true;
-    Enter();
     AddMember(Member(kMemberId, u"小明"));
     AddMember(Member(kMemberId + 1, u"小红"));
     struct Step {
@@ -201,6 +208,136 @@ TEST_F(RoomWindowTest, PrivateSeatsFollowTheRoomServer)
     room->GetConnection().RemoveUser(kMemberId);
     AddMember(Member(kMemberId, u"小明"));
     EXPECT_EQ(room->FindMicSeat(kMemberId), 4);
+}
+
+TEST_F(RoomAVTest, AHostBarShowsOneUserAtATime)
+{
+    AddMember(Member(kMemberId, u"小明"));
+    CWndHostAVBar* bar = room->GetHostAVBar(2);
+    ASSERT_NE(bar, nullptr);
+    TakeCalls();
+    bar->SetPendingUser(0, u"nobody", 2);
+    EXPECT_EQ(TakeCalls(), Calls{}) << "user 0 is ignored";
+    bar->SetPendingUser(kMemberId, u"小明", 2);
+    EXPECT_EQ(TakeCalls(), (Calls{"StartUserVideo 30000001 小明 2217", "GetUserVideoWnd 30000001",
+                                  "SetUserVideo 30000001 1", "GetUserVideoWnd 30000001"}));
+    EXPECT_TRUE(bar->FuncButton().IsWindowEnabled());
+    bar->SetPendingUser(kMemberId, u"小明", 2);
+    bar->SetPendingUser(kMemberId + 5, u"", 0);
+    EXPECT_EQ(TakeCalls(), Calls{}) << "the shown user again, and stopping one not shown";
+    bar->SetAudioEnabled(FALSE);
+    EXPECT_EQ(TakeCalls(), (Calls{"IsUserAudioOn 30000001", "SetUserAudio 30000001 0"}));
+    bar->SetPendingUser(kMemberId, u"", 0, 1);
+    EXPECT_EQ(TakeCalls(), Calls{}) << "deferred to the next turn";
+    uitest::Pump();
+    EXPECT_EQ(TakeCalls(), Calls{"StopUserVideo 30000001"});
+    EXPECT_EQ(bar->GetUserId(), 0u);
+    EXPECT_FALSE(bar->FuncButton().IsWindowEnabled());
+}
+
+TEST_F(RoomAVTest, TheDelayIndicatorTakesTheHighWord)
+{
+    CWndHostAVBar* bar = room->GetHostAVBar(1);
+    const std::pair<DWORD, int> cases[] = {{0, 0}, {199, 0}, {450, 2}, {800, 4}, {3000, 4}};
+    for (auto [ms, level] : cases) {
+        bar->SetNetworkDelay((ms << 16) | 0x1234);
+        EXPECT_EQ(bar->DelayIndicator().GetDelay(), static_cast<int>(ms));
+        EXPECT_EQ(bar->DelayIndicator().GetLevel(), level) << ms;
+    }
+    EXPECT_EQ(bar->DelayIndicator().GetTipText(), CString(u"网络延迟：3000 毫秒"));
+}
+
+TEST_F(RoomAVTest, TakingOffTheMicAndPrivateChatFollowTheViewersRights)
+{
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kMemberId, u"小明"));
+    for (MicRequestRecord seat : {MicRequestRecord{kViewerId, 2, 1, kViewerId}, MicRequestRecord{kMemberId, 2, 2, kMemberId}})
+        Notice(12, &seat, sizeof seat);
+    quillet->micRequests.clear();
+    room->GetHostAVBar(1)->OnCommandId(AVBarMenuId::MicDown);
+    room->GetHostAVBar(2)->OnCommandId(AVBarMenuId::MicDown);
+    room->GetHostAVBar(2)->OnCommandId(AVBarMenuId::PrivateChat);
+    EXPECT_EQ(quillet->micRequests, (std::vector<std::vector<LONG>>{{kViewerId, 3, 1, kViewerId}}))
+        << "oneself without a check; a plain member may not take another off";
+    EXPECT_TRUE(ChatShows("对不起，您没有权限抱该用户下麦！"));
+    EXPECT_EQ(room->chatChoices, std::vector<std::string>{}) << "no private chat without the rank";
+
+    g_GlobalData.OwnRoomUser.roleWord = 0x4; // a system manager
+    room->GetHostAVBar(2)->OnCommandId(AVBarMenuId::MicDown);
+    room->GetHostAVBar(2)->OnCommandId(AVBarMenuId::PrivateChat);
+    EXPECT_EQ(quillet->micRequests.back(), (std::vector<LONG>{kViewerId, 3, 2, kMemberId}));
+    EXPECT_EQ(room->chatChoices, (std::vector<std::string>{"target 小明 30000001", "private 1"}));
+}
+
+TEST_F(RoomAVTest, ASnapshotIsSavedWhereTheUserSaysAndItsFileGoes)
+{
+    TempFolder folder;
+    AddMember(Member(kMemberId, u"小明"));
+    CWndHostAVBar* bar = room->GetHostAVBar(2);
+    bar->SetPendingUser(kMemberId, u"小明", 2);
+    std::vector<CString> asked;
+    CWndHostAVBar::SetSavePathQuestion([&](CWnd*, CString& path) {
+        asked.push_back(path);
+        path = folder.wideFile("saved.bmp");
+        return true;
+    });
+    folder.write("saved.bmp", "older");
+    folder.write("snap1.bmp", "BMpicture");
+    const CString snap = folder.wideFile("snap1.bmp");
+    bar->SendMessage(WM_AV_SNAPSHOT, 1, reinterpret_cast<LPARAM>(snap.GetString()));
+    EXPECT_EQ(folder.read("saved.bmp"), "BMpicture") << "an existing file is replaced once the user agreed";
+    EXPECT_FALSE(std::filesystem::exists(folder.file("snap1.bmp")));
+
+    // Given up, or a visitor without an account: the engine's file still goes.
+    CWndHostAVBar::SetSavePathQuestion([](CWnd*, CString&) { return false; });
+    folder.write("snap2.bmp", "x");
+    const CString second = folder.wideFile("snap2.bmp");
+    bar->SendMessage(WM_AV_SNAPSHOT, 1, reinterpret_cast<LPARAM>(second.GetString()));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("snap2.bmp")));
+    g_GlobalData.CurrentUser.userId = 1000000001;
+    folder.write("snap3.bmp", "x");
+    const CString third = folder.wideFile("snap3.bmp");
+    bar->SendMessage(WM_AV_SNAPSHOT, 1, reinterpret_cast<LPARAM>(third.GetString()));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("snap3.bmp")));
+    EXPECT_TRUE(ChatShows("该功能只对注册用户开放，请登录或注册"));
+    CWndHostAVBar::SetSavePathQuestion({});
+}
+
+TEST_F(RoomAVTest, APrivateMicPopupHasAnEngineOfItsOwnOnTheSeatsChannel)
+{
+    EXPECT_EQ(CWndPopupAVBar::PrivateChannel(1234, 2), 2201234);
+    AddMember(Member(kMemberId, u"小明"));
+    auto params = AVParams(0);
+    Notice(32, params.data(), 20);
+    MicRequestRecord seat{kMemberId, 2, 5, kMemberId}; // a consent seat
+    Notice(12, &seat, sizeof seat);
+    TakeCalls();
+    room->SendMessage(WM_MIC_STATE_CHANGED, 0, kMemberId);
+    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
+    CWndPopupAVBar* popup = room->PrivateMicPopups()[0];
+    EXPECT_EQ(TakeCalls(), (Calls{"create", "SetServer 127.0.0.2 17600", "Login 2510001 20000001 qpzx",
+                                  "LoadConfig " + WideToUtf8(GetAppPath().str()) + "Sorvane\\AVModule.xml", "SetMode 0",
+                                  "Start", "SetAudioParams 0 16000 2 16 32000 1 0", "StartUserVideo 30000001 小明 2217",
+                                  "GetUserVideoWnd 30000001", "SetUserVideo 30000001 1", "GetUserVideoWnd 30000001",
+                                  "IsUserAudioOn 30000001", "SetUserAudio 30000001 0"}));
+    EXPECT_EQ(popup->GetUserId(), static_cast<DWORD>(kMemberId));
+    room->SendMessage(WM_MIC_STATE_CHANGED, 4, kMemberId);
+    EXPECT_EQ(room->PrivateMicPopups().size(), 1u) << "a second open for the same user";
+
+    // A reconnection stops first; port 0 is 17600.
+    TakeCalls();
+    popup->ConnectPrivate(kRoomId, 0x0900007F, 0, 5);
+    EXPECT_EQ(TakeCalls().at(0), "Stop");
+    // A new AV server reaches the room's engine and the popup's.
+    auto list = AVServerList("10.0.0.7", 7000, "10.0.0.7:7000;10.1.0.1");
+    Notice(17, list.data(), 540);
+    EXPECT_EQ(TakeCalls(), (Calls{"SetServer 10.0.0.7 7000", "SetServer 10.0.0.7 7000"}));
+
+    // Its close button, watched from another's side: the room window stops watching.
+    popup->OnCloseButton();
+    EXPECT_TRUE(room->PrivateMicPopups().empty());
+    EXPECT_EQ(TakeCalls(), (Calls{"StopUserVideo 30000001", "Stop", "release"}));
+    EXPECT_EQ(room->MicSeats().Find(true, kMemberId)->watchPermitted, 1) << "op 2 leaves the seat watchable";
 }
 
 } // namespace

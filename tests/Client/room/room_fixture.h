@@ -168,6 +168,14 @@ public:
     void OnMicConsentItem(LONG userId) override { Op("consent item " + N(userId)); }
     // Set: the AV and seat operations are also carried out.
     bool realAV = false;
+    // Chat targets chosen and private chats started, in order.
+    std::vector<std::string> chatChoices;
+    void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override
+    {
+        chatChoices.push_back("target " + WideToUtf8(name.str()) + " " + N(userId));
+        CStdRoomDlg::SelectChatTarget(name, userId, giftFlag, listFlag);
+    }
+    void StartPrivateChat(int flag) override { chatChoices.push_back("private " + N(flag)); }
     void OnHostMicEvent(const MicRequestRecord& r, int flag) override
     {
         Op("host mic " + N(r.operation) + " " + N(flag));

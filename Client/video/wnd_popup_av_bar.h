@@ -1,0 +1,48 @@
+// The floating window (230 x 201) of one watched private mic (kind 0) or
+// fans mic (kind 1). Unlike a host bar it has an engine of its own, made
+// from the room window's engine module and logged in to a channel of the
+// seat, so every watched seat is a stream of its own.
+#pragma once
+
+#include "wnd_host_av_bar.h"
+
+class CWndPopupAVBar : public CWndHostAVBar {
+    DECLARE_DYNAMIC(CWndPopupAVBar)
+public:
+    static constexpr int kWidth = 230, kHeight = 201;
+    explicit CWndPopupAVBar(int kind);
+    ~CWndPopupAVBar() override;
+
+    // The owner (SetOwnerWnd) comes first: its module gives the engine.
+    BOOL Create(CWnd* parent, int seat);
+    void ConnectPrivate(LONG roomId, DWORD address, LONG port, int seat);
+    void SetAudioParams(BYTE kind, LONG rate, BYTE channels, LONG bits, LONG bitrate);
+    void SetServer(const CString& address, LONG port);
+    void ApplyThemeColor();
+    // The tip window's "关闭".
+    void OnCloseButton();
+    int GetKind() const { return m_nKind; }
+    int IsConnected() const { return m_bConnected; }
+    ISorvaneChat* GetOwnEngine() const { return m_pEngine; }
+    // The channel of a private seat.
+    static LONG PrivateChannel(LONG roomId, int seat) { return roomId + (seat + 20) * 100000; }
+
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void GetVideoRect(RECT* out) override;
+    void RecalcLayout() override;
+    void OnCloseCommand() override { OnCloseButton(); }
+    BOOL CanForceOffMic(DWORD userId) override;
+
+protected:
+    CString FitName(const CString& name) override;
+    AVBarMenu BuildMenu() override;
+    bool MayChatPrivately(DWORD viewerRole) const override;
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Close();
+
+    int m_nKind;
+    int m_bConnected = 0;
+};
