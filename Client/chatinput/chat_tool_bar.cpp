@@ -1,5 +1,7 @@
 #include "chat_tool_bar.h"
 
+#include "dialog_quick_word.h"
+#include "face_picker_wnd.h"
 #include "chat_input_messages.h"
 #include "chat_input_ranks.h"
 #include "chat_targets.h"
@@ -428,11 +430,9 @@ bool CChatToolBar::ViewerIsGuest() const
 
 // ---- the strip's commands
 
-CWnd* CChatToolBar::OpenFacePicker(const CRect&, CWnd*)
+CWnd* CChatToolBar::OpenFacePicker(const CRect& stripOnScreen, CWnd* receiver)
 {
-    // The emoticon picker comes with its own window; until then the face
-    // button opens nothing.
-    return nullptr;
+    return ::OpenFacePicker(receiver, stripOnScreen).release();
 }
 
 void CChatToolBar::OnFaces()
@@ -628,7 +628,9 @@ BOOL CChatToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CChatToolBar::EditQuickPhrases()
 {
-    // The quick-phrase editor comes with the small chat dialogs.
+    CDialogQuickWord dialog(this);
+    dialog.SetOwner(GetParent());
+    dialog.DoModal();
 }
 
 // ---- skin

@@ -1,3 +1,4 @@
+#include "dialog_auto_answer.h"
 #include "input_chat_edit.h"
 
 #include "auto_reply_rules.h"
@@ -452,7 +453,7 @@ bool CInputChatEdit::OnAutoReplyCommand(UINT id)
 
 void CInputChatEdit::EditAutoReply()
 {
-    // The auto-answer dialog comes with the small chat dialogs.
+    RunAutoAnswerDialog(this);
 }
 
 BOOL CInputChatEdit::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -3,9 +3,11 @@
 #include "chat_tool_bar.h"
 #include "client_app.h"
 #include "crash_report.h"
-#include "dialog_icon_explain.h"
+#include "common_dialogs.h"
 #include "cwinapp.h"
 #include "dialog_icon_explain.h"
+#include "face_picker_wnd.h"
+#include "horn_pickers.h"
 #include "main_frame_dlg.h"
 #include "textconv.h"
 #include "winuser.h"
@@ -29,6 +31,40 @@ CWnd* MakeIconLegend(CWnd* owner)
     return legend;
 }
 
+// The horn dialogs and notice editors choose through the system's dialogs
+// and the chat's emoticon picker.
+void InstallHornPickers()
+{
+    HornPickers& pickers = GetHornPickers();
+    pickers.chooseColor = [](CWnd* owner, COLORREF& colour) {
+        CHOOSECOLORW choice;
+        choice.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
+        choice.rgbResult = colour;
+        choice.Flags = CC_RGBINIT | CC_FULLOPEN;
+        if (!ChooseColorW(&choice))
+            return false;
+        colour = choice.rgbResult;
+        return true;
+    };
+    pickers.chooseFont = [](CWnd* owner, LOGFONTW& font, COLORREF& colour) {
+        CHOOSEFONTW choice;
+        choice.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
+        choice.lpLogFont = &font;
+        choice.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+        choice.rgbColors = colour;
+        if (!ChooseFontW(&choice))
+            return false;
+        colour = choice.rgbColors;
+        return true;
+    };
+    pickers.openFaces = [](int mode, int pickParam, const RECT& screen, CWnd* notify, CWnd* room) -> CWnd* {
+        std::unique_ptr<CFacePickerWnd> picker = OpenFacePicker(notify, screen, mode, pickParam);
+        if (picker && room)
+            picker->SetRoomWindow(room);
+        return picker.release();
+    };
+}
+
 } // namespace
 
 int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
@@ -37,6 +73,7 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     std::signal(SIGPIPE, SIG_IGN);
     InitWindowLayer(argc, argv);
     SetIconLegendFactory(MakeIconLegend);
+    InstallHornPickers();
     CString commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

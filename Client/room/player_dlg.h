@@ -206,8 +206,6 @@ public:
     bool IsHornRoomSoundOff() const override;
     void ShowHornRoomMenu(CWnd* bar) override;
     long long GetClockTime() const { return m_llClockTime; }
-    // The horn dialogs' flag: the next horn dialog is the new-style one.
-    int m_bNewStyleHorn = 0;
 
     // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp).
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base);

@@ -17,8 +17,8 @@ void CPlayerDlg::ShowHornGift(const BYTE (&)[68]) {}
 void CPlayerDlg::OpenHornDialog(bool newStyle)
 {
     if (newStyle)
-        m_bNewStyleHorn = 1;
-    OpenLaterDialog(LaterDialog::Horn, newStyle ? 1 : 0);
+        SetNewHornDialog(1);
+    ShowHornDialog(1, 0);
 }
 
 bool CPlayerDlg::IsHornRoomSoundOff() const { return g_RoomViewer().HornSoundOff != 0; }

@@ -265,8 +265,11 @@ void CPlayerDlg::OnHornResult(const BYTE* p, size_t size)
     m_pHornDialog->PostMessage(CDialogHorn::kSentMessage, 0, 0);
     if (Read32(p, size, 28) == 12)
         AddGiftShowLine(WideTextAt(p, size, kTextAt));
-    else if (size > kRecordAt)
+    else if (size > kRecordAt) {
         AddOwnHorn(p + kRecordAt, size - kRecordAt, Read32(p, size, 8));
+        // From 24 the horn is the item the members get: the sender's bar shows it as theirs do.
+        AddHornMessage(p + 24, size - 24);
+    }
     DestroyHornDialog();
 }
 
