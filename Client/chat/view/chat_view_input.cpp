@@ -5,6 +5,7 @@
 #include "chat_dispatcher.h"
 #include "chat_program_context.h"
 #include "chat_sender.h"
+#include "dialog_auto_answer.h"
 #include "gift_queue.h"
 #include "global_data.h"
 #include "notice_line_builder.h"
@@ -135,8 +136,8 @@ bool CChatView::OnAutoReplyCommand(UINT id)
     switch (choice.action) {
     case AutoReplyChoice::None: return false;
     case AutoReplyChoice::OpenDialog:
-        // The automatic-reply dialog belongs to the chat input; until it
-        // comes the choice stays as it is.
+        if (RunAutoAnswerDialog(this) == IDOK)
+            SetChatMode();
         return true;
     case AutoReplyChoice::Off:
         g_GlobalData.AutoAnswerStatus = 0;
