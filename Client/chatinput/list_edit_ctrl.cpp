@@ -95,12 +95,14 @@ BOOL CListEditCtrl::PreTranslateMessage(MSG* msg)
     return CListCtrlEx::PreTranslateMessage(msg);
 }
 
-// The columns keep their widths and order: header clicks and drags stop here.
+// The columns keep their widths and order: dragging or double-clicking a
+// divider and clicking a column stop here.
 BOOL CListEditCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     CHeaderCtrl* own = GetHeaderCtrl();
-    if (header && own && header->hwndFrom == own->m_hWnd && header->code == HDN_ITEMCLICK) {
+    if (header && own && header->hwndFrom == own->m_hWnd &&
+        (header->code == HDN_ITEMCLICK || header->code == HDN_BEGINTRACKW || header->code == HDN_DIVIDERDBLCLICKW)) {
         *result = 1;
         return TRUE;
     }

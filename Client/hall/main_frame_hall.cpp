@@ -4,7 +4,6 @@
 // game popup and the relays of the pages' script calls to the room window.
 #include "main_frame_dlg.h"
 
-#include "dialog_color.h"
 #include "dialog_game.h"
 #include "player_dlg.h"
 #include "global_data.h"

@@ -2,6 +2,11 @@
 #include "cheaderctrl.h"
 #include "control_hosts.h"
 
+#include <QMouseEvent>
+#include <QStyle>
+
+#include <cstdlib>
+
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 
 // Header --------------------------------------------------------------------
@@ -33,6 +38,20 @@ public:
     }
 
 protected:
+    // A press or double click on a divider asks the parent first (HDN_BEGINTRACKW,
+    // HDN_DIVIDERDBLCLICKW); an answer other than 0 keeps the widths.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && Refused(HDN_BEGINTRACKW, e->position().toPoint()))
+            return;
+        QHeaderView::mousePressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && Refused(HDN_DIVIDERDBLCLICKW, e->position().toPoint()))
+            return;
+        QHeaderView::mouseDoubleClickEvent(e);
+    }
     void paintSection(QPainter* painter, const QRect& rect, int section) const override
     {
         auto* h = static_cast<HeaderHost*>(m_host);
@@ -56,6 +75,30 @@ protected:
         ::SendMessageW(h->m_parent, WM_DRAWITEM, static_cast<WPARAM>(h->m_id), reinterpret_cast<LPARAM>(&d));
         DeleteDC(dc);
         painter->drawImage(rect.topLeft(), bitmap->image);
+    }
+
+private:
+    // The section whose right edge is under the point, as the header's own
+    // grip finds it; -1 off the dividers.
+    int DividerAt(QPoint p) const
+    {
+        const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+        for (int visual = 0; visual < count(); ++visual) {
+            const int section = logicalIndex(visual);
+            const int edge = sectionViewportPosition(section) + sectionSize(section);
+            if (std::abs(p.x() - edge) <= grip)
+                return section;
+        }
+        return -1;
+    }
+    bool Refused(UINT code, QPoint p)
+    {
+        const int section = DividerAt(p);
+        auto* h = static_cast<HeaderHost*>(m_host);
+        if (section < 0 || !h || !h->m_wnd)
+            return false;
+        NMHEADERW n{{}, section, 0, nullptr};
+        return h->Notify(n.hdr, code) != 0;
     }
 };
 

@@ -102,7 +102,8 @@ constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101), LVN_COLUMNCLICK = stat
                LVN_DELETEITEM = static_cast<UINT>(-103);
 constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-451), TVN_ITEMEXPANDED = static_cast<UINT>(-455),
                TVN_DELETEITEM = static_cast<UINT>(-458);
-constexpr UINT HDN_ITEMCLICK = static_cast<UINT>(-322);
+constexpr UINT HDN_ITEMCLICK = static_cast<UINT>(-322), HDN_DIVIDERDBLCLICKW = static_cast<UINT>(-325),
+               HDN_BEGINTRACKW = static_cast<UINT>(-326);
 
 // Control messages.
 constexpr UINT BM_GETCHECK = 0xF0, BM_SETCHECK = 0xF1, BM_GETSTATE = 0xF2, BM_SETSTATE = 0xF3,

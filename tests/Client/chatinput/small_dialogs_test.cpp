@@ -287,6 +287,26 @@ TEST_F(ListEdit, EnterAndAClickElsewhereStoreEscapeKeepsTheOldText)
     EXPECT_EQ(parent.Of(WM_LIST_CELL_EDITED).size(), 2u);
 }
 
+TEST_F(ListEdit, DividersDoNotMove)
+{
+    CListCtrlEx plain;
+    ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 340, 411, 400), &parent, 2362));
+    plain.InsertColumn(0, u"列", LVCFMT_LEFT, 38);
+    plain.InsertColumn(1, u"内容", LVCFMT_CENTER, 373);
+    uitest::Pump();
+    for (CListCtrl* l : {static_cast<CListCtrl*>(&list), static_cast<CListCtrl*>(&plain)}) {
+        CWnd* header = l->GetHeaderCtrl();
+        ASSERT_TRUE(header);
+        uitest::MouseMove(header, CPoint(38, 8));
+        uitest::MouseDown(header, CPoint(38, 8));
+        uitest::MouseMove(header, CPoint(90, 8), true);
+        uitest::MouseUp(header, CPoint(90, 8));
+        uitest::Pump();
+    }
+    EXPECT_EQ(list.GetColumnWidth(0), 38);
+    EXPECT_NE(plain.GetColumnWidth(0), 38) << "a list that lets it drags the divider";
+}
+
 TEST_F(ListEdit, TheNumberColumnIsNotEdited)
 {
     uitest::DoubleClick(&list, CellPoint(1, 20));
