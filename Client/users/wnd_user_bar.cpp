@@ -232,10 +232,9 @@ void CWndUserBar::AddUsers(const std::vector<RoomUserRecord>& records)
 {
     if (!m_model)
         return;
-    for (const RoomUserRecord& record : records) {
+    for (const RoomUserRecord& record : records)
         TakeOwnRecord(record);
-        m_model->AddUser(&record);
-    }
+    m_model->AddUsers(records);
     SyncLists();
 }
 

@@ -77,8 +77,7 @@ void EnterAgainstSort()
         [&] {
             bars.push_back(std::make_unique<CUserBarModel>(host, events, false, 0));
             CUserBarModel& bar = *bars.back();
-            for (const RoomUserRecord& u : crowd)
-                bar.AddUser(&u);
+            bar.AddUsers(crowd);
             if (bar.List(UserTab::Users).Count() != static_cast<int>(crowd.size()))
                 std::fprintf(stderr, "users lost\n");
         },

@@ -120,6 +120,15 @@ void CUserBarModel::AddUser(const RoomUserRecord* user)
         m_host.GiftDialogAddUser(*user);
 }
 
+void CUserBarModel::AddUsers(const std::vector<RoomUserRecord>& users)
+{
+    const size_t total = m_arrival.size() + users.size();
+    m_arrival.reserve(total);
+    m_users.Reserve(total);
+    for (const RoomUserRecord& user : users)
+        AddUser(&user);
+}
+
 bool CUserBarModel::RemoveUser(LONG userId, bool notify)
 {
     if (userId == 0)

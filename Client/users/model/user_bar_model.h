@@ -43,6 +43,9 @@ public:
 
     void Reset();
     void AddUser(const RoomUserRecord* user);
+    // An entry list: as many AddUser calls, in the list's order, with room
+    // made for them first.
+    void AddUsers(const std::vector<RoomUserRecord>& users);
     // Returns whether the user had a row in the managers list.
     bool RemoveUser(LONG userId, bool notify);
     std::optional<RoomUserRecord> UpdateMicState(const MicRequest& request);

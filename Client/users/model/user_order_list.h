@@ -25,6 +25,8 @@ public:
     // Removes the user's row; returns the row it had, or -1.
     int Remove(LONG userId);
     void Clear();
+    // Room for that many users in the index by id.
+    void Reserve(size_t users) { m_byId.reserve(users); }
 
     int Count() const { return static_cast<int>(m_rows.size()); }
     int RowOf(LONG userId) const;
