@@ -99,6 +99,7 @@ void CLinkSession::Loss::Count(uint16_t sequence)
 
 std::optional<LinkEvent> CLinkSession::OnDatagram(std::string_view datagram, uint64_t now)
 {
+    m_lastNow = std::max(m_lastNow, now);
     if (m_state == LinkState::Idle || m_state == LinkState::Refused)
         return std::nullopt;
     const auto d = wire::ReadRelayDatagram(datagram);
@@ -153,6 +154,7 @@ std::optional<LinkEvent> CLinkSession::OnDatagram(std::string_view datagram, uin
 
 std::optional<LinkEvent> CLinkSession::Tick(uint64_t now)
 {
+    m_lastNow = std::max(m_lastNow, now);
     if (m_state == LinkState::LoggingIn) {
         if (now - m_lastSent >= kRetryMicros)
             SendLogin(now);
@@ -188,8 +190,12 @@ uint32_t CLinkSession::NetDelayWord()
         received += loss.received;
         loss.expected = loss.received = 0;
     }
-    const uint32_t downloadLoss = expected ? (expected - std::min(received, expected)) * 100 / expected : 0;
-    return (m_roundTripMs << 16) | (static_cast<uint32_t>(m_uploadLoss) << 8) | downloadLoss;
+    uint32_t downloadLoss = expected ? (expected - std::min(received, expected)) * 100 / expected : 0;
+    uint32_t uploadLoss = m_uploadLoss;
+    const bool linking = m_state == LinkState::LoggingIn || m_state == LinkState::Connected;
+    if (linking && m_lastNow >= m_lastHeard && m_lastNow - m_lastHeard >= 2 * kRetryMicros)
+        downloadLoss = uploadLoss = 100;
+    return (m_roundTripMs << 16) | (uploadLoss << 8) | downloadLoss;
 }
 
 } // namespace sorvane

@@ -62,7 +62,8 @@ public:
 
     // Round trip of the last pong in ms in the high 16 bits, the relay's
     // loss of our media (per cent) in bits 8-15 and ours of watched media
-    // since the last call in bits 0-7.
+    // since the last call in bits 0-7. A relay silent for two ping
+    // intervals has lost everything both ways: both read 100.
     uint32_t NetDelayWord();
 
 private:
@@ -81,6 +82,7 @@ private:
     std::map<std::pair<uint32_t, Track>, Loss> m_loss;
     std::vector<std::string> m_outgoing;
     uint64_t m_lastSent = 0, m_lastHeard = 0;
+    uint64_t m_lastNow = 0; // the latest time a tick or datagram brought
     uint32_t m_pingSequence = 0;
     uint32_t m_roundTripMs = 0;
     uint8_t m_uploadLoss = 0;

@@ -181,4 +181,22 @@ TEST(LinkSession, DelayWordCarriesRoundTripAndBothLosses)
     EXPECT_EQ(session.NetDelayWord() & 0xFF, 0u);
 }
 
+TEST(LinkSession, ASilentRelayReadsEverythingLost)
+{
+    CLinkSession session;
+    session.SetIdentity(1, 7, "qpzx");
+    session.Start(0);
+    session.Tick(kSecond); // no welcome yet, a second gone
+    EXPECT_EQ(session.NetDelayWord() & 0xFFFF, 0u) << "a relay may take a moment";
+    session.Tick(2 * kSecond);
+    EXPECT_EQ(session.NetDelayWord() & 0xFFFF, 0x6464u) << "two ping intervals without a word";
+    session.OnDatagram(Welcome(1, 7), 2 * kSecond + 10);
+    EXPECT_EQ(session.NetDelayWord() & 0xFFFF, 0u);
+    // Connected, then the relay stops answering the pings.
+    session.Tick(5 * kSecond);
+    EXPECT_EQ(session.NetDelayWord() & 0xFFFF, 0x6464u);
+    session.Stop();
+    EXPECT_EQ(session.NetDelayWord() & 0xFFFF, 0u) << "a stopped link reads nothing";
+}
+
 } // namespace

@@ -134,4 +134,57 @@ TEST_F(RoomLiveVideo, TheHostOnSeatOneMovesInBarOne)
     room->DestroyWindow(); // the viewer's engine goes before the host's
 }
 
+// The room's first relay stalls: after three bad loss readings (15 s) the
+// room window moves its engine to the list's other relay, where the host's
+// picture comes again.
+TEST_F(RoomLiveVideo, AStalledRelayIsLeftForTheNextAndThePictureComesBack)
+{
+    fake::AvRelayServer first{"127.0.0.1", 0}, second{"127.0.0.1", 0};
+    ASSERT_TRUE(first.listening() && second.listening());
+    first.SetStalled(true);
+    Open();
+    room->realAV = true;
+    Enter();
+    ASSERT_NE(room->GetAVEngine(), nullptr);
+    std::vector<BYTE> entered(180, 0);
+    std::memcpy(&entered[8], &kRoomId, 4);
+    const DWORD loopback = 0x0100007F;
+    std::memcpy(&entered[96], &loopback, 4);
+    const WORD port1 = first.port(), port2 = second.port();
+    std::memcpy(&entered[176], &port1, 2);
+    Notice(1, entered.data(), 180);
+    std::vector<BYTE> params(20, 0);
+    Notice(32, params.data(), 20);
+    std::vector<BYTE> list(540, 0);
+    std::memcpy(&list[0], &loopback, 4);
+    std::memcpy(&list[4], &loopback, 4);
+    std::memcpy(&list[8], &port1, 2);
+    std::memcpy(&list[10], &port2, 2);
+    const std::string text = "127.0.0.1:" + std::to_string(port1) + ";127.0.0.1:" + std::to_string(port2);
+    std::memcpy(&list[28], text.data(), text.size());
+    Notice(17, list.data(), 540);
+
+    HostEngine host; // already on the second relay, as a host who moved first
+    ASSERT_TRUE(host.chat);
+    host.chat->SetServer(u"127.0.0.1", port2);
+    host.chat->Login(kRoomId, kHostId, u"qpzx");
+    host.chat->SetVideoParams(0, 160, 120, 10, 10);
+    host.chat->SetAudioParams(0, 16000, 2, 16, 32000, 1, 0);
+    host.chat->ApplyConfig(0);
+    host.chat->SetMode(0);
+    ASSERT_TRUE(host.chat->Start());
+    ASSERT_TRUE(host.chat->StartLocalVideo(kHostId, u"小明", CRect(0, 0, 160, 120), kVideoWindowStyle, 0, nullptr));
+    AddMember(Member(kHostId, u"小明"));
+    MicRequestRecord seat{kHostId, 2, 1, kHostId};
+    Notice(12, &seat, sizeof seat);
+    CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kHostId);
+    ASSERT_NE(video, nullptr);
+    CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);
+    room->ShowWindow(SW_SHOW);
+    EXPECT_EQ(room->GetAVPort(), port1);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetAVPort() == port2; }, 40000)) << "the room moved on";
+    EXPECT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000)) << "the picture comes again";
+    room->DestroyWindow();
+}
+
 } // namespace
