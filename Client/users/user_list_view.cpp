@@ -204,10 +204,11 @@ int CUserListView::SelectUserRow(LONG userId)
     const int row = Rows().RowOf(userId);
     if (row < 0 || !GetSafeHwnd())
         return -1;
+    // The caller chose the user: the selection is not his choice again.
     m_syncing = true;
     SetItemState(-1, 0, LVIS_SELECTED);
-    m_syncing = false;
     SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_syncing = false;
     m_selectedId = userId;
     m_nCardRow = row;
     EnsureVisible(row, FALSE);

@@ -60,7 +60,7 @@ TEST_F(RoomHornDialogTest, AHornGoesOutAndTheResultClosesTheDialog)
     Notice(22, ok.data(), static_cast<LONG>(ok.size()));
     EXPECT_EQ(room->GetHornDialog(), nullptr);
     EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 9500);
-    EXPECT_EQ(room->ops, (std::vector<std::string>{"own horn 1024 7 测试员(20000001):\r\n大家好"}));
+    EXPECT_EQ(room->ops, (std::vector<std::string>{"own horn 1024 7 测试员(20000001):\r\n大家好", "horn message"}));
 
     // A later result finds no dialog and does nothing.
     room->ops.clear();
