@@ -182,8 +182,9 @@ TEST(AvServerList, EveryServerFailedPausesThenStartsAfresh)
         for (int i = 0; i < 3; ++i)
             last = failover.OnLossReading(99, 1);
         visited.push_back(failover.Current());
-        if (round == 0)
+        if (round == 0) {
             EXPECT_FALSE(last.startRetry) << "the other area's server is still good";
+        }
     }
     // The own area first, then the other; then all have failed three times.
     EXPECT_EQ(visited[0], (AvServer{Ip("10.1.0.1"), 17600}));
