@@ -3,11 +3,13 @@
 // ticks the whisper box and whispers; sends a quick phrase; then the input
 // bars, on the room window's real connection, send a public line, a whisper,
 // a colour bar and a temporary notice. The fake room server's log holds
-// each record byte for byte.
+// each record byte for byte. A face picked in the emoticon picker goes
+// out in a line, and a whisper from the resident gets the automatic answer.
 #include "app_harness.h"
 
 #include "chat_view.h"
 #include "chat_view_messages.h"
+#include "chat_tool_bar_rules.h"
 #include "cmenu.h"
 #include "common_dialogs.h"
 #include "fake_room_server.h"
@@ -99,6 +101,21 @@ void TypeTarget(CChatToolBar& bar, const char16_t* name)
 }
 
 std::u16string Nick() { return std::u16string(g_GlobalData.CurrentUser.nickName); }
+
+// The resident's whisper to the user, as the room server relays it.
+fake::TimedPush WhisperFromTheResident(const std::string& text)
+{
+    fake::ChatLine line;
+    line.addressee = kTesterId;
+    line.senderId = kStarId;
+    line.roomId = kRoom;
+    line.kind = 256;
+    line.text = text;
+    fake::TimedPush push;
+    push.roomId = kRoom;
+    push.frame = fake::WriteRoomFrame(fake::kRoomChat, fake::RoomItemBytes(5, fake::WriteChatLine(line)), {{4, kRoom}});
+    return push;
+}
 
 } // namespace
 
@@ -213,6 +230,36 @@ TEST(LanmoorRoomChatInput, FontColourWhisperAndTheInputBarsReachTheRoom)
                 EXPECT_EQ(line.colour, kChosenColour) << "every line carries the chat format";
                 EXPECT_EQ(line.face, u"黑体");
             }
+
+            // A face from the picker: the face button opens it over the strip
+            // and a click on the first cell puts its code in the input.
+            g_ChatInputChoices.faceCategory = 0;
+            chat.InputBox().SetWindowText(u"");
+            bar.SendMessage(WM_COMMAND, CChatToolBar::kFaceCommand, 0);
+            CWnd* picker = bar.GetFacePicker();
+            ASSERT_TRUE(picker && picker->GetSafeHwnd());
+            uitest::Click(picker, CPoint(15, 37));
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                CString typed;
+                chat.InputBox().GetWindowText(typed);
+                return typed.Find(u":0A01") >= 0;
+            }, kWaitMs));
+            NMHDR enter{chat.InputBox().GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
+            chat.SendMessage(WM_NOTIFY, IDC_CHAT_INPUT, reinterpret_cast<LPARAM>(&enter));
+            ASSERT_TRUE(WaitForLines(server, 7));
+            EXPECT_EQ(SentChat(server)[6].kind, 257);
+            EXPECT_EQ(SentChat(server)[6].text, Nick() + u" 对： 星光 说： :0A01");
+
+            // With an automatic answer set, the resident's whisper gets one.
+            ASSERT_FALSE(g_GlobalData.PresetAutoAnswers.empty());
+            g_GlobalData.AutoAnswerStatus = 1;
+            server.SchedulePushes({WhisperFromTheResident("星光 对： tester 悄悄地说： 在吗？")});
+            ASSERT_TRUE(WaitForLines(server, 8));
+            EXPECT_EQ(SentChat(server)[7].kind, 270);
+            EXPECT_EQ(SentChat(server)[7].addressee, kStarId);
+            EXPECT_NE(SentChat(server)[7].text.find(std::u16string(g_GlobalData.PresetAutoAnswers[0].GetString())),
+                      std::u16string::npos);
+            g_GlobalData.AutoAnswerStatus = 0;
 
             if (const char* folder = std::getenv("OSTREL_CHAT_INPUT_SHOT")) {
                 CNewInputChatEdit newInput;
