@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <climits>
+#include <ctime>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -25,6 +27,8 @@ constexpr int32_t kSetManager = 6;
 constexpr int32_t kBlacklist = 12;
 constexpr int32_t kPropVersion = 13;
 constexpr int32_t kPropCatalogue = 17;
+constexpr int32_t kGift = 1, kGiftFlagged = 10;
+constexpr int32_t kGiftNotice = 1;
 constexpr int32_t kCategoryList = 19;
 // When nobody is named to talk in a room.
 constexpr int32_t kDefaultTalkerId = 30000001;
@@ -646,6 +650,8 @@ void FakeRoomServer::HandleRoomRequest(Connection& c, const RoomFrame& f)
     }
     if (c.roomId != 0 && sub == kPropCatalogue)
         return SendCatalogue(c);
+    if (c.roomId != 0 && (sub == kGift || sub == kGiftFlagged))
+        return HandleGift(c, f.body.substr(kDataAt));
     if (c.roomId == 0 || (sub != kSetManager && sub != kBlacklist) || f.body.size() < kDataAt + 16)
         return; // kept for the tests to read
     int32_t roomId = c.roomId;
@@ -749,6 +755,61 @@ void FakeRoomServer::HandleQueryIp(Connection& c, const RoomFrame& f)
     Put32(answer, 0, wanted);
     Put32(answer, 4, static_cast<int32_t>(address));
     SendTo(c, WriteRoomFrame(kRoomQueryIp, answer, {{4, roomId}}));
+}
+
+// A gift request: a 44-byte head (name block length at 2, sender, receiver,
+// prop and count from 4), then the names. The sender pays the catalogue's
+// dot price from its balance; the receiver gets the receiver's value.
+void FakeRoomServer::HandleGift(Connection& c, const std::string& request)
+{
+    constexpr size_t kHead = 44;
+    if (request.size() < kHead || Get32(request, 4) != c.user.userId)
+        return; // only a member's own gifts
+    const size_t names = std::min<size_t>(Get16(request, 2), request.size() - kHead);
+    GiftNotice g;
+    g.senderId = c.user.userId;
+    g.receiverId = Get32(request, 8);
+    g.propId = Get32(request, 12);
+    g.count = g.units = Get32(request, 16);
+    g.roomId = c.roomId;
+    g.time = static_cast<int32_t>(time(nullptr));
+    g.nameBlock = request.substr(kHead, names);
+    const FakeProp* prop = nullptr;
+    for (const auto& chunk : m_catalogue.chunks)
+        for (const FakeProp& p : chunk)
+            if (p.id == g.propId && !prop)
+                prop = &p;
+    auto balance = m_balances.try_emplace(g.senderId, kDefaultBalance).first;
+    const int64_t cost = prop ? int64_t(prop->priceDot) * g.count : 0;
+    if (!prop || g.count <= 0) {
+        g.result = 1;
+    } else if (cost > balance->second) {
+        g.result = kGiftBalanceTooLow;
+    }
+    if (g.result != 0) {
+        SendTo(c, NotifyFrame(kGiftNotice, WriteGiftNotice(g)));
+        return;
+    }
+    balance->second -= cost;
+    g.senderBalance = static_cast<int32_t>(balance->second);
+    g.receiverValue = static_cast<int32_t>(std::min<int64_t>(int64_t(prop->recvDot) * g.count, INT32_MAX));
+    auto received = m_balances.try_emplace(g.receiverId, kDefaultBalance).first;
+    received->second += g.receiverValue;
+    g.pictureKind = 0;
+    SendToRoom(c.roomId, NotifyFrame(kGiftNotice, WriteGiftNotice(g)));
+}
+
+void FakeRoomServer::SetBalance(int32_t userId, int64_t balance)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_balances[userId] = balance;
+}
+
+int64_t FakeRoomServer::Balance(int32_t userId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_balances.find(userId);
+    return found != m_balances.end() ? found->second : kDefaultBalance;
 }
 
 void FakeRoomServer::SendCatalogue(Connection& c)

@@ -162,6 +162,10 @@ public:
     size_t PushesSent() const;
     // The gift catalogue every room hands out from now on.
     void SetCatalogue(PropCatalogue catalogue);
+    // The dot-money balance gifts are paid from (kDefaultBalance until set).
+    void SetBalance(int32_t userId, int64_t balance);
+    int64_t Balance(int32_t userId) const;
+    static constexpr int64_t kDefaultBalance = 100000;
 
     // Furnishes a room: its info and welcome go to every entry from then on.
     void SetRoom(int32_t roomId, RoomFurnishing room);
@@ -243,6 +247,7 @@ private:
     void HandleTransfer(Connection& c, const RoomFrame& frame);
     void HandleTempManager(Connection& c, const RoomFrame& frame);
     void SendCatalogue(Connection& c);
+    void HandleGift(Connection& c, const std::string& request);
     bool SendToUserLocked(int32_t userId, const std::string& bytes);
     // Takes a user out of the room: a resident goes, a connection stays open.
     void PutOut(int32_t roomId, int32_t userId);
@@ -284,6 +289,7 @@ private:
     std::map<int32_t, Generator> m_generators;
     std::map<int32_t, int32_t> m_moved; // room id → the code its entries get
     PropCatalogue m_catalogue;
+    std::map<int32_t, int64_t> m_balances;
     std::vector<TimedPush> m_scheduled;
     size_t m_pushesSent = 0;
     std::map<int32_t, uint64_t> m_firstMemberMs; // room id → when it first had a member
