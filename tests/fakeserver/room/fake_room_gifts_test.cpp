@@ -270,3 +270,25 @@ TEST_F(FakeRoomServerTest, AGiftIsPaidAndEveryMemberHearsOfIt)
     ASSERT_TRUE(tester2.sink.WaitFor("OnRoomJson29", 1));
     EXPECT_EQ(tester2.sink.CallsOf("OnGiftNotify").size(), 1u);
 }
+
+TEST_F(FakeRoomServerTest, APackagePropIsGivenOnlyFromWhatTheSenderOwns)
+{
+    server.SetPackageCount(kOwner, 3001, 5);
+    RoomClient tester(kOwner, u"tester");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+    const auto give = [&](int count) {
+        const std::string json = "{\n    \"userid\": " + std::to_string(kOwner) + ",\n    \"dstuserid\": " +
+                                 std::to_string(kPlain) + ",\n    \"packageid\": 3001,\n    \"packagenum\": " +
+                                 std::to_string(count) + ",\n    \"srcname\": \"tester\"\n}";
+        return tester.quillet.SendPaperCrane(kRoom, json.data(), static_cast<LONG>(json.size()), kPlain);
+    };
+    ASSERT_EQ(give(3), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnPaperCraneResult", 1));
+    ASSERT_EQ(give(3), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnPaperCraneResult", 2));
+    const auto results = tester.sink.CallsOf("OnPaperCraneResult");
+    EXPECT_NE(results[0].bytes.find("\"errorno\": 0"), std::string::npos) << results[0].bytes;
+    EXPECT_NE(results[0].bytes.find("\"packagenumleft\": 2"), std::string::npos) << results[0].bytes;
+    EXPECT_NE(results[1].bytes.find("\"errorno\": 1"), std::string::npos) << results[1].bytes;
+    EXPECT_NE(results[1].bytes.find("\"packagenumleft\": 2"), std::string::npos) << results[1].bytes;
+}

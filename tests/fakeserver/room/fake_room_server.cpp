@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <cstring>
 #include <netinet/in.h>
@@ -29,6 +30,19 @@ constexpr int32_t kPropVersion = 13;
 constexpr int32_t kPropCatalogue = 17;
 constexpr int32_t kGift = 1, kGiftFlagged = 10;
 constexpr int32_t kGiftNotice = 1;
+constexpr int32_t kPackageProp = 23; // request and its answer
+
+// The number after "key": in a flat JSON object; 0 when it is missing.
+int64_t JsonNumber(const std::string& json, const std::string& key)
+{
+    size_t at = json.find("\"" + key + "\"");
+    if (at == std::string::npos)
+        return 0;
+    at = json.find(':', at + key.size() + 2);
+    if (at == std::string::npos)
+        return 0;
+    return std::strtoll(json.c_str() + at + 1, nullptr, 10);
+}
 constexpr int32_t kCategoryList = 19;
 // When nobody is named to talk in a room.
 constexpr int32_t kDefaultTalkerId = 30000001;
@@ -652,6 +666,8 @@ void FakeRoomServer::HandleRoomRequest(Connection& c, const RoomFrame& f)
         return SendCatalogue(c);
     if (c.roomId != 0 && (sub == kGift || sub == kGiftFlagged))
         return HandleGift(c, f.body.substr(kDataAt));
+    if (c.roomId != 0 && sub == kPackageProp)
+        return HandlePackageProp(c, f.body.substr(kDataAt));
     if (c.roomId == 0 || (sub != kSetManager && sub != kBlacklist) || f.body.size() < kDataAt + 16)
         return; // kept for the tests to read
     int32_t roomId = c.roomId;
@@ -797,6 +813,32 @@ void FakeRoomServer::HandleGift(Connection& c, const std::string& request)
     received->second += g.receiverValue;
     g.pictureKind = 0;
     SendToRoom(c.roomId, NotifyFrame(kGiftNotice, WriteGiftNotice(g)));
+}
+
+// A package prop given away: {"userid", "dstuserid", "packageid",
+// "packagenum", ...} in UTF-8. The sender hears the result: errorno 0 and
+// what is left, or errorno 1 when it does not own that many.
+void FakeRoomServer::HandlePackageProp(Connection& c, const std::string& json)
+{
+    const int32_t sender = static_cast<int32_t>(JsonNumber(json, "userid"));
+    const int32_t receiver = static_cast<int32_t>(JsonNumber(json, "dstuserid"));
+    const int32_t prop = static_cast<int32_t>(JsonNumber(json, "packageid"));
+    const int64_t count = JsonNumber(json, "packagenum");
+    int64_t& owned = m_packages[{c.user.userId, prop}];
+    const bool given = sender == c.user.userId && count > 0 && count <= owned;
+    if (given)
+        owned -= count;
+    const std::string answer = "{\"errorno\": " + std::to_string(given ? 0 : 1) + ", \"userid\": " +
+                               std::to_string(c.user.userId) + ", \"packageid\": " + std::to_string(prop) +
+                               ", \"touserid\": " + std::to_string(receiver) + ", \"realpackagenum\": " +
+                               std::to_string(given ? count : 0) + ", \"packagenumleft\": " + std::to_string(owned) + "}";
+    SendTo(c, NotifyFrame(kPackageProp, answer));
+}
+
+void FakeRoomServer::SetPackageCount(int32_t userId, int32_t propId, int64_t count)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_packages[{userId, propId}] = count;
 }
 
 void FakeRoomServer::SetBalance(int32_t userId, int64_t balance)

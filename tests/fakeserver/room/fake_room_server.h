@@ -166,6 +166,8 @@ public:
     void SetBalance(int32_t userId, int64_t balance);
     int64_t Balance(int32_t userId) const;
     static constexpr int64_t kDefaultBalance = 100000;
+    // How many of a package prop the user owns (none until set).
+    void SetPackageCount(int32_t userId, int32_t propId, int64_t count);
 
     // Furnishes a room: its info and welcome go to every entry from then on.
     void SetRoom(int32_t roomId, RoomFurnishing room);
@@ -248,6 +250,7 @@ private:
     void HandleTempManager(Connection& c, const RoomFrame& frame);
     void SendCatalogue(Connection& c);
     void HandleGift(Connection& c, const std::string& request);
+    void HandlePackageProp(Connection& c, const std::string& json);
     bool SendToUserLocked(int32_t userId, const std::string& bytes);
     // Takes a user out of the room: a resident goes, a connection stays open.
     void PutOut(int32_t roomId, int32_t userId);
@@ -290,6 +293,7 @@ private:
     std::map<int32_t, int32_t> m_moved; // room id → the code its entries get
     PropCatalogue m_catalogue;
     std::map<int32_t, int64_t> m_balances;
+    std::map<std::pair<int32_t, int32_t>, int64_t> m_packages; // {user, prop} → count
     std::vector<TimedPush> m_scheduled;
     size_t m_pushesSent = 0;
     std::map<int32_t, uint64_t> m_firstMemberMs; // room id → when it first had a member
