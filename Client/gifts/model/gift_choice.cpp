@@ -35,7 +35,8 @@ void ResetCount(GiftBarState& bar)
 LONG SentValue(GiftBarState& bar, IGiftBarHost& host, LONG propId, LONG userId)
 {
     UserDatRecord record{};
-    QueryGiftTally(bar.tally, propId, userId, host.Now(), record);
+    if (QueryGiftTally(bar.tally, propId, userId, host.Now(), record) == TallyLookup::Reset)
+        host.OnTallyReset();
     return static_cast<LONG>(record.valueA);
 }
 

@@ -35,6 +35,8 @@ public:
     virtual void OpenPackageHorn(int packageMode) = 0;
     virtual void OpenPackageFireworks(LONG giftId, LONG propId) = 0;
     virtual long long Now() = 0;
+    // The weekly tally started afresh: its file is emptied too.
+    virtual void OnTallyReset() = 0;
 };
 
 // The bar's own state that the choice reads and changes.

@@ -65,6 +65,8 @@ public:
     void OpenPackageHorn(int mode) override { dialogs.push_back(-mode); }
     void OpenPackageFireworks(LONG giftId, LONG) override { dialogs.push_back(giftId); }
     long long Now() override { return 1700000000; }
+    void OnTallyReset() override { ++tallyResets; }
+    int tallyResets = 0;
 };
 
 PropInfo Priced(LONG id, LONG price)
@@ -198,11 +200,22 @@ TEST(GiftChoice, OneReceiverGetsTheExactRequest)
     EXPECT_EQ(At<char16_t>(r, 54), u'B');
     EXPECT_EQ(GiftRequestLength(r), 44u + 16u);
     EXPECT_EQ(f.bar.countText, u"1");
+    EXPECT_EQ(f.room.tallyResets, 0);
+
+    // A tally from an ended week is started afresh: the value sent is 0.
+    f.bar.tally.weekStamp = 1700000000 - 8 * 24 * 3600;
+    OnPropChosen(f.bar, f.room, 1002);
+    ASSERT_EQ(f.room.gifts.size(), 2u);
+    EXPECT_EQ(At<LONG>(f.room.gifts[1], 24), 0);
+    EXPECT_EQ(f.room.tallyResets, 1);
+    EXPECT_TRUE(f.records.empty());
+    f.room.gifts.clear();
 
     f.bar.countLocked = true;
     f.bar.countText = u"9";
     OnPropChosen(f.bar, f.room, 1002);
     EXPECT_EQ(f.bar.countText, u"9");
+    EXPECT_EQ(f.room.gifts.size(), 1u);
 }
 
 TEST(GiftChoice, EveryoneMeansTheRoomWithoutViewerAndGuests)
