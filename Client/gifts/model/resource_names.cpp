@@ -28,6 +28,11 @@ std::optional<CString> PlainFileName(const CString& serverPath)
     return CString(name);
 }
 
+std::optional<CString> EventMovieName(const CString& swfPath)
+{
+    return PlainFileName(swfPath.Left(128));
+}
+
 GiftImageSite GiftImageSiteFor(LONG partnerId, LONG ownPartnerId, bool ktv)
 {
     if (partnerId == 0 || partnerId == ownPartnerId)

@@ -12,6 +12,11 @@
 // is a plain file name: not empty, no drive prefix, not "." or "..".
 std::optional<CString> PlainFileName(const CString& serverPath);
 
+// The event movie a badge plays, as a name inside the program's "Event\"
+// folder: the plain name of the event's SWFPATH (at most 128 characters),
+// so a downloaded list cannot point outside it.
+std::optional<CString> EventMovieName(const CString& swfPath);
+
 struct ResourceRequest {
     CString localName;
     CString remotePath;

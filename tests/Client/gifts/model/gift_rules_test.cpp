@@ -147,6 +147,17 @@ TEST(ResourceNames, OnlyPlainNamesComeFromServerPaths)
     }
 }
 
+TEST(ResourceNames, EventMoviesStayInTheEventFolder)
+{
+    EXPECT_EQ(EventMovieName(u"Res/images/act/badge.swf"), CString(u"badge.swf"));
+    EXPECT_EQ(EventMovieName(u"badge.swf"), CString(u"badge.swf"));
+    EXPECT_EQ(EventMovieName(u"Res/images/act/..\\..\\Lanmoor"), CString(u"Lanmoor"));
+    EXPECT_FALSE(EventMovieName(u"Res/images/act/.."));
+    EXPECT_FALSE(EventMovieName(u"C:x.swf"));
+    // Only the first 128 characters of the path count.
+    EXPECT_EQ(EventMovieName(u"a/" + CString(std::u16string(140, u'b'))), CString(std::u16string(126, u'b')));
+}
+
 TEST(ResourceNames, GiftImageSitesAndRequests)
 {
     EXPECT_EQ(GiftImageSiteFor(0, 1, false).folder, u"Item");
