@@ -2,6 +2,7 @@
 // on one machine. Every side listens on one loopback address.
 #include "fake_side.h"
 #include "loopback_address.h"
+#include "resource_side.h"
 #include "web_side.h"
 
 #include <arpa/inet.h>
@@ -21,6 +22,7 @@ std::vector<std::unique_ptr<FakeSide>> MakeSides()
     sides.push_back(MakeRoomSide());
     sides.push_back(MakeSoapSide());
     sides.push_back(MakeAvSide());
+    sides.push_back(MakeResourceSide());
     return sides;
 }
 

@@ -177,3 +177,118 @@ TEST_F(FakeRoomServerTest, AScriptPlaysItsPushesInOrderOnceSomebodyIsInTheRoom)
         return c.slot == "OnUserEnter" && !c.null && c.As<RoomUserRecord>().userId == 30000009;
     })) << "the arrival stays a resident";
 }
+
+namespace {
+
+// A gift request as the room's members write it: the 44-byte head, then
+// the sender's and the receiver's names.
+std::string GiftRequestBytes(int32_t sender, int32_t receiver, int32_t prop, int32_t count,
+                             const std::u16string& senderName, const std::u16string& receiverName)
+{
+    std::string names;
+    for (const std::u16string* name : {&senderName, &receiverName}) {
+        names += fake::Le32(static_cast<int32_t>(name->size() * 2));
+        for (char16_t c : *name)
+            names += fake::Le16(static_cast<uint16_t>(c));
+    }
+    std::string head(44, '\0');
+    fake::Put16(head, 0, 44);
+    fake::Put16(head, 2, static_cast<uint16_t>(names.size()));
+    fake::Put32(head, 4, sender);
+    fake::Put32(head, 8, receiver);
+    fake::Put32(head, 12, prop);
+    fake::Put32(head, 16, count);
+    return head + names;
+}
+
+fake::PropCatalogue PricedCatalogue()
+{
+    fake::PropCatalogue catalogue;
+    catalogue.version = 7;
+    catalogue.categories = {{1, 1, "普通礼物"}};
+    fake::FakeProp rose;
+    rose.id = 2001;
+    rose.name = "玫瑰";
+    rose.unit = "朵";
+    rose.category = 1;
+    rose.priceDot = 100;
+    rose.recvDot = 40;
+    catalogue.chunks = {{rose}};
+    return catalogue;
+}
+
+} // namespace
+
+TEST_F(FakeRoomServerTest, AGiftIsPaidAndEveryMemberHearsOfIt)
+{
+    server.SetCatalogue(PricedCatalogue());
+    server.SetBalance(kOwner, 1000);
+    RoomClient tester(kOwner, u"tester"), tester2(kGuest, u"tester2");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+    ASSERT_TRUE(tester2.Enter(server, kRoom));
+
+    const std::string request = GiftRequestBytes(kOwner, kPlain, 2001, 3, u"tester", u"小明");
+    std::string buffer = request + std::string(1024 - request.size(), '\0');
+    ASSERT_EQ(tester.quillet.SendGift(kRoom, buffer.data(), 0), 1);
+    for (RoomClient* member : {&tester, &tester2})
+        ASSERT_TRUE(member->sink.WaitFor("OnGiftNotify", 1));
+    const std::string g = tester2.sink.CallsOf("OnGiftNotify")[0].bytes;
+    EXPECT_EQ(fake::Get32(g, 4), kOwner);
+    EXPECT_EQ(fake::Get32(g, 8), kPlain);
+    EXPECT_EQ(fake::Get32(g, 12), 2001);
+    EXPECT_EQ(fake::Get32(g, 24), 3);
+    EXPECT_EQ(fake::Get32(g, 20), 700) << "the sender's new balance";
+    EXPECT_EQ(fake::Get32(g, 28), 120) << "the receiver's value";
+    EXPECT_EQ(fake::Get16(g, 32), 0);
+    EXPECT_EQ(fake::Get32(g, 40), kRoom);
+    EXPECT_EQ(GiftStrings(g), (std::vector<std::u16string>{u"tester", u"小明"}));
+    EXPECT_EQ(server.Balance(kOwner), 700);
+    EXPECT_EQ(server.Balance(kPlain), fake::FakeRoomServer::kDefaultBalance + 120);
+
+    // The request reached the server as written: the room request's 16-byte
+    // sub-header, then the head and the names.
+    bool seen = false;
+    for (const fake::RoomReceived& r : server.ReceivedOf(fake::kRoomRequest))
+        seen = seen || (r.frame.body.size() >= 16 + request.size() && r.frame.body.substr(16, request.size()) == request);
+    EXPECT_TRUE(seen);
+
+    // Too dear for what is left: only the sender hears, with 0x5502.
+    const std::string dear = GiftRequestBytes(kOwner, kPlain, 2001, 8, u"tester", u"小明");
+    buffer = dear + std::string(1024 - dear.size(), '\0');
+    ASSERT_EQ(tester.quillet.SendGift(kRoom, buffer.data(), 1), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnGiftNotify", 2));
+    EXPECT_EQ(fake::Get16(tester.sink.CallsOf("OnGiftNotify")[1].bytes, 32), fake::kGiftBalanceTooLow);
+    EXPECT_EQ(server.Balance(kOwner), 700);
+
+    // A gift in someone else's name is not taken.
+    const std::string forged = GiftRequestBytes(kPlain, kOwner, 2001, 1, u"小明", u"tester");
+    buffer = forged + std::string(1024 - forged.size(), '\0');
+    const size_t requests = server.CountOf(fake::kRoomRequest);
+    ASSERT_EQ(tester.quillet.SendGift(kRoom, buffer.data(), 0), 1);
+    ASSERT_TRUE(server.WaitFor(fake::kRoomRequest, requests + 1)); // handled once it is recorded
+    ASSERT_TRUE(server.PushNotice(kRoom, 29, R"({"end":1})"));
+    ASSERT_TRUE(tester2.sink.WaitFor("OnRoomJson29", 1));
+    EXPECT_EQ(tester2.sink.CallsOf("OnGiftNotify").size(), 1u);
+}
+
+TEST_F(FakeRoomServerTest, APackagePropIsGivenOnlyFromWhatTheSenderOwns)
+{
+    server.SetPackageCount(kOwner, 3001, 5);
+    RoomClient tester(kOwner, u"tester");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+    const auto give = [&](int count) {
+        const std::string json = "{\n    \"userid\": " + std::to_string(kOwner) + ",\n    \"dstuserid\": " +
+                                 std::to_string(kPlain) + ",\n    \"packageid\": 3001,\n    \"packagenum\": " +
+                                 std::to_string(count) + ",\n    \"srcname\": \"tester\"\n}";
+        return tester.quillet.SendPaperCrane(kRoom, json.data(), static_cast<LONG>(json.size()), kPlain);
+    };
+    ASSERT_EQ(give(3), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnPaperCraneResult", 1));
+    ASSERT_EQ(give(3), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnPaperCraneResult", 2));
+    const auto results = tester.sink.CallsOf("OnPaperCraneResult");
+    EXPECT_NE(results[0].bytes.find("\"errorno\": 0"), std::string::npos) << results[0].bytes;
+    EXPECT_NE(results[0].bytes.find("\"packagenumleft\": 2"), std::string::npos) << results[0].bytes;
+    EXPECT_NE(results[1].bytes.find("\"errorno\": 1"), std::string::npos) << results[1].bytes;
+    EXPECT_NE(results[1].bytes.find("\"packagenumleft\": 2"), std::string::npos) << results[1].bytes;
+}

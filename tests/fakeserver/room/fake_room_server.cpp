@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -42,6 +45,21 @@ constexpr int32_t kSetManager = 6;
 constexpr int32_t kBlacklist = 12;
 constexpr int32_t kPropVersion = 13;
 constexpr int32_t kPropCatalogue = 17;
+constexpr int32_t kGift = 1, kGiftFlagged = 10;
+constexpr int32_t kGiftNotice = 1;
+constexpr int32_t kPackageProp = 23; // request and its answer
+
+// The number after "key": in a flat JSON object; 0 when it is missing.
+int64_t JsonNumber(const std::string& json, const std::string& key)
+{
+    size_t at = json.find("\"" + key + "\"");
+    if (at == std::string::npos)
+        return 0;
+    at = json.find(':', at + key.size() + 2);
+    if (at == std::string::npos)
+        return 0;
+    return std::strtoll(json.c_str() + at + 1, nullptr, 10);
+}
 constexpr int32_t kCategoryList = 19;
 constexpr int32_t kHornRequest = 9;
 constexpr int32_t kPackageFlyScreen = 26, kPackageHorn = 27;
@@ -771,6 +789,10 @@ void FakeRoomServer::HandleRoomRequest(Connection& c, const RoomFrame& f)
         return HandleHorn(c, f.body.substr(std::min(f.body.size(), kDataAt)));
     if (c.roomId != 0 && (sub == kPackageHorn || sub == kPackageFlyScreen))
         return HandlePackageHorn(c, sub, f.body.substr(std::min(f.body.size(), kDataAt)));
+    if (c.roomId != 0 && (sub == kGift || sub == kGiftFlagged))
+        return HandleGift(c, f.body.substr(std::min(f.body.size(), kDataAt)));
+    if (c.roomId != 0 && sub == kPackageProp)
+        return HandlePackageProp(c, f.body.substr(std::min(f.body.size(), kDataAt)));
     if (c.roomId == 0 || (sub != kSetManager && sub != kBlacklist) || f.body.size() < kDataAt + 16)
         return; // kept for the tests to read
     int32_t roomId = c.roomId;
@@ -874,6 +896,87 @@ void FakeRoomServer::HandleQueryIp(Connection& c, const RoomFrame& f)
     Put32(answer, 0, wanted);
     Put32(answer, 4, static_cast<int32_t>(address));
     SendTo(c, WriteRoomFrame(kRoomQueryIp, answer, {{4, roomId}}));
+}
+
+// A gift request: a 44-byte head (name block length at 2, sender, receiver,
+// prop and count from 4), then the names. The sender pays the catalogue's
+// dot price from its balance; the receiver gets the receiver's value.
+void FakeRoomServer::HandleGift(Connection& c, const std::string& request)
+{
+    constexpr size_t kHead = 44;
+    if (request.size() < kHead || Get32(request, 4) != c.user.userId)
+        return; // only a member's own gifts
+    const size_t names = std::min<size_t>(Get16(request, 2), request.size() - kHead);
+    GiftNotice g;
+    g.senderId = c.user.userId;
+    g.receiverId = Get32(request, 8);
+    g.propId = Get32(request, 12);
+    g.count = g.units = Get32(request, 16);
+    g.roomId = c.roomId;
+    g.time = static_cast<int32_t>(time(nullptr));
+    g.nameBlock = request.substr(kHead, names);
+    const FakeProp* prop = nullptr;
+    for (const auto& chunk : m_catalogue.chunks)
+        for (const FakeProp& p : chunk)
+            if (p.id == g.propId && !prop)
+                prop = &p;
+    auto balance = m_balances.try_emplace(g.senderId, kDefaultBalance).first;
+    const int64_t cost = prop ? int64_t(prop->priceDot) * g.count : 0;
+    if (!prop || g.count <= 0) {
+        g.result = 1;
+    } else if (cost > balance->second) {
+        g.result = kGiftBalanceTooLow;
+    }
+    if (g.result != 0) {
+        SendTo(c, NotifyFrame(kGiftNotice, WriteGiftNotice(g)));
+        return;
+    }
+    balance->second -= cost;
+    g.senderBalance = static_cast<int32_t>(balance->second);
+    g.receiverValue = static_cast<int32_t>(std::min<int64_t>(int64_t(prop->recvDot) * g.count, INT32_MAX));
+    auto received = m_balances.try_emplace(g.receiverId, kDefaultBalance).first;
+    received->second += g.receiverValue;
+    g.pictureKind = 0;
+    SendToRoom(c.roomId, NotifyFrame(kGiftNotice, WriteGiftNotice(g)));
+}
+
+// A package prop given away: {"userid", "dstuserid", "packageid",
+// "packagenum", ...} in UTF-8. The sender hears the result: errorno 0 and
+// what is left, or errorno 1 when it does not own that many.
+void FakeRoomServer::HandlePackageProp(Connection& c, const std::string& json)
+{
+    const int32_t sender = static_cast<int32_t>(JsonNumber(json, "userid"));
+    const int32_t receiver = static_cast<int32_t>(JsonNumber(json, "dstuserid"));
+    const int32_t prop = static_cast<int32_t>(JsonNumber(json, "packageid"));
+    const int64_t count = JsonNumber(json, "packagenum");
+    int64_t& owned = m_packages[{c.user.userId, prop}];
+    const bool given = sender == c.user.userId && count > 0 && count <= owned;
+    if (given)
+        owned -= count;
+    const std::string answer = "{\"errorno\": " + std::to_string(given ? 0 : 1) + ", \"userid\": " +
+                               std::to_string(c.user.userId) + ", \"packageid\": " + std::to_string(prop) +
+                               ", \"touserid\": " + std::to_string(receiver) + ", \"realpackagenum\": " +
+                               std::to_string(given ? count : 0) + ", \"packagenumleft\": " + std::to_string(owned) + "}";
+    SendTo(c, NotifyFrame(kPackageProp, answer));
+}
+
+void FakeRoomServer::SetPackageCount(int32_t userId, int32_t propId, int64_t count)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_packages[{userId, propId}] = count;
+}
+
+void FakeRoomServer::SetBalance(int32_t userId, int64_t balance)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_balances[userId] = balance;
+}
+
+int64_t FakeRoomServer::Balance(int32_t userId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_balances.find(userId);
+    return found != m_balances.end() ? found->second : kDefaultBalance;
 }
 
 void FakeRoomServer::SendCatalogue(Connection& c)

@@ -178,6 +178,12 @@ public:
     bool SendResidentHorn(int32_t roomId, int32_t residentId, int32_t kind, const std::string& text);
     // The room's timed notice as last sent (item 7 of kind 4), empty when none.
     std::string TimedNotice(int32_t roomId) const;
+    // The dot-money balance gifts are paid from (kDefaultBalance until set).
+    void SetBalance(int32_t userId, int64_t balance);
+    int64_t Balance(int32_t userId) const;
+    static constexpr int64_t kDefaultBalance = 100000;
+    // How many of a package prop the user owns (none until set).
+    void SetPackageCount(int32_t userId, int32_t propId, int64_t count);
 
     // Furnishes a room: its info and welcome go to every entry from then on.
     void SetRoom(int32_t roomId, RoomFurnishing room);
@@ -285,6 +291,8 @@ private:
     // After an entry: the AV servers, the AV parameters and who sits where.
     void SendAvItems(Connection& c);
     void SendCatalogue(Connection& c);
+    void HandleGift(Connection& c, const std::string& request);
+    void HandlePackageProp(Connection& c, const std::string& json);
     bool SendToUserLocked(int32_t userId, const std::string& bytes);
     // Takes a user out of the room: a resident goes, a connection stays open.
     void PutOut(int32_t roomId, int32_t userId);
@@ -336,6 +344,8 @@ private:
     std::map<int32_t, int32_t> m_moved; // room id → the code its entries get
     std::map<int32_t, int32_t> m_entrySeats; // user id → the seat he takes on entering
     PropCatalogue m_catalogue;
+    std::map<int32_t, int64_t> m_balances;
+    std::map<std::pair<int32_t, int32_t>, int64_t> m_packages; // {user, prop} → count
     std::vector<TimedPush> m_scheduled;
     size_t m_pushesSent = 0;
     std::map<int32_t, uint64_t> m_firstMemberMs; // room id → when it first had a member

@@ -166,8 +166,10 @@ std::string WriteTempManagerResult(int16_t operation, int16_t code, int32_t acto
 std::string WriteGiftNotice(const GiftNotice& g)
 {
     constexpr size_t kHead = 68;
-    std::string data;
+    std::string data = g.nameBlock;
     for (const std::string* text : {&g.senderName, &g.receiverName, &g.note}) {
+        if (!g.nameBlock.empty())
+            break;
         std::string units = Utf16Bytes(*text);
         data += Le32(static_cast<int32_t>(units.size())) + units;
     }
@@ -178,11 +180,17 @@ std::string WriteGiftNotice(const GiftNotice& g)
     Put32(record, 8, g.receiverId);
     Put32(record, 12, g.propId);
     Put32(record, 16, g.count);
+    Put32(record, 20, g.senderBalance);
     Put32(record, 24, g.units);
+    Put32(record, 28, g.receiverValue);
+    Put16(record, 32, g.result);
+    record[34] = static_cast<char>(g.receiverBalanceKind);
+    record[35] = g.subtract ? 1 : 0;
     Put32(record, 36, g.base);
     Put32(record, 40, g.roomId);
     record[45] = static_cast<char>(g.serverNumber);
     record[46] = static_cast<char>(g.pictureKind);
+    record[47] = static_cast<char>(g.senderBalanceKind);
     Put32(record, 48, g.time);
     record[56] = g.senderHidden ? 1 : 0;
     record[57] = g.receiverHidden ? 1 : 0;

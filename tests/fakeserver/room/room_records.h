@@ -91,7 +91,21 @@ struct GiftNotice {
     int32_t otherRoomId = 0;  // the receiver is in that room when not 0
     uint32_t money = 0;
     std::string senderName, receiverName, note; // UTF-8
+    // The data area as it stands (length-prefixed UTF-16 strings) in place
+    // of the three names, when not empty.
+    std::string nameBlock;
+    // How the gift settled: the sender's new balance (at 20) and which of
+    // its balances that is (47: 0 account, 1 money), the value the receiver
+    // gets (28) and which balance (34), subtracted when set (35), and the
+    // result (32: 0, or 0x5502 when the balance is too low).
+    int32_t senderBalance = 0;
+    uint8_t senderBalanceKind = 0;
+    int32_t receiverValue = 0;
+    uint8_t receiverBalanceKind = 0;
+    bool subtract = false;
+    uint16_t result = 0;
 };
+constexpr uint16_t kGiftBalanceTooLow = 0x5502;
 std::string WriteGiftNotice(const GiftNotice& gift);
 
 // A horn (1104 bytes, item 7 of kind 3 or 5, or item 26): the source kind

@@ -96,11 +96,17 @@ PropCatalogue SamplePropCatalogue()
         return p;
     };
     PropCatalogue c;
-    c.version = 20240601;
-    c.categories = {{1, 1, "普通礼物"}, {2, 2, "幸运礼物"}};
+    c.version = 20241201;
+    c.categories = {{1, 1, "普通礼物"}, {2, 2, "幸运礼物"}, {3, 3, "快捷礼物"}};
     c.chunks = {{prop(2001, "玫瑰", "朵", 1, 100), prop(2002, "香吻", "个", 1, 200)},
                 {prop(2003, "钻戒", "枚", 1, 5000), prop(2004, "幸运星", "颗", 2, 100)},
-                {prop(2005, "跑车", "辆", 1, 10000), prop(2006, "幸运草", "棵", 2, 500)}};
+                {prop(2005, "跑车", "辆", 1, 10000), prop(2006, "幸运草", "棵", 2, 500)},
+                // The host video bar's quick gifts, newer than the rest.
+                {prop(1002, "棒棒糖", "根", 3, 10), prop(1006, "鲜花", "束", 3, 20), prop(1003, "咖啡", "杯", 3, 50),
+                 prop(1018, "掌声", "次", 3, 1), prop(1004, "蛋糕", "个", 3, 100), prop(1005, "香槟", "瓶", 3, 300),
+                 prop(1008, "皇冠", "顶", 3, 1000), prop(1012, "游艇", "艘", 3, 5000)}};
+    for (FakeProp& p : c.chunks.back())
+        p.modifyTime = c.version;
     return c;
 }
 
