@@ -79,7 +79,15 @@ public:
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
+        // Only the player's own page reads its files; the page itself is
+        // loaded by us (no initiator) or reloaded by itself.
+        const QUrl from = job->initiator();
+        const bool ownPage = from.scheme() == QLatin1String(kScheme) && from.host() == job->requestUrl().host();
         const QString path = job->requestUrl().path(QUrl::FullyEncoded);
+        if (!ownPage && !(from.isEmpty() && path == QLatin1String("/player.html"))) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
         if (path == QLatin1String("/player.html")) {
             auto* body = new QBuffer(job);
             body->setData(site->second.page);
