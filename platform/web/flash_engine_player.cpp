@@ -269,7 +269,7 @@ private:
     FlashPlayerSink* m_sink;
     QPointer<QWebEngineView> m_view;
     QPointer<QWidget> m_surface;
-    ClearSurface* m_clear = nullptr;
+    QPointer<ClearSurface> m_clear; // a child of the surface, gone with it
     PlayerPage* m_page = nullptr;
     QString m_site;
     FlashMovieInfo m_info;
@@ -366,7 +366,7 @@ EngineFlashPlayer::~EngineFlashPlayer()
         Sites().erase(m_site);
     if (m_surface && m_clear)
         m_surface->removeEventFilter(m_clear);
-    delete m_clear;
+    delete m_clear.data();
     delete m_view.data();
 }
 
