@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
@@ -149,6 +150,41 @@ bool SaveScreenshot(CWnd* window, const std::string& path)
         return false;
     Pump();
     return h->Widget()->grab().save(QString::fromStdString(path), "PNG");
+}
+
+unsigned GrabbedPixel(CWnd* window, CPoint point)
+{
+    WindowHost* h = window ? HostOf(window->m_hWnd) : nullptr;
+    if (!h || !h->Widget())
+        return 0;
+    Pump();
+    const QImage image = h->Widget()->grab().toImage();
+    if (!image.rect().contains(point.x, point.y))
+        return 0;
+    return image.pixel(point.x, point.y);
+}
+
+bool SaveStackedScreenshot(const std::vector<CWnd*>& windows, const std::string& path)
+{
+    Pump();
+    QImage picture;
+    QPoint origin;
+    for (CWnd* window : windows) {
+        WindowHost* h = window ? HostOf(window->m_hWnd) : nullptr;
+        if (!h || !h->Widget())
+            return false;
+        QWidget* w = h->Widget();
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        QImage layer = w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull()) {
+            picture = layer;
+            origin = at;
+            continue;
+        }
+        QPainter p(&picture);
+        p.drawImage(at - origin, layer);
+    }
+    return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");
 }
 
 bool SaveScreenGrab(CWnd* window, const std::string& path)

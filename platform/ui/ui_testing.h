@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace uitest {
 
@@ -32,6 +33,13 @@ void Key(CWnd* window, UINT virtualKey, char16_t text = 0);
 COLORREF BackingPixel(CWnd* window, int x, int y);
 // Saves what the window shows, children included, as a PNG file.
 bool SaveScreenshot(CWnd* window, const std::string& path);
+// A pixel of what the window renders, children included, as 0xAARRGGBB
+// (alpha 0 where a translucent window shows what is below it).
+unsigned GrabbedPixel(CWnd* window, CPoint point);
+// Saves the first window with the others drawn over it where they are on
+// the screen, each with its own transparency (what a compositing desktop
+// shows of windows stacked in that order).
+bool SaveStackedScreenshot(const std::vector<CWnd*>& windows, const std::string& path);
 // Saves what the screen shows where the window is (a real display: xcb).
 bool SaveScreenGrab(CWnd* window, const std::string& path);
 // What the screen shows at a point of the window's client area (a real

@@ -1,0 +1,222 @@
+// The Flash host with the real player (Ruffle in the web engine) and movies
+// our SWF writer makes: the movie loads and reports its frame, an
+// ExternalInterface call reaches the movie and comes back, the movie's
+// fscommands reach the host's parent, and a picture of the host floating
+// over a room window. One process, so the engine starts once.
+#include "cwinapp.h"
+#include "flash_host_wnd.h"
+#include "global_data.h"
+#include "paths.h"
+#include "recording_wnd.h"
+#include "swf_writer.h"
+#include "temp_folder.h"
+#include "textconv.h"
+#include "ui_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr int kWait = 30000;
+
+// The test movie: a half-transparent blue panel with an opaque orange bar,
+// a frame script that reports the frame, and callbacks the client calls.
+std::string TestMovie()
+{
+    swf::Movie movie(240, 160);
+    movie.Background(0, 0, 0);
+    movie.Rectangle(0, 0, 240, 160, {0x20, 0x70, 0xE0, 0x80}, 1);
+    movie.Rectangle(20, 110, 200, 30, {0xF0, 0x90, 0x10, 0xFF}, 2);
+    swf::Actions script;
+    script.FSCommand("frame", "1");
+    // echo(x): returns "pong:" + x.
+    script.AddCallback("echo", swf::Actions().PushString("pong:").PushString("x").GetVariable().Add2().Return(), {"x"});
+    // CallMeFromApplication(x): the game's result, reported back at once.
+    script.AddCallback("CallMeFromApplication",
+                       swf::Actions().FSCommandOfVariable("gd_showresult", "x").PushString("ok").Return(), {"x"});
+    script.AddCallback("quit", swf::Actions().FSCommand("zjd_exit", "").PushNull().Return(), {});
+    movie.FrameScript(script);
+    movie.ShowFrame();
+    return movie.Bytes();
+}
+
+// A window standing for the room under the movie: stripes and a title.
+class RoomPicture : public uitest::RecordingWnd {
+public:
+    RoomPicture() : RecordingWnd(CRect(40, 40, 440, 340)) {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_PAINT)
+            return RecordingWnd::WindowProc(message, wParam, lParam);
+        CPaintDC dc(this);
+        for (int y = 0; y < 300; y += 20)
+            dc.FillSolidRect(0, y, 400, 20, (y / 20) % 2 ? RGB(250, 250, 245) : RGB(210, 230, 210));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(40, 40, 40));
+        CRect text(0, 10, 400, 40);
+        dc.DrawText(CString(u"房间聊天：欢迎来到直播间"), &text, DT_CENTER | DT_SINGLELINE);
+        return 0;
+    }
+};
+
+class FlashHostEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InitWindowLayer(0, nullptr);
+        SetAppPathOverride(CString(Utf8ToWide(GAMES_PROGRAM_DIR "/")));
+    }
+    static void TearDownTestSuite() { SetAppPathOverride(CString()); }
+
+    void SetUp() override
+    {
+        moviePath = folder.file("movie.swf");
+        std::ofstream(moviePath, std::ios::binary) << TestMovie();
+    }
+
+    // A host over the parent, transparent, loaded with the test movie.
+    std::unique_ptr<CFlashHostWnd> Host(CWnd& parent, int width = 240, int height = 160)
+    {
+        auto host = std::make_unique<CFlashHostWnd>();
+        host->SetMovie(CString(Utf8ToWide(moviePath)));
+        host->m_nWidth = width;
+        host->m_nHeight = height;
+        CRect area;
+        parent.GetWindowRect(&area);
+        host->m_rcPlace = area;
+        EXPECT_EQ(1, host->Create(CLSID_ShockwaveFlash, WS_EX_LAYERED | WS_EX_TOOLWINDOW, WS_POPUP, parent.m_hWnd,
+                                  nullptr));
+        return host;
+    }
+
+    TempFolder folder;
+    std::string moviePath;
+};
+
+// Records the player's news.
+struct PlayerNews : web::FlashPlayerSink {
+    bool loaded = false, ok = false;
+    web::FlashMovieInfo info;
+    std::vector<std::pair<std::u16string, std::u16string>> commands;
+    void OnMovieLoaded(bool good, const web::FlashMovieInfo& i, const std::u16string&) override
+    {
+        loaded = true;
+        ok = good;
+        info = i;
+    }
+    void OnFSCommand(const std::u16string& c, const std::u16string& a) override { commands.emplace_back(c, a); }
+};
+
+TEST_F(FlashHostEngineTest, PlayerLoadsTheMovieReportsItsFrameAndAnswersCalls)
+{
+    uitest::RecordingWnd parent;
+    PlayerNews news;
+    auto player = web::CreateFlashPlayer(parent.m_hWnd, {}, &news);
+    ASSERT_TRUE(player->Load(Utf8ToWide(moviePath)));
+    std::u16string answer = u"(none)";
+    // Sent before the movie is there: it waits for it.
+    player->CallExternal(u"echo", {web::ScriptValue::String(u"蛋\"</script>")},
+                         [&](const std::u16string& a) { answer = a; });
+    ASSERT_TRUE(uitest::PumpUntil([&] { return news.loaded && answer != u"(none)" && !news.commands.empty(); }, kWait))
+        << news.loaded << " " << WideToUtf8(answer) << " " << news.commands.size();
+    EXPECT_TRUE(news.ok);
+    EXPECT_EQ(240, news.info.width);
+    EXPECT_EQ(160, news.info.height);
+    EXPECT_EQ(1, news.info.frames);
+    EXPECT_EQ(8, news.info.swfVersion);
+    EXPECT_EQ(u"frame", news.commands[0].first);
+    EXPECT_EQ(u"1", news.commands[0].second);
+    EXPECT_EQ(u"pong:蛋\"</script>", answer);
+
+    std::u16string missing = u"(none)";
+    player->CallExternal(u"noSuchCallback", {}, [&](const std::u16string& a) { missing = a; });
+    ASSERT_TRUE(uitest::PumpUntil([&] { return missing != u"(none)"; }, kWait));
+    EXPECT_EQ(u"", missing);
+}
+
+TEST_F(FlashHostEngineTest, PlayerRefusesAMissingMovie)
+{
+    uitest::RecordingWnd parent;
+    PlayerNews news;
+    auto player = web::CreateFlashPlayer(parent.m_hWnd, {}, &news);
+    EXPECT_FALSE(player->Load(Utf8ToWide(folder.file("none.swf"))));
+}
+// A result the game's server signed for the viewer, as the movie reports it.
+CString SignedResult(long long userId, long long stageId, long long num, long long ap)
+{
+    GameResult r;
+    r.userId = userId;
+    r.point = 5;
+    r.stageId = stageId;
+    r.num = num;
+    r.stat = 1;
+    r.ap = ap;
+    char date[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+    r.dt = CString(Utf8ToWide(date));
+    const std::string token = GameResultToken(r, GameResultSalt());
+    return CString(Utf8ToWide("point=5&stageid=" + std::to_string(stageId) + "&num=" + std::to_string(num) +
+                              "&userid=" + std::to_string(userId) + "&stat=1&tkn=" + token + "&dt=" + date +
+                              "&ap=" + std::to_string(ap)));
+}
+
+CString Invoke(const char* name, const CString& arg)
+{
+    return CString(u"<invoke name=\"") + CString(Utf8ToWide(name)) +
+           u"\" returntype=\"xml\"><arguments><string>" + arg + u"</string></arguments></invoke>";
+}
+
+TEST_F(FlashHostEngineTest, CallsReachTheMovieAndItsCommandsReachTheParent)
+{
+    g_GlobalData.CurrentUser.userId = 4242;
+    uitest::RecordingWnd parent(CRect(60, 60, 460, 360));
+    auto host = Host(parent);
+    CWnd* window = CWnd::FromHandle(host->GetHostWindow());
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(window->IsWindowVisible());
+
+    // The movie echoes the result back as gd_showresult; "&" goes as &amp;.
+    CString result = SignedResult(4242, 2001, 3, 500);
+    CString escaped = result;
+    escaped.Replace(u"&", u"&amp;");
+    host->CallFlashFunction(Invoke("CallMeFromApplication", escaped));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return parent.Of(WM_GOLDEN_EGG_RESULT).size() == 1; }, kWait));
+    ASSERT_EQ(1u, parent.Of(WM_GOLDEN_EGG_AWARD).size());
+    EXPECT_EQ(500u, parent.Of(WM_GOLDEN_EGG_AWARD)[0].wParam);
+    EXPECT_EQ(2001u, parent.Of(WM_GOLDEN_EGG_RESULT)[0].wParam);
+    EXPECT_EQ(3, parent.Of(WM_GOLDEN_EGG_RESULT)[0].lParam);
+
+    // The movie's zjd_exit closes the window; the object stays the owner's.
+    const HWND hostWindow = host->GetHostWindow();
+    host->CallFlashFunction(Invoke("quit", CString()));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !::IsWindow(hostWindow); }, kWait));
+    EXPECT_EQ(nullptr, host->GetHostWindow());
+    host.reset();
+}
+
+// The movie floats over the room: its opaque bar hides the room, its
+// half-transparent panel lets the room show through.
+TEST_F(FlashHostEngineTest, PictureOfTheMovieOverTheRoom)
+{
+    RoomPicture room;
+    auto host = Host(room);
+    CWnd* window = CWnd::FromHandle(host->GetHostWindow());
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return uitest::GrabbedPixel(window, CPoint(120, 125)) == 0xFFF09010u; }, kWait))
+        << std::hex << uitest::GrabbedPixel(window, CPoint(120, 125));
+    const unsigned panel = uitest::GrabbedPixel(window, CPoint(120, 50));
+    EXPECT_GT(panel >> 24, 0x60u) << std::hex << panel;
+    EXPECT_LT(panel >> 24, 0xA0u) << std::hex << panel;
+
+    std::filesystem::create_directories(GAMES_OUTPUT_DIR);
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, window}, GAMES_OUTPUT_DIR "/flash_host.png"));
+}
+
+} // namespace
