@@ -108,11 +108,7 @@ void CWndPopupAVBar::RecalcLayout()
         return;
     CRect video;
     GetVideoRect(&video);
-    if (m_pEngine && m_dwUserId) {
-        CWnd* window = m_nMode == 1 ? m_pEngine->GetLocalVideoWnd() : m_pEngine->GetUserVideoWnd(m_dwUserId);
-        if (window && window->GetSafeHwnd())
-            window->MoveWindow(video);
-    }
+    MoveVideoWindow(video);
     CRect rc;
     GetClientRect(&rc);
     if (m_nameLabel.GetSafeHwnd()) {
