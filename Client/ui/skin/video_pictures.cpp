@@ -136,9 +136,9 @@ void VideoPictures(const QString& dir)
     auto square = [&](bool big) {
         return States(23, 23, 4, [&, big](QPainter& p, QRect r, int state) {
             const QColor face = state == 3 ? QColor(0xD8, 0xDC, 0xE0) : state == 2 ? deep : (state == 1 ? blue.lighter(115) : blue);
-            p.setPen(Qt::NoPen);
-            p.setBrush(face);
-            p.drawRect(r.adjusted(1, 1, -1, -1));
+            // Drawn opaque: no key colour at the edges.
+            p.fillRect(r, face);
+            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(0xF4, 0xF8, 0xFD));
             p.setPen(QPen(QColor(Qt::white), 2));
             p.setBrush(Qt::NoBrush);
             p.drawRect(big ? r.adjusted(5, 5, -6, -6) : r.adjusted(8, 8, -9, -9));

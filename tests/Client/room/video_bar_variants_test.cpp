@@ -12,6 +12,9 @@
 #include "wnd_new_host_av_bar.h"
 #include "wnd_pop_game_av_bar.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -239,6 +242,51 @@ TEST_F(VideoBarVariantsTest, TheFloatingVideoStopsWhatItShowsAndLeavesTheRoomsEn
         EXPECT_EQ(TakeCalls(), Calls{});
     }
     EXPECT_NE(room->GetAVEngine(), nullptr);
+}
+
+class VideoBarVariantsPicture : public VideoBarVariantsTest {};
+
+// The three host bar variants with a member on the seat, and the game
+// screen's floating video waiting for its user, each as a user sees it.
+TEST_F(VideoBarVariantsPicture, EachVariantWithItsStrip)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool screen = platform && std::string(platform) == "xcb";
+    AddMember(Member(kMemberId, u"小明", 0x8));
+    room->ShowWindow(SW_SHOW);
+    room->SetRoomKind(1);
+    auto plain = Made<CWndNewHostAVBar>(200, 180);
+    room->SetRoomKind(4);
+    auto big = Made<CBigScreenAvBar>(240, 180);
+    auto game = Made<CWndGameAvBar>(240, 200);
+    CWndPopGameAvBar floating;
+    floating.SetOwnerWnd(room.get());
+    ASSERT_TRUE(floating.Create(room.get(), 1));
+    int left = 10;
+    for (CWndHostAVBar* bar : {static_cast<CWndHostAVBar*>(plain.get()), static_cast<CWndHostAVBar*>(big.get()),
+                               static_cast<CWndHostAVBar*>(game.get())}) {
+        CRect r;
+        bar->GetWindowRect(&r);
+        bar->MoveWindow(left, 60, r.Width(), r.Height());
+        bar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        left += r.Width() + 10;
+    }
+    plain->SetPendingUser(kMemberId, u"小明", 2);
+    game->SetPendingUser(kMemberId, u"小明", 2);
+    if (screen)
+        uitest::PumpFor(300); // the room window settles on the screen first
+    CRect roomRect;
+    room->GetWindowRect(&roomRect);
+    floating.MoveWindow(roomRect.left + left, roomRect.top + 60, CWndPopupAVBar::kWidth, CWndPopupAVBar::kHeight);
+    floating.ShowWindow(SW_SHOWNOACTIVATE);
+    std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
+    if (screen) {
+        uitest::PumpFor(400);
+        EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "video_bar_variants.png"));
+    } else {
+        EXPECT_TRUE(uitest::SaveScreenshot(room.get(), ::testing::TempDir() + "video_bar_variants.png"));
+    }
+    floating.DestroyWindow();
 }
 
 } // namespace
