@@ -7,6 +7,7 @@
 #include "big_screen_av_bar.h"
 #include "memory_dc.h"
 #include "recording_sorvane.h"
+#include "room_window_messages.h"
 #include "room_windows.h"
 #include "wnd_game_av_bar.h"
 #include "wnd_new_host_av_bar.h"
@@ -242,6 +243,39 @@ TEST_F(VideoBarVariantsTest, TheFloatingVideoStopsWhatItShowsAndLeavesTheRoomsEn
         EXPECT_EQ(TakeCalls(), Calls{});
     }
     EXPECT_NE(room->GetAVEngine(), nullptr);
+}
+
+// The close button a watched private mic's tip offers asks the room window
+// to stop watching, which closes the popup.
+TEST_F(VideoBarVariantsTest, APrivateMicPopupsTipOffersItsClose)
+{
+    AddMember(Member(kMemberId, u"小明"));
+    std::vector<BYTE> params(20, 0);
+    Notice(32, params.data(), 20);
+    MicRequestRecord seat{kMemberId, 2, 5, kMemberId};
+    Notice(12, &seat, sizeof seat);
+    room->ShowWindow(SW_SHOWNOACTIVATE);
+    room->SendMessage(WM_MIC_STATE_CHANGED, 0, kMemberId);
+    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
+    CWndPopupAVBar* popup = room->PrivateMicPopups()[0];
+    CMultiTipWnd& tip = popup->TipWindow();
+    ASSERT_NE(tip.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(tip.IsWindowVisible());
+
+    MSG move{popup->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 80)};
+    popup->PreTranslateMessage(&move);
+    EXPECT_EQ(tip.CurrentTool(), popup);
+    tip.SendMessage(WM_TIMER, CMultiTipWnd::kShowTimer, 0); // the initial delay is over
+    ASSERT_TRUE(tip.IsWindowVisible());
+    CRect bar, shown;
+    popup->GetWindowRect(&bar);
+    tip.GetWindowRect(&shown);
+    EXPECT_TRUE(bar.PtInRect(shown.TopLeft()) && shown.right <= bar.right) << "inside the popup's top-right corner";
+
+    tip.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_TIP_CLOSE, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(tip.CloseButton().GetSafeHwnd()));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->PrivateMicPopups().empty(); }));
+    EXPECT_EQ(room->MicSeats().Find(true, kMemberId)->watchPermitted, 1) << "the seat stays watchable";
 }
 
 class VideoBarVariantsPicture : public VideoBarVariantsTest {};
