@@ -17,8 +17,16 @@ public:
         m_strGameName = gameName;
     }
     LONG GetCurrentGameId() const { return m_nGameId; }
+    // What the video bars ask of the game screen (0 the room, 1 the game
+    // page; view 0 normal, 1 big, 2 small), kept until its layout comes.
+    void SwitchGameTab(int tab) { m_nGameTab = tab; }
+    void SetViewMode(int mode) { m_nViewMode = mode; }
+    int GetGameTab() const { return m_nGameTab; }
+    int GetViewMode() const { return m_nViewMode; }
 
 private:
+    int m_nGameTab = 0;
+    int m_nViewMode = 0;
     LONG m_nGameId = 0;
     CString m_strGameName;
 };

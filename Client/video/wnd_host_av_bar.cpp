@@ -94,20 +94,37 @@ int CWndHostAVBar::OnCreate(LPCREATESTRUCT cs)
         return -1;
     if (!m_hLogo)
         m_hLogo = g_SkinManager.LoadBitmap(GetAppPath() + u"Sorvane\\ChatBmp\\FerrowLogo.bmp", kSkinKey);
-    m_nameLabel.Create(u"", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_CENTER, CRect(0, 0, 60, 18), this, IDC_AVBAR_NAME);
-    m_nameLabel.SetTextAlign(1);
-    m_nameLabel.SetTextFont(&g_SkinManager.NormalFont);
+    CreateNameLabel(WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_CENTER);
     m_nameLabel.SetTextColor(g_SkinManager.ItemTextColor);
     m_nameLabel.SetBkColor(g_SkinManager.TintColor(0xF3E9D7)); // the name strip's own colour
     SizeLabelToText();
-    m_funcButton.Create(u"功能按钮", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 30, 23), this, IDC_AVBAR_FUNC);
-    m_funcButton.SetFont(&g_SkinManager.NormalFont, FALSE);
-    m_funcButton.SetBitmap(g_SkinManager.LoadBitmap(SkinFile(u"mini_func_btn.bmp"), kSkinKey), kSkinKey, 4);
-    m_funcButton.EnableWindow(FALSE);
-    m_delay.SetOwner(this);
-    m_delay.SetStrip(LoadBitmapW(nullptr, MAKEINTRESOURCEW(IDB_NET_DELAY)), kSkinKey, 5);
+    CreateFuncButton(u"mini_func_btn.bmp");
+    AttachDelayIndicator();
     RecalcLayout();
     return 0;
+}
+
+CString CWndHostAVBar::SkinPath(const char16_t* name) { return SkinFile(name); }
+
+void CWndHostAVBar::CreateNameLabel(DWORD style)
+{
+    m_nameLabel.Create(u"", style, CRect(0, 0, 60, 18), this, IDC_AVBAR_NAME);
+    m_nameLabel.SetTextAlign(1);
+    m_nameLabel.SetTextFont(&g_SkinManager.NormalFont);
+}
+
+void CWndHostAVBar::CreateFuncButton(const char16_t* picture)
+{
+    m_funcButton.Create(u"功能按钮", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 30, 23), this, IDC_AVBAR_FUNC);
+    m_funcButton.SetFont(&g_SkinManager.NormalFont, FALSE);
+    m_funcButton.SetBitmap(g_SkinManager.LoadBitmap(SkinFile(picture), kSkinKey), kSkinKey, 4);
+    m_funcButton.EnableWindow(FALSE);
+}
+
+void CWndHostAVBar::AttachDelayIndicator()
+{
+    m_delay.SetOwner(this);
+    m_delay.SetStrip(LoadBitmapW(nullptr, MAKEINTRESOURCEW(IDB_NET_DELAY)), kSkinKey, 5);
 }
 
 void CWndHostAVBar::ReloadSkin()
@@ -128,11 +145,16 @@ void CWndHostAVBar::SetAVEngine(ISorvaneChat* engine)
     m_pEngine = engine;
 }
 
-void CWndHostAVBar::SetBackground(HBITMAP bitmap, int mode, int offsetFlag)
+void CWndHostAVBar::StoreBackground(HBITMAP bitmap, int mode, int offsetFlag)
 {
     m_hBackground = bitmap;
     m_nBackgroundMode = mode;
     m_bBackgroundOffset = offsetFlag;
+}
+
+void CWndHostAVBar::SetBackground(HBITMAP bitmap, int mode, int offsetFlag)
+{
+    StoreBackground(bitmap, mode, offsetFlag);
     if (m_nameLabel.GetSafeHwnd())
         m_nameLabel.SetBackground(bitmap, 3, 1, 0);
 }
@@ -335,11 +357,7 @@ void CWndHostAVBar::RecalcLayout()
         return;
     CRect video;
     GetVideoRect(&video);
-    if (m_pEngine && m_dwUserId) {
-        CWnd* window = m_nMode == 1 ? m_pEngine->GetLocalVideoWnd() : m_pEngine->GetUserVideoWnd(m_dwUserId);
-        if (window && window->GetSafeHwnd())
-            window->MoveWindow(video);
-    }
+    MoveVideoWindow(video);
     CRect rc;
     GetClientRect(&rc);
     rc.DeflateRect(1, 1);
@@ -356,6 +374,26 @@ void CWndHostAVBar::RecalcLayout()
         const int top = rc.bottom - 23 + (23 - button.Height()) / 2;
         m_funcButton.MoveWindow(rc.right - 5 - button.Width(), top, button.Width(), button.Height());
     }
+}
+
+void CWndHostAVBar::MoveVideoWindow(const RECT& rect)
+{
+    if (!m_pEngine || !m_dwUserId)
+        return;
+    CWnd* window = m_nMode == 1 ? m_pEngine->GetLocalVideoWnd() : m_pEngine->GetUserVideoWnd(m_dwUserId);
+    if (window && window->GetSafeHwnd())
+        window->MoveWindow(&rect);
+}
+
+void CWndHostAVBar::DrawLogoCentred(CDC* dc, const RECT& area)
+{
+    if (m_dwUserId != 0 || !m_hLogo)
+        return;
+    const CRect r(area);
+    BITMAP bm{};
+    GetObjectW(m_hLogo, sizeof bm, &bm);
+    DrawStripRow(dc, r.left + (r.Width() - bm.bmWidth) / 2, r.top + (r.Height() - bm.bmHeight) / 2, m_hLogo, 1, 0,
+                 kSkinKey);
 }
 
 void CWndHostAVBar::OnSize(UINT type, int cx, int cy)
@@ -385,12 +423,7 @@ void CWndHostAVBar::Paint(CDC* target)
     Frame(dc, rc, g_SkinManager.GreyBorderColor);
     CRect inner(rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 23);
     dc->FillSolidRect(&inner, 0xFFFFFF);
-    if (m_dwUserId == 0 && m_hLogo) {
-        BITMAP bm{};
-        GetObjectW(m_hLogo, sizeof bm, &bm);
-        DrawStripRow(dc, inner.left + (inner.Width() - bm.bmWidth) / 2, inner.top + (inner.Height() - bm.bmHeight) / 2,
-                     m_hLogo, 1, 0, kSkinKey);
-    }
+    DrawLogoCentred(dc, inner);
     Frame(dc, inner, g_SkinManager.TintColor(0xDCCC9D));
     m_delay.Draw(dc);
     const RoomUserRecord* shown = m_pOwner && m_dwUserId ? m_pOwner->FindUser(static_cast<LONG>(m_dwUserId)) : nullptr;
@@ -437,7 +470,7 @@ int CWndHostAVBar::ComputeBadge(const RoomUserRecord* record)
     return m_nBadge;
 }
 
-void CWndHostAVBar::DrawBadge(CDC* dc, int bottom)
+void CWndHostAVBar::DrawBadge(CDC* dc, int bottom, int strip)
 {
     if (m_nBadge == 0 || !m_nameLabel.GetSafeHwnd())
         return;
@@ -447,7 +480,7 @@ void CWndHostAVBar::DrawBadge(CDC* dc, int bottom)
     const VideoBadgePicture picture = VideoBadgePictureOf(m_nBadge);
     auto place = [&](int width, int height, int& x, int& y) {
         x = picture.startsLeftOfLabel ? label.left - 16 : label.left - width;
-        y = bottom - height;
+        y = strip ? bottom - 2 - height - (strip - height) / 2 : bottom - height;
     };
     int x = 0, y = 0;
     switch (picture.kind) {

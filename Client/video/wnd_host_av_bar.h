@@ -84,9 +84,19 @@ protected:
     virtual void OnVideoWindowTaken(CWnd*) {}
     void ShowUserVideo(DWORD userId, const CString& name, int mode);
     void StopShown();
+    // The pieces of a bar's creation and painting its variants share.
+    static CString SkinPath(const char16_t* name);
+    void StoreBackground(HBITMAP bitmap, int mode, int offsetFlag);
+    void CreateNameLabel(DWORD style);
+    void CreateFuncButton(const char16_t* picture);
+    void AttachDelayIndicator();
+    void MoveVideoWindow(const RECT& rect);
+    void DrawLogoCentred(CDC* dc, const RECT& area);
     void SizeLabelToText();
     int ComputeBadge(const RoomUserRecord* record);
-    void DrawBadge(CDC* dc, int bottom);
+    // The badge ends at `bottom`; with a strip height it is centred in a
+    // strip of that height whose bottom is 2 pixels above `bottom`.
+    void DrawBadge(CDC* dc, int bottom, int strip = 0);
     void TakeOffMic();
     void SaveSnapshot(const CString& path);
 

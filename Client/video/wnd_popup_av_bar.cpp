@@ -43,6 +43,14 @@ int CWndPopupAVBar::OnCreate(LPCREATESTRUCT cs)
     if (m_hLogo)
         DeleteObject(m_hLogo);
     m_hLogo = g_SkinManager.LoadBitmap(GetAppPath() + u"Sorvane\\ChatBmp\\prichatlogo.bmp", kNoTint);
+    if (m_tip.Create(this)) {
+        m_tip.SetDelayTime(3, 150);
+        m_tip.SetDelayTime(2, 80);
+        m_tip.SetMargin(CRect(0, 0, 0, 0));
+        m_tip.SetItemSize(16, 16);
+        m_tip.SetTipBkColor(0xFDEEE0);
+        m_tip.AddTool(this, -1);
+    }
     if (!m_pEngine && m_pOwner && m_pOwner->GetAVModule())
         if (auto create = reinterpret_cast<CreateSorvaneObjectFn>(
                 GetProcAddress(m_pOwner->GetAVModule(), "CreateSorvaneObject")))
@@ -108,11 +116,7 @@ void CWndPopupAVBar::RecalcLayout()
         return;
     CRect video;
     GetVideoRect(&video);
-    if (m_pEngine && m_dwUserId) {
-        CWnd* window = m_nMode == 1 ? m_pEngine->GetLocalVideoWnd() : m_pEngine->GetUserVideoWnd(m_dwUserId);
-        if (window && window->GetSafeHwnd())
-            window->MoveWindow(video);
-    }
+    MoveVideoWindow(video);
     CRect rc;
     GetClientRect(&rc);
     if (m_nameLabel.GetSafeHwnd()) {
@@ -203,6 +207,15 @@ void CWndPopupAVBar::OnCloseButton()
     Close();
 }
 
+void CWndPopupAVBar::OnVideoWindowTaken(CWnd* video) { m_tip.AddTool(video, -1); }
+
+BOOL CWndPopupAVBar::PreTranslateMessage(MSG* msg)
+{
+    if (m_tip.GetSafeHwnd())
+        m_tip.RelayEvent(msg);
+    return CWndHostAVBar::PreTranslateMessage(msg);
+}
+
 void CWndPopupAVBar::Close() { PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 // The popup's own engine goes with its window, through the module it came from.
@@ -220,6 +233,8 @@ void CWndPopupAVBar::OnDestroy()
         m_bConnected = 0;
         m_pEngine->Stop();
     }
+    if (m_tip.GetSafeHwnd())
+        m_tip.DestroyWindow();
     CWndHostAVBar::OnDestroy();
     if (m_pEngine && m_pOwner && m_pOwner->GetAVModule())
         if (auto release = reinterpret_cast<ReleaseSorvaneObjectFn>(

@@ -4,6 +4,7 @@
 // seat, so every watched seat is a stream of its own.
 #pragma once
 
+#include "multi_tip_wnd.h"
 #include "wnd_host_av_bar.h"
 
 class CWndPopupAVBar : public CWndHostAVBar {
@@ -32,11 +33,14 @@ public:
     void RecalcLayout() override;
     void OnCloseCommand() override { OnCloseButton(); }
     BOOL CanForceOffMic(DWORD userId) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    CMultiTipWnd& TipWindow() { return m_tip; }
 
 protected:
     CString FitName(const CString& name) override;
     AVBarMenu BuildMenu() override;
     bool MayChatPrivately(DWORD viewerRole) const override;
+    void OnVideoWindowTaken(CWnd* video) override;
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -45,4 +49,5 @@ private:
 
     int m_nKind;
     int m_bConnected = 0;
+    CMultiTipWnd m_tip;
 };

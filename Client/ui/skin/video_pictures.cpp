@@ -1,5 +1,5 @@
 // The video bars' pictures: the empty seat's logo, the small menu button,
-// the 24 rank flags and the network delay rows.
+// the 24 rank flags, the network delay rows and the game screen's bars.
 #include "picture_kit.h"
 
 #include <QDir>
@@ -93,6 +93,69 @@ void VideoPictures(const QString& dir)
             p.drawRect(QRect(r.left() + 1 + bar * 4, r.bottom() - height, 3, height));
         }
     }));
+
+    // The game screen's bars: the host bar's strip and buttons, and the
+    // floating video's back, big and small buttons over a nine-part frame.
+    const QColor deep(0x1E, 0x3F, 0x73), light(0xE8, 0xF0, 0xFA);
+    SaveBmp(dir + "/mini_func_new_btn.bmp", States(30, 23, 4, [&](QPainter& p, QRect r, int state) {
+        const QColor face = state == 3 ? QColor(0xE2, 0xE6, 0xEA) : state == 2 ? deep.darker(115) : state == 1 ? deep.lighter(130) : deep;
+        p.setPen(Qt::NoPen);
+        p.setBrush(face);
+        p.drawEllipse(r.adjusted(6, 2, -6, -2));
+        p.setBrush(state == 3 ? QColor(0xA0, 0xA8, 0xB0) : QColor(Qt::white));
+        for (int i = 0; i < 3; ++i)
+            p.drawRect(QRect(r.left() + 10 + i * 4, r.center().y() - 1, 2, 2));
+    }));
+    {
+        QImage strip(8, 29, QImage::Format_RGB32);
+        QPainter p(&strip);
+        QLinearGradient g(0, 0, 0, 29);
+        g.setColorAt(0, light);
+        g.setColorAt(1, QColor(0xC4, 0xD6, 0xEE));
+        p.fillRect(strip.rect(), g);
+        p.fillRect(QRect(0, 0, 8, 1), QColor(0x9C, 0xB6, 0xDA));
+        p.end();
+        SaveBmp(dir + "/Gameavbar_bottom.bmp", strip);
+    }
+    auto labelled = [&](int w, int h, const QString& text) {
+        return States(w, h, 4, [&, text](QPainter& p, QRect r, int state) {
+            const QColor face = state == 3 ? QColor(0xD8, 0xDC, 0xE0) : state == 2 ? blue.darker(120) : state == 1 ? blue.lighter(115) : blue;
+            p.setPen(Qt::NoPen);
+            p.setBrush(face);
+            p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
+            p.setPen(state == 3 ? QColor(0x90, 0x98, 0xA0) : QColor(Qt::white));
+            QFont font = p.font();
+            font.setPixelSize(12);
+            p.setFont(font);
+            p.drawText(r, Qt::AlignCenter, text);
+        });
+    };
+    SaveBmp(dir + "/GameAvbar_btn_game.bmp", labelled(52, 21, QString::fromUtf8("游戏")));
+    SaveBmp(dir + "/PopGameBackRoom.bmp", labelled(64, 19, QString::fromUtf8("返回房间")));
+    // Normal, hover, pressed (the chosen view), disabled.
+    auto square = [&](bool big) {
+        return States(23, 23, 4, [&, big](QPainter& p, QRect r, int state) {
+            const QColor face = state == 3 ? QColor(0xD8, 0xDC, 0xE0) : state == 2 ? deep : (state == 1 ? blue.lighter(115) : blue);
+            // Drawn opaque: no key colour at the edges.
+            p.fillRect(r, face);
+            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(0xF4, 0xF8, 0xFD));
+            p.setPen(QPen(QColor(Qt::white), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(big ? r.adjusted(5, 5, -6, -6) : r.adjusted(8, 8, -9, -9));
+        });
+    };
+    SaveBmp(dir + "/PopGameavbar_btn_big.bmp", square(true));
+    SaveBmp(dir + "/PopGameavbar_btn_small.bmp", square(false));
+    {
+        QImage frame = Make(30, 30, QColor(0xF4, 0xF8, 0xFD));
+        QPainter p(&frame);
+        p.setPen(QPen(QColor(0x5E, 0x8C, 0xC8), 1));
+        p.drawRect(QRect(0, 0, 29, 29));
+        p.setPen(QPen(QColor(0xC4, 0xD6, 0xEE), 1));
+        p.drawRect(QRect(1, 1, 27, 27));
+        p.end();
+        SaveBmp(dir + "/PopGameavbar_bk.bmp", frame);
+    }
 
     const QString chat = dir + "/../../../Sorvane/ChatBmp";
     QDir().mkpath(chat);
