@@ -4,13 +4,13 @@
 #include "chat_documents.h"
 #include "chat_escape.h"
 #include "chat_html.h"
+#include "horn_badge_markers.h"
 #include "html_sanitizer.h"
 
 namespace {
 
 const char16_t kIslandOpen[] = u"<ZWHTML>";
 const char16_t kIslandClose[] = u"</ZWHTML>";
-const char16_t kMarker[] = u"userflag=";
 
 bool IsCodeDigit(char16_t ch)
 {
@@ -73,37 +73,10 @@ CString HornFacePass(const CString& text, const CString& appPath,
 
 CString CHornLineBuilder::BadgeMarkers(const CString& text) const
 {
-    const std::u16string& s = text.str();
-    const size_t markerLength = std::char_traits<char16_t>::length(kMarker);
-    CString out;
-    size_t p = 0;
-    while (p < s.size()) {
-        const size_t at = s.find(kMarker, p);
-        if (at == std::u16string::npos) {
-            out += CString(std::u16string_view(s).substr(p));
-            break;
-        }
-        if (s.size() - at <= 10) {
-            out += CString(std::u16string_view(s).substr(p, at + 1 - p));
-            p = at + 1;
-            continue;
-        }
-        const size_t end = s.find(u';', at + markerLength);
-        if (end == std::u16string::npos) {
-            out += CString(std::u16string_view(s).substr(p));
-            break;
-        }
-        out += CString(std::u16string_view(s).substr(p, at - p));
-        long long number = 0;
-        for (size_t i = at + markerLength; i < end && s[i] >= u'0' && s[i] <= u'9' && number <= 0xFFFFFFFFll; ++i)
-            number = number * 10 + (s[i] - u'0');
+    return ReplaceBadgeMarkers(text, [this](DWORD flag) {
         CString path;
-        if (number != 0 && number <= 0xFFFFFFFFll &&
-            GetUserRankIcon(m_context, static_cast<DWORD>(number), 0, 1000, path) == 1 && !path.IsEmpty())
-            out += u"<img style = \"margin:0 5px; vertical-align:middle;\" src=\"" + EscapeAttribute(path) + u"\"/>";
-        p = end + 1;
-    }
-    return out;
+        return GetUserRankIcon(m_context, flag, 0, 1000, path) == 1 ? path : CString();
+    });
 }
 
 CString CHornLineBuilder::PlainPart(const CString& text, bool markers) const

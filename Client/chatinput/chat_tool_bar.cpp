@@ -24,8 +24,6 @@ constexpr UINT WM_LINK_CLICKED_NOTICE = WM_USER + 1281;
 constexpr UINT kColourBarFirst = 10500;
 constexpr int kTargetBoxHeight = 20;
 
-IconLegendFactory g_legendFactory;
-
 DWORD ViewerRole() { return g_GlobalData.OwnRoomUser.roleWord; }
 DWORD ViewerBadge() { return static_cast<DWORD>(g_GlobalData.OwnRoomUser.eventWordB); }
 
@@ -38,8 +36,6 @@ void CentreVertically(CWnd& w, int x, int width, int height, const CRect& rc)
 CSize ButtonSize(const CSkinButtonEx& b) { return CSize(b.m_nWidth, b.m_nRowHeight); }
 
 } // namespace
-
-void SetIconLegendFactory(IconLegendFactory factory) { g_legendFactory = std::move(factory); }
 
 BEGIN_MESSAGE_MAP(CChatToolBar, CWnd)
     ON_WM_CREATE()
@@ -558,23 +554,10 @@ void CChatToolBar::ReloadGames()
 
 void CChatToolBar::OnIconLegend()
 {
-    if (!m_pLegend && g_legendFactory)
-        m_pLegend = g_legendFactory(this);
-    if (!m_pLegend || !m_pLegend->GetSafeHwnd())
-        return;
-    m_pLegend->CenterWindow();
-    m_pLegend->ShowWindow(SW_SHOW);
+    m_legendWindow.Show(this);
 }
 
-void CChatToolBar::CloseIconLegend()
-{
-    if (!m_pLegend)
-        return;
-    if (m_pLegend->GetSafeHwnd())
-        m_pLegend->DestroyWindow();
-    delete m_pLegend;
-    m_pLegend = nullptr;
-}
+void CChatToolBar::CloseIconLegend() { m_legendWindow.Close(); }
 
 LRESULT CChatToolBar::OnLegendClosed(WPARAM, LPARAM)
 {

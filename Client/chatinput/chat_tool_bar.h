@@ -5,6 +5,7 @@
 // input bar); refusals go to the room window as system messages.
 #pragma once
 
+#include "icon_legend.h"
 #include "cbutton.h"
 #include "chat_tool_bar_rules.h"
 #include "skin_button_ex.h"
@@ -30,10 +31,6 @@ public:
     virtual void ShowSystemMessage(const CString& text, int kind) = 0;
 };
 
-// The icon legend is the hall's page popup; the program sets how it is made
-// (a modeless window, not shown yet) so the tool bar needs no hall code.
-using IconLegendFactory = std::function<CWnd*(CWnd* owner)>;
-void SetIconLegendFactory(IconLegendFactory factory);
 
 class CChatToolBar : public CWnd {
 public:
@@ -81,7 +78,7 @@ public:
     CSkinTabBar& ToolStrip() { return m_strip; }
     CSkinButtonEx& StopScrollButton() { return m_stopScroll; }
     CSkinButtonEx& GamesButton() { return m_games; }
-    CWnd* IconLegend() const { return m_pLegend; }
+    CWnd* IconLegend() const { return m_legendWindow.Window(); }
 
 protected:
     explicit CChatToolBar(ChatToolBarStyle style);
@@ -141,7 +138,7 @@ private:
     CWndPopGameBar* m_pGames = nullptr;
     CSkinButtonEx m_legend;
     int m_nColourBar = -1;
-    CWnd* m_pLegend = nullptr;
+    CIconLegendHolder m_legendWindow;
     std::unique_ptr<CChatTargets> m_targets;
     std::unique_ptr<IChatTargetRoom> m_targetRoom; // the room window as the targets ask it
     CString m_sentText; // the text of the last WM_CHAT_INSERT_TEXT, alive while it is handled

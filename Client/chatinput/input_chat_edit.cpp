@@ -384,19 +384,8 @@ LRESULT CInputChatEdit::OnInsertText(WPARAM kind, LPARAM text)
 
 LRESULT CInputChatEdit::OnFacePicked(WPARAM, LPARAM face)
 {
-    if (!face || !m_entry.GetSafeHwnd())
-        return 1;
-    const long end = m_entry.GetTextLength();
-    m_entry.SetSel(end, end);
-    CHARFORMAT2 red;
-    red.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
-    red.crTextColor = RGB(255, 20, 20);
-    m_entry.SetSelectionCharFormat(red);
-    m_entry.ReplaceSel(CString(u":") + reinterpret_cast<const char16_t*>(face));
-    m_entry.SetFocus();
-    CHARFORMAT2 black;
-    black.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
-    m_entry.SetSelectionCharFormat(black);
+    if (face && m_entry.GetSafeHwnd())
+        m_entry.AppendFaceCode(reinterpret_cast<const char16_t*>(face));
     return 1;
 }
 

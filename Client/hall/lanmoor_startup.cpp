@@ -8,21 +8,22 @@
 #include "dialog_icon_explain.h"
 #include "face_picker_wnd.h"
 #include "horn_pickers.h"
+#include "icon_legend.h"
 #include "main_frame_dlg.h"
 #include "textconv.h"
 #include "winuser.h"
-#include "wnd_user_bar.h"
 
 #include <csignal>
 
 namespace {
 
-// The chat tool bars' icon legend: the badge page, modeless and hidden
-// until the bar centres and shows it.
+// The chat tool bars' and user bars' icon legend: the badge page, modeless
+// and hidden until the bar centres and shows it.
 CWnd* MakeIconLegend(CWnd* owner)
 {
     auto* legend = new CDialogIconExplain(owner);
     legend->SetOwner(owner);
+    legend->SetTitleText(u"图标说明");
     if (!legend->Create(IDD_ICON_EXPLAIN, owner)) {
         delete legend;
         return nullptr;
@@ -80,17 +81,6 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
             commandLine += u" ";
         commandLine += CString(Utf8ToWide(argv[i]));
     }
-    // The user bars' icon legend is one of the main window's web popups.
-    CWndUserBar::s_makeIconLegend = [](CWnd* bar) -> CWnd* {
-        auto* legend = new CDialogIconExplain(bar);
-        legend->SetOwner(bar);
-        legend->SetTitleText(u"图标说明");
-        if (!legend->Create(IDD_ICON_EXPLAIN, bar)) {
-            delete legend;
-            return nullptr;
-        }
-        return legend;
-    };
     CClientApp app([] { return std::unique_ptr<IClientMainFrame>(new CMainFrameDlg()); });
     app.SetCommandLine(commandLine);
     if (!app.InitInstance())

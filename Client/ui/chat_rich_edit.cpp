@@ -364,3 +364,18 @@ void CImageDataObject::InsertGifObject(IRichEditOle* richEditOle, const char* gi
     }
     richEditOle->Release();
 }
+
+void CChatRichEdit::AppendFaceCode(const char16_t* faceId)
+{
+    const long end = GetTextLength();
+    SetSel(end, end);
+    CHARFORMAT2 red;
+    red.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+    red.crTextColor = RGB(255, 20, 20);
+    SetSelectionCharFormat(red);
+    ReplaceSel(CString(u":") + faceId);
+    SetFocus();
+    CHARFORMAT2 black;
+    black.dwMask = CFM_COLOR;
+    SetSelectionCharFormat(black);
+}

@@ -33,6 +33,9 @@ public:
 
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
     virtual void SetAutoUrlDetect(BOOL on);
+    // A picked face's code (":" and its id) at the end, in red, the edit
+    // focused and writing in black again.
+    void AppendFaceCode(const char16_t* faceId);
     virtual void EnableContextMenu(int on) { m_nContextMenu = on; }
     virtual int IsCtrlDown() { return m_nCtrlDown; }
     virtual void SetMaxLines(int lines) { m_nMaxLines = lines; }

@@ -19,7 +19,6 @@ BEGIN_MESSAGE_MAP(CWndUserBar, CWnd)
 END_MESSAGE_MAP()
 
 std::function<void(CWnd*)> CWndUserBar::s_openMassGift;
-std::function<CWnd*(CWnd*)> CWndUserBar::s_makeIconLegend;
 
 namespace {
 
@@ -131,23 +130,10 @@ void CWndUserBar::OpenMassGift()
 
 void CWndUserBar::ShowIconLegend()
 {
-    if (!m_pLegend && s_makeIconLegend)
-        m_pLegend = s_makeIconLegend(this);
-    if (m_pLegend && m_pLegend->GetSafeHwnd()) {
-        m_pLegend->CenterWindow();
-        m_pLegend->ShowWindow(SW_SHOW);
-    }
+    m_legend.Show(this);
 }
 
-void CWndUserBar::CloseIconLegend()
-{
-    if (!m_pLegend)
-        return;
-    if (m_pLegend->GetSafeHwnd())
-        m_pLegend->DestroyWindow();
-    delete m_pLegend;
-    m_pLegend = nullptr;
-}
+void CWndUserBar::CloseIconLegend() { m_legend.Close(); }
 
 // The legend asks to go when the user closes it.
 LRESULT CWndUserBar::OnBarLayout(WPARAM, LPARAM)

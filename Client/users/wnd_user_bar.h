@@ -4,6 +4,7 @@
 // model's ordered rows without copying them.
 #pragma once
 
+#include "icon_legend.h"
 #include "cedit.h"
 #include "cwnd.h"
 #include "user_bar_model.h"
@@ -82,16 +83,14 @@ public:
     // The users list's row in bar coordinates.
     CRect RowRect(size_t index) const;
 
-    // The mass-gift dialog (modal) and the icon legend (a modeless window
-    // the bar keeps), made by whoever can: the legend lives with the main
-    // window's dialogs, the gift dialog with the special gifts.
+    // The mass-gift dialog (modal), made by whoever can: it lives with the
+    // special gifts.
     static std::function<void(CWnd* bar)> s_openMassGift;
-    static std::function<CWnd*(CWnd* bar)> s_makeIconLegend;
     void ShowIconLegend();
     // The multi-recipient gift dialog, or its stand-in; nothing for a guest.
     void OpenMassGift();
     void CloseIconLegend();
-    CWnd* IconLegend() const { return m_pLegend; }
+    CWnd* IconLegend() const { return m_legend.Window(); }
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -133,7 +132,7 @@ private:
     CEdit m_searchBox;
     BOOL m_bSearchShown = FALSE;
     HBITMAP m_hHeader = nullptr, m_hTab = nullptr;
-    CWnd* m_pLegend = nullptr; // owned
+    CIconLegendHolder m_legend;
     CString m_strRoomName;
     WORD m_nRoomValue = 0;
 };

@@ -198,19 +198,8 @@ LRESULT CChatView::OnInsertText(WPARAM kind, LPARAM text)
 
 LRESULT CChatView::OnFacePicked(WPARAM, LPARAM faceId)
 {
-    if (!faceId || !m_input.GetSafeHwnd())
-        return 1;
-    const long end = m_input.GetTextLength();
-    m_input.SetSel(end, end);
-    CHARFORMAT2 red;
-    red.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
-    red.crTextColor = RGB(255, 20, 20);
-    m_input.SetSelectionCharFormat(red);
-    m_input.ReplaceSel(CString(u":") + reinterpret_cast<const char16_t*>(faceId));
-    m_input.SetFocus();
-    CHARFORMAT2 black;
-    black.dwMask = CFM_COLOR;
-    m_input.SetSelectionCharFormat(black);
+    if (faceId && m_input.GetSafeHwnd())
+        m_input.AppendFaceCode(reinterpret_cast<const char16_t*>(faceId));
     return 1;
 }
 

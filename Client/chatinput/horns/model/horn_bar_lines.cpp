@@ -2,6 +2,7 @@
 
 #include "chat_escape.h"
 #include "chat_html.h"
+#include "horn_badge_markers.h"
 #include "horn_line_builder.h"
 #include "html_sanitizer.h"
 #include "textconv.h"
@@ -18,7 +19,6 @@ const char16_t kSkin[] = u"Skins\\CorvixClient\\Main\\";
 const char16_t kSenderEnd[] = u":\r\n";
 const char16_t kIslandOpen[] = u"<ZWHTML>";
 const char16_t kIslandClose[] = u"</ZWHTML>";
-const char16_t kMarker[] = u"userflag=";
 
 const char16_t kTemplateHead[] =
     u"<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf8\"/><style>body{ padding:7px 3px; "
@@ -104,37 +104,10 @@ CString DropSenderHead(const CString& text)
 // "userflag=<number>;" markers become the number's badge (or nothing).
 CString BadgeMarkers(const CString& appPath, const CString& text, int shortId)
 {
-    const std::u16string& s = text.str();
-    const size_t markerLength = std::char_traits<char16_t>::length(kMarker);
-    CString out;
-    size_t p = 0;
-    while (p < s.size()) {
-        const size_t at = s.find(kMarker, p);
-        if (at == std::u16string::npos) {
-            out += CString(std::u16string_view(s).substr(p));
-            break;
-        }
-        if (s.size() - at <= 10) {
-            out += CString(std::u16string_view(s).substr(p, at + 1 - p));
-            p = at + 1;
-            continue;
-        }
-        const size_t end = s.find(u';', at + markerLength);
-        if (end == std::u16string::npos) {
-            out += CString(std::u16string_view(s).substr(p));
-            break;
-        }
-        out += CString(std::u16string_view(s).substr(p, at - p));
-        unsigned long long number = 0;
-        for (size_t i = at + markerLength; i < end && s[i] >= u'0' && s[i] <= u'9' && number <= 0xFFFFFFFFull; ++i)
-            number = number * 10 + static_cast<unsigned>(s[i] - u'0');
+    return ReplaceBadgeMarkers(text, [&](DWORD flag) {
         CString path;
-        if (number != 0 && number <= 0xFFFFFFFFull &&
-            GetHornBadgePath(appPath, static_cast<DWORD>(number), path, shortId) == 1)
-            out += u"<img style = \"margin:0 5px; vertical-align:middle;\" src=\"" + EscapeAttribute(path) + u"\"/>";
-        p = end + 1;
-    }
-    return out;
+        return GetHornBadgePath(appPath, flag, path, shortId) == 1 ? path : CString();
+    });
 }
 
 // The escaped text with its faces, then its badges.
