@@ -122,11 +122,37 @@ void CUserBarModel::AddUser(const RoomUserRecord* user)
 
 void CUserBarModel::AddUsers(const std::vector<RoomUserRecord>& users)
 {
-    const size_t total = m_arrival.size() + users.size();
-    m_arrival.reserve(total);
-    m_users.Reserve(total);
-    for (const RoomUserRecord& user : users)
-        AddUser(&user);
+    // As AddUser for each in turn, with every list sorted once.
+    m_arrival.reserve(m_arrival.size() + users.size());
+    std::vector<const RoomUserRecord*> rows, managers;
+    std::vector<uint64_t> arrivals;
+    rows.reserve(users.size());
+    arrivals.reserve(users.size());
+    for (const RoomUserRecord& user : users) {
+        if (user.userId == 0)
+            continue;
+        if (R::IsGrandGeneral(user.roleWord))
+            m_generalId = user.userId;
+        if (R::IsGeneralWife(user.roleWord))
+            m_wifeId = user.userId;
+        const auto [found, added] = m_arrival.try_emplace(user.userId, 0);
+        if (added) {
+            found->second = ++m_nextArrival;
+            m_present.emplace_hint(m_present.end(), found->second, user);
+        } else {
+            m_present.at(found->second) = user;
+        }
+        if (Matches(user)) {
+            rows.push_back(&user);
+            arrivals.push_back(found->second);
+            if (IsManager(user))
+                managers.push_back(&user);
+        }
+        if (!R::IsInvisible(user.roleWord))
+            m_host.GiftDialogAddUser(user);
+    }
+    m_users.InsertBatch(rows, arrivals, m_events);
+    m_managers.InsertBatch(managers, std::vector<uint64_t>(managers.size(), 0), m_events);
 }
 
 bool CUserBarModel::RemoveUser(LONG userId, bool notify)
