@@ -10,7 +10,7 @@ void CUserOrderList::SetOrder(UserOrder order)
 
 void CUserOrderList::Reserve(size_t users)
 {
-    m_index.reserve(users);
+    m_index.Reserve(users);
     m_nodes.reserve(users + 1);
 }
 
@@ -32,7 +32,7 @@ uint32_t CUserOrderList::NewSlot(const Key& key, const RoomUserRecord& record)
         slot = static_cast<uint32_t>(m_nodes.size());
         m_nodes.emplace_back();
         if ((slot >> kChunkBits) >= m_chunks.size())
-            m_chunks.push_back(std::make_unique<RoomUserRecord[]>(size_t{1} << kChunkBits));
+            m_chunks.push_back(std::make_unique_for_overwrite<RoomUserRecord[]>(size_t{1} << kChunkBits));
     }
     m_nodes[slot] = Node{key, 0, 0, 1, NextPriority()};
     RecordOf(slot) = record;
@@ -127,14 +127,14 @@ int CUserOrderList::RankOf(const Key& key) const
 
 int CUserOrderList::Insert(const RoomUserRecord& user, uint64_t arrival, const IUserEventLookup& events, bool update)
 {
-    const auto [found, added] = m_index.try_emplace(user.userId, 0);
+    const auto [found, added] = m_index.TryEmplace(user.userId, 0);
     if (!added) {
         if (update)
-            RecordOf(found->second) = user;
-        return RankOf(m_nodes[found->second].key);
+            RecordOf(*found) = user;
+        return RankOf(m_nodes[*found].key);
     }
     const uint32_t slot = NewSlot(Key{MakeUserOrderKey(m_order, user, arrival, events), user.userId}, user);
-    found->second = slot;
+    *found = slot;
     uint32_t below, rest;
     Split(m_root, m_nodes[slot].key, below, rest);
     const int row = static_cast<int>(m_nodes[below].size);
@@ -145,19 +145,19 @@ int CUserOrderList::Insert(const RoomUserRecord& user, uint64_t arrival, const I
 void CUserOrderList::InsertBatch(const std::vector<const RoomUserRecord*>& users,
                                  const std::vector<uint64_t>& arrivals, const IUserEventLookup& events)
 {
-    Reserve(m_index.size() + users.size());
+    Reserve(m_index.Size() + users.size());
     std::vector<std::pair<Key, uint32_t>> fresh;
     fresh.reserve(users.size());
     for (size_t i = 0; i < users.size(); ++i) {
         const RoomUserRecord& user = *users[i];
-        const auto [found, added] = m_index.try_emplace(user.userId, 0);
+        const auto [found, added] = m_index.TryEmplace(user.userId, 0);
         if (!added) {
-            RecordOf(found->second) = user;
+            RecordOf(*found) = user;
             continue;
         }
         const Key key{MakeUserOrderKey(m_order, user, arrivals[i], events), user.userId};
-        found->second = NewSlot(key, user);
-        fresh.emplace_back(key, found->second);
+        *found = NewSlot(key, user);
+        fresh.emplace_back(key, *found);
     }
     std::sort(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const size_t listed = m_nodes[m_root].size;
@@ -186,10 +186,10 @@ void CUserOrderList::InsertBatch(const std::vector<const RoomUserRecord*>& users
 
 int CUserOrderList::Remove(LONG userId)
 {
-    const auto found = m_index.find(userId);
-    if (found == m_index.end())
+    const uint32_t* found = m_index.Find(userId);
+    if (!found)
         return -1;
-    const uint32_t slot = found->second;
+    const uint32_t slot = *found;
     const Key key = m_nodes[slot].key;
     const int row = RankOf(key);
     uint32_t below, rest;
@@ -203,7 +203,7 @@ int CUserOrderList::Remove(LONG userId)
     *edge = m_nodes[*edge].right;
     m_root = Merge(below, rest);
     m_free.push_back(slot);
-    m_index.erase(found);
+    m_index.Erase(userId);
     return row;
 }
 
@@ -212,13 +212,13 @@ void CUserOrderList::Clear()
     m_nodes.resize(1);
     m_free.clear();
     m_root = 0;
-    m_index.clear();
+    m_index.Clear();
 }
 
 int CUserOrderList::RowOf(LONG userId) const
 {
-    const auto found = m_index.find(userId);
-    return found == m_index.end() ? -1 : RankOf(m_nodes[found->second].key);
+    const uint32_t* found = m_index.Find(userId);
+    return found ? RankOf(m_nodes[*found].key) : -1;
 }
 
 const RoomUserRecord* CUserOrderList::RecordAt(int row) const
@@ -242,15 +242,15 @@ const RoomUserRecord* CUserOrderList::RecordAt(int row) const
 
 const RoomUserRecord* CUserOrderList::Find(LONG userId) const
 {
-    const auto found = m_index.find(userId);
-    return found == m_index.end() ? nullptr : &RecordOf(found->second);
+    const uint32_t* found = m_index.Find(userId);
+    return found ? &RecordOf(*found) : nullptr;
 }
 
 bool CUserOrderList::Update(const RoomUserRecord& user)
 {
-    const auto found = m_index.find(user.userId);
-    if (found == m_index.end())
+    const uint32_t* found = m_index.Find(user.userId);
+    if (!found)
         return false;
-    RecordOf(found->second) = user;
+    RecordOf(*found) = user;
     return true;
 }

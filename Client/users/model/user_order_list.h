@@ -4,11 +4,11 @@
 // the connection's table, never leaves a row pointing at freed memory.
 #pragma once
 
+#include "user_id_index.h"
 #include "user_orders.h"
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,7 +33,7 @@ public:
     // Room for that many users.
     void Reserve(size_t users);
 
-    int Count() const { return static_cast<int>(m_index.size()); }
+    int Count() const { return static_cast<int>(m_index.Size()); }
     int RowOf(LONG userId) const;
     const RoomUserRecord* RecordAt(int row) const;
     const RoomUserRecord* Find(LONG userId) const;
@@ -71,5 +71,5 @@ private:
     std::vector<uint32_t> m_free;
     uint32_t m_root = 0;
     uint32_t m_seed = 0x9E3779B9u;
-    std::unordered_map<LONG, uint32_t> m_index; // user id -> slot
+    CUserIdIndex m_index; // user id -> slot
 };
