@@ -224,6 +224,8 @@ public:
     // The user on public seat 1 to 3; none while the seats are not built.
     LONG GetMicUserId(int seat) const override { return 0; }
     virtual void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) {}
+    // An entry list's newcomers, in the list's order.
+    virtual void OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark);
     virtual void OnUserLeft(WPARAM a, LONG userId) {}
     virtual void AddRoomChat(const RoomChatRecord* record);
     virtual void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag);

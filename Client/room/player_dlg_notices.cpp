@@ -124,6 +124,17 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
             }
         }
         break;
+    case kEntryNewcomersNotice: {
+        std::vector<RoomUserRecord> records;
+        records.reserve(size / sizeof(LONG));
+        for (size_t offset = 0; offset + sizeof(LONG) <= size; offset += sizeof(LONG)) {
+            RoomUserRecord record;
+            if (m_connection.GetUser(read32(offset), &record) && record.userId != 0)
+                records.push_back(record);
+        }
+        OnUsersEntered(records, n.extra);
+        break;
+    }
     case 20:
         if (const auto* record = PayloadAs<ChatMsgRecord>(n))
             AddChatNotice(record, n.extra);
@@ -254,6 +265,12 @@ LRESULT CPlayerDlg::OnRoomSettingsStored(WPARAM, LPARAM)
 
 // The record is copied out of the user table under its lock: Quillet's
 // thread may be replacing it in place.
+void CPlayerDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark)
+{
+    for (const RoomUserRecord& record : records)
+        OnUserEntered(record, mark, 1);
+}
+
 LRESULT CPlayerDlg::OnUserUpdated(WPARAM wParam, LPARAM userId)
 {
     RoomUserRecord record;

@@ -110,15 +110,41 @@ void CPlainRoomDlg::ResetRoom(int full)
 
 // An invisible user is announced only to the user himself and to those who
 // may see invisible users.
-void CPlainRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
+bool CPlainRoomDlg::Announced(const RoomUserRecord& record) const
 {
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
     const bool self = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(record.userId)) != 0;
-    if (!self && CUserRights::IsInvisible(record.roleWord) && !CUserRights::IsSysManager(viewerRole) &&
-        !CUserRights::IsPatrolManager(viewerRole))
+    return self || !CUserRights::IsInvisible(record.roleWord) || CUserRights::IsSysManager(viewerRole) ||
+           CUserRights::IsPatrolManager(viewerRole);
+}
+
+void CPlainRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
+{
+    if (!Announced(record))
         return;
     if (m_pUserBar)
         m_pUserBar->AddUser(record);
+    AnnounceEntry(record, mark);
+}
+
+// The user bar takes the list sorted once; the chat announces each in turn.
+void CPlainRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark)
+{
+    std::vector<RoomUserRecord> shown;
+    shown.reserve(records.size());
+    for (const RoomUserRecord& record : records)
+        if (Announced(record))
+            shown.push_back(record);
+    if (m_pUserBar)
+        m_pUserBar->AddUsers(shown);
+    for (const RoomUserRecord& record : shown)
+        AnnounceEntry(record, mark);
+}
+
+void CPlainRoomDlg::AnnounceEntry(const RoomUserRecord& record, int mark)
+{
+    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
+    const bool self = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(record.userId)) != 0;
     if (mark == 0 && !CUserRights::IsInvisible(viewerRole) && !self)
         SendRoomGreeting(record);
     if (m_pChatView && m_pChatView->GetSafeHwnd())

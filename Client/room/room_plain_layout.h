@@ -18,6 +18,7 @@ public:
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
+    void OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
     // The room server's seat changes: 2 a user took a seat, 1 and 3 left.
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
@@ -36,6 +37,8 @@ protected:
     void OnRoomTitleChanged() override;
 
 private:
+    bool Announced(const RoomUserRecord& record) const;
+    void AnnounceEntry(const RoomUserRecord& record, int mark);
     CRect HeaderRect();
     void ShowSeat(int seat, LONG userId);
     void ShowSeatChange(const MicRequestRecord& record);

@@ -94,8 +94,18 @@ void EnterAgainstSort()
                 std::fprintf(stderr, "keys lost\n");
         },
         5);
+    // The same bar emptied and filled again: its memory is already mapped,
+    // as the sort's is from its second run on.
+    CUserBarModel again(host, events, false, 0);
+    const double refill = Seconds(
+        [&] {
+            again.Reset();
+            again.AddUsers(crowd);
+        },
+        5);
     std::printf("enter 10,000 users: %.2f ms; std::sort of their keys: %.2f ms; ratio %.2f (aim: 2 or less)\n",
                 enter * 1e3, sort * 1e3, enter / sort);
+    std::printf("enter them again into an emptied bar: %.2f ms; ratio %.2f\n", refill * 1e3, refill / sort);
 }
 
 // One round of events: 100 enter, 100 leave, 100 rank changes, 100 mic changes.

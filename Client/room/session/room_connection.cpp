@@ -168,8 +168,26 @@ void CRoomConnection::ReturnTarget()
         m_targetIdle.notify_all();
 }
 
+// Whatever goes to the window after an entry list's newcomers goes after
+// them, as it would have one message per newcomer.
+void CRoomConnection::PostEntryNewcomers()
+{
+    std::vector<LONG> ids;
+    LONG mark;
+    {
+        std::lock_guard<std::mutex> lock(m_entryLock);
+        ids.swap(m_entryNewcomers);
+        mark = m_nEntryMark;
+    }
+    if (ids.empty())
+        return;
+    const LONG length = static_cast<LONG>(ids.size() * sizeof(LONG));
+    PostNotice(kEntryNewcomersNotice, ids.data(), length, length, mark);
+}
+
 void CRoomConnection::PostToWindow(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PostEntryNewcomers();
     if (IRoomWindowTarget* target = AcquireTarget()) {
         target->Post(message, wParam, lParam);
         ReturnTarget();
@@ -178,6 +196,7 @@ void CRoomConnection::PostToWindow(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CRoomConnection::SendToWindow(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    PostEntryNewcomers();
     IRoomWindowTarget* target = AcquireTarget();
     if (!target)
         return 0;

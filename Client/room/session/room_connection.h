@@ -22,6 +22,7 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <vector>
 #include <optional>
 #include <unordered_map>
 
@@ -180,6 +181,7 @@ private:
     void PostTextNotice(LONG type, const void* data, LONG length, LONG layout);
     void FreeEntry(std::list<QueuedNotice>::iterator it);
     LRESULT SendToWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    void PostEntryNewcomers();
     // The window while it is held, counted as in use until the call returns.
     IRoomWindowTarget* AcquireTarget();
     void ReturnTarget();
@@ -206,6 +208,12 @@ private:
     RoomChatSettings m_settings{};  // lock 1
     std::list<RoomUserRecord*> m_users;             // lock 1, arrival order
     std::unordered_map<LONG, int> m_resyncMarks;    // lock 1, user id -> seen
+    // The newcomers of the entry list being walked, posted as one notice
+    // before anything else goes to the window.
+    std::mutex m_entryLock;
+    bool m_bWalkingEntryList = false;  // m_entryLock
+    std::vector<LONG> m_entryNewcomers; // m_entryLock
+    LONG m_nEntryMark = 0;              // m_entryLock
     std::list<QueuedNotice> m_notices;              // lock 1, queueing order
 };
 

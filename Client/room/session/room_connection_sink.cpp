@@ -99,14 +99,32 @@ void CRoomConnection::OnUserLeave(LONG userId) { PostToWindow(WM_ROOM_USER_LIST_
 
 void CRoomConnection::OnUserEnter(const RoomUserRecord* user, LONG flag, LONG mode)
 {
+    if (mode == 1) {
+        std::lock_guard<std::mutex> lock(m_entryLock);
+        m_bWalkingEntryList = true;
+    }
     int isNew = 1;
-    if (!MergeUser(user, &isNew, flag, mode) || mode == 1 || mode == 2)
+    const int listed = MergeUser(user, &isNew, flag, mode);
+    if (mode == 2) {
+        PostEntryNewcomers();
+        std::lock_guard<std::mutex> lock(m_entryLock);
+        m_bWalkingEntryList = false;
+    }
+    if (!listed || mode == 1 || mode == 2)
         return;
-    // The window copies the record by id when it handles the message: a reset
-    // may free the table's record before then.
-    if (isNew)
+    if (isNew) {
+        // The newcomers of an entry list go to the window as one batch.
+        std::unique_lock<std::mutex> lock(m_entryLock);
+        if (m_bWalkingEntryList && flag != 0) {
+            m_entryNewcomers.push_back(user->userId);
+            m_nEntryMark = flag;
+            return;
+        }
+        lock.unlock();
+        // The window copies the record by id when it handles the message: a
+        // reset may free the table's record before then.
         PostToWindow(WM_ROOM_USER_UPDATED, (static_cast<WPARAM>(static_cast<DWORD>(flag)) << 16) | 1, user->userId);
-    else
+    } else
         PostNoticeAs(19, 3, user, sizeof *user, sizeof *user, flag);
 }
 

@@ -16,6 +16,9 @@ constexpr UINT WM_ROOM_RECORD_STORED = WM_USER + 770;
 // A user new to the table. wParam: (mark << 16) | 1, lParam: the user id; the
 // handler copies the record with CRoomConnection::GetUser.
 constexpr UINT WM_ROOM_USER_UPDATED = WM_USER + 771;
+// The WM_ROOM_NOTIFY notice of an entry list's newcomers: their user ids, the
+// entry mark in its extra.
+constexpr LONG kEntryNewcomersNotice = 48;
 // lParam: the id of a user who left.
 constexpr UINT WM_ROOM_USER_LIST_CHANGED = WM_USER + 772;
 // wParam: result, lParam: room id.

@@ -39,25 +39,16 @@ void CUserBarModel::Reset()
     m_users.SetOrder(UsersOrder());
     m_managers.Clear();
     m_mic.Clear();
-    m_present.clear();
-    m_arrival.clear();
+    m_present.Clear();
     m_micUsers.clear();
     // The holders left with everyone else.
     m_generalId = m_wifeId = 0;
     std::memset(&m_host.OwnRecord(), 0, sizeof(RoomUserRecord));
 }
 
-RoomUserRecord* CUserBarModel::Present(LONG userId)
-{
-    const auto found = m_arrival.find(userId);
-    return found == m_arrival.end() ? nullptr : &m_present.at(found->second);
-}
+RoomUserRecord* CUserBarModel::Present(LONG userId) { return m_present.Find(userId); }
 
-const RoomUserRecord* CUserBarModel::FindPresent(LONG userId) const
-{
-    const auto found = m_arrival.find(userId);
-    return found == m_arrival.end() ? nullptr : &m_present.at(found->second);
-}
+const RoomUserRecord* CUserBarModel::FindPresent(LONG userId) const { return m_present.Find(userId); }
 
 bool CUserBarModel::Filters() const { return !m_searchText.IsEmpty() && m_searchText != kCueText; }
 
@@ -81,8 +72,7 @@ bool CUserBarModel::IsManager(const RoomUserRecord& u) const
 
 void CUserBarModel::InsertUserRow(const RoomUserRecord& user)
 {
-    const auto found = m_arrival.find(user.userId);
-    m_users.Insert(user, found == m_arrival.end() ? ++m_nextArrival : found->second, m_events);
+    m_users.Insert(user, m_present.ArrivalOf(user.userId), m_events);
 }
 
 void CUserBarModel::AddManagerRow(const RoomUserRecord& user)
@@ -94,7 +84,7 @@ void CUserBarModel::AddManagerRow(const RoomUserRecord& user)
 void CUserBarModel::AddMicRow(const RoomUserRecord& user)
 {
     if (m_mic.RowOf(user.userId) < 0)
-        m_mic.Insert(user, ++m_nextArrival, m_events);
+        m_mic.Insert(user, ++m_nextMicArrival, m_events);
 }
 
 void CUserBarModel::AddUser(const RoomUserRecord* user)
@@ -105,13 +95,7 @@ void CUserBarModel::AddUser(const RoomUserRecord* user)
         m_generalId = user->userId;
     if (R::IsGeneralWife(user->roleWord))
         m_wifeId = user->userId;
-    if (RoomUserRecord* present = Present(user->userId)) {
-        *present = *user;
-    } else {
-        const uint64_t arrival = ++m_nextArrival;
-        m_present.emplace(arrival, *user);
-        m_arrival.emplace(user->userId, arrival);
-    }
+    m_present.Put(*user);
     if (Matches(*user)) {
         InsertUserRow(*user);
         AddManagerRow(*user);
@@ -122,11 +106,31 @@ void CUserBarModel::AddUser(const RoomUserRecord* user)
 
 void CUserBarModel::AddUsers(const std::vector<RoomUserRecord>& users)
 {
-    const size_t total = m_arrival.size() + users.size();
-    m_arrival.reserve(total);
-    m_users.Reserve(total);
-    for (const RoomUserRecord& user : users)
-        AddUser(&user);
+    // As AddUser for each in turn, with every list sorted once.
+    m_present.Reserve(m_present.Count() + users.size());
+    std::vector<const RoomUserRecord*> rows, managers;
+    std::vector<uint64_t> arrivals;
+    rows.reserve(users.size());
+    arrivals.reserve(users.size());
+    for (const RoomUserRecord& user : users) {
+        if (user.userId == 0)
+            continue;
+        if (R::IsGrandGeneral(user.roleWord))
+            m_generalId = user.userId;
+        if (R::IsGeneralWife(user.roleWord))
+            m_wifeId = user.userId;
+        const uint64_t arrival = m_present.Put(user);
+        if (Matches(user)) {
+            rows.push_back(&user);
+            arrivals.push_back(arrival);
+            if (IsManager(user))
+                managers.push_back(&user);
+        }
+        if (!R::IsInvisible(user.roleWord))
+            m_host.GiftDialogAddUser(user);
+    }
+    m_users.InsertBatch(rows, arrivals, m_events);
+    m_managers.InsertBatch(managers, std::vector<uint64_t>(managers.size(), 0), m_events);
 }
 
 bool CUserBarModel::RemoveUser(LONG userId, bool notify)
@@ -149,11 +153,7 @@ bool CUserBarModel::RemoveUser(LONG userId, bool notify)
         else if (const RoomUserRecord* row = m_users.Find(userId))
             m_host.LeaveNotice(*row);
     }
-    const auto found = m_arrival.find(userId);
-    if (found != m_arrival.end()) {
-        m_present.erase(found->second);
-        m_arrival.erase(found);
-    }
+    m_present.Erase(userId);
     m_users.Remove(userId);
     return wasManager;
 }
@@ -193,7 +193,7 @@ std::optional<RoomUserRecord> CUserBarModel::UpdateMicState(const MicRequest& re
         target->seatValue = request.value;
         if (m_mode == 0 || (request.value >= 4 && request.value <= 13)) {
             joinMicUsers();
-            m_mic.Insert(*target, ++m_nextArrival, m_events);
+            m_mic.Insert(*target, ++m_nextMicArrival, m_events);
         }
     } else if (request.op > 3) {
         leave();
@@ -326,45 +326,58 @@ void CUserBarModel::SetGuestCount(int count) { m_guestCount = count; }
 
 LONG CUserBarModel::FindUserIdByName(const CString& nickname) const
 {
-    for (const auto& [arrival, user] : m_present)
+    LONG found = 0;
+    m_present.ForEach([&](const RoomUserRecord& user) {
         if (Nickname(user) == nickname)
-            return user.userId;
-    return 0;
+            found = user.userId;
+        return found == 0;
+    });
+    return found;
 }
 
 std::vector<LONG> CUserBarModel::CollectUserIds(int capacity) const
 {
     std::vector<LONG> ids;
-    for (const auto& [arrival, user] : m_present) {
+    m_present.ForEach([&](const RoomUserRecord& user) {
         if (static_cast<int>(ids.size()) >= capacity)
-            break;
+            return false;
         if (!m_host.IsCurrentUserId(user.userId) && !IsGuest(user))
             ids.push_back(user.userId);
-    }
+        return true;
+    });
     return ids;
 }
 
 int CUserBarModel::CountManagers() const
 {
-    return static_cast<int>(std::count_if(m_present.begin(), m_present.end(),
-                                          [this](const auto& entry) { return IsManager(entry.second); }));
+    int count = 0;
+    m_present.ForEach([&](const RoomUserRecord& user) {
+        count += IsManager(user) ? 1 : 0;
+        return true;
+    });
+    return count;
 }
 
 void CUserBarModel::FilterList(UserTab tab)
 {
     switch (tab) {
     case UserTab::Managers:
-        m_managers.Clear();
-        for (const auto& [arrival, user] : m_present)
-            if (Matches(user))
-                AddManagerRow(user);
+    case UserTab::Users: {
+        // The tab's list is refilled as one batch.
+        std::vector<const RoomUserRecord*> rows;
+        std::vector<uint64_t> arrivals;
+        m_present.ForEach([&](const RoomUserRecord& user) {
+            if (Matches(user) && (tab == UserTab::Users || IsManager(user))) {
+                rows.push_back(&user);
+                arrivals.push_back(m_present.ArrivalOf(user.userId));
+            }
+            return true;
+        });
+        CUserOrderList& list = tab == UserTab::Users ? m_users : m_managers;
+        list.Clear();
+        list.InsertBatch(rows, arrivals, m_events);
         break;
-    case UserTab::Users:
-        m_users.Clear();
-        for (const auto& [arrival, user] : m_present)
-            if (Matches(user))
-                InsertUserRow(user);
-        break;
+    }
     case UserTab::Mic:
         m_mic.Clear();
         for (LONG id : m_micUsers)

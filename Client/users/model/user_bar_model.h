@@ -3,6 +3,7 @@
 // their search, and the room events that keep them in step.
 #pragma once
 
+#include "present_users.h"
 #include "user_order_list.h"
 
 #include <map>
@@ -77,7 +78,7 @@ public:
     const CUserOrderList* CurrentList() const { return &List(m_tab); }
     const std::vector<LONG>& MicUsers() const { return m_micUsers; }
     const RoomUserRecord* FindPresent(LONG userId) const;
-    int PresentCount() const { return static_cast<int>(m_arrival.size()); }
+    int PresentCount() const { return m_present.Count(); }
     LONG GeneralId() const { return m_generalId; }
     LONG WifeId() const { return m_wifeId; }
 
@@ -100,9 +101,8 @@ private:
     bool m_newBar;
     int m_mode;
     int m_guestCount = 0;
-    uint64_t m_nextArrival = 0;
-    std::map<uint64_t, RoomUserRecord> m_present;  // by arrival
-    std::unordered_map<LONG, uint64_t> m_arrival; // user id -> arrival
+    uint64_t m_nextMicArrival = 0;
+    CPresentUsers m_present;
     std::vector<LONG> m_micUsers;
     LONG m_generalId = 0;
     LONG m_wifeId = 0;

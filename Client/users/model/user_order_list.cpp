@@ -1,66 +1,256 @@
 #include "user_order_list.h"
 
+#include <algorithm>
+
 void CUserOrderList::SetOrder(UserOrder order)
 {
     m_order = order;
     Clear();
 }
 
+void CUserOrderList::Reserve(size_t users)
+{
+    m_index.Reserve(users);
+    m_nodes.reserve(users + 1);
+}
+
+uint32_t CUserOrderList::NextPriority()
+{
+    m_seed ^= m_seed << 13;
+    m_seed ^= m_seed >> 17;
+    m_seed ^= m_seed << 5;
+    return m_seed;
+}
+
+uint32_t CUserOrderList::NewSlot(const Key& key, const RoomUserRecord& record)
+{
+    uint32_t slot;
+    if (!m_free.empty()) {
+        slot = m_free.back();
+        m_free.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(m_nodes.size());
+        m_nodes.emplace_back();
+        if ((slot >> kChunkBits) >= m_chunks.size())
+            m_chunks.push_back(std::make_unique_for_overwrite<RoomUserRecord[]>(size_t{1} << kChunkBits));
+    }
+    m_nodes[slot] = Node{key, 0, 0, 1, NextPriority()};
+    RecordOf(slot) = record;
+    return slot;
+}
+
+void CUserOrderList::Split(uint32_t node, const Key& key, uint32_t& below, uint32_t& rest)
+{
+    if (node == 0) {
+        below = rest = 0;
+        return;
+    }
+    Node& n = m_nodes[node];
+    if (n.key < key) {
+        Split(n.right, key, n.right, rest);
+        below = node;
+    } else {
+        Split(n.left, key, below, n.left);
+        rest = node;
+    }
+    Pull(node);
+}
+
+uint32_t CUserOrderList::Merge(uint32_t a, uint32_t b)
+{
+    if (a == 0 || b == 0)
+        return a | b;
+    if (m_nodes[a].priority > m_nodes[b].priority) {
+        m_nodes[a].right = Merge(m_nodes[a].right, b);
+        Pull(a);
+        return a;
+    }
+    m_nodes[b].left = Merge(a, m_nodes[b].left);
+    Pull(b);
+    return b;
+}
+
+// The treap of slots already in key order, in one pass along its right spine.
+uint32_t CUserOrderList::Build(const std::vector<uint32_t>& sortedSlots)
+{
+    std::vector<uint32_t> spine;
+    for (uint32_t slot : sortedSlots) {
+        Node& n = m_nodes[slot];
+        n.left = n.right = 0;
+        uint32_t last = 0;
+        while (!spine.empty() && m_nodes[spine.back()].priority < n.priority) {
+            last = spine.back();
+            spine.pop_back();
+            Pull(last); // its right side is complete
+        }
+        n.left = last;
+        if (!spine.empty())
+            m_nodes[spine.back()].right = slot;
+        spine.push_back(slot);
+    }
+    while (spine.size() > 1) {
+        Pull(spine.back());
+        spine.pop_back();
+    }
+    if (spine.empty())
+        return 0;
+    Pull(spine.front());
+    return spine.front();
+}
+
+void CUserOrderList::InOrder(uint32_t node, std::vector<uint32_t>& out) const
+{
+    if (node == 0)
+        return;
+    InOrder(m_nodes[node].left, out);
+    out.push_back(node);
+    InOrder(m_nodes[node].right, out);
+}
+
+int CUserOrderList::RankOf(const Key& key) const
+{
+    int rank = 0;
+    for (uint32_t node = m_root; node != 0;) {
+        const Node& n = m_nodes[node];
+        if (key < n.key) {
+            node = n.left;
+        } else {
+            const int before = static_cast<int>(m_nodes[n.left].size);
+            if (!(n.key < key))
+                return rank + before;
+            rank += before + 1;
+            node = n.right;
+        }
+    }
+    return -1;
+}
+
 int CUserOrderList::Insert(const RoomUserRecord& user, uint64_t arrival, const IUserEventLookup& events, bool update)
 {
-    const auto found = m_byId.find(user.userId);
-    if (found != m_byId.end()) {
+    const auto [found, added] = m_index.TryEmplace(user.userId, 0);
+    if (!added) {
         if (update)
-            found->second.record = user;
-        return static_cast<int>(m_rows.order_of_key(found->second.key));
+            RecordOf(*found) = user;
+        return RankOf(m_nodes[*found].key);
     }
-    const Key key{MakeUserOrderKey(m_order, user, arrival, events), user.userId};
-    m_rows.insert(key);
-    m_byId.emplace(user.userId, Entry{key, user});
-    return static_cast<int>(m_rows.order_of_key(key));
+    const uint32_t slot = NewSlot(Key{MakeUserOrderKey(m_order, user, arrival, events), user.userId}, user);
+    *found = slot;
+    uint32_t below, rest;
+    Split(m_root, m_nodes[slot].key, below, rest);
+    const int row = static_cast<int>(m_nodes[below].size);
+    m_root = Merge(Merge(below, slot), rest);
+    return row;
+}
+
+void CUserOrderList::InsertBatch(const std::vector<const RoomUserRecord*>& users,
+                                 const std::vector<uint64_t>& arrivals, const IUserEventLookup& events)
+{
+    Reserve(m_index.Size() + users.size());
+    std::vector<std::pair<Key, uint32_t>> fresh;
+    fresh.reserve(users.size());
+    for (size_t i = 0; i < users.size(); ++i) {
+        const RoomUserRecord& user = *users[i];
+        const auto [found, added] = m_index.TryEmplace(user.userId, 0);
+        if (!added) {
+            RecordOf(*found) = user;
+            continue;
+        }
+        const Key key{MakeUserOrderKey(m_order, user, arrivals[i], events), user.userId};
+        *found = NewSlot(key, user);
+        fresh.emplace_back(key, *found);
+    }
+    std::sort(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const size_t listed = m_nodes[m_root].size;
+    if (fresh.size() * 8 < listed) {
+        // A few users into a long list: insertion one by one costs less.
+        for (const auto& [key, slot] : fresh) {
+            uint32_t below, rest;
+            Split(m_root, key, below, rest);
+            m_root = Merge(Merge(below, slot), rest);
+        }
+        return;
+    }
+    std::vector<uint32_t> old, all;
+    old.reserve(listed);
+    InOrder(m_root, old);
+    all.reserve(listed + fresh.size());
+    size_t next = 0;
+    for (const auto& [key, slot] : fresh) {
+        while (next < old.size() && m_nodes[old[next]].key < key)
+            all.push_back(old[next++]);
+        all.push_back(slot);
+    }
+    all.insert(all.end(), old.begin() + static_cast<std::ptrdiff_t>(next), old.end());
+    m_root = Build(all);
 }
 
 int CUserOrderList::Remove(LONG userId)
 {
-    const auto found = m_byId.find(userId);
-    if (found == m_byId.end())
+    const uint32_t* found = m_index.Find(userId);
+    if (!found)
         return -1;
-    const int row = static_cast<int>(m_rows.order_of_key(found->second.key));
-    m_rows.erase(found->second.key);
-    m_byId.erase(found);
+    const uint32_t slot = *found;
+    const Key key = m_nodes[slot].key;
+    const int row = RankOf(key);
+    uint32_t below, rest;
+    Split(m_root, key, below, rest);
+    // The first of the rest is the user's node: take it off its left edge.
+    uint32_t* edge = &rest;
+    while (m_nodes[*edge].left != 0) {
+        --m_nodes[*edge].size;
+        edge = &m_nodes[*edge].left;
+    }
+    *edge = m_nodes[*edge].right;
+    m_root = Merge(below, rest);
+    m_free.push_back(slot);
+    m_index.Erase(userId);
     return row;
 }
 
 void CUserOrderList::Clear()
 {
-    m_rows.clear();
-    m_byId.clear();
+    m_nodes.resize(1);
+    m_free.clear();
+    m_root = 0;
+    m_index.Clear();
 }
 
 int CUserOrderList::RowOf(LONG userId) const
 {
-    const auto found = m_byId.find(userId);
-    return found == m_byId.end() ? -1 : static_cast<int>(m_rows.order_of_key(found->second.key));
+    const uint32_t* found = m_index.Find(userId);
+    return found ? RankOf(m_nodes[*found].key) : -1;
 }
 
 const RoomUserRecord* CUserOrderList::RecordAt(int row) const
 {
     if (row < 0 || row >= Count())
         return nullptr;
-    return Find(m_rows.find_by_order(static_cast<size_t>(row))->second);
+    uint32_t node = m_root;
+    for (;;) {
+        const Node& n = m_nodes[node];
+        const int before = static_cast<int>(m_nodes[n.left].size);
+        if (row < before) {
+            node = n.left;
+        } else if (row == before) {
+            return &RecordOf(node);
+        } else {
+            row -= before + 1;
+            node = n.right;
+        }
+    }
 }
 
 const RoomUserRecord* CUserOrderList::Find(LONG userId) const
 {
-    const auto found = m_byId.find(userId);
-    return found == m_byId.end() ? nullptr : &found->second.record;
+    const uint32_t* found = m_index.Find(userId);
+    return found ? &RecordOf(*found) : nullptr;
 }
 
 bool CUserOrderList::Update(const RoomUserRecord& user)
 {
-    const auto found = m_byId.find(user.userId);
-    if (found == m_byId.end())
+    const uint32_t* found = m_index.Find(user.userId);
+    if (!found)
         return false;
-    found->second.record = user;
+    RecordOf(*found) = user;
     return true;
 }

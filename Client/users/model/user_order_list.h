@@ -4,12 +4,13 @@
 // the connection's table, never leaves a row pointing at freed memory.
 #pragma once
 
+#include "user_id_index.h"
 #include "user_orders.h"
 
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
-#include <unordered_map>
+#include <cstdint>
+#include <memory>
 #include <utility>
+#include <vector>
 
 class CUserOrderList {
 public:
@@ -22,13 +23,17 @@ public:
     // listed keeps his row; his stored copy takes the new record when
     // `update` is set.
     int Insert(const RoomUserRecord& user, uint64_t arrival, const IUserEventLookup& events, bool update = true);
+    // A batch with the rows as many Insert calls in turn would give (the
+    // i-th user arriving as arrivals[i]), sorted once.
+    void InsertBatch(const std::vector<const RoomUserRecord*>& users, const std::vector<uint64_t>& arrivals,
+                     const IUserEventLookup& events);
     // Removes the user's row; returns the row it had, or -1.
     int Remove(LONG userId);
     void Clear();
-    // Room for that many users in the index by id.
-    void Reserve(size_t users) { m_byId.reserve(users); }
+    // Room for that many users.
+    void Reserve(size_t users);
 
-    int Count() const { return static_cast<int>(m_rows.size()); }
+    int Count() const { return static_cast<int>(m_index.Size()); }
     int RowOf(LONG userId) const;
     const RoomUserRecord* RecordAt(int row) const;
     const RoomUserRecord* Find(LONG userId) const;
@@ -37,14 +42,34 @@ public:
 
 private:
     using Key = std::pair<UserOrderKey, LONG>;
-    using Tree = __gnu_pbds::tree<Key, __gnu_pbds::null_type, std::less<Key>, __gnu_pbds::rb_tree_tag,
-                                  __gnu_pbds::tree_order_statistics_node_update>;
-    struct Entry {
+    // A treap over slots of a contiguous pool; slot 0 is the empty tree.
+    struct Node {
         Key key;
-        RoomUserRecord record;
+        uint32_t left = 0, right = 0, size = 0, priority = 0;
     };
+    // Records stay where they are while the list grows: callers may hold a
+    // row's record across an insertion.
+    static constexpr uint32_t kChunkBits = 10;
+
+    uint32_t NewSlot(const Key& key, const RoomUserRecord& record);
+    RoomUserRecord& RecordOf(uint32_t slot) const
+    {
+        return m_chunks[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)];
+    }
+    uint32_t NextPriority();
+    void Pull(uint32_t node) { m_nodes[node].size = 1 + m_nodes[m_nodes[node].left].size + m_nodes[m_nodes[node].right].size; }
+    // Splits into keys below `key` and the rest.
+    void Split(uint32_t node, const Key& key, uint32_t& below, uint32_t& rest);
+    uint32_t Merge(uint32_t a, uint32_t b);
+    uint32_t Build(const std::vector<uint32_t>& sortedSlots);
+    void InOrder(uint32_t node, std::vector<uint32_t>& out) const;
+    int RankOf(const Key& key) const;
 
     UserOrder m_order;
-    Tree m_rows;
-    std::unordered_map<LONG, Entry> m_byId;
+    std::vector<Node> m_nodes{Node{}};
+    std::vector<std::unique_ptr<RoomUserRecord[]>> m_chunks;
+    std::vector<uint32_t> m_free;
+    uint32_t m_root = 0;
+    uint32_t m_seed = 0x9E3779B9u;
+    CUserIdIndex m_index; // user id -> slot
 };

@@ -1190,14 +1190,23 @@ WireUser FakeRoomServer::AsListed(int32_t roomId, WireUser user) const
     return user;
 }
 
+// The first of ListedUsers with the id, without listing a crowd for each look-up.
 const WireUser* FakeRoomServer::FindListed(int32_t roomId, int32_t userId, WireUser& out) const
 {
-    for (const WireUser& user : ListedUsers(roomId))
-        if (user.userId == userId) {
-            out = user;
-            return &out;
-        }
-    return nullptr;
+    const WireUser* found = nullptr;
+    if (auto room = m_rooms.find(roomId); room != m_rooms.end())
+        for (const WireUser& resident : room->second.content.residents)
+            if (resident.userId == userId) {
+                found = &resident;
+                break;
+            }
+    for (size_t i = 0; !found && i < m_connections.size(); ++i)
+        if (const Connection& c = m_connections[i]; c.fd >= 0 && c.roomId == roomId && c.user.userId == userId)
+            found = &c.user;
+    if (!found)
+        return nullptr;
+    out = AsListed(roomId, *found);
+    return &out;
 }
 
 int32_t FakeRoomServer::Role(int32_t roomId, int32_t userId, int32_t sentWord) const

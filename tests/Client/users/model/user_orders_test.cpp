@@ -179,4 +179,59 @@ TEST(UserOrderList, ResentRecordUpdatesItsRowInPlace)
     EXPECT_EQ(list.RecordAt(-1), nullptr);
 }
 
+// A batch lands where one-by-one arrival would put each user, whether the
+// list was empty, is rebuilt around it or takes it row by row; the tree
+// stays sound for the removals after it.
+TEST(UserOrderList, BatchGivesTheRowsOfArrivalOneByOne)
+{
+    static const char* const kRanks[] = {"", "vip1", "vip5", "host", "general", "roommgr", "owner", "patrol", "star3"};
+    const auto crowd = [](int count, LONG firstId) {
+        std::vector<RoomUserRecord> users;
+        for (int i = 0; i < count; ++i)
+            users.push_back(User(kRanks[i % std::size(kRanks)], i % 11 == 10 ? kGuest + i : firstId + i * 37 % count,
+                                 i % 7));
+        return users;
+    };
+    struct Case {
+        UserOrder order;
+        int listed, batch;
+    };
+    for (const Case c : {Case{UserOrder::Rank, 0, 300}, Case{UserOrder::SortKey, 200, 300},
+                         Case{UserOrder::BigScreenKey, 2000, 10}, Case{UserOrder::UserId, 50, 50}}) {
+        const std::vector<RoomUserRecord> before = crowd(c.listed, 1000);
+        std::vector<RoomUserRecord> batch = crowd(c.batch, 500000);
+        if (c.listed > 0) {
+            batch.push_back(before[3]);     // already listed
+            batch.back().value2 = 99;
+        }
+        batch.push_back(batch.front());     // twice in the batch
+
+        CUserOrderList single(c.order), batched(c.order);
+        uint64_t arrival = 0;
+        for (const RoomUserRecord& u : before) {
+            single.Insert(u, ++arrival, NoUserEvents());
+            batched.Insert(u, arrival, NoUserEvents());
+        }
+        std::vector<const RoomUserRecord*> users;
+        std::vector<uint64_t> arrivals;
+        for (const RoomUserRecord& u : batch) {
+            single.Insert(u, ++arrival, NoUserEvents());
+            users.push_back(&u);
+            arrivals.push_back(arrival);
+        }
+        batched.InsertBatch(users, arrivals, NoUserEvents());
+        ASSERT_EQ(Ids(batched), Ids(single)) << c.listed << "+" << c.batch;
+        if (c.listed > 0)
+            EXPECT_EQ(batched.Find(before[3].userId)->value2, 99);
+
+        for (size_t i = 0; i < batch.size(); i += 3) {
+            EXPECT_EQ(batched.Remove(batch[i].userId), single.Remove(batch[i].userId));
+            EXPECT_EQ(batched.RowOf(batch[i].userId), -1);
+        }
+        ASSERT_EQ(Ids(batched), Ids(single));
+        for (const RoomUserRecord& u : before)
+            EXPECT_EQ(batched.RowOf(u.userId), single.RowOf(u.userId));
+    }
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "ui_testing_keys.h"
 #include "user_window_fixture.h"
 #include "wnd_user_option_bar.h"
 
@@ -60,6 +61,27 @@ TEST_F(UserBarTest, EachTabKeepsItsOwnSearch)
     bar->SetSearchText(u"查找用户");
     bar->ApplySearch();
     EXPECT_EQ(bar->List(UserTab::Users)->GetItemCount(), 4);
+}
+
+// Typing into the real box filters on each key's release.
+TEST_F(UserBarTest, TypingIntoTheSearchBoxFilters)
+{
+    Open();
+    Enter(User("", 30000412, 0, u"甲"));
+    Enter(User("", 30000500, 0, u"乙12"));
+    Enter(User("", 30000600, 0, u"丙"));
+    bar->ToggleSearch();
+    CWnd* box = bar->GetDlgItem(CWndUserBar::kSearchBox);
+    ASSERT_NE(box, nullptr);
+    box->SetFocus();
+    uitest::KeyCombo(box, '4', uitest::NoModifier, u'4');
+    EXPECT_EQ(bar->List(UserTab::Users)->GetItemCount(), 1);
+    EXPECT_EQ(bar->TabCaption(UserTab::Users), CString(u"用户/1"));
+    uitest::KeyCombo(box, VK_BACK);
+    EXPECT_EQ(bar->List(UserTab::Users)->GetItemCount(), 3);
+    uitest::KeyCombo(box, '1', uitest::NoModifier, u'1');
+    uitest::KeyCombo(box, '2', uitest::NoModifier, u'2');
+    EXPECT_EQ(bar->List(UserTab::Users)->GetItemCount(), 2);
 }
 
 TEST_F(UserBarTest, ASelectedRowBecomesTheChatTargetButNotTheViewer)
