@@ -74,6 +74,7 @@ uint32_t CUserOrderList::Merge(uint32_t a, uint32_t b)
 uint32_t CUserOrderList::Build(const std::vector<uint32_t>& sortedSlots)
 {
     std::vector<uint32_t> spine;
+    spine.reserve(64);
     for (uint32_t slot : sortedSlots) {
         Node& n = m_nodes[slot];
         n.left = n.right = 0;
@@ -171,9 +172,16 @@ void CUserOrderList::InsertBatch(const std::vector<const RoomUserRecord*>& users
         return;
     }
     std::vector<uint32_t> old, all;
+    all.reserve(listed + fresh.size());
+    if (listed == 0) {
+        // An empty list, as at a room's entry: nothing to merge with.
+        for (const auto& entry : fresh)
+            all.push_back(entry.second);
+        m_root = Build(all);
+        return;
+    }
     old.reserve(listed);
     InOrder(m_root, old);
-    all.reserve(listed + fresh.size());
     size_t next = 0;
     for (const auto& [key, slot] : fresh) {
         while (next < old.size() && m_nodes[old[next]].key < key)
