@@ -10,13 +10,17 @@
 #include "paths.h"
 #include "recording_wnd.h"
 #include "skin_manager.h"
+#include "textconv.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 struct SentHorn {
     std::string record; // the bytes as handed over
@@ -97,6 +101,10 @@ protected:
         g_SkinManager.SetDefaultTheme();
         g_SkinManager.ReloadSkinBitmaps();
         g_GlobalData.LoadMainSettings();
+        // What the dialogs save goes to a file of this process, not the
+        // settings of the build's program folder that other tests read.
+        g_GlobalData.AppPath = u"" OSTREL_PROGRAM_DIR;
+        g_GlobalData.SwitchSettingsFile(CString(Utf8ToWide(SettingsName())));
         g_LanguageTable.EnumLanguages();
         g_LanguageTable.SelectLanguage();
         SetViewer(0);
@@ -108,8 +116,11 @@ protected:
     void TearDown() override
     {
         GetHornPickers() = {};
+        std::remove((std::string(OSTREL_PROGRAM_DIR) + "Config/" + SettingsName()).c_str());
         SetAppPathOverride(u"");
     }
+
+    static std::string SettingsName() { return "horn_dialog_test_" + std::to_string(::getpid()) + ".ini"; }
 
     static void SetViewer(DWORD role)
     {
