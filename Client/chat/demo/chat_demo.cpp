@@ -39,6 +39,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -685,5 +686,9 @@ int main(int argc, char** argv)
     ok = ok && barSaved;
     dialog.DestroyWindow();
     uitest::PumpFor(200);
-    return ok ? 0 : 1;
+    // The window layer never deletes its application object, so the web
+    // engine's threads still run while exit tears its libraries down, which
+    // now and then damages the heap: the picture run ends without that teardown.
+    std::fflush(nullptr);
+    std::_Exit(ok ? 0 : 1);
 }
