@@ -1,13 +1,14 @@
-#include "dialog_auto_answer.h"
 #include "input_chat_edit.h"
 
 #include "auto_reply_rules.h"
+#include "chat_entry_format.h"
 #include "chat_input_messages.h"
 #include "chat_input_ranks.h"
 #include "chat_input_sender.h"
 #include "chat_ranks.h"
 #include "cmenu.h"
 #include "dc_scopes.h"
+#include "dialog_auto_answer.h"
 #include "global_data.h"
 #include "skin_manager.h"
 #include "user_rights.h"
@@ -248,27 +249,7 @@ void CInputChatEdit::RefreshViewer()
 void CInputChatEdit::ApplyTextFormat(CChatRichEdit& edit)
 {
     RefreshViewer();
-    const TextFormat* format = g_GlobalData.GetChatTextFormat();
-    CHARFORMAT2 cf;
-    cf.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_FACE | CFM_SIZE;
-    cf.crTextColor = format ? format->color : 0;
-    if (format && format->font.lfFaceName[0]) {
-        std::memcpy(cf.szFaceName, format->font.lfFaceName, sizeof cf.szFaceName);
-        cf.szFaceName[31] = 0;
-        const int height = format->font.lfHeight < 0 ? -format->font.lfHeight : format->font.lfHeight;
-        cf.yHeight = edit.PixelsToTwips(height);
-        cf.dwEffects = (format->font.lfWeight == 700 ? CFE_BOLD : 0) | (format->font.lfItalic ? CFE_ITALIC : 0) |
-                       (format->font.lfUnderline ? CFE_UNDERLINE : 0);
-    } else {
-        std::memcpy(cf.szFaceName, u"宋体", sizeof(u"宋体"));
-        cf.yHeight = 195;
-    }
-    edit.SetDefaultCharFormat(cf);
-    edit.LimitText(m_sender->InputLimit());
-    if (edit.GetTextLength() > 0) {
-        edit.SetSel(0, -1);
-        edit.SetSelectionCharFormat(cf);
-    }
+    ApplyChatEntryFormat(edit, g_GlobalData.GetChatTextFormat(), static_cast<long>(m_sender->InputLimit()));
 }
 
 void CInputChatEdit::ReapplyTextFormat()

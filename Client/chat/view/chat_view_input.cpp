@@ -3,6 +3,7 @@
 #include "chat_view_lines.h"
 
 #include "chat_dispatcher.h"
+#include "chat_entry_format.h"
 #include "chat_program_context.h"
 #include "chat_sender.h"
 #include "dialog_auto_answer.h"
@@ -154,27 +155,7 @@ bool CChatView::OnAutoReplyCommand(UINT id)
 
 void CChatView::ApplyInputFormat(CChatRichEdit& input)
 {
-    const TextFormat* format = g_GlobalData.GetChatTextFormat();
-    CHARFORMAT2 cf;
-    cf.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_FACE | CFM_SIZE;
-    cf.crTextColor = format ? format->color : 0;
-    if (format && format->font.lfFaceName[0]) {
-        std::memcpy(cf.szFaceName, format->font.lfFaceName, sizeof cf.szFaceName);
-        cf.szFaceName[31] = 0;
-        const int height = format->font.lfHeight < 0 ? -format->font.lfHeight : format->font.lfHeight;
-        cf.yHeight = input.PixelsToTwips(height > 0 ? height : 12);
-        cf.dwEffects = (format->font.lfWeight == 700 ? CFE_BOLD : 0) | (format->font.lfItalic ? CFE_ITALIC : 0) |
-                       (format->font.lfUnderline ? CFE_UNDERLINE : 0);
-    } else {
-        std::memcpy(cf.szFaceName, u"宋体", sizeof(u"宋体"));
-        cf.yHeight = 195;
-    }
-    input.SetDefaultCharFormat(cf);
-    input.LimitText(m_lines->sender.InputLimit());
-    if (input.GetTextLength() > 0) {
-        input.SetSel(0, -1);
-        input.SetSelectionCharFormat(cf);
-    }
+    ApplyChatEntryFormat(input, g_GlobalData.GetChatTextFormat(), static_cast<long>(m_lines->sender.InputLimit()));
 }
 
 void CChatView::ApplyInputFormatIfOpen()
