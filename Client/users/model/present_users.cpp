@@ -1,15 +1,35 @@
 #include "present_users.h"
 
-uint64_t CPresentUsers::Put(const RoomUserRecord& user)
+uint32_t CPresentUsers::NewSlot()
 {
-    const auto [found, added] = m_index.TryEmplace(user.userId, static_cast<uint32_t>(m_entries.size()));
-    if (!added) {
-        Entry& entry = m_entries[*found];
-        entry.record = user;
-        return entry.arrival;
+    if (!m_free.empty()) {
+        const uint32_t slot = m_free.back();
+        m_free.pop_back();
+        return slot;
     }
-    m_entries.push_back(Entry{++m_nextArrival, user});
-    return m_nextArrival;
+    const auto slot = static_cast<uint32_t>(m_links.size());
+    m_links.emplace_back();
+    if ((slot >> kChunkBits) >= m_chunks.size())
+        m_chunks.push_back(std::make_unique_for_overwrite<RoomUserRecord[]>(size_t{1} << kChunkBits));
+    return slot;
+}
+
+CPresentUsers::Placed CPresentUsers::Put(const RoomUserRecord& user)
+{
+    const auto [found, added] = m_index.TryEmplace(user.userId, 0);
+    if (!added) {
+        RoomUserRecord& record = RecordOf(*found);
+        record = user;
+        return {&record, m_links[*found].arrival};
+    }
+    const uint32_t slot = NewSlot();
+    *found = slot;
+    m_links[slot] = Link{++m_nextArrival, m_last, kNone};
+    (m_last == kNone ? m_first : m_links[m_last].next) = slot;
+    m_last = slot;
+    RoomUserRecord& record = RecordOf(slot);
+    record = user;
+    return {&record, m_nextArrival};
 }
 
 void CPresentUsers::Erase(LONG userId)
@@ -17,50 +37,43 @@ void CPresentUsers::Erase(LONG userId)
     const uint32_t* found = m_index.Find(userId);
     if (!found)
         return;
-    m_entries[*found].arrival = 0;
+    const uint32_t slot = *found;
+    const Link link = m_links[slot];
+    (link.previous == kNone ? m_first : m_links[link.previous].next) = link.next;
+    (link.next == kNone ? m_last : m_links[link.next].previous) = link.previous;
+    m_free.push_back(slot);
     m_index.Erase(userId);
-    if (m_entries.size() > 2 * m_index.Size() + 64)
-        Compact();
-}
-
-void CPresentUsers::Compact()
-{
-    size_t kept = 0;
-    for (Entry& entry : m_entries) {
-        if (entry.arrival == 0)
-            continue;
-        *m_index.Find(entry.record.userId) = static_cast<uint32_t>(kept);
-        m_entries[kept++] = entry;
-    }
-    m_entries.resize(kept);
 }
 
 void CPresentUsers::Clear()
 {
-    m_entries.clear();
+    // The chunks stay for the next room's users.
+    m_links.clear();
+    m_free.clear();
+    m_first = m_last = kNone;
     m_index.Clear();
 }
 
 void CPresentUsers::Reserve(size_t users)
 {
-    m_entries.reserve(users);
+    m_links.reserve(users);
     m_index.Reserve(users);
 }
 
 RoomUserRecord* CPresentUsers::Find(LONG userId)
 {
     const uint32_t* found = m_index.Find(userId);
-    return found ? &m_entries[*found].record : nullptr;
+    return found ? &RecordOf(*found) : nullptr;
 }
 
 const RoomUserRecord* CPresentUsers::Find(LONG userId) const
 {
     const uint32_t* found = m_index.Find(userId);
-    return found ? &m_entries[*found].record : nullptr;
+    return found ? &RecordOf(*found) : nullptr;
 }
 
 uint64_t CPresentUsers::ArrivalOf(LONG userId) const
 {
     const uint32_t* found = m_index.Find(userId);
-    return found ? m_entries[*found].arrival : 0;
+    return found ? m_links[*found].arrival : 0;
 }

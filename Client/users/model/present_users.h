@@ -1,19 +1,24 @@
 // Who is present in the room, in arrival order, each with his own copy of
-// his record and his arrival number. Contiguous: a leave leaves a gap that a
-// later compaction closes.
+// his record and his arrival number. A record stays where it is until its
+// user leaves, so the lists show the present copy instead of their own.
 #pragma once
 
 #include "room_user_record.h"
 #include "user_id_index.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CPresentUsers {
 public:
+    struct Placed {
+        RoomUserRecord* record;
+        uint64_t arrival;
+    };
     // Stores the record; a newcomer takes the next arrival number, a user
-    // already present keeps his. Returns his arrival number.
-    uint64_t Put(const RoomUserRecord& user);
+    // already present keeps his place and number.
+    Placed Put(const RoomUserRecord& user);
     void Erase(LONG userId);
     void Clear();
     void Reserve(size_t users);
@@ -28,19 +33,29 @@ public:
     template <class Visit>
     void ForEach(Visit visit) const
     {
-        for (const Entry& e : m_entries)
-            if (e.arrival != 0 && !visit(e.record))
+        for (uint32_t slot = m_first; slot != kNone; slot = m_links[slot].next)
+            if (!visit(RecordOf(slot)))
                 return;
     }
 
 private:
-    struct Entry {
-        uint64_t arrival; // 0 marks a gap
-        RoomUserRecord record;
+    static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr uint32_t kChunkBits = 10;
+    struct Link {
+        uint64_t arrival;
+        uint32_t previous, next; // arrival order
     };
-    void Compact();
+    RoomUserRecord& RecordOf(uint32_t slot) const
+    {
+        return m_chunks[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)];
+    }
+    uint32_t NewSlot();
 
     uint64_t m_nextArrival = 0;
-    std::vector<Entry> m_entries;
-    CUserIdIndex m_index; // user id -> entry
+    // Records in chunks that never move; a leaver's slot is taken again.
+    std::vector<std::unique_ptr<RoomUserRecord[]>> m_chunks;
+    std::vector<Link> m_links; // by slot
+    std::vector<uint32_t> m_free;
+    uint32_t m_first = kNone, m_last = kNone;
+    CUserIdIndex m_index; // user id -> slot
 };

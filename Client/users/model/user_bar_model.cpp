@@ -19,7 +19,7 @@ void SetBit(DWORD& word, DWORD bit, bool on) { word = on ? (word | bit) : (word 
 } // namespace
 
 CUserBarModel::CUserBarModel(IUserBarHost& host, const IUserEventLookup& events, bool newBar, int mode)
-    : m_host(host), m_events(events), m_newBar(newBar), m_mode(mode), m_users(UserOrder::Rank)
+    : m_host(host), m_events(events), m_newBar(newBar), m_mode(mode)
 {
     m_users.SetOrder(UsersOrder());
 }
@@ -95,10 +95,10 @@ void CUserBarModel::AddUser(const RoomUserRecord* user)
         m_generalId = user->userId;
     if (R::IsGeneralWife(user->roleWord))
         m_wifeId = user->userId;
-    m_present.Put(*user);
-    if (Matches(*user)) {
-        InsertUserRow(*user);
-        AddManagerRow(*user);
+    const RoomUserRecord& present = *m_present.Put(*user).record;
+    if (Matches(present)) {
+        InsertUserRow(present);
+        AddManagerRow(present);
     }
     if (!R::IsInvisible(user->roleWord))
         m_host.GiftDialogAddUser(*user);
@@ -119,12 +119,12 @@ void CUserBarModel::AddUsers(const std::vector<RoomUserRecord>& users)
             m_generalId = user.userId;
         if (R::IsGeneralWife(user.roleWord))
             m_wifeId = user.userId;
-        const uint64_t arrival = m_present.Put(user);
+        const CPresentUsers::Placed placed = m_present.Put(user);
         if (Matches(user)) {
-            rows.push_back(&user);
-            arrivals.push_back(arrival);
+            rows.push_back(placed.record);
+            arrivals.push_back(placed.arrival);
             if (IsManager(user))
-                managers.push_back(&user);
+                managers.push_back(placed.record);
         }
         if (!R::IsInvisible(user.roleWord))
             m_host.GiftDialogAddUser(user);
@@ -153,8 +153,8 @@ bool CUserBarModel::RemoveUser(LONG userId, bool notify)
         else if (const RoomUserRecord* row = m_users.Find(userId))
             m_host.LeaveNotice(*row);
     }
-    m_present.Erase(userId);
     m_users.Remove(userId);
+    m_present.Erase(userId);
     return wasManager;
 }
 
@@ -213,6 +213,13 @@ void CUserBarModel::Reinsert(LONG userId)
     AddUser(&copy);
 }
 
+void CUserBarModel::KeepRows(LONG userId)
+{
+    m_users.KeepCopy(userId);
+    m_managers.KeepCopy(userId);
+    m_mic.KeepCopy(userId);
+}
+
 void CUserBarModel::OnManagerChanged(LONG userId, int change)
 {
     RoomUserRecord user;
@@ -226,6 +233,8 @@ void CUserBarModel::OnManagerChanged(LONG userId, int change)
         return;
     SetBit(*word, bit, on);
     user.eventWordB = static_cast<LONG>(wordB);
+    // An invisible user's rows stay as they were; a visible one is listed anew.
+    KeepRows(userId);
     if (RoomUserRecord* present = Present(userId)) {
         present->roleWord = user.roleWord;
         present->eventWordB = user.eventWordB;
@@ -267,7 +276,9 @@ void CUserBarModel::MoveTitle(LONG& holder, const RoomUserRecord* next, DWORD bi
             SetBit(m_host.OwnRecord().roleWord, bit, on);
     };
     const LONG old = holder;
+    // A holder hidden from the viewer keeps his rows as they were.
     if (old != 0 && (!next || next->userId != old)) {
+        KeepRows(old);
         if (RoomUserRecord* present = Present(old)) {
             SetBit(present->roleWord, bit, false);
             if (!HiddenFromViewer(*present))
@@ -278,6 +289,7 @@ void CUserBarModel::MoveTitle(LONG& holder, const RoomUserRecord* next, DWORD bi
     if (next && (old == 0 || old != next->userId)) {
         RoomUserRecord user = FindPresent(next->userId) ? *FindPresent(next->userId) : *next;
         SetBit(user.roleWord, bit, true);
+        KeepRows(user.userId);
         if (RoomUserRecord* present = Present(user.userId))
             present->roleWord = user.roleWord;
         if (!HiddenFromViewer(user)) {
@@ -315,11 +327,14 @@ void CUserBarModel::OnInvisibleChanged(const RoomUserRecord* user, DWORD oldFlag
 
 void CUserBarModel::UpdateUser(const RoomUserRecord& user)
 {
-    if (RoomUserRecord* present = Present(user.userId))
-        *present = user;
-    m_users.Update(user);
-    m_managers.Update(user);
-    m_mic.Update(user);
+    // Only the present have rows.
+    RoomUserRecord* present = Present(user.userId);
+    if (!present)
+        return;
+    *present = user;
+    m_users.Update(*present);
+    m_managers.Update(*present);
+    m_mic.Update(*present);
 }
 
 void CUserBarModel::SetGuestCount(int count) { m_guestCount = count; }

@@ -91,6 +91,8 @@ private:
     void FilterList(UserTab tab);
     void RemoveFromMicUsers(LONG userId);
     void Reinsert(LONG userId);
+    // The user's rows go on showing his record as it is now.
+    void KeepRows(LONG userId);
     bool HiddenFromViewer(const RoomUserRecord& user) const;
     void MoveTitle(LONG& holder, const RoomUserRecord* next, DWORD bit);
     RoomUserRecord* Present(LONG userId);
@@ -106,9 +108,10 @@ private:
     std::vector<LONG> m_micUsers;
     LONG m_generalId = 0;
     LONG m_wifeId = 0;
-    CUserOrderList m_users;
-    CUserOrderList m_managers{UserOrder::UserId};
-    CUserOrderList m_mic{UserOrder::MicOrder};
+    // The lists show the present copies (rows are never kept past a leave).
+    CUserOrderList m_users{UserOrder::Rank, UserRowRecords::Shared};
+    CUserOrderList m_managers{UserOrder::UserId, UserRowRecords::Shared};
+    CUserOrderList m_mic{UserOrder::MicOrder, UserRowRecords::Shared};
     UserTab m_tab = UserTab::Users;
     CString m_searchText;
     std::map<UserTab, CString> m_savedSearch;

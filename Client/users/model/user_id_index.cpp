@@ -3,7 +3,7 @@
 void CUserIdIndex::Reserve(size_t count)
 {
     size_t cells = 16;
-    while (cells < 2 * count)
+    while (4 * count > 3 * cells)
         cells *= 2;
     if (cells > m_cells.size())
         Grow(cells);
@@ -47,7 +47,8 @@ uint32_t* CUserIdIndex::Find(LONG id)
 
 std::pair<uint32_t*, bool> CUserIdIndex::TryEmplace(LONG id, uint32_t place)
 {
-    if (2 * (m_size + 1) > m_cells.size())
+    // At most three quarters full: short probes in a table half the size.
+    if (4 * (m_size + 1) > 3 * m_cells.size())
         Grow(m_cells.empty() ? 16 : 2 * m_cells.size());
     Cell& cell = m_cells[Probe(id)];
     if (cell.place != kEmpty)

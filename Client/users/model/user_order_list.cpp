@@ -12,14 +12,28 @@ void CUserOrderList::Reserve(size_t users)
 {
     m_index.Reserve(users);
     m_nodes.reserve(users + 1);
+    m_shown.reserve(users + 1);
 }
 
-uint32_t CUserOrderList::NextPriority()
+RoomUserRecord& CUserOrderList::CopyOf(uint32_t slot)
 {
-    m_seed ^= m_seed << 13;
-    m_seed ^= m_seed >> 17;
-    m_seed ^= m_seed << 5;
-    return m_seed;
+    while ((slot >> kChunkBits) >= m_copies.size())
+        m_copies.emplace_back();
+    std::unique_ptr<RoomUserRecord[]>& chunk = m_copies[slot >> kChunkBits];
+    if (!chunk)
+        chunk = std::make_unique_for_overwrite<RoomUserRecord[]>(size_t{1} << kChunkBits);
+    return chunk[slot & ((1u << kChunkBits) - 1)];
+}
+
+void CUserOrderList::SetRecord(uint32_t slot, const RoomUserRecord& record)
+{
+    if (m_records == UserRowRecords::Shared) {
+        m_shown[slot] = &record;
+        return;
+    }
+    RoomUserRecord& copy = CopyOf(slot);
+    copy = record;
+    m_shown[slot] = &copy;
 }
 
 uint32_t CUserOrderList::NewSlot(const Key& key, const RoomUserRecord& record)
@@ -31,11 +45,10 @@ uint32_t CUserOrderList::NewSlot(const Key& key, const RoomUserRecord& record)
     } else {
         slot = static_cast<uint32_t>(m_nodes.size());
         m_nodes.emplace_back();
-        if ((slot >> kChunkBits) >= m_chunks.size())
-            m_chunks.push_back(std::make_unique_for_overwrite<RoomUserRecord[]>(size_t{1} << kChunkBits));
+        m_shown.emplace_back();
     }
-    m_nodes[slot] = Node{key, 0, 0, 1, NextPriority()};
-    RecordOf(slot) = record;
+    m_nodes[slot] = Node{key, 0, 0, 1};
+    SetRecord(slot, record);
     return slot;
 }
 
@@ -60,7 +73,7 @@ uint32_t CUserOrderList::Merge(uint32_t a, uint32_t b)
 {
     if (a == 0 || b == 0)
         return a | b;
-    if (m_nodes[a].priority > m_nodes[b].priority) {
+    if (PriorityOf(a) > PriorityOf(b)) {
         m_nodes[a].right = Merge(m_nodes[a].right, b);
         Pull(a);
         return a;
@@ -78,8 +91,9 @@ uint32_t CUserOrderList::Build(const std::vector<uint32_t>& sortedSlots)
     for (uint32_t slot : sortedSlots) {
         Node& n = m_nodes[slot];
         n.left = n.right = 0;
+        const uint32_t priority = PriorityOf(slot);
         uint32_t last = 0;
-        while (!spine.empty() && m_nodes[spine.back()].priority < n.priority) {
+        while (!spine.empty() && PriorityOf(spine.back()) < priority) {
             last = spine.back();
             spine.pop_back();
             Pull(last); // its right side is complete
@@ -131,10 +145,10 @@ int CUserOrderList::Insert(const RoomUserRecord& user, uint64_t arrival, const I
     const auto [found, added] = m_index.TryEmplace(user.userId, 0);
     if (!added) {
         if (update)
-            RecordOf(*found) = user;
+            SetRecord(*found, user);
         return RankOf(m_nodes[*found].key);
     }
-    const uint32_t slot = NewSlot(Key{MakeUserOrderKey(m_order, user, arrival, events), user.userId}, user);
+    const uint32_t slot = NewSlot(MakePackedUserOrderKey(m_order, user, arrival, events), user);
     *found = slot;
     uint32_t below, rest;
     Split(m_root, m_nodes[slot].key, below, rest);
@@ -153,10 +167,10 @@ void CUserOrderList::InsertBatch(const std::vector<const RoomUserRecord*>& users
         const RoomUserRecord& user = *users[i];
         const auto [found, added] = m_index.TryEmplace(user.userId, 0);
         if (!added) {
-            RecordOf(*found) = user;
+            SetRecord(*found, user);
             continue;
         }
-        const Key key{MakeUserOrderKey(m_order, user, arrivals[i], events), user.userId};
+        const Key key = MakePackedUserOrderKey(m_order, user, arrivals[i], events);
         *found = NewSlot(key, user);
         fresh.emplace_back(key, *found);
     }
@@ -218,6 +232,7 @@ int CUserOrderList::Remove(LONG userId)
 void CUserOrderList::Clear()
 {
     m_nodes.resize(1);
+    m_shown.resize(1);
     m_free.clear();
     m_root = 0;
     m_index.Clear();
@@ -240,7 +255,7 @@ const RoomUserRecord* CUserOrderList::RecordAt(int row) const
         if (row < before) {
             node = n.left;
         } else if (row == before) {
-            return &RecordOf(node);
+            return m_shown[node];
         } else {
             row -= before + 1;
             node = n.right;
@@ -251,7 +266,7 @@ const RoomUserRecord* CUserOrderList::RecordAt(int row) const
 const RoomUserRecord* CUserOrderList::Find(LONG userId) const
 {
     const uint32_t* found = m_index.Find(userId);
-    return found ? &RecordOf(*found) : nullptr;
+    return found ? m_shown[*found] : nullptr;
 }
 
 bool CUserOrderList::Update(const RoomUserRecord& user)
@@ -259,6 +274,16 @@ bool CUserOrderList::Update(const RoomUserRecord& user)
     const uint32_t* found = m_index.Find(user.userId);
     if (!found)
         return false;
-    RecordOf(*found) = user;
+    SetRecord(*found, user);
     return true;
+}
+
+void CUserOrderList::KeepCopy(LONG userId)
+{
+    const uint32_t* found = m_index.Find(userId);
+    if (!found || m_records == UserRowRecords::Copied)
+        return;
+    RoomUserRecord& copy = CopyOf(*found);
+    copy = *m_shown[*found];
+    m_shown[*found] = &copy;
 }

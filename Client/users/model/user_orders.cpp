@@ -3,7 +3,6 @@
 #include "user_classes.h"
 #include "user_rights.h"
 
-#include <limits>
 
 using R = CUserRights;
 
@@ -72,8 +71,6 @@ int PositionOf(Class c)
     };
     return kPositions[c];
 }
-
-constexpr int64_t kGuestGroup = std::numeric_limits<int64_t>::max();
 
 } // namespace
 
@@ -166,41 +163,106 @@ LONG GetUserSortKey(const RoomUserRecord* user)
     return minusWealth(1400);
 }
 
-UserOrderKey MakeUserOrderKey(UserOrder order, const RoomUserRecord& u, uint64_t arrival,
-                              const IUserEventLookup& events)
+namespace {
+
+// The key's fields as the array holds them: one element each, signed values
+// as they are.
+struct ArrayFields {
+    UserOrderKey key{};
+    size_t count = 0;
+    void Unsigned(uint64_t value, int) { key[count++] = static_cast<int64_t>(value); }
+    void Signed(int64_t value, int) { key[count++] = value; }
+};
+
+// The same fields back to back from the top bit down, signed ones offset to
+// unsigned: comparing the words compares the fields in turn.
+struct PackedFields {
+    unsigned __int128 bits = 0;
+    int used = 0;
+    void Unsigned(uint64_t value, int width)
+    {
+        bits |= static_cast<unsigned __int128>(value) << (128 - used - width);
+        used += width;
+    }
+    void Signed(int64_t value, int width)
+    {
+        Unsigned(static_cast<uint64_t>(value + (int64_t{1} << (width - 1))), width);
+    }
+};
+
+// The fields each order compares before the user id, which breaks every tie.
+// Widths hold each field's range; all of an order's fields fit 128 bits.
+template <class Fields>
+void WriteUserOrderKey(UserOrder order, const RoomUserRecord& u, uint64_t arrival, const IUserEventLookup& events,
+                       Fields& out)
 {
-    const int64_t id = u.userId;
-    const int64_t late = static_cast<int64_t>(arrival);
+    // Arrival numbers count users; the top bit is never reached.
+    const uint64_t late = arrival & (~uint64_t{0} >> 1);
     const bool ranked = order == UserOrder::Rank || order == UserOrder::BigScreenKey || order == UserOrder::SortKey;
-    if (ranked && IsGuest(u))
-        return {kGuestGroup, late, 0, 0};
+    if (ranked) {
+        const bool guest = IsGuest(u);
+        out.Unsigned(guest ? 1 : 0, 1);
+        if (guest) {
+            out.Unsigned(late, 63);
+            return;
+        }
+    }
     switch (order) {
     case UserOrder::Rank: {
         const Class c = ClassOf(u, events);
-        const int64_t position = PositionOf(c);
+        out.Unsigned(static_cast<uint64_t>(PositionOf(c)), 5);
         switch (c) {
         case kSeller:
-            return {position, RoomRoleRank(u), id, 0};
+            out.Signed(RoomRoleRank(u), 8);
+            break;
         case kHost:
-            return {position, -HostLevel(u.roleWord), RoomRoleRank(u), id};
+            out.Signed(-HostLevel(u.roleWord), 8);
+            out.Signed(RoomRoleRank(u), 8);
+            break;
         case kOwnerSpeaker:
         case kDeputySpeaker:
         case kManagerSpeaker:
         case kSpeaker:
             // Higher speaker rank first (badges, super hosts, stars 5 to 1).
-            return {position, -SpeakerRank(u, events), id, 0};
+            out.Signed(-SpeakerRank(u, events), 8);
+            break;
         default:
-            return {position, id, 0, 0};
+            break;
         }
+        break;
     }
     case UserOrder::BigScreenKey:
-        return {GetBigScreenSortKey(&u), id, 0, 0};
+        out.Signed(GetBigScreenSortKey(&u), 32);
+        break;
     case UserOrder::SortKey:
-        return {GetUserSortKey(&u), u.value2, late, 0};
+        out.Signed(GetUserSortKey(&u), 32);
+        out.Signed(u.value2, 32);
+        out.Unsigned(late, 63);
+        break;
     case UserOrder::UserId:
-        return {id, 0, 0, 0};
+        break;
     case UserOrder::MicOrder:
-        return {u.seatValue, late, 0, 0};
+        out.Signed(u.seatValue, 32);
+        out.Unsigned(late, 63);
+        break;
     }
-    return {0, 0, 0, 0};
+}
+
+} // namespace
+
+UserOrderKey MakeUserOrderKey(UserOrder order, const RoomUserRecord& u, uint64_t arrival,
+                              const IUserEventLookup& events)
+{
+    ArrayFields fields;
+    WriteUserOrderKey(order, u, arrival, events, fields);
+    return fields.key;
+}
+
+PackedUserOrderKey MakePackedUserOrderKey(UserOrder order, const RoomUserRecord& u, uint64_t arrival,
+                                          const IUserEventLookup& events)
+{
+    PackedFields fields;
+    WriteUserOrderKey(order, u, arrival, events, fields);
+    return PackedUserOrderKey{static_cast<uint64_t>(fields.bits >> 64), static_cast<uint64_t>(fields.bits),
+                              static_cast<uint32_t>(u.userId) ^ 0x80000000u};
 }

@@ -18,10 +18,35 @@ enum class UserOrder {
     MicOrder,     // the mic list: mic order, then arrival
 };
 
+// The fields an order compares, one an element, before the user id; the
+// list of the key with the id orders the users.
 using UserOrderKey = std::array<int64_t, 4>;
 
 UserOrderKey MakeUserOrderKey(UserOrder order, const RoomUserRecord& user, uint64_t arrival,
                               const IUserEventLookup& events);
+
+// The same order in 20 bytes, the user id included: what the lists store
+// in their rows and compare.
+#pragma pack(push, 4)
+struct PackedUserOrderKey {
+    uint64_t high;
+    uint64_t low;
+    uint32_t id;
+
+    friend bool operator<(const PackedUserOrderKey& a, const PackedUserOrderKey& b)
+    {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return a.id < b.id;
+    }
+};
+#pragma pack(pop)
+static_assert(sizeof(PackedUserOrderKey) == 20);
+
+PackedUserOrderKey MakePackedUserOrderKey(UserOrder order, const RoomUserRecord& user, uint64_t arrival,
+                                          const IUserEventLookup& events);
 
 // Place 1 (grand generals) to 25 (guests) in the rank order.
 int RankPosition(const RoomUserRecord& user, const IUserEventLookup& events);

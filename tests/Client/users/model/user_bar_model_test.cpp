@@ -195,6 +195,20 @@ TEST_F(BarFixture, ManagerChangesReinsertAndMirrorToTheViewer)
     EXPECT_EQ(Rows(UserTab::Users), (Ids{100, 300, host.viewerId}));
 }
 
+TEST_F(BarFixture, AnInvisibleUsersRowsKeepTheirRecordUntilHeIsUpdated)
+{
+    Enter(User("vip7 invisible", 400));
+    bar.OnManagerChanged(400, 1);
+    EXPECT_EQ(bar.FindPresent(400)->roleWord, Role("vip7 invisible roommgr"));
+    EXPECT_EQ(bar.List(UserTab::Users).Find(400)->roleWord, Role("vip7 invisible"));
+    // A newer record from the connection reaches the rows again.
+    RoomUserRecord newer = *bar.FindPresent(400);
+    newer.value2 = 7;
+    bar.UpdateUser(newer);
+    EXPECT_EQ(bar.List(UserTab::Users).Find(400)->roleWord, Role("vip7 invisible roommgr"));
+    EXPECT_EQ(bar.List(UserTab::Managers).Find(400)->value2, 7);
+}
+
 TEST_F(BarFixture, GeneralTitlesMoveBetweenHolders)
 {
     Enter(User("", 1));
@@ -211,9 +225,11 @@ TEST_F(BarFixture, GeneralTitlesMoveBetweenHolders)
     EXPECT_EQ(bar.FindPresent(1)->roleWord, Role("wife"));
     EXPECT_EQ(bar.FindPresent(2)->roleWord, Role("general"));
     EXPECT_EQ(Rows(UserTab::Users), (Ids{2, 1, 3}));
-    // A holder hidden from the viewer gets the bit but keeps his row.
+    // A holder hidden from the viewer gets the bit but keeps his row as it was.
     bar.SetGeneralTitles(&hidden, nullptr);
     EXPECT_EQ(bar.FindPresent(3)->roleWord, Role("vip7 invisible general"));
+    EXPECT_EQ(bar.List(UserTab::Users).Find(3)->roleWord, Role("vip7 invisible"));
+    EXPECT_EQ(bar.List(UserTab::Managers).Find(3)->roleWord, Role("vip7 invisible"));
     EXPECT_EQ(bar.WifeId(), 0);
     EXPECT_EQ(bar.FindPresent(1)->roleWord, 0u);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -231,6 +232,42 @@ TEST(UserOrderList, BatchGivesTheRowsOfArrivalOneByOne)
         ASSERT_EQ(Ids(batched), Ids(single));
         for (const RoomUserRecord& u : before)
             EXPECT_EQ(batched.RowOf(u.userId), single.RowOf(u.userId));
+    }
+}
+
+// The lists compare the packed key; it must order any two users as the
+// fields and id do, at the ends of every field's range too.
+TEST(PackedOrderKey, OrdersAsTheFieldsAndIdDo)
+{
+    FakeEvents events;
+    events.Badge(1, true).Badge(8, true);
+    std::vector<std::pair<RoomUserRecord, uint64_t>> users;
+    const LONG ids[] = {INT_MIN, -1, 0, 1, 30000001, kGuest - 1, kGuest, INT_MAX};
+    const LONG values[] = {INT_MIN, -1, 0, 10, 11, INT_MAX};
+    const uint64_t arrivals[] = {1, 2, uint64_t{1} << 40, (uint64_t{1} << 63) - 1};
+    const char* const ranks[] = {"", "seller deputy", "host owner", "superhost roommgr", "vip5", "general"};
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        for (size_t j = 0; j < std::size(ranks); ++j) {
+            RoomUserRecord u = User(ranks[j], ids[i], values[(i + j) % std::size(values)]);
+            u.seatValue = values[(i + 2 * j) % std::size(values)];
+            if (j == 3)
+                u = WithBadge(u, i % 2 ? 1 : 8);
+            users.emplace_back(u, arrivals[(i + j) % std::size(arrivals)]);
+        }
+    }
+    for (UserOrder order : {UserOrder::Rank, UserOrder::BigScreenKey, UserOrder::SortKey, UserOrder::UserId,
+                            UserOrder::MicOrder}) {
+        for (const auto& [a, arrivalA] : users) {
+            for (const auto& [b, arrivalB] : users) {
+                const auto fields = [&](const RoomUserRecord& u, uint64_t arrival) {
+                    return std::make_pair(MakeUserOrderKey(order, u, arrival, events), u.userId);
+                };
+                ASSERT_EQ(fields(a, arrivalA) < fields(b, arrivalB),
+                          MakePackedUserOrderKey(order, a, arrivalA, events) <
+                              MakePackedUserOrderKey(order, b, arrivalB, events))
+                    << static_cast<int>(order) << ": " << a.userId << " " << b.userId;
+            }
+        }
     }
 }
 
