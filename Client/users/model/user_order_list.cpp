@@ -84,11 +84,13 @@ uint32_t CUserOrderList::Merge(uint32_t a, uint32_t b)
 }
 
 // The treap of slots already in key order, in one pass along its right spine.
-uint32_t CUserOrderList::Build(const std::vector<uint32_t>& sortedSlots)
+template <class Slots, class SlotOf>
+uint32_t CUserOrderList::Build(const Slots& sorted, SlotOf slotOf)
 {
     std::vector<uint32_t> spine;
     spine.reserve(64);
-    for (uint32_t slot : sortedSlots) {
+    for (const auto& item : sorted) {
+        const uint32_t slot = slotOf(item);
         Node& n = m_nodes[slot];
         n.left = n.right = 0;
         const uint32_t priority = PriorityOf(slot);
@@ -185,15 +187,13 @@ void CUserOrderList::InsertBatch(const std::vector<const RoomUserRecord*>& users
         }
         return;
     }
-    std::vector<uint32_t> old, all;
-    all.reserve(listed + fresh.size());
     if (listed == 0) {
         // An empty list, as at a room's entry: nothing to merge with.
-        for (const auto& entry : fresh)
-            all.push_back(entry.second);
-        m_root = Build(all);
+        m_root = Build(fresh, [](const auto& entry) { return entry.second; });
         return;
     }
+    std::vector<uint32_t> old, all;
+    all.reserve(listed + fresh.size());
     old.reserve(listed);
     InOrder(m_root, old);
     size_t next = 0;
@@ -203,7 +203,7 @@ void CUserOrderList::InsertBatch(const std::vector<const RoomUserRecord*>& users
         all.push_back(slot);
     }
     all.insert(all.end(), old.begin() + static_cast<std::ptrdiff_t>(next), old.end());
-    m_root = Build(all);
+    m_root = Build(all, [](uint32_t slot) { return slot; });
 }
 
 int CUserOrderList::Remove(LONG userId)

@@ -80,7 +80,8 @@ private:
     // Splits into keys below `key` and the rest.
     void Split(uint32_t node, const Key& key, uint32_t& below, uint32_t& rest);
     uint32_t Merge(uint32_t a, uint32_t b);
-    uint32_t Build(const std::vector<uint32_t>& sortedSlots);
+    template <class Slots, class SlotOf>
+    uint32_t Build(const Slots& sorted, SlotOf slotOf);
     void InOrder(uint32_t node, std::vector<uint32_t>& out) const;
     int RankOf(const Key& key) const;
 
