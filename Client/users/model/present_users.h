@@ -19,6 +19,8 @@ public:
     // Stores the record; a newcomer takes the next arrival number, a user
     // already present keeps his place and number.
     Placed Put(const RoomUserRecord& user);
+    // Put is coming for the id (see CUserIdIndex::Prefetch).
+    void Prefetch(LONG userId) const { m_index.Prefetch(userId); }
     void Erase(LONG userId);
     void Clear();
     void Reserve(size_t users);

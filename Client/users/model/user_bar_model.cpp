@@ -112,7 +112,10 @@ void CUserBarModel::AddUsers(const std::vector<RoomUserRecord>& users)
     std::vector<uint64_t> arrivals;
     rows.reserve(users.size());
     arrivals.reserve(users.size());
-    for (const RoomUserRecord& user : users) {
+    for (size_t i = 0; i < users.size(); ++i) {
+        const RoomUserRecord& user = users[i];
+        if (i + 8 < users.size())
+            m_present.Prefetch(users[i + 8].userId);
         if (user.userId == 0)
             continue;
         if (R::IsGrandGeneral(user.roleWord))

@@ -19,6 +19,13 @@ public:
     // Stores `place` unless the id is there; returns its place and whether it was added.
     std::pair<uint32_t*, bool> TryEmplace(LONG id, uint32_t place);
     bool Erase(LONG id);
+    // Starts loading the id's cell: a batch asks for it a few users ahead,
+    // so the table's cache misses overlap instead of coming one by one.
+    void Prefetch(LONG id) const
+    {
+        if (!m_cells.empty())
+            __builtin_prefetch(&m_cells[Home(id)]);
+    }
 
 private:
     static constexpr uint32_t kEmpty = UINT32_MAX;

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr size_t kPrefetchAhead = 8;
+
+} // namespace
+
 void CUserOrderList::SetOrder(UserOrder order)
 {
     m_order = order;
@@ -67,6 +73,55 @@ void CUserOrderList::Split(uint32_t node, const Key& key, uint32_t& below, uint3
         rest = node;
     }
     Pull(node);
+}
+
+// Down from the root while the nodes outrank the new one, then it takes the
+// place there with the subtree split around it: one path, not a split and
+// two merges over the whole depth.
+int CUserOrderList::Link(uint32_t slot)
+{
+    const Key& key = m_nodes[slot].key;
+    const uint32_t priority = PriorityOf(slot);
+    uint32_t* link = &m_root;
+    int row = 0;
+    while (*link != 0 && PriorityOf(*link) > priority) {
+        Node& n = m_nodes[*link];
+        ++n.size;
+        if (n.key < key) {
+            row += static_cast<int>(m_nodes[n.left].size) + 1;
+            link = &n.right;
+        } else {
+            link = &n.left;
+        }
+    }
+    Node& fresh = m_nodes[slot];
+    Split(*link, key, fresh.left, fresh.right);
+    Pull(slot);
+    *link = slot;
+    return row + static_cast<int>(m_nodes[fresh.left].size);
+}
+
+// Down to the node, counting the rows before it, then its two subtrees
+// merged take its place.
+int CUserOrderList::Unlink(uint32_t slot)
+{
+    const Key& key = m_nodes[slot].key;
+    uint32_t* link = &m_root;
+    int row = 0;
+    while (*link != slot) {
+        Node& n = m_nodes[*link];
+        --n.size;
+        if (n.key < key) {
+            row += static_cast<int>(m_nodes[n.left].size) + 1;
+            link = &n.right;
+        } else {
+            link = &n.left;
+        }
+    }
+    const Node& gone = m_nodes[slot];
+    row += static_cast<int>(m_nodes[gone.left].size);
+    *link = Merge(gone.left, gone.right);
+    return row;
 }
 
 uint32_t CUserOrderList::Merge(uint32_t a, uint32_t b)
@@ -152,11 +207,7 @@ int CUserOrderList::Insert(const RoomUserRecord& user, uint64_t arrival, const I
     }
     const uint32_t slot = NewSlot(MakePackedUserOrderKey(m_order, user, arrival, events), user);
     *found = slot;
-    uint32_t below, rest;
-    Split(m_root, m_nodes[slot].key, below, rest);
-    const int row = static_cast<int>(m_nodes[below].size);
-    m_root = Merge(Merge(below, slot), rest);
-    return row;
+    return Link(slot);
 }
 
 void CUserOrderList::InsertBatch(const std::vector<const RoomUserRecord*>& users,
@@ -166,6 +217,8 @@ void CUserOrderList::InsertBatch(const std::vector<const RoomUserRecord*>& users
     std::vector<std::pair<Key, uint32_t>> fresh;
     fresh.reserve(users.size());
     for (size_t i = 0; i < users.size(); ++i) {
+        if (i + kPrefetchAhead < users.size())
+            m_index.Prefetch(users[i + kPrefetchAhead]->userId);
         const RoomUserRecord& user = *users[i];
         const auto [found, added] = m_index.TryEmplace(user.userId, 0);
         if (!added) {
@@ -180,11 +233,8 @@ void CUserOrderList::InsertBatch(const std::vector<const RoomUserRecord*>& users
     const size_t listed = m_nodes[m_root].size;
     if (fresh.size() * 8 < listed) {
         // A few users into a long list: insertion one by one costs less.
-        for (const auto& [key, slot] : fresh) {
-            uint32_t below, rest;
-            Split(m_root, key, below, rest);
-            m_root = Merge(Merge(below, slot), rest);
-        }
+        for (const auto& entry : fresh)
+            Link(entry.second);
         return;
     }
     if (listed == 0) {
@@ -212,18 +262,7 @@ int CUserOrderList::Remove(LONG userId)
     if (!found)
         return -1;
     const uint32_t slot = *found;
-    const Key key = m_nodes[slot].key;
-    const int row = RankOf(key);
-    uint32_t below, rest;
-    Split(m_root, key, below, rest);
-    // The first of the rest is the user's node: take it off its left edge.
-    uint32_t* edge = &rest;
-    while (m_nodes[*edge].left != 0) {
-        --m_nodes[*edge].size;
-        edge = &m_nodes[*edge].left;
-    }
-    *edge = m_nodes[*edge].right;
-    m_root = Merge(below, rest);
+    const int row = Unlink(slot);
     m_free.push_back(slot);
     m_index.Erase(userId);
     return row;

@@ -80,6 +80,9 @@ private:
     // Splits into keys below `key` and the rest.
     void Split(uint32_t node, const Key& key, uint32_t& below, uint32_t& rest);
     uint32_t Merge(uint32_t a, uint32_t b);
+    // Puts a new slot into the tree, returning its row; takes one out.
+    int Link(uint32_t slot);
+    int Unlink(uint32_t slot);
     template <class Slots, class SlotOf>
     uint32_t Build(const Slots& sorted, SlotOf slotOf);
     void InOrder(uint32_t node, std::vector<uint32_t>& out) const;

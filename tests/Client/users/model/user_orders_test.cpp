@@ -235,6 +235,35 @@ TEST(UserOrderList, BatchGivesTheRowsOfArrivalOneByOne)
     }
 }
 
+// Rows given back by insertions and removals, and the order left behind,
+// against a plain sorted vector, through a long run of both.
+TEST(UserOrderList, RowsMatchASortedVectorThroughEntersAndLeaves)
+{
+    CUserOrderList list(UserOrder::UserId);
+    std::vector<LONG> expected;
+    uint32_t random = 12345;
+    const auto next = [&random] {
+        random = random * 1103515245u + 12345u;
+        return random >> 8;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const LONG id = static_cast<LONG>(next() % 500) - 250;
+        const auto at = std::lower_bound(expected.begin(), expected.end(), id);
+        const int row = static_cast<int>(at - expected.begin());
+        if (at != expected.end() && *at == id && next() % 3 != 0) {
+            ASSERT_EQ(list.Remove(id), row) << step;
+            expected.erase(at);
+        } else {
+            ASSERT_EQ(list.Insert(User("", id), 0, NoUserEvents()), row) << step;
+            if (at == expected.end() || *at != id)
+                expected.insert(at, id);
+        }
+    }
+    ASSERT_EQ(Ids(list), expected);
+    for (size_t row = 0; row < expected.size(); row += 7)
+        EXPECT_EQ(list.RowOf(expected[row]), static_cast<int>(row));
+}
+
 // The lists compare the packed key; it must order any two users as the
 // fields and id do, at the ends of every field's range too.
 TEST(PackedOrderKey, OrdersAsTheFieldsAndIdDo)
