@@ -24,6 +24,8 @@ public:
     virtual std::vector<LONG> GetRoomUserIds() = 0;
     virtual LONG FindUserIdByName(const CString& name) = 0;
     virtual LONG GetMicUserId(int seat) = 0;
+    // The room's gift catalogue (its gift bar's); false for a prop it lacks.
+    virtual bool GetPropInfo(LONG propId, PropInfo& out) = 0;
     virtual LONG GetRoomNumber() = 0;
     virtual LONG GetCurrentRoomId() = 0;
     virtual LONG GetManagerId() = 0;

@@ -363,7 +363,6 @@ void CWndStageBar::LoadSkin(BOOL redraw)
     for (CZWStatic* s : {&m_couponLabel, &m_couponValue, &m_pointLabel, &m_pointValue})
         back(*s, 27);
     back(m_moneyValue, 44);
-    ApplyLabelColors();
     const char16_t* icons[3] = {m_look.buyIcon, m_look.billIcon, m_look.exchangeIcon};
     for (int i = 0; i < 3; ++i) {
         back(m_links[i], 44);
@@ -389,6 +388,7 @@ void CWndStageBar::LoadSkin(BOOL redraw)
         if (m_tabPicture.GetSafeHandle())
             m_packageTab->SetBitmap(m_tabPicture, kSkinKey, 4);
     }
+    ApplyLabelColors();
     if (redraw)
         Invalidate();
 }
@@ -431,7 +431,8 @@ BOOL CWndStageBar::OnCommand(WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         if (id == kPackageTab) {
-            SelectTab(kPackagePage);
+            if (m_packageTab)
+                SelectTab(kPackagePage);
             return TRUE;
         }
         if (id == kCountLock) {

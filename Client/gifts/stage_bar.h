@@ -27,6 +27,20 @@ constexpr UINT WM_STAGE_BAR_TEXT = WM_USER + 707;
 
 class CWndStageBar : public CDialog, public IPropListOwner {
 public:
+    // What the new look changes.
+    struct Look {
+        bool newLook = false;
+        const char16_t* bottomStrip = u"mini_topmid.bmp";
+        const char16_t* buyIcon = u"buydotmoney.bmp";
+        const char16_t* billIcon = u"bill_info.bmp";
+        const char16_t* exchangeIcon = u"scoreToMoney.bmp";
+        const char16_t* lockPicture = u"stageBar_lock.bmp";
+        const char16_t* topStrip = u"StageBarBk.bmp";
+        // Tab buttons copy their picture whole: this one has no key colour.
+        const char16_t* tabPicture = u"StageBarBtn.bmp";
+        COLORREF tabText = RGB(35, 67, 116), tabPressedText = RGB(35, 67, 116);
+        std::vector<const char16_t*> counts{u"1", u"50", u"100", u"300", u"520", u"999", u"1314", u"3344", u"9999", u"99999"};
+    };
     static const DialogResource kTemplate;
     static constexpr UINT kReceiverBox = 1191, kCountBox = 1192, kCountLabel = 1193, kGiveLabel = 1194,
                           kCouponLabel = 1195, kCouponValue = 1196, kPointLabel = 1260, kPointValue = 1261,
@@ -94,20 +108,6 @@ public:
     virtual void Layout(int left, int top, int right, int bottom);
 
 protected:
-    // What the new look changes.
-    struct Look {
-        bool newLook = false;
-        const char16_t* bottomStrip = u"mini_topmid.bmp";
-        const char16_t* buyIcon = u"buydotmoney.bmp";
-        const char16_t* billIcon = u"bill_info.bmp";
-        const char16_t* exchangeIcon = u"scoreToMoney.bmp";
-        const char16_t* lockPicture = u"stageBar_lock.bmp";
-        const char16_t* topStrip = u"StageBarBk.bmp";
-        // Tab buttons copy their picture whole: this one has no key colour.
-        const char16_t* tabPicture = u"StageBarBtn.bmp";
-        COLORREF tabText = RGB(35, 67, 116), tabPressedText = RGB(35, 67, 116);
-        std::vector<const char16_t*> counts{u"1", u"50", u"100", u"300", u"520", u"999", u"1314", u"3344", u"9999", u"99999"};
-    };
     explicit CWndStageBar(const Look& look);
     virtual std::unique_ptr<CWndStageListEx> MakePage();
     virtual std::unique_ptr<CWndPackageListEx> MakePackagePage();

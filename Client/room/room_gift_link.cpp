@@ -41,6 +41,8 @@ LONG CRoomGiftLink::FindUserIdByName(const CString& name) { return m_room.FindUs
 
 LONG CRoomGiftLink::GetMicUserId(int seat) { return m_room.GetMicUserId(seat); }
 
+bool CRoomGiftLink::GetPropInfo(LONG propId, PropInfo& out) { return m_room.GetPropInfo(propId, out) != 0; }
+
 LONG CRoomGiftLink::GetRoomNumber() { return m_room.GetRoomNumber(); }
 
 LONG CRoomGiftLink::GetCurrentRoomId() { return m_room.GetConnection().GetRoomId(); }

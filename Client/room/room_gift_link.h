@@ -20,6 +20,7 @@ public:
     std::vector<LONG> GetRoomUserIds() override;
     LONG FindUserIdByName(const CString& name) override;
     LONG GetMicUserId(int seat) override;
+    bool GetPropInfo(LONG propId, PropInfo& out) override;
     LONG GetRoomNumber() override;
     LONG GetCurrentRoomId() override;
     LONG GetManagerId() override;

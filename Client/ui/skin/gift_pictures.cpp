@@ -340,7 +340,7 @@ void GiftPictures(const QString& dir)
     SaveAs(dir, "StageBarBk2.bmp", Gradient(90, 26, pinkTop, QColor(0xF6, 0xE4, 0xF6), QColor(0xDD, 0xCA, 0xEC)), "BMP");
     SaveAs(dir, "mini_topmid2.bmp", Gradient(12, 66, QColor(0xFE, 0xF8, 0xFD), pinkBottom, pinkBottom), "BMP");
     SaveAs(dir, "StageBarBtn2.bmp",
-           TabStrip(50, 24, QColor(0xB0, 0x5C, 0xD6), QColor(0x7E, 0x00, 0x89), QColor(0x7E, 0x00, 0x89), pinkTop,
+           TabStrip(50, 24, QColor(0xB0, 0x5C, 0xD6), QColor(0xFF, 0xF4, 0xFF), QColor(0x7E, 0x00, 0x89), pinkTop,
                     QColor(0xF6, 0xE4, 0xF6)),
            "BMP");
     SaveAs(dir, "buydotmoney2.bmp", CoinIcon(QColor(0xFD, 0x5B, 0x2F)), "BMP");
