@@ -7,6 +7,7 @@
 #include "carrow.h"
 #include "dialog_login.h"
 #include "dialog_msg_box.h"
+#include "dialog_notice_money.h"
 #include "dialog_password.h"
 #include "room_message_box.h"
 #include "dialog_room_full.h"
@@ -15,6 +16,7 @@
 #include "hall_messages.h"
 #include "html_messages.h"
 #include "room_entry_rules.h"
+#include "room_gift_link.h"
 #include "room_host.h"
 #include "room_messages.h"
 #include "room_windows.h"
@@ -99,6 +101,12 @@ LONG OwnInvisible() { return CUserRights::IsInvisible(g_GlobalData.CurrentUser.r
 const bool kQuestionInstalled = [] {
     CPlayerDlg::SetQuestion([](CWnd* parent, const CString& text) { return ShowMessageBox(text, 0x4 | 0x20, parent) == 6; });
     SetRoomMessageBox(&ShowMessageBox);
+    // The gift bars ask before a dear gift with the money notice.
+    CRoomGiftLink::SetMoneyNotice([](CWnd* parent, const CString& lead, const CString& receiver, const CString& gift) {
+        CDialogNoticeMoney notice(parent);
+        notice.SetTexts(lead, receiver, gift);
+        return notice.DoModal() == IDOK;
+    });
     return true;
 }();
 

@@ -11,6 +11,7 @@
 #include "room_timers.h"
 #include "room_window_messages.h"
 #include "splitter_bar.h"
+#include "stage_bar.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
 #include "wnd_user_bar.h"
@@ -103,6 +104,7 @@ CPlayerDlg::~CPlayerDlg()
     delete m_pUserBar;
     delete m_pHornBar;
     delete m_pMsgBar;
+    delete m_pGiftBar;
     if (m_hMenuButton)
         DeleteObject(m_hMenuButton);
     if (m_hAVModule)

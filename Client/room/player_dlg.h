@@ -25,6 +25,7 @@
 #include "room_notice.h"
 #include "room_window_link.h"
 #include "sorvane_chat.h"
+#include "user_dat_file.h"
 #include "user_menu_model.h"
 
 #include <atomic>
@@ -40,6 +41,7 @@ class CWndMsgBar;
 class CDialogPriMgr;
 class CDialogHorn;
 class CWndPopupAVBar;
+class CWndStageBar;
 struct GiftNotice;
 
 constexpr UINT IDD_PLAYER = 274;
@@ -58,6 +60,8 @@ enum class LaterDialog {
     UserCard,        // 32954
     CardGame,        // 33065
     Horn,            // the horn bars' send link: 1 the new-style dialog
+    GiftRecords,     // the gift bar's "消费明细"
+    PointExchange,   // the gift bar's "积分换币"
 };
 
 class CPlayerDlg : public CDialogPopup,
@@ -120,8 +124,9 @@ public:
     // body: 12 bytes.
     void SendUserCommand(const void* body, LONG userId, WORD kind);
     void SendLatencyReport(LONG value);
-    void SelectGiftTarget(const CString& name, LONG userId, int enable) {}
-    void RefreshBalance() {}
+    // The user becomes the gift bar's receiver unless it is the viewer or a guest.
+    void SelectGiftTarget(const CString& name, LONG userId, int enable);
+    void RefreshBalance();
     CString GetMicName(int seat) const;
     int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
     void SendRoomGreeting(const RoomUserRecord& entered);
@@ -140,6 +145,7 @@ public:
     void SetPartnerId(LONG partner) { m_nPartnerId = partner; }
     LONG GetPartnerId() const { return m_nPartnerId; }
     LONG GetManagerId() const { return m_nManagerId; }
+    LONG GetRoomNumber() const { return m_nRoomId; }
     int GetMicQueueCollapsed() const { return m_nMicQueueCollapsed; }
     // The hall list's name until the room's own confirms it.
     const CString& GetRoomName() const { return m_strRoomName; }
@@ -193,6 +199,10 @@ public:
     CWndUserBar* GetUserBar() const { return m_pUserBar; }
     CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
     CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
+    CWndStageBar* GetGiftBar() const { return m_pGiftBar; }
+    // Through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
+    int GetPropInfo(LONG propId, PropInfo& out) const;
+    int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
 
     // What the horn bars and the marquee ask of the room (player_dlg_horns.cpp).
     DWORD GetHornRoomId() const override { return static_cast<DWORD>(m_connection.GetRoomId()); }
@@ -347,7 +357,7 @@ public:
     void StoreFirstBalance(LONG value) override;
     void StoreSecondBalance(LONG value) override;
     LONG GetFirstBalance() const override;
-    void OnBalanceChanged() override {}
+    void OnBalanceChanged() override { RefreshBalance(); }
     void ShowStageBarBalances(LONG first, LONG second) override {}
     bool HasHornDialog() const override { return m_pHornDialog != nullptr; }
     // The room chat settings dialog's host.
@@ -479,6 +489,7 @@ protected:
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
     CWndHornMsgBar* m_pHornBar = nullptr; // made by the layout, deleted here
     CWndMsgBar* m_pMsgBar = nullptr;      // made by the layout, deleted here
+    CWndStageBar* m_pGiftBar = nullptr;   // made by the layout, deleted here
     long long m_llClockTime = 0;
 
     CString m_strRoomName;

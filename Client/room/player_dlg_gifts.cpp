@@ -79,8 +79,8 @@ void CPlayerDlg::SettleGiftBalances(const BYTE* data, size_t size, bool senderIs
     if (senderIsViewer) {
         const LONG balance = ReadAt<LONG>(data, size, 20);
         switch (ReadAt<BYTE>(data, size, 47)) {
-        case 0:
-            hall.accountNumber = balance;
+        case 0: // the dot money the bar shows and the room was told at entry
+            hall.dotMoney = balance;
             OnBalanceChanged();
             break;
         case 1: hall.money = balance; break;
@@ -94,7 +94,7 @@ void CPlayerDlg::SettleGiftBalances(const BYTE* data, size_t size, bool senderIs
     const LONG change = ReadAt<BYTE>(data, size, 35) != 0 ? -value : value;
     switch (ReadAt<BYTE>(data, size, 34)) {
     case 0: {
-        hall.accountNumber += change;
+        hall.dotMoney += change;
         OnBalanceChanged();
         const LONG propId = ReadAt<LONG>(data, size, 12);
         if (propId == kFireworks)

@@ -172,12 +172,13 @@ void CPlayerDlg::OnStageResFailed(WPARAM, LPARAM)
 
 // Relays to the panels.
 
-void CPlayerDlg::SelectChatTarget(const CString& name, LONG userId, int, int listFlag)
+void CPlayerDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag)
 {
     if (g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) || !m_connection.FindUser(userId))
         return;
-    // The chat tool bar and the gift bar take the target when they come.
-    (void)name;
+    // The chat tool bar takes the target when it comes.
+    if (giftFlag)
+        SelectGiftTarget(name, userId, 1);
     if (listFlag)
         SelectUserRow(userId);
 }

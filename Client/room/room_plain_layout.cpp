@@ -8,6 +8,7 @@
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
 #include "skin_manager.h"
+#include "stage_bar.h"
 #include "user_rights.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
@@ -22,6 +23,7 @@ BOOL CPlainRoomDlg::OnInitDialog()
     m_pUserBar = new CWndUserBar;
     m_pUserBar->Create(this, kUserBarId, &m_userBarLink);
     CreateHornBars();
+    CreateGiftBar();
     m_settingsButton.Create(u"房间管理", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 80, 24), this,
                             ID_ROOM_SETTINGS_MENU);
     m_settingsButton.SetFont(&g_SkinManager.NormalFont, FALSE);
@@ -65,6 +67,25 @@ void CPlainRoomDlg::CreateHornBars()
         ApplyMsgBarSkin();
 }
 
+void CPlainRoomDlg::CreateGiftBar()
+{
+    m_pGiftBar = new CWndStageBar;
+    m_pGiftBar->SetRoomWnd(&m_giftLink);
+    m_pGiftBar->SetPartnerId(GetPartnerId());
+    if (m_pGiftBar->CreateBar(this, kGiftBarId))
+        m_pGiftBar->ShowWindow(SW_SHOW);
+}
+
+void CPlainRoomDlg::OfferGiftReceiver(const RoomUserRecord& record)
+{
+    if (!m_pGiftBar || !m_pGiftBar->GetSafeHwnd() || g_GlobalData.IsCurrentUserId(static_cast<DWORD>(record.userId)))
+        return;
+    const DWORD role = record.roleWord;
+    if (CUserRights::IsHost(role) || CUserRights::IsRoomOwner(role) || CUserRights::IsDeputyRoomOwner(role) ||
+        CUserRights::IsRoomManager(role))
+        m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+}
+
 void CPlainRoomDlg::ApplyMsgBarSkin()
 {
     if (!m_pMsgBar || !m_pMsgBar->GetSafeHwnd())
@@ -82,6 +103,8 @@ void CPlainRoomDlg::OnSkinChanged()
     CPlayerDlg::OnSkinChanged();
     if (m_pHornBar && m_pHornBar->GetSafeHwnd())
         m_pHornBar->ReloadSkin();
+    if (m_pGiftBar && m_pGiftBar->GetSafeHwnd())
+        m_pGiftBar->LoadSkin(1);
     ApplyMsgBarSkin();
 }
 
@@ -96,6 +119,8 @@ void CPlainRoomDlg::ResetRoom(int full)
     m_connection.SetInRoom(0);
     if (m_pHornBar && m_pHornBar->GetSafeHwnd())
         m_pHornBar->ClearLines();
+    if (m_pGiftBar && m_pGiftBar->GetSafeHwnd())
+        m_pGiftBar->ResetReceivers();
     if (full)
         return;
     m_connection.SetKeepAliveValues(0, 0);
@@ -124,6 +149,7 @@ void CPlainRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int is
         return;
     if (m_pUserBar)
         m_pUserBar->AddUser(record);
+    OfferGiftReceiver(record);
     AnnounceEntry(record, mark);
 }
 
@@ -137,8 +163,10 @@ void CPlainRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, i
             shown.push_back(record);
     if (m_pUserBar)
         m_pUserBar->AddUsers(shown);
-    for (const RoomUserRecord& record : shown)
+    for (const RoomUserRecord& record : shown) {
+        OfferGiftReceiver(record);
         AnnounceEntry(record, mark);
+    }
 }
 
 void CPlainRoomDlg::AnnounceEntry(const RoomUserRecord& record, int mark)
@@ -156,6 +184,8 @@ void CPlainRoomDlg::OnUserLeft(WPARAM, LONG userId)
 {
     if (m_pUserBar)
         m_pUserBar->RemoveUser(userId, true);
+    if (m_pGiftBar && m_pGiftBar->GetSafeHwnd())
+        m_pGiftBar->RemoveReceiver(userId);
     if (m_pChatView && m_pChatView->GetSafeHwnd())
         m_pChatView->UnblockAutoReply(userId);
 }
@@ -206,6 +236,11 @@ BOOL CPlainRoomDlg::RecalcLayout(int a, int b)
     if (m_pHornBar && m_pHornBar->GetSafeHwnd()) {
         usersBottom = std::max(top, inner.bottom - kHornBarHeight - 4);
         m_pHornBar->MoveWindow(right, usersBottom + 4, inner.right - right, inner.bottom - usersBottom - 4);
+    }
+    if (m_pGiftBar && m_pGiftBar->GetSafeHwnd()) {
+        const int giftTop = std::max(top, usersBottom - kGiftBarHeight);
+        m_pGiftBar->MoveWindow(right, giftTop, inner.right - right, usersBottom - giftTop);
+        usersBottom = std::max(top, giftTop - 4);
     }
     m_pUserBar->MoveWindow(right, top, inner.right - right, usersBottom - top);
     if (m_settingsButton.GetSafeHwnd()) {

@@ -4,6 +4,7 @@
 
 #include "player_dlg.h"
 #include "room_chat_host.h"
+#include "room_gift_link.h"
 #include "room_user_bar_link.h"
 #include "wnd_host_av_bar.h"
 #include "zw_dlg_btn.h"
@@ -12,8 +13,9 @@
 
 class CPlainRoomDlg : public CPlayerDlg {
 public:
-    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 1279;
-    static constexpr int kHornBarHeight = 162, kMsgBarHeight = 56;
+    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 1279,
+                          kGiftBarId = 1277;
+    static constexpr int kHornBarHeight = 162, kMsgBarHeight = 56, kGiftBarHeight = 232;
     static constexpr int kLeftColumnWidth = 233;
 
     void ResetRoom(int full) override;
@@ -45,11 +47,15 @@ private:
 
     LONG m_seatUsers[3] = {};
     void CreateHornBars();
+    void CreateGiftBar();
+    // Hosts and room staff are offered as gift receivers.
+    void OfferGiftReceiver(const RoomUserRecord& record);
     void ApplyMsgBarSkin();
     std::unique_ptr<CWndHostAVBar> m_hostBars[3];
 
     // What the chat view asks of this window.
     CRoomChatHost m_chatHost{*this};
     CRoomUserBarLink m_userBarLink{*this};
+    CRoomGiftLink m_giftLink{*this};
     CZWDlgBtn m_settingsButton; // "房间管理": the room settings menu
 };

@@ -87,3 +87,19 @@ CString CProgramChatPreferences::CustomAutoReply() const { return g_GlobalData.A
 const std::vector<CString>& CProgramChatPreferences::SavedAutoReplies() const { return g_GlobalData.PresetAutoAnswers; }
 const TextFormat* CProgramChatPreferences::ChatTextFormat() const { return g_GlobalData.GetChatTextFormat(); }
 DWORD CProgramChatPreferences::OwnState() const { return static_cast<DWORD>(g_GlobalData.CurrentUser.secondFlags); }
+
+bool CProgramChatProps::GetProp(DWORD propId, ChatProp& prop) const
+{
+    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
+    if (!g_GlobalData.CurrentProps)
+        return false;
+    for (const PropInfo& entry : *g_GlobalData.CurrentProps) {
+        if (entry.ID != static_cast<LONG>(propId))
+            continue;
+        prop.name = entry.Name;
+        prop.picture = entry.GIFPATH[0] ? entry.GIFPATH : entry.PICPATH;
+        prop.unit = entry.UNIT;
+        return true;
+    }
+    return false;
+}

@@ -70,11 +70,10 @@ public:
     DWORD OwnState() const override;
 };
 
-// The catalogue of props and the main window's events: none are known to
-// the chat until the gift catalogue binds its own.
-class CNoChatProps : public IChatProps {
+// The gift bar's catalogue, which the global data points at.
+class CProgramChatProps : public IChatProps {
 public:
-    bool GetProp(DWORD, ChatProp&) const override { return false; }
+    bool GetProp(DWORD propId, ChatProp& prop) const override;
 };
 class CNoChatSound : public IChatSound {
 public:

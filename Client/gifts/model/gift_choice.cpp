@@ -19,6 +19,8 @@ constexpr const char16_t* kReceiverGone = u"您要赠送道具的用户已经退
 constexpr const char16_t* kTooDear = u"道具总价值超标";
 constexpr const char16_t* kPickPackageReceiver = u"请选择一个要赠送的对象!";
 constexpr const char16_t* kNotToSelf = u"包裹道具不能赠送给自己!";
+constexpr const char16_t* kPickProp = u"请选择一个道具!";
+constexpr const char16_t* kNobodyOnMic = u"对不起，没有用户在麦上!";
 constexpr size_t kMaxNameBytes = 1023;
 
 constexpr LONG kCheque = 2082, kSpreading = 2099, kFireworks = 2067, kGodOfWealth = 5046;
@@ -247,4 +249,29 @@ void SendPackageProp(GiftBarState& bar, IGiftBarHost& host, LONG propId, int typ
                            bar.viewerName, bar.receiverText};
     host.SendPackageRequest(PackageRequestJson(request), bar.receiverId);
     ResetCount(bar);
+}
+
+void SendQuickGift(GiftBarState& bar, IGiftBarHost& host, const PropInfo* chosen, LONG seatUserId)
+{
+    if (IsGuest(bar.viewerId)) {
+        host.ShowSystemMessage(kRegisteredOnly, 10);
+        return;
+    }
+    const LONG count = ParseGiftCount(bar.countText);
+    if (count <= 0) {
+        host.ShowSystemText(kBadCount);
+        return;
+    }
+    if (!chosen) {
+        host.ShowSystemText(kPickProp);
+        return;
+    }
+    if (seatUserId == 0) {
+        host.ShowSystemText(kNobodyOnMic);
+        return;
+    }
+    CString receiverName;
+    if (!host.GetRoomUser(seatUserId, receiverName))
+        return;
+    host.SendGift(Request(bar, host, *chosen, seatUserId, receiverName, count, seatUserId), 0);
 }

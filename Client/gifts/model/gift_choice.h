@@ -83,3 +83,7 @@ std::string PackageRequestJson(const PackageRequest& request);
 
 // `type` and `giftId` come from the package catalogue (0 when missing).
 void SendPackageProp(GiftBarState& bar, IGiftBarHost& host, LONG propId, int type, LONG giftId);
+
+// The quick-gift popup's send to the user on its seat (0: nobody there) of
+// the chosen prop (0: none chosen). No price limit, no question.
+void SendQuickGift(GiftBarState& bar, IGiftBarHost& host, const PropInfo* chosen, LONG seatUserId);

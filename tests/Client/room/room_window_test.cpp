@@ -564,22 +564,22 @@ TEST_F(RoomWindowTest, GiftsSettleTheViewersBalances)
     // Every case starts from 100 in each balance; the record carries 900 at
     // 20 (a sender's new balance) and 50 at 28 (the receiver's value).
     const Case cases[] = {
-        {"own gift sets the balance", kViewerId, kMemberId, 2082, 5, 0, 0, 0, &HallUserRecord::accountNumber, 900, ""},
+        {"own gift sets the balance", kViewerId, kMemberId, 2082, 5, 0, 0, 0, &HallUserRecord::dotMoney, 900, ""},
         {"own gift paid in money", kViewerId, kMemberId, 2082, 5, 1, 0, 0, &HallUserRecord::money, 900, ""},
-        {"own gift replayed", kViewerId, kMemberId, 2082, 4, 0, 0, 0, &HallUserRecord::accountNumber, 100, ""},
-        {"received into the balance", kMemberId, kViewerId, 2082, 5, 0, 0, 0, &HallUserRecord::accountNumber, 150, ""},
-        {"received and taken away", kMemberId, kViewerId, 2082, 5, 0, 0, 1, &HallUserRecord::accountNumber, 50, ""},
+        {"own gift replayed", kViewerId, kMemberId, 2082, 4, 0, 0, 0, &HallUserRecord::dotMoney, 100, ""},
+        {"received into the balance", kMemberId, kViewerId, 2082, 5, 0, 0, 0, &HallUserRecord::dotMoney, 150, ""},
+        {"received and taken away", kMemberId, kViewerId, 2082, 5, 0, 0, 1, &HallUserRecord::dotMoney, 50, ""},
         {"received second currency", kMemberId, kViewerId, 2082, 5, 0, 1, 0, &HallUserRecord::coins, 150, ""},
         {"received money", kMemberId, kViewerId, 2082, 5, 0, 2, 0, &HallUserRecord::money, 150, ""},
-        {"fireworks pay a reward", kMemberId, kViewerId, 2067, 5, 0, 0, 0, &HallUserRecord::accountNumber, 150,
+        {"fireworks pay a reward", kMemberId, kViewerId, 2067, 5, 0, 0, 0, &HallUserRecord::dotMoney, 150,
          "activity 您在本次散烟花中得到50点券！"},
-        {"god of wealth pays a reward", kMemberId, kViewerId, 5046, 5, 0, 0, 0, &HallUserRecord::accountNumber, 150,
+        {"god of wealth pays a reward", kMemberId, kViewerId, 5046, 5, 0, 0, 0, &HallUserRecord::dotMoney, 150,
          "activity 您在本次天降财神中得到50点券！"},
-        {"someone else's gift", kMemberId, kOther, 2082, 5, 0, 0, 0, &HallUserRecord::accountNumber, 100, ""},
+        {"someone else's gift", kMemberId, kOther, 2082, 5, 0, 0, 0, &HallUserRecord::dotMoney, 100, ""},
     };
     for (const Case& c : cases) {
         HallUserRecord& hall = g_GlobalData.CurrentUser;
-        hall.accountNumber = hall.coins = hall.money = 100;
+        hall.dotMoney = hall.coins = hall.money = 100;
         room->ops.clear();
         GiftNotice notice;
         notice.record.size = 68;

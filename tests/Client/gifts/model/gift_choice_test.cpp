@@ -350,3 +350,51 @@ TEST(PackageRequest, SendPathByType)
 }
 
 } // namespace
+
+TEST(QuickGift, RefusalsComeInOrderAndASeatedUserGetsTheRequest)
+{
+    const PropInfo rose = Priced(1002, 10);
+    struct Case {
+        const char* name;
+        LONG viewer;
+        const char16_t* count;
+        const PropInfo* chosen;
+        LONG seatUser;
+        const char16_t* text; // null: sent, or nothing when the user is unknown
+        int kind;             // of a system message, 0 for a system text
+    };
+    const Case cases[] = {
+        {"a guest", kGuest, u"1", &rose, kBob, u"该功能只对注册用户开放，请登录或注册", 10},
+        {"a guest with a bad count", kGuest, u"x", &rose, kBob, u"该功能只对注册用户开放，请登录或注册", 10},
+        {"a bad count before the prop", kViewer, u"0", nullptr, 0, u"您选择赠送道具的数目不对，请重新选择数目!", 0},
+        {"no prop", kViewer, u"11", nullptr, 0, u"请选择一个道具!", 0},
+        {"nobody on the seat", kViewer, u"11", &rose, 0, u"对不起，没有用户在麦上!", 0},
+        {"a seat user the room does not know", kViewer, u"11", &rose, 424242, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.bar.viewerId = c.viewer;
+        f.bar.countText = c.count;
+        SendQuickGift(f.bar, f.room, c.chosen, c.seatUser);
+        EXPECT_TRUE(f.room.gifts.empty());
+        if (!c.text) {
+            EXPECT_TRUE(f.room.texts.empty() && f.room.messages.empty());
+        } else if (c.kind) {
+            ASSERT_EQ(f.room.messages.size(), 1u);
+            EXPECT_EQ(f.room.messages[0], (std::pair<CString, int>{c.text, c.kind}));
+        } else {
+            EXPECT_EQ(f.room.texts, std::vector<CString>{c.text});
+        }
+    }
+    Fixture f;
+    f.bar.countText = u"99";
+    f.records.push_back({1002, kBob, 5, 0});
+    SendQuickGift(f.bar, f.room, &rose, kBob);
+    ASSERT_EQ(f.room.gifts.size(), 1u);
+    EXPECT_EQ(At<LONG>(f.room.gifts[0], 8), kBob);
+    EXPECT_EQ(At<LONG>(f.room.gifts[0], 16), 99);
+    EXPECT_EQ(At<LONG>(f.room.gifts[0], 24), 5) << "the tally's sent value for the seat user";
+    EXPECT_EQ(f.room.giftFlags[0], 0);
+    EXPECT_TRUE(f.room.questions.empty()) << "no money question";
+}

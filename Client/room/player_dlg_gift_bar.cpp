@@ -1,0 +1,37 @@
+// The room window's side of its gift bar: the receiver a command picks, the
+// balances shown, and the catalogue and tally lookups the gift windows make.
+#include "player_dlg.h"
+
+#include "global_data.h"
+#include "stage_bar.h"
+#include "user_rights.h"
+
+namespace {
+
+bool BarOpen(const CWndStageBar* bar) { return bar && bar->GetSafeHwnd(); }
+
+} // namespace
+
+void CPlayerDlg::SelectGiftTarget(const CString& name, LONG userId, int)
+{
+    if (!BarOpen(m_pGiftBar) || g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) ||
+        CUserRights::IsGuestId(static_cast<DWORD>(userId)))
+        return;
+    m_pGiftBar->SelectReceiver(name, userId);
+}
+
+void CPlayerDlg::RefreshBalance()
+{
+    if (BarOpen(m_pGiftBar))
+        m_pGiftBar->UpdateBalance();
+}
+
+int CPlayerDlg::GetPropInfo(LONG propId, PropInfo& out) const
+{
+    return BarOpen(m_pGiftBar) ? m_pGiftBar->GetPropInfo(propId, out) : 0;
+}
+
+int CPlayerDlg::QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const
+{
+    return BarOpen(m_pGiftBar) ? m_pGiftBar->QueryPropUserRecord(propId, userId, out) : 0;
+}
