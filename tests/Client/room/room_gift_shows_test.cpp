@@ -12,6 +12,8 @@
 #include "temp_folder.h"
 #include "wnd_msg_bar.h"
 
+#include <filesystem>
+
 namespace {
 
 using namespace room_timers;
@@ -274,6 +276,34 @@ TEST_F(RoomGiftShowTest, AGiftFromAnotherRoomSlidesAcrossTheRoomInItsStrip)
     const auto line = GiftBlock(plain);
     room->AddGiftLine(line.data(), line.size(), 0);
     EXPECT_EQ(room->GiftShowCount(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+class RoomGiftShowPicture : public RoomGiftShowTest {};
+
+// A gift from another room in its strip, halfway across the room window.
+TEST_F(RoomGiftShowPicture, StripOverTheRoom)
+{
+    uitest::FakeTimers timers;
+    room->ShowWindow(SW_SHOW);
+    GiftNotice gift = Gift(2001, 99);
+    gift.record.pictureKind = 2;
+    gift.note = u"生日快乐";
+    const auto block = GiftBlock(gift);
+    room->AddGiftLine(block.data(), block.size(), 0);
+    ASSERT_EQ(room->GiftShowCount(), 1u);
+    CRect client;
+    room->GetClientRect(&client);
+    while (room->GetGiftStripMotion().phase < 1 ||
+           room->GetGiftStripMotion().offset < (client.Width() + room->GiftShowAt(0)->GetContentWidth()) / 2)
+        timers.Advance(30);
+    uitest::PumpFor(300);
+    std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({room.get(), room->GiftShowAt(0)},
+                                              std::string(OSTREL_TEST_OUTPUT_DIR) + "gift_show.png"));
 }
 
 } // namespace
