@@ -26,6 +26,7 @@
 #include "updater_launches.h"
 #include "web_command_text.h"
 #include "event_download_gate.h"
+#include "resource_downloaders.h"
 #include "hall_list_records.h"
 #include "hall_event_lists.h"
 #include "animated_gif.h"
@@ -214,7 +215,8 @@ protected:
     afx_msg LRESULT OnPackagePicturesDone(WPARAM, LPARAM);
     afx_msg LRESULT OnActivityInfo(WPARAM, LPARAM record);
     afx_msg LRESULT OnActivityDone(WPARAM, LPARAM);
-    afx_msg LRESULT OnDownloadFailed(WPARAM, LPARAM);
+    afx_msg LRESULT OnPackagePicturesFailed(WPARAM, LPARAM);
+    afx_msg LRESULT OnActivityFailed(WPARAM, LPARAM);
     afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
     afx_msg LRESULT OnHotKey(WPARAM id, LPARAM);
     afx_msg LRESULT OnTrayNotify(WPARAM, LPARAM mouse);
@@ -295,6 +297,11 @@ private:
     std::vector<EventUserRecord> m_eventUsers;
     std::vector<std::unique_ptr<CAnimatedGif>> m_eventLogos;
     CEventDownloadGate m_eventGate;
+    // Their completions come back as posted messages of this window.
+    static void PostFromDownload(HWND window, UINT message, WPARAM wParam);
+    CEventResDownloader m_eventDownloader{PostFromDownload};
+    CPackageImageDownloader m_packageDownloader{PostFromDownload};
+    CActivityDownloader m_activityDownloader{PostFromDownload};
     bool m_bHallPagesPending = false; // timer 8 has not fired yet
     CLatencySampler m_latency;
     LONG m_nLastRoundTrip = 0;

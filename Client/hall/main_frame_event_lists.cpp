@@ -1,7 +1,7 @@
 // The hall's event, package and activity lists: Carrow's streams hand them
-// over, missing pictures are fetched by the gift subsystem's downloaders
-// (which join with the gifts; until then they report failure at once, so
-// the old files stay), and the done messages write the files.
+// over, missing pictures are fetched by the gift subsystem's downloaders,
+// and the done messages commit the pictures and write the files; after a
+// failure the old files stay.
 #include "main_frame_dlg.h"
 
 #include "global_data.h"
@@ -11,6 +11,7 @@
 #include "profile.h"
 #include "textconv.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -46,11 +47,25 @@ void CMainFrameDlg::RebuildEventList()
         m_eventGate.End();
         return;
     }
-    PostMessage(WM_EVENT_PICTURES_FAILED, 0, 0);
+    std::vector<EventPaths> events;
+    for (const EventDownloadItem& item : downloads)
+        events.push_back({CString(item.picPath), CString(item.swfPath), CString(item.roomPicPath)});
+    if (!m_eventDownloader.Init(GetSafeHwnd(), g_GlobalData.GetPartnerId())) {
+        PostMessage(WM_EVENT_PICTURES_FAILED, 0, 0);
+        return;
+    }
+    m_eventDownloader.Start(events, ResourceHostSetting(u"FtpEvent"));
+}
+
+void CMainFrameDlg::PostFromDownload(HWND window, UINT message, WPARAM wParam)
+{
+    ::PostMessageW(window, message, wParam, 0);
 }
 
 LRESULT CMainFrameDlg::OnEventPicturesDone(WPARAM, LPARAM)
 {
+    m_eventDownloader.Commit();
+    m_eventDownloader.Release(true);
     g_GlobalData.Events = m_newEvents;
     g_GlobalData.SaveEventList();
     m_eventGate.End();
@@ -59,6 +74,7 @@ LRESULT CMainFrameDlg::OnEventPicturesDone(WPARAM, LPARAM)
 
 LRESULT CMainFrameDlg::OnEventPicturesFailed(WPARAM, LPARAM)
 {
+    m_eventDownloader.Release(true);
     m_eventGate.End();
     return 0;
 }
@@ -80,15 +96,26 @@ LRESULT CMainFrameDlg::OnPackageList(WPARAM count, LPARAM records)
         CreateDirectoryPath(ProgramFile(u"Package"));
     }
     g_GlobalData.Packages = received;
-    if (PackageDownloadNeeded(exists, known, received))
+    if (!PackageDownloadNeeded(exists, known, received)) {
+        g_GlobalData.PackageReady = 1;
+        return 0;
+    }
+    std::vector<CString> pictures;
+    for (const PackageRecord& record : received)
+        pictures.push_back(CString(record.picture,
+                                   static_cast<int>(std::find(std::begin(record.picture), std::end(record.picture), 0) -
+                                                    std::begin(record.picture))));
+    if (!m_packageDownloader.Init(GetSafeHwnd()))
         PostMessage(WM_PACKAGE_PICTURES_FAILED, 0, 0);
     else
-        g_GlobalData.PackageReady = 1;
+        m_packageDownloader.Start(pictures, ResourceHostSetting(u"FtpAddrNew").port);
     return 0;
 }
 
 LRESULT CMainFrameDlg::OnPackagePicturesDone(WPARAM, LPARAM)
 {
+    m_packageDownloader.Commit();
+    m_packageDownloader.Release(true);
     g_GlobalData.PackageReady = 1;
     g_GlobalData.SavePackageList();
     return 0;
@@ -107,13 +134,20 @@ LRESULT CMainFrameDlg::OnActivityInfo(WPARAM, LPARAM record)
     const CString ini = ActivityIni();
     WCHAR version[32] = {};
     GetPrivateProfileStringW(u"ACTIVITY", u"Version", u"", version, 32, ini);
-    if (ActivityDownloadNeeded(FileExists(ini), std::strtoll(WideToUtf8(version).c_str(), nullptr, 10), activity))
+    if (!ActivityDownloadNeeded(FileExists(ini), std::strtoll(WideToUtf8(version).c_str(), nullptr, 10), activity))
+        return 0;
+    if (!m_activityDownloader.Init(GetSafeHwnd()))
         PostMessage(WM_ACTIVITY_FAILED, 0, 0);
+    else
+        m_activityDownloader.Start(CString(activity.flash), CString(activity.effectFlash),
+                                   ResourceHostSetting(u"ActivityHost"));
     return 0;
 }
 
 LRESULT CMainFrameDlg::OnActivityDone(WPARAM, LPARAM)
 {
+    m_activityDownloader.Commit();
+    m_activityDownloader.Release(true);
     g_GlobalData.ActivityReady = 1;
     CString version;
     version.Format(u"%lld", static_cast<long long>(g_GlobalData.Activity.createTime));
@@ -121,7 +155,17 @@ LRESULT CMainFrameDlg::OnActivityDone(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrameDlg::OnDownloadFailed(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrameDlg::OnPackagePicturesFailed(WPARAM, LPARAM)
+{
+    m_packageDownloader.Release(true);
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnActivityFailed(WPARAM, LPARAM)
+{
+    m_activityDownloader.Release(true);
+    return 0;
+}
 
 namespace {
 

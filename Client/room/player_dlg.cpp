@@ -2,6 +2,8 @@
 // timers and the order of teardown.
 #include "player_dlg.h"
 
+#include "flash_host_wnd.h"
+
 #include "chat_view.h"
 #include "chat_rich_edit.h"
 #include "client_app.h"
@@ -392,6 +394,10 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
         m_connection.FlushQueuedChat();
     } else if (id == kCars) {
         OnCarTick();
+    } else if (id == kFlashShow) {
+        ShowNextFlash();
+    } else if (id == kGiftShow) {
+        AnimateGiftShow();
     } else if (id == kAVCheck) {
         CheckAVServerLoss();
     } else if (id == kAVFailures) {
@@ -414,6 +420,10 @@ void CPlayerDlg::OnDestroy()
     ResetMicState();
     m_giftRecordA.reset();
     m_giftRecordB.reset();
+    m_giftImages.Release(true);
+    ReleaseUpdaterMutex();
+    CloseFlashShows();
+    ClearGiftShows();
     ReleaseAVEngine();
     using namespace room_timers;
     for (UINT_PTR id : {kFrameHide, kClose, kFlashShow, kGiftShow, kChatFlush, kAVCheck, kAVFailures})

@@ -14,9 +14,12 @@
 #include "dialog_transfer.h"
 #include "dynamic_library.h"
 #include "gift_broadcast_line.h"
+#include "gift_notice_record.h"
+#include "gift_show_wnd.h"
 #include "private_mic_seats.h"
 #include "horn_bar_room.h"
 #include "prop_result_json.h"
+#include "resource_downloaders.h"
 #include "room_chat_settings.h"
 #include "room_connection.h"
 #include "room_ip_lookup.h"
@@ -28,7 +31,10 @@
 #include "user_dat_file.h"
 #include "user_menu_model.h"
 
+#include "gift_show_text.h"
+
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +49,7 @@ class CDialogHorn;
 class CWndPopupAVBar;
 class CWndStageBar;
 struct GiftNotice;
+class CFlashHostWnd;
 
 constexpr UINT IDD_PLAYER = 274;
 constexpr int kDefaultRoomPort = 1600;
@@ -70,7 +77,8 @@ class CPlayerDlg : public CDialogPopup,
                    public IRoomSettingsHost,
                    public IRoomTransferHost,
                    public IRoomPasswordSender,
-                   public IHornBarRoom {
+                   public IHornBarRoom,
+                   public IGiftShowRoom {
     DECLARE_DYNAMIC(CPlayerDlg)
 public:
     static const DialogResource kTemplate;
@@ -110,6 +118,13 @@ public:
     void SetFrameVisible(int show);
 
     // Services for the panels.
+    // 1 and a copy of the catalogue's first entry with the id, else 0.
+    int GetPropInfo(LONG propId, PropInfo& out) const override;
+    CString GetRoomUserName(LONG userId) const override;
+    // A gift's sender or receiver under the anonymous rule.
+    CString AnonymousNameOf(LONG userId, bool hidden) const;
+    // The pictures the last catalogue update lacked.
+    const std::vector<GiftImageJob>& GetGiftImageJobs() const { return m_giftImageJobs; }
     int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
     {
         return m_connection.GetUserInfo(userId, name, flags, word2);
@@ -242,7 +257,16 @@ public:
     virtual void OnUserRankChanged(const RoomUserRecord& record, int kind);
     virtual void AddChatMessage(const ChatMsgRecord* record, LPARAM value);
     virtual void AddChatNotice(const ChatMsgRecord* record, LPARAM value);
-    virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value) {}
+    // The marquee's running line of a gift anywhere, and the strip of a gift
+    // from another room (player_dlg_gift_shows.cpp).
+    virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value);
+    void StartGiftShowTimer();
+    void AnimateGiftShow();
+    // The strips waiting to slide, the sliding one first.
+    size_t GiftShowCount() const { return m_giftShows.size(); }
+    CGiftShowWnd* GiftShowAt(size_t i) const { return m_giftShows[i].get(); }
+    const StripMotion& GetGiftStripMotion() const { return m_giftStrip; }
+    const std::vector<BYTE>& GetLastGiftRecord() const { return m_lastGift; }
     // Gifts, horns, cars and lucky wins as the chat view shows them
     // (player_dlg_gifts.cpp).
     virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag);
@@ -292,8 +316,14 @@ public:
     virtual void ShowGrabStar(LONG a, LONG b) {}
     virtual void OnStarPropListChanged() {}
     virtual void AddGiftShowLine(const CString& text) {}
-    virtual void AddFlashShow(const CString& movie, int width, int height, int lifetimeMs) {}
-    virtual void ShowNextFlash() {}
+    // A movie queued for its time (player_dlg_flash.cpp).
+    virtual void AddFlashShow(const CString& movie, int width, int height, int lifetimeMs);
+    void QueueFlashShow(std::unique_ptr<CFlashHostWnd> host, int lifetimeMs);
+    // Timer 1004 and the queue's start: the shown movie goes, the next comes.
+    virtual void ShowNextFlash();
+    // The queued shows, the one on screen first.
+    size_t FlashShowCount() const { return m_flashShows.size(); }
+    const CFlashHostWnd* FlashShowAt(size_t i) const { return m_flashShows[i].host.get(); }
     virtual void PlayCarAnimation(LONG carNumber) {}
     virtual void OnPackageSendResult(const PackageResult& result) {}
     virtual void OnPackageGift(const PackageResult& result, int own) {}
@@ -312,6 +342,11 @@ public:
     virtual void OnMicDown();
     virtual void OnPrivateMicVideo(int op, LONG userId);
     virtual void OnCatalogueComplete();
+    // The catalogue that came from the room server becomes the current one
+    // (the pictures it lacks are noted); nothing unless both parts came.
+    virtual void SwapInPropCatalogue();
+    // The gift pages show the pictures a catalogue update fetched.
+    virtual void ReloadCategoryPages() {}
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
     virtual void StartPrivateChat(int flag) {}
     virtual void SelectUserRow(LONG userId);
@@ -519,7 +554,15 @@ protected:
     BYTE m_avParams[20] = {};
     RoomUserRecord m_menuTarget{};
     CatalogueChunks m_catalogueChunks;
-    int m_bHoldsUpdaterMutex = 0;
+    // The catalogue file of the room's partner into the room's catalogue
+    // while no gift bar keeps its own.
+    void LoadPropCatalogue();
+    void StorePropCatalogue();
+    void ReleaseUpdaterMutex();
+    static void PostFromDownload(HWND window, UINT message, WPARAM wParam);
+    std::vector<GiftImageJob> m_giftImageJobs;
+    CGiftImageDownloader m_giftImages{PostFromDownload};
+    HANDLE m_hUpdaterMutex = nullptr; // "lanmoor", held while the pictures come
     std::vector<RoomUserRecord> m_watchers;
     CDialogPriMgr* m_pPriMgr = nullptr; // while it runs
     std::unique_ptr<CRoomIpLookup> m_ipLookup;
@@ -552,6 +595,19 @@ private:
     void OnCarTick();
     void ApplyFramePlacement(bool topMost);
 
+    struct FlashShow {
+        std::unique_ptr<CFlashHostWnd> host;
+        int lifetimeMs;
+        bool shown;
+    };
+    void CloseFlashShows();
+    void QueueGiftFlash(const GiftNotice& notice);
+    void ClearGiftShows();
+    std::deque<FlashShow> m_flashShows;
+    std::vector<BYTE> m_lastGift;
+    GiftNoticeRecord m_lastBroadcastGift{}, m_lastPlainGift{};
+    std::deque<std::unique_ptr<CGiftShowWnd>> m_giftShows;
+    StripMotion m_giftStrip;
     std::vector<RoomTimer> m_timers;
     std::vector<int> m_carShows; // remaining lifetime in ms
 };

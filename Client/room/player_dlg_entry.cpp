@@ -128,6 +128,7 @@ void CPlayerDlg::OnEnterRoomResult(LONG code, LONG roomId)
             m_pChatView->SetOwnUser(1, CString(g_GlobalData.CurrentUser.nickName),
                                     g_GlobalData.CurrentUser.userId);
         RefreshBalance();
+        LoadPropCatalogue();
         if (!CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)))
             m_connection.QueryPropVersion(g_GlobalData.CurrentUser.userId);
         break;

@@ -114,6 +114,7 @@ void CPlayerDlg::ShowGift(const GiftNotice& notice, LPARAM extra)
     const GiftNoticeRecord& r = notice.record;
     if (r.roomId != m_nRoomId)
         return; // a gift of another room
+    QueueGiftFlash(notice);
     const bool party = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(r.senderId)) ||
                        g_GlobalData.IsCurrentUserId(static_cast<DWORD>(r.receiverId));
     if (r.propId == kPrivateGiftA || r.propId == kPrivateGiftB) {

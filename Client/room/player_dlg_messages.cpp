@@ -141,20 +141,15 @@ LRESULT CPlayerDlg::OnAVPanelCommand(WPARAM a, LPARAM b)
     return 0;
 }
 
-// The catalogue's pictures are in: the version waiting is stored.
+// The catalogue's pictures are in: they are committed, the pages show them
+// and the version waiting is stored.
 LRESULT CPlayerDlg::OnStageResDone(WPARAM, LPARAM)
 {
-    CString key;
-    if (m_nPartnerId == g_GlobalData.GetPartnerId())
-        key = u"Version";
-    else if (m_nRoomKind == 11)
-        key = u"VersionKTV";
-    else
-        key = FormatText(u"Version%d", m_nPartnerId);
-    CGlobalData::SetIniInt(u"StageBar_Version.ini", u"StageUpdate", key, m_nLastCatalogueVersion);
-    m_nLastCatalogueVersion = 0;
-    g_GlobalData.SaveStageCatalogue(m_nPartnerId);
-    m_bHoldsUpdaterMutex = 0;
+    m_giftImages.Commit();
+    m_giftImages.Release(true);
+    ReloadCategoryPages();
+    StorePropCatalogue();
+    ReleaseUpdaterMutex();
     return 0;
 }
 
@@ -166,8 +161,8 @@ LRESULT CPlayerDlg::OnStageResFailedMsg(WPARAM a, LPARAM b)
 
 void CPlayerDlg::OnStageResFailed(WPARAM, LPARAM)
 {
-    // The picture downloader and its mutex come with the gift bar.
-    m_bHoldsUpdaterMutex = 0;
+    m_giftImages.Release(true);
+    ReleaseUpdaterMutex();
 }
 
 // Relays to the panels.

@@ -5,6 +5,7 @@
 
 #include "chat_escape.h"
 #include "dialog_horn.h"
+#include "gift_catalogue.h"
 #include "global_data.h"
 #include "management_commands.h"
 #include "named_mutex.h"
@@ -12,6 +13,7 @@
 #include "paths.h"
 #include "room_entry_values.h"
 #include "room_prop_state.h"
+#include "resource_downloaders.h"
 #include "user_rights.h"
 
 #include <algorithm>
@@ -347,8 +349,7 @@ void CPlayerDlg::OnCategoryList(const BYTE* p, size_t size)
         OnStageResFailed(1, 0);
         return;
     }
-    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
-    CurrentPropCategories() = *categories;
+    IncomingPropCatalogue().categories = *categories;
 }
 
 void CPlayerDlg::OnCatalogueChunk(const BYTE* p, size_t size)
@@ -364,20 +365,79 @@ void CPlayerDlg::OnCatalogueChunk(const BYTE* p, size_t size)
 
 void CPlayerDlg::OnCatalogueComplete()
 {
-    {
-        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
-        CurrentProps() = m_catalogueChunks.Take();
-    }
+    IncomingPropCatalogue().props = m_catalogueChunks.Take();
+    SwapInPropCatalogue();
     if (HANDLE other = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, u"lanmoor")) {
+        // Another client is fetching the pictures; this one stores nothing.
         CloseMutexHandle(other);
         OnStageResFailed(2, 0);
         return;
     }
-    // The prop pictures are fetched by the gift bar's downloader, which
-    // comes with the gift bar: nothing is waiting to be fetched yet.
-    CGlobalData::SetIniInt(u"StageBar_Version.ini", u"StageUpdate",
-                           CatalogueVersionKey(m_nPartnerId, g_GlobalData.GetPartnerId(), m_nRoomKind),
+    if (m_giftImageJobs.empty()) {
+        StorePropCatalogue();
+        return;
+    }
+    m_hUpdaterMutex = CreateMutexW(nullptr, TRUE, u"lanmoor");
+    if (!m_giftImages.Init(GetSafeHwnd(), m_nPartnerId, m_nRoomKind == 11)) {
+        OnStageResFailed(1, 0);
+        return;
+    }
+    m_giftImages.Start(m_giftImageJobs, ResourceHostSetting(u"FtpAddrNew"));
+}
+
+void CPlayerDlg::SwapInPropCatalogue()
+{
+    RoomPropCatalogue& incoming = IncomingPropCatalogue();
+    if (incoming.categories.empty() || incoming.props.empty())
+        return;
+    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
+    m_giftImageJobs = CollectMissingImages(incoming.props, CurrentProps(), false);
+    CurrentProps().swap(incoming.props);
+    incoming.props.clear();
+    CurrentPropCategories().swap(incoming.categories);
+    incoming.categories.clear();
+}
+
+void CPlayerDlg::LoadPropCatalogue()
+{
+    if (!RoomKeepsPropCatalogue())
+        return;
+    const LONG own = g_GlobalData.GetPartnerId();
+    const CString path = GetAppPath() + PropItemFolder(m_nPartnerId, own, m_nRoomKind) +
+                         CString(FormatText(u"stage%d.xml", static_cast<int>(own)));
+    GiftCatalogue loaded = LoadGiftCatalogueFile(path);
+    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
+    CurrentPropCategories() = std::move(loaded.categories);
+    CurrentProps() = std::move(loaded.props);
+}
+
+int CPlayerDlg::GetPropInfo(LONG propId, PropInfo& out) const
+{
+    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
+    return FindProp(CurrentProps(), propId, out) ? 1 : 0;
+}
+
+// The version that came with the catalogue, under the room's key, and the
+// catalogue into its file.
+void CPlayerDlg::StorePropCatalogue()
+{
+    const LONG own = g_GlobalData.GetPartnerId();
+    CGlobalData::SetIniInt(u"StageBar_Version.ini", u"StageUpdate", CatalogueVersionKey(m_nPartnerId, own, m_nRoomKind),
                            m_nLastCatalogueVersion);
     m_nLastCatalogueVersion = 0;
-    g_GlobalData.SaveStageCatalogue(m_nPartnerId);
+    g_GlobalData.SaveStageCatalogue(UsesOwnPartner(m_nPartnerId, own) ? own : m_nPartnerId);
+}
+
+void CPlayerDlg::ReleaseUpdaterMutex()
+{
+    if (!m_hUpdaterMutex)
+        return;
+    ReleaseNamedMutex(m_hUpdaterMutex);
+    CloseMutexHandle(m_hUpdaterMutex);
+    m_hUpdaterMutex = nullptr;
+}
+
+void CPlayerDlg::PostFromDownload(HWND window, UINT message, WPARAM wParam)
+{
+    ::PostMessageW(window, message, wParam, 0);
 }

@@ -34,6 +34,18 @@ std::list<PropInfo>& CurrentProps()
     return *g_GlobalData.CurrentProps;
 }
 
+bool RoomKeepsPropCatalogue()
+{
+    return (!g_GlobalData.CurrentProps || g_GlobalData.CurrentProps == &OwnCatalogue().props) &&
+           (!g_GlobalData.CurrentCategories || g_GlobalData.CurrentCategories == &OwnCatalogue().categories);
+}
+
+RoomPropCatalogue& IncomingPropCatalogue()
+{
+    static RoomPropCatalogue catalogue;
+    return catalogue;
+}
+
 void SetPackageCount(LONG propId, LONG count)
 {
     auto& list = g_GlobalData.PropIds;

@@ -25,6 +25,11 @@ struct RoomPropCatalogue {
 // it points at none).
 std::vector<PropCategory>& CurrentPropCategories();
 std::list<PropInfo>& CurrentProps();
+// True while the global data points at the room's own catalogue (or at
+// none): no gift bar keeps one.
+bool RoomKeepsPropCatalogue();
+// A new catalogue from the room server, gathered until it is swapped in.
+RoomPropCatalogue& IncomingPropCatalogue();
 
 // The viewer's package counts: {prop id, count}; a count of 0 removes it.
 void SetPackageCount(LONG propId, LONG count);

@@ -380,7 +380,8 @@ void GiftPictures(const QString& dir)
            "PNG");
 }
 
-// The still pictures ("%d_6.png") of the gifts of the sample catalogue.
+// The still pictures ("%d_6.png") of the sample catalogue's gifts beyond
+// those the catalogue pictures draw in all their sizes.
 void GiftItemPictures(const QString& dir)
 {
     struct Gift {
@@ -389,9 +390,6 @@ void GiftItemPictures(const QString& dir)
         void (*shape)(QPainter&, QColor);
     };
     const Gift gifts[] = {
-        {2001, QColor(0xE5, 0x2D, 0x4F), Flower},   {2002, QColor(0xF0, 0x40, 0x80), Heart},
-        {2003, QColor(0x4C, 0xB8, 0xF0), Diamond},  {2004, QColor(0xF5, 0xB8, 0x12), Star},
-        {2005, QColor(0xE0, 0x30, 0x30), Car},      {2006, QColor(0x3C, 0xA8, 0x48), Clover},
         {1002, QColor(0xF0, 0x5A, 0xA0), Lollipop}, {1006, QColor(0xF0, 0x70, 0x30), Flower},
         {1003, QColor(0x8A, 0x5A, 0x3A), Cup},      {1018, QColor(0xE8, 0x90, 0x20), Hands},
         {1004, QColor(0xF0, 0x7C, 0xA8), Cake},     {1005, QColor(0x2E, 0x8A, 0x5A), Bottle},

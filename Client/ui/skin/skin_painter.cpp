@@ -591,6 +591,7 @@ void UserPictures(const QString& dir);
 void VideoPictures(const QString& dir);
 void GiftPictures(const QString& dir);
 void GiftItemPictures(const QString& dir);
+void CatalogueGiftPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -624,5 +625,6 @@ int main(int argc, char** argv)
     UserPictures(g_dir);
     VideoPictures(g_dir);
     GiftPictures(g_dir);
+    CatalogueGiftPictures(g_dir);
     return 0;
 }

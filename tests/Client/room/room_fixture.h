@@ -200,9 +200,26 @@ public:
     void ShowGrabStar(LONG a, LONG b) override { Op("grab star " + N(a) + " " + N(b)); }
     void OnStarPropListChanged() override { Op("star props changed"); }
     void AddHornMessage(const BYTE*, size_t) override { Op("horn message"); }
+    void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override
+    {
+        Op("gift broadcast " + N(flag));
+        CStdRoomDlg::ShowGiftBroadcast(gift, size, flag);
+    }
     void AddGiftShowLine(const CString& text) override { Op("gift show " + WideToUtf8(text.str())); }
-    void AddFlashShow(const CString&, int w, int h, int ms) override { Op("flash " + N(w) + "x" + N(h) + " " + N(ms)); }
-    void ShowNextFlash() override { Op("next flash"); }
+    // Set: the Flash shows are also queued and played.
+    bool realFlash = false;
+    void AddFlashShow(const CString& movie, int w, int h, int ms) override
+    {
+        Op("flash " + N(w) + "x" + N(h) + " " + N(ms));
+        if (realFlash)
+            CStdRoomDlg::AddFlashShow(movie, w, h, ms);
+    }
+    void ShowNextFlash() override
+    {
+        Op("next flash");
+        if (realFlash)
+            CStdRoomDlg::ShowNextFlash();
+    }
     void PlayCarAnimation(LONG car) override { Op("car " + N(car)); }
     void OnCarEntrance(const BYTE*, size_t) override { Op("car line"); }
     void OnPackageSendResult(const PackageResult&) override { Op("package sent"); }

@@ -1,5 +1,5 @@
 // The room window's dispatch of the room's notices: which operation each
-// type reaches, the kicked and muted lines, package results, the catalogue.
+// type reaches, the kicked and muted lines, package results.
 #include "room_fixture.h"
 
 #include "prop_result_json.h"
@@ -294,41 +294,6 @@ TEST_F(RoomNoticeTest, ActivityRewardForTheViewer)
     Notice(42, record.data(), 540);
     EXPECT_EQ(room->ops, (Ops{"activity 恭喜您在<a href=\"http://127.0.0.1/a?x=1&amp;y=&quot;2&quot;\" target=\"_blank\" "
                               "style=\"color:#7E28BF;\">本次活动</a>中得到30点券"}));
-}
-
-TEST_F(RoomNoticeTest, CatalogueChunksCompleteOnceAndStoreTheVersion)
-{
-    TempFolder folder;
-    SetAppPathOverride(folder.wide());
-    const LONG version = 7;
-    RoomNotice* n = room->GetConnection().QueueNotice(34, &version, 4);
-    room->SendMessage(WM_ROOM_TEXT_NOTIFY, 34, reinterpret_cast<LPARAM>(n));
-    EXPECT_EQ(quillet->requests, (std::vector<std::string>{"catalogue"}));
-
-    auto chunk = [&](short total, short count, short index, const std::string& json) {
-        std::vector<BYTE> p(14, 0);
-        std::memcpy(&p[8], &total, 2);
-        std::memcpy(&p[10], &count, 2);
-        std::memcpy(&p[12], &index, 2);
-        p.insert(p.end(), json.begin(), json.end());
-        p.push_back(0);
-        RoomNotice* notice = room->GetConnection().QueueNotice(35, p.data(), static_cast<LONG>(p.size()));
-        room->SendMessage(WM_ROOM_TEXT_NOTIFY, 35, reinterpret_cast<LPARAM>(notice));
-    };
-    // A lost catalogue's chunk is dropped by the next chunk 0.
-    chunk(9, 1, 1, R"({"STAGEINFO":[{"ID":99}]})");
-    chunk(4, 2, 0, R"({"STAGEINFO":[{"ID":1},{"ID":2}]})");
-    chunk(4, 1, 2, R"({"STAGEINFO":[{"ID":4}]})");
-    EXPECT_EQ(room->cataloguesCompleted, 0);
-    chunk(4, 1, 1, R"({"STAGEINFO":[{"ID":3}]})");
-    EXPECT_EQ(room->cataloguesCompleted, 1);
-    std::vector<std::pair<LONG, LONG>> props;
-    for (const PropInfo& p : CurrentProps())
-        props.push_back({p.runningNumber, p.ID});
-    EXPECT_EQ(props, (std::vector<std::pair<LONG, LONG>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}})) << "by chunk index";
-    EXPECT_EQ(CGlobalData::GetIniInt(u"StageBar_Version.ini", u"StageUpdate", u"Version", 0), 7);
-    EXPECT_EQ(room->GetConnection().QueuedNoticeCount(), 0u);
-    SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+// The Flash shows of gifts, events and activities: queued and played one at
+// a time in Flash hosts of the room window, each for its time.
+#include "player_dlg.h"
+
+#include "flash_host_wnd.h"
+#include "global_data.h"
+#include "room_timers.h"
+#include "user_rights.h"
+
+void CPlayerDlg::AddFlashShow(const CString& movie, int width, int height, int lifetimeMs)
+{
+    auto host = std::make_unique<CFlashHostWnd>();
+    host->SetMovie(movie);
+    host->m_nWidth = width;
+    host->m_nHeight = height;
+    QueueFlashShow(std::move(host), lifetimeMs);
+}
+
+void CPlayerDlg::QueueFlashShow(std::unique_ptr<CFlashHostWnd> host, int lifetimeMs)
+{
+    m_flashShows.push_back({std::move(host), lifetimeMs, false});
+}
+
+void CPlayerDlg::ShowNextFlash()
+{
+    using namespace room_timers;
+    StopRoomTimer(kFlashShow);
+    if (g_GlobalData.NoFlashMsg) {
+        for (FlashShow& show : m_flashShows)
+            if (show.host && show.shown)
+                show.host->Close();
+        m_flashShows.clear();
+        return;
+    }
+    const DWORD role = g_GlobalData.OwnRoomUser.roleWord;
+    // Hosts and star speakers see every show; others only while the room is on screen.
+    const bool seesAll = CUserRights::IsHost(role) || CUserRights::IsStarOrSuperSpeaker(role);
+    while (!m_flashShows.empty()) {
+        FlashShow& front = m_flashShows.front();
+        if (front.host && front.shown)
+            front.host->Close();
+        if (!front.host || front.shown || (!seesAll && IsIconic())) {
+            m_flashShows.pop_front();
+            continue;
+        }
+        CRect place;
+        GetWindowRect(&place);
+        front.host->m_rcPlace = place;
+        const DWORD exStyle = WS_EX_LAYERED | (CUserRights::IsHost(role) ? WS_EX_TOPMOST : 0);
+        front.host->Create(CLSID_ShockwaveFlash, exStyle, WS_POPUP | WS_CHILD | WS_CLIPSIBLINGS, GetSafeHwnd(), nullptr);
+        front.shown = true;
+        StartRoomTimer(kFlashShow, front.lifetimeMs > 0 ? static_cast<UINT>(front.lifetimeMs) : kFlashShowDefaultMs);
+        return;
+    }
+}
+
+void CPlayerDlg::CloseFlashShows()
+{
+    for (FlashShow& show : m_flashShows)
+        if (show.host && show.shown)
+            show.host->Close();
+    m_flashShows.clear();
+}

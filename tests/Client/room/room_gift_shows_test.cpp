@@ -1,0 +1,309 @@
+// A gift's shows in the room window: its Flash effect or star shower through
+// the Flash host (a stand-in player), one at a time; its marquee line; the
+// strip of a gift from another room with its slide.
+#include "room_fixture.h"
+
+#include "fake_timers.h"
+#include "flash_host_wnd.h"
+#include "flash_player.h"
+#include "gift_notice_record.h"
+#include "gift_show_wnd.h"
+#include "room_prop_state.h"
+#include "temp_folder.h"
+#include "wnd_msg_bar.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace room_timers;
+
+struct StandInPlayer : web::IFlashPlayer {
+    struct Log {
+        std::vector<std::u16string> loaded;
+        std::vector<std::pair<std::u16string, std::vector<web::ScriptValue>>> calls;
+        int stops = 0;
+    };
+    explicit StandInPlayer(Log* log) : log(log) {}
+    void SetGeometry(const RECT&) override {}
+    bool Load(const std::u16string& path) override
+    {
+        log->loaded.push_back(path);
+        return true;
+    }
+    void Play() override {}
+    void Stop() override { ++log->stops; }
+    void CallExternal(const std::u16string& name, const std::vector<web::ScriptValue>& args,
+                      std::function<void(const std::u16string&)>) override
+    {
+        log->calls.emplace_back(name, args);
+    }
+    Log* log;
+};
+
+PropInfo Prop(LONG id, const char16_t* name, const char16_t* unit, const char16_t* swf = u"", LONG showSeconds = 0)
+{
+    PropInfo p{};
+    p.ID = id;
+    CopyPropText(p.Name, std::size(p.Name), name);
+    CopyPropText(p.UNIT, std::size(p.UNIT), unit);
+    CopyPropText(p.SWFPATH, std::size(p.SWFPATH), swf);
+    CopyPropText(p.GIFPATH, std::size(p.GIFPATH), FormatText(u"Item\\%d_1.gif", static_cast<int>(id)).c_str());
+    p.SHOWSEC = showSeconds;
+    return p;
+}
+
+class RoomGiftShowTest : public RoomWindowTest {
+protected:
+    void SetUp() override
+    {
+        RoomWindowTest::SetUp();
+        web::SetFlashPlayerFactory([this](HWND, const web::FlashPlayerOptions&, web::FlashPlayerSink*) {
+            return std::make_unique<StandInPlayer>(&log);
+        });
+        g_GlobalData.SwfWidth = 830;
+        g_GlobalData.SwfHeight = 480;
+        g_GlobalData.NoFlashMsg = 0;
+        Open();
+        Enter();
+        room->realFlash = true;
+        AddMember(Member(kMemberId, u"小明"));
+        AddMember(Member(kViewerId, u"测试员"));
+        CurrentProps() = {Prop(2001, u"玫瑰", u"朵"), Prop(2003, u"钻戒", u"枚", u"Item\\2003.swf", 3)};
+        CurrentPropCategories() = {PropCategory{}};
+    }
+    void TearDown() override
+    {
+        room.reset();
+        web::SetFlashPlayerFactory(nullptr);
+        RoomWindowTest::TearDown();
+    }
+    // A program folder of the test's own, with the player's script the
+    // Flash host looks for (the stand-in player plays without it).
+    void UseOwnProgramFolder()
+    {
+        SetAppPathOverride(folder.wide());
+        CreateDirectoryTree(folder.wideFile("Ruffle"));
+        CreateDirectoryTree(folder.wideFile("Item"));
+        folder.write("Ruffle/ruffle.js", "");
+    }
+    GiftNotice Gift(LONG propId, LONG count, LONG sender = kMemberId, LONG receiver = kViewerId)
+    {
+        GiftNotice n;
+        n.record.senderId = sender;
+        n.record.receiverId = receiver;
+        n.record.propId = propId;
+        n.record.count = count;
+        n.record.roomId = kRoomId;
+        n.sender = u"小明";
+        n.receiver = u"测试员";
+        return n;
+    }
+    void Send(const GiftNotice& n)
+    {
+        const auto bytes = WriteGiftNotice(n);
+        room->OnGiftNotice(bytes.data(), bytes.size(), 0, 0);
+    }
+
+    StandInPlayer::Log log;
+    TempFolder folder;
+};
+
+TEST_F(RoomGiftShowTest, StarCountsShowTheStarMovieOneAtATime)
+{
+    UseOwnProgramFolder();
+    uitest::FakeTimers timers;
+    Send(Gift(2001, 49)); // not a star count
+    Send(Gift(2001, 53));
+    EXPECT_EQ(room->FlashShowCount(), 0u);
+    EXPECT_TRUE(log.loaded.empty());
+
+    Send(Gift(2001, 520));
+    Send(Gift(2001, 999, kViewerId, kMemberId));
+    ASSERT_EQ(room->FlashShowCount(), 2u);
+    ASSERT_EQ(log.loaded.size(), 1u) << "the second waits";
+    EXPECT_EQ(log.loaded[0], std::u16string(GetAppPath().str()) + u"Item\\Stars.swf");
+    EXPECT_EQ(room->FlashShowAt(0)->m_nWidth, 830);
+    EXPECT_EQ(room->FlashShowAt(0)->m_nHeight, 480);
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0].first, u"showGiftFlash");
+    const std::vector<web::ScriptValue> expected{
+        web::ScriptValue::String(std::u16string(GetAppPath().str()) + u"Item/2001_4.png"),
+        web::ScriptValue::Int(6),
+        web::ScriptValue::String(u"520"),
+        web::ScriptValue::Int(14),
+        web::ScriptValue::String(u"小明"),
+        web::ScriptValue::String(u"测试员"),
+        web::ScriptValue::Int(g_GlobalData.GetPartnerId())};
+    EXPECT_EQ(log.calls[0].second, expected);
+
+    timers.Advance(7999);
+    EXPECT_EQ(log.loaded.size(), 1u);
+    timers.Advance(1); // a star shower's 8 s are over: the next one plays
+    ASSERT_EQ(log.loaded.size(), 2u);
+    EXPECT_EQ(log.stops, 1);
+    EXPECT_EQ(room->FlashShowCount(), 1u);
+    ASSERT_EQ(log.calls.size(), 2u);
+    EXPECT_EQ(log.calls[1].second.at(2), web::ScriptValue::String(u"999"));
+    timers.Advance(8000);
+    EXPECT_EQ(room->FlashShowCount(), 0u);
+}
+
+TEST_F(RoomGiftShowTest, AGiftWithItsOwnMovieIsShownAtTheFlashSizeForItsSeconds)
+{
+    UseOwnProgramFolder();
+    folder.write("Item/2003.swf", "FWS");
+    uitest::FakeTimers timers;
+    Send(Gift(2003, 1));
+    ASSERT_EQ(log.loaded.size(), 1u);
+    EXPECT_EQ(log.loaded[0], std::u16string(folder.wide().str()) + u"Item\\2003.swf");
+    EXPECT_EQ(room->FlashShowAt(0)->m_nWidth, 830);
+    EXPECT_TRUE(log.calls.empty());
+    timers.Advance(3000);
+    EXPECT_EQ(room->FlashShowCount(), 0u);
+
+    // Without its file a count that is no star count shows nothing.
+    std::remove((folder.path() + "Item/2003.swf").c_str());
+    Send(Gift(2003, 1));
+    EXPECT_EQ(room->FlashShowCount(), 0u);
+}
+
+TEST_F(RoomGiftShowTest, BlockedFlashEmptiesTheQueueWhileTheLinesStillCome)
+{
+    UseOwnProgramFolder();
+    uitest::FakeTimers timers;
+    Send(Gift(2001, 520));
+    Send(Gift(2001, 520));
+    ASSERT_EQ(room->FlashShowCount(), 2u);
+    g_GlobalData.NoFlashMsg = 1;
+    timers.Advance(8000);
+    EXPECT_EQ(room->FlashShowCount(), 0u);
+    Send(Gift(2001, 999));
+    EXPECT_EQ(room->FlashShowCount(), 0u);
+    EXPECT_EQ(log.loaded.size(), 1u);
+    g_GlobalData.NoFlashMsg = 0;
+}
+
+// The text area of a gift chat record: 260, a word, the gift record.
+std::vector<BYTE> GiftBlock(const GiftNotice& n)
+{
+    const auto bytes = WriteGiftNotice(n);
+    std::vector<BYTE> block(512, 0);
+    const WORD mark = 260;
+    std::memcpy(block.data(), &mark, 2);
+    std::memcpy(block.data() + 4, bytes.data(), std::min<size_t>(bytes.size(), 508));
+    return block;
+}
+
+TEST_F(RoomGiftShowTest, TheMarqueeLineShowsAPicturePerUnitAndEscapesWhatItIsGiven)
+{
+    GiftNotice gift = Gift(2001, 3);
+    gift.sender = u"<b>小明";
+    gift.note = u"爱你&\"";
+    gift.record.time = 0;
+    const auto block = GiftBlock(gift);
+    room->AddGiftLine(block.data(), block.size(), 0);
+    const std::string line = WideToUtf8(room->GetMsgBar()->Model().LastText().str());
+    size_t pictures = 0;
+    for (size_t at = line.find("<img src=\"../Item\\2001_1.gif\""); at != std::string::npos;
+         at = line.find("<img src=\"../Item\\2001_1.gif\"", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 3u) << line;
+    EXPECT_NE(line.find("&lt;b&gt;小明(30000001)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("<b>"), std::string::npos);
+    EXPECT_NE(line.find("3朵玫瑰(爱你&amp;&quot;)"), std::string::npos) << line;
+    EXPECT_EQ(room->ops, (std::vector<std::string>{"gift broadcast 1"}));
+
+    // The same record again: a second line, no second broadcast.
+    room->AddGiftLine(block.data(), block.size(), 0);
+    EXPECT_EQ(room->ops.size(), 1u);
+
+    gift.record.count = 0;
+    gift.record.senderHidden = 1;
+    const auto hidden = GiftBlock(gift);
+    room->AddGiftLine(hidden.data(), hidden.size(), 0);
+    const std::string second = WideToUtf8(room->GetMsgBar()->Model().LastText().str());
+    EXPECT_EQ(second.find("<img"), std::string::npos);
+    EXPECT_NE(second.find("神秘人"), std::string::npos);
+
+    // A block that is no gift record adds nothing.
+    std::vector<BYTE> other(block);
+    other[0] = 7;
+    room->AddGiftLine(other.data(), other.size(), 0);
+    EXPECT_EQ(WideToUtf8(room->GetMsgBar()->Model().LastText().str()), second);
+}
+
+TEST_F(RoomGiftShowTest, AGiftFromAnotherRoomSlidesAcrossTheRoomInItsStrip)
+{
+    uitest::FakeTimers timers;
+    GiftNotice gift = Gift(2001, 9);
+    gift.record.pictureKind = 2;
+    const auto block = GiftBlock(gift);
+    room->AddGiftLine(block.data(), block.size(), 0);
+    room->AddGiftLine(block.data(), block.size(), 0);
+    ASSERT_EQ(room->GiftShowCount(), 2u);
+    CGiftShowWnd* strip = room->GiftShowAt(0);
+    std::vector<std::string> texts;
+    for (const auto& piece : strip->Pieces())
+        texts.push_back(WideToUtf8(piece.text.str()));
+    EXPECT_EQ(texts, (std::vector<std::string>{"小明(30000001)", "送给", "测试员(20000001)", "9朵玫瑰", ""}));
+    EXPECT_TRUE(strip->HasPicture());
+    EXPECT_EQ(strip->Pieces()[0].x, 78) << "right of the picture";
+    for (size_t i = 1; i < strip->Pieces().size(); ++i)
+        EXPECT_GT(strip->Pieces()[i].x, strip->Pieces()[i - 1].x);
+
+    const int content = strip->GetContentWidth();
+    CRect client;
+    room->GetClientRect(&client);
+    timers.Advance(30);
+    EXPECT_EQ(room->GetGiftStripMotion().offset, 20);
+    EXPECT_TRUE(strip->IsWindowVisible());
+    // In at 20 px a tick, across at 5, out at 20: then the next strip.
+    int ticks = 1;
+    while (room->GiftShowCount() == 2u && ticks < 10000) {
+        timers.Advance(30);
+        ++ticks;
+    }
+    const int in = (content + 19) / 20;
+    EXPECT_GT(ticks, in);
+    EXPECT_EQ(room->GiftShowCount(), 1u);
+    EXPECT_EQ(room->GetGiftStripMotion().offset, 0);
+    timers.Advance(30);
+    EXPECT_EQ(room->GetGiftStripMotion().offset, 20) << "the next one starts";
+
+    // Another room's gift that is no strip: none is made.
+    GiftNotice plain = Gift(2001, 1);
+    const auto line = GiftBlock(plain);
+    room->AddGiftLine(line.data(), line.size(), 0);
+    EXPECT_EQ(room->GiftShowCount(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+class RoomGiftShowPicture : public RoomGiftShowTest {};
+
+// A gift from another room in its strip, halfway across the room window.
+TEST_F(RoomGiftShowPicture, StripOverTheRoom)
+{
+    uitest::FakeTimers timers;
+    room->ShowWindow(SW_SHOW);
+    GiftNotice gift = Gift(2001, 99);
+    gift.record.pictureKind = 2;
+    gift.note = u"生日快乐";
+    const auto block = GiftBlock(gift);
+    room->AddGiftLine(block.data(), block.size(), 0);
+    ASSERT_EQ(room->GiftShowCount(), 1u);
+    CRect client;
+    room->GetClientRect(&client);
+    while (room->GetGiftStripMotion().phase < 1 ||
+           room->GetGiftStripMotion().offset < (client.Width() + room->GiftShowAt(0)->GetContentWidth()) / 2)
+        timers.Advance(30);
+    uitest::PumpFor(300);
+    std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({room.get(), room->GiftShowAt(0)},
+                                              std::string(OSTREL_TEST_OUTPUT_DIR) + "gift_show.png"));
+}
+
+} // namespace
