@@ -21,6 +21,7 @@
 #include "hall_room_list.h"
 #include "machine_id_sources.h"
 #include "main_settings.h"
+#include "open_gift_dialogs.h"
 #include "prop_records.h"
 #include "room_user_record.h"
 #include "settings_files.h"
@@ -197,6 +198,12 @@ public:
     int ActivityReady = 0;
     // 1: prop messages are not shown. Off at every start, never saved.
     int BlockPropMessages = 0;
+
+    // The special-gift dialogs while their modal loops run (else null).
+    IMassGiftDialog* CurrentFSendGiftDialog = nullptr;
+    IMessagePropDialog* CurrentMessagePropDialog = nullptr;
+    IUserLookupDialog* CurrentSendCheckDialog = nullptr;
+    IUserLookupDialog* CurrentSendAcrossStageDialog = nullptr;
 
 private:
     void LoadFrameInfo();

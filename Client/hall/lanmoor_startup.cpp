@@ -10,6 +10,7 @@
 #include "horn_pickers.h"
 #include "icon_legend.h"
 #include "main_frame_dlg.h"
+#include "special_prop_dialogs.h"
 #include "textconv.h"
 #include "winuser.h"
 
@@ -75,6 +76,7 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     InitWindowLayer(argc, argv);
     SetIconLegendFactory(MakeIconLegend);
     InstallHornPickers();
+    InstallSpecialGiftDialogs();
     CString commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

@@ -354,6 +354,10 @@ public:
     virtual void BlockAutoReply(LONG userId) {}
     // The dialogs of later panels; the stand-in writes down what was asked.
     virtual void OpenLaterDialog(LaterDialog which, LONG value) { m_laterDialogs.push_back({which, value}); }
+    // The message-prop dialog for a user of the menu, installed by the
+    // program with the special gifts; without it the stand-in records it.
+    using MessagePropOpener = std::function<void(CPlayerDlg& room, LONG userId)>;
+    static void SetMessagePropOpener(MessagePropOpener open);
     void ShowRoomManagerDialog(LONG userId);
 
     // The user menu and the room settings menu.

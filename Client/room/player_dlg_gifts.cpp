@@ -22,6 +22,7 @@ constexpr WORD kBalanceTooLow = 0x5502;
 constexpr size_t kResultAt = 32;
 constexpr LONG kPrivateGiftA = 2094, kPrivateGiftB = 2095;
 constexpr LONG kFireworks = 2067, kGodOfWealth = 5046;
+constexpr size_t kLuckyAt = 44;
 
 WORD ResultOf(const BYTE* data, size_t size)
 {
@@ -68,6 +69,9 @@ void CPlayerDlg::OnGiftNotice(const BYTE* data, size_t size, LONG extra, int rep
     if (r.otherRoom != 0 && receiverIsViewer)
         return;
     ShowGift(notice, extra);
+    // A lucky gift that paid out carries its awards behind the names.
+    if (ReadAt<BYTE>(data, size, kLuckyAt) != 0 && ChatViewOpen(m_pChatView))
+        m_pChatView->ShowAwardList(data, size);
 }
 
 // A sender's own gift carries the new balance of the currency it was paid

@@ -288,5 +288,5 @@ void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
 void CPlayerDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
 {
     if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->ShowAwardSummary(&result, senderName);
+        m_pChatView->ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
 }

@@ -24,6 +24,18 @@
 
 namespace {
 
+CPlayerDlg::MessagePropOpener& MessagePropOpenerSlot()
+{
+    static CPlayerDlg::MessagePropOpener open;
+    return open;
+}
+
+} // namespace
+
+void CPlayerDlg::SetMessagePropOpener(MessagePropOpener open) { MessagePropOpenerSlot() = std::move(open); }
+
+namespace {
+
 using R = CUserRights;
 using namespace UserMenuId;
 
@@ -245,7 +257,12 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
         SendUserCommand(&body, tid, 273);
         break;
     }
-    case SendMessageProp: OpenLaterDialog(LaterDialog::MessageProp, tid); break;
+    case SendMessageProp:
+        if (MessagePropOpener& open = MessagePropOpenerSlot())
+            open(*this, tid);
+        else
+            OpenLaterDialog(LaterDialog::MessageProp, tid);
+        break;
     case PrivateChat:
         if (!isSelf && !R::IsInvisible(m_menuTarget.roleWord)) {
             SelectChatTarget(RoomUserName(m_menuTarget), tid, 1, 1);

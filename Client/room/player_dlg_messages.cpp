@@ -16,6 +16,7 @@
 #include "wnd_user_bar.h"
 
 #include <cstring>
+#include <optional>
 
 LRESULT CPlayerDlg::OnMutedMsg(WPARAM result, LPARAM)
 {
@@ -75,9 +76,23 @@ LRESULT CPlayerDlg::OnLoggedElsewhere(WPARAM, LPARAM)
     return 0;
 }
 
-// Sent while Quillet's thread waits: the record lives on its stack. The
-// cheque and cross-room prop dialogs that ask come with the gift bar.
-LRESULT CPlayerDlg::OnUserLookupReply(WPARAM, LPARAM) { return 0; }
+// Sent while Quillet's thread waits: the record lives on its stack, and the
+// dialog that asked may send a gift, so the copy is handed on once the send
+// has returned: to the open cheque dialog, else the open world-prop dialog.
+LRESULT CPlayerDlg::OnUserLookupReply(WPARAM error, LPARAM record)
+{
+    std::optional<RoomUserRecord> found;
+    if (record)
+        found = *reinterpret_cast<const RoomUserRecord*>(record);
+    PostUiTask([found, error = static_cast<LONG>(error)] {
+        IUserLookupDialog* open = g_GlobalData.CurrentSendCheckDialog;
+        if (!open)
+            open = g_GlobalData.CurrentSendAcrossStageDialog;
+        if (open)
+            open->OnUserInfoReply(found ? &*found : nullptr, error);
+    });
+    return 0;
+}
 
 // Sent while Quillet's thread waits, so nothing here may wait for it: the
 // change is posted and carried out once the send has returned.

@@ -1,7 +1,6 @@
 #include "wnd_user_bar.h"
 
 #include "dc_scopes.h"
-#include "dialog_mass_gift_standin.h"
 #include "global_data.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -116,16 +115,8 @@ void CWndUserBar::OpenMassGift()
     // A guest never sends gifts to a crowd.
     if (CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)))
         return;
-    if (s_openMassGift) {
+    if (s_openMassGift)
         s_openMassGift(this);
-        return;
-    }
-    std::vector<RoomUserRecord> users;
-    for (const RoomUserRecord& user : Users())
-        if (!CUserRights::IsInvisible(user.roleWord))
-            users.push_back(user);
-    CDialogMassGiftStandIn dialog(this, std::move(users));
-    dialog.DoModal();
 }
 
 void CWndUserBar::ShowIconLegend()
@@ -212,6 +203,8 @@ void CWndUserBar::AddUser(const RoomUserRecord& record)
     TakeOwnRecord(record);
     m_model->AddUser(&record);
     SyncLists();
+    if (IMassGiftDialog* open = g_GlobalData.CurrentFSendGiftDialog)
+        open->AddUser(record);
 }
 
 void CWndUserBar::AddUsers(const std::vector<RoomUserRecord>& records)
@@ -222,6 +215,9 @@ void CWndUserBar::AddUsers(const std::vector<RoomUserRecord>& records)
         TakeOwnRecord(record);
     m_model->AddUsers(records);
     SyncLists();
+    if (IMassGiftDialog* open = g_GlobalData.CurrentFSendGiftDialog)
+        for (const RoomUserRecord& record : records)
+            open->AddUser(record);
 }
 
 BOOL CWndUserBar::RemoveUser(LONG userId, bool notify)
@@ -232,6 +228,8 @@ BOOL CWndUserBar::RemoveUser(LONG userId, bool notify)
     const bool wasManager = m_model->RemoveUser(userId, notify);
     m_notifyLeave = false;
     SyncLists();
+    if (IMassGiftDialog* open = g_GlobalData.CurrentFSendGiftDialog)
+        open->RemoveUser(userId);
     return wasManager;
 }
 

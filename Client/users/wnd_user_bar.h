@@ -87,7 +87,7 @@ public:
     // special gifts.
     static std::function<void(CWnd* bar)> s_openMassGift;
     void ShowIconLegend();
-    // The multi-recipient gift dialog, or its stand-in; nothing for a guest.
+    // The multi-recipient gift dialog; nothing for a guest.
     void OpenMassGift();
     void CloseIconLegend();
     CWnd* IconLegend() const { return m_legend.Window(); }

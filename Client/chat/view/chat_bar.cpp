@@ -2,6 +2,7 @@
 
 #include "chat_documents.h"
 #include "chat_escape.h"
+#include "text_utils.h"
 #include "chat_msg_record.h"
 #include "chat_record_routing.h"
 #include "chat_records.h"
@@ -408,8 +409,15 @@ bool CWndChatBar::OpenAwardWnd()
         delete award;
         return false;
     }
-    award->SetRoomWindow(room->RoomWindow());
-    award->SetOwner(this);
+    award->SetTopWnd(room->RoomWindow());
+    award->SetOwnerWnd(this);
+    award->SetUserLookup([room](LONG userId, CString& name) {
+        RoomUserRecord user{};
+        if (!room->GetUser(static_cast<DWORD>(userId), user))
+            return false;
+        name = FieldText(user.name);
+        return true;
+    });
     m_pAwardWnd = award;
     CPoint corner(0, 0);
     ClientToScreen(&corner);
@@ -418,22 +426,22 @@ bool CWndChatBar::OpenAwardWnd()
     return true;
 }
 
-void CWndChatBar::ShowAwardList(const void* record)
+void CWndChatBar::ShowAwardList(const BYTE* record, size_t size)
 {
     IChatViewHost* room = m_formatter.GetRoomWindow();
     if (!room || room->IsRoomMinimized())
         return;
     if (OpenAwardWnd())
-        m_pAwardWnd->AddAwardList(record);
+        m_pAwardWnd->AddAwardList(record, size);
 }
 
-void CWndChatBar::ShowAwardSummary(const void* record, const CString& text)
+void CWndChatBar::ShowAwardSummary(const BYTE* record, size_t size, const CString& text)
 {
     IChatViewHost* room = m_formatter.GetRoomWindow();
     if (!room || room->IsRoomMinimized())
         return;
     if (OpenAwardWnd())
-        m_pAwardWnd->AddAwardSummary(record, text);
+        m_pAwardWnd->AddAwardSummary(record, size, text);
 }
 
 void CWndChatBar::MoveAwardWnd(const RECT& now, const RECT& before)

@@ -62,8 +62,8 @@ public:
     ChatSendOutcome SendChatData(const CString& text, DWORD targetId, DWORD secondId, int kind);
     bool SendRawData(const void* data, int length, int kind);
 
-    void ShowAwardList(const void* record);
-    void ShowAwardSummary(const void* record, const CString& text);
+    void ShowAwardList(const BYTE* record, size_t size);
+    void ShowAwardSummary(const BYTE* record, size_t size, const CString& text);
     void MoveAwardWnd(const RECT& now, const RECT& before);
     void BlockAutoReply(LONG userId);
     void UnblockAutoReply(LONG userId);

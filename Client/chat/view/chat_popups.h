@@ -1,11 +1,11 @@
-// The small windows that float over the chat panes: the about-me button,
-// the golden-egg window and the lucky-award window. They stand in for their
-// own subsystems' windows with the calls the chat windows make.
+// The small windows that float over the chat panes: the about-me button and
+// the golden-egg window (the lucky-award strip is the gifts' own).
 #pragma once
 
 #include "cgdiobject.h"
 #include "cstring.h"
 #include "cwnd.h"
+#include "dialog_attach.h"
 
 #include <vector>
 
@@ -42,33 +42,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// The lucky-award list: records what it was given and shows the newest.
-class CDialogAttach : public CWnd {
-public:
-    explicit CDialogAttach(CWnd* owner) : m_pOwner(owner) {}
-    BOOL Create();
-    void SetRoomWindow(CWnd* room) { m_pRoom = room; }
-    void SetOwner(CWnd* owner) { m_pOwner = owner; }
-    void AddAwardList(const void* record);
-    void AddAwardSummary(const void* record, const CString& text);
-    // Closes itself the way the list does: the owner deletes it.
-    void CloseSelf();
-
-    std::vector<CString> m_summaries;
-    int m_nLists = 0;
-
-protected:
-    afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-    afx_msg void OnLButtonUp(UINT flags, CPoint point);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CWnd* m_pOwner;
-    CWnd* m_pRoom = nullptr;
-};
-// The award window that is open now, if any.
-extern CDialogAttach* g_pCurrentAwardWnd;
 
 // Moves a popup by the room window's move from before to now, keeping its
 // size; with keepHidden a hidden popup is moved and stays hidden.

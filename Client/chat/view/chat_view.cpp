@@ -10,6 +10,7 @@
 #include "chat_view_geometry.h"
 #include "ctl_color.h"
 #include "dc_scopes.h"
+#include "text_utils.h"
 #include "enter_line_builder.h"
 #include "gift_line_builder.h"
 #include "gift_notice_record.h"
@@ -703,18 +704,25 @@ void CChatView::AddBannerLine(const RoomUserRecord& user, int kind)
         m_lines->tips.AddBannerLine(m_lines->privatePane, user, kind);
 }
 
-void CChatView::ShowAwardSummary(const void* record, const CString& text)
+CDialogAttach* CChatView::OpenAwardWnd()
 {
     if (!m_pRoom || m_pRoom->IsRoomMinimized())
-        return;
+        return nullptr;
     if (!m_pAwardWnd) {
         auto* award = new CDialogAttach(this);
         if (!award->Create()) {
             delete award;
-            return;
+            return nullptr;
         }
-        award->SetRoomWindow(m_pRoom->RoomWindow());
-        award->SetOwner(this);
+        award->SetTopWnd(m_pRoom->RoomWindow());
+        award->SetOwnerWnd(this);
+        award->SetUserLookup([room = m_pRoom](LONG userId, CString& name) {
+            RoomUserRecord user{};
+            if (!room->GetUser(static_cast<DWORD>(userId), user))
+                return false;
+            name = FieldText(user.name);
+            return true;
+        });
         m_pAwardWnd = award;
         CRect client;
         GetClientRect(&client);
@@ -723,7 +731,19 @@ void CChatView::ShowAwardSummary(const void* record, const CString& text)
         award->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         award->Invalidate(FALSE);
     }
-    m_pAwardWnd->AddAwardSummary(record, text);
+    return m_pAwardWnd;
+}
+
+void CChatView::ShowAwardList(const BYTE* record, size_t size)
+{
+    if (CDialogAttach* award = OpenAwardWnd())
+        award->AddAwardList(record, size);
+}
+
+void CChatView::ShowAwardSummary(const BYTE* record, size_t size, const CString& text)
+{
+    if (CDialogAttach* award = OpenAwardWnd())
+        award->AddAwardSummary(record, size, text);
 }
 
 LRESULT CChatView::OnAwardWndClosed(WPARAM, LPARAM)

@@ -85,7 +85,9 @@ public:
     void MoveFloatWndWithParent(const RECT& now, const RECT& before);
     void MovePopupWithParent(const RECT& now, const RECT& before);
     void LayoutTitleButton();
-    void ShowAwardSummary(const void* record, const CString& text);
+    // The lucky-award strip's lines: an award notice, a lucky-box summary.
+    void ShowAwardList(const BYTE* record, size_t size);
+    void ShowAwardSummary(const BYTE* record, size_t size, const CString& text);
     // A user promoted: kind 1 a host level, 2 a wealth level (private pane).
     void AddBannerLine(const RoomUserRecord& user, int kind);
     bool SendRawData(const void* data, int length, int kind);
@@ -183,6 +185,8 @@ protected:
     afx_msg LRESULT OnChatFormatChanged(WPARAM, LPARAM);
     afx_msg LRESULT OnChangeState(WPARAM, LPARAM status);
     afx_msg LRESULT OnAwardWndClosed(WPARAM, LPARAM);
+    // The strip, made on first use; none while the room is minimized.
+    CDialogAttach* OpenAwardWnd();
     afx_msg void OnHookedClickMsg(NMHDR* h, LRESULT* r) { OnHookedClick(h, r); }
     afx_msg void OnHooked158Msg(NMHDR* h, LRESULT* r) { OnHooked158(h, r); }
     DECLARE_MESSAGE_MAP()

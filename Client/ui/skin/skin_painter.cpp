@@ -592,6 +592,7 @@ void VideoPictures(const QString& dir);
 void GiftPictures(const QString& dir);
 void GiftItemPictures(const QString& dir);
 void CatalogueGiftPictures(const QString& dir);
+void SpecialGiftPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -626,5 +627,6 @@ int main(int argc, char** argv)
     VideoPictures(g_dir);
     GiftPictures(g_dir);
     CatalogueGiftPictures(g_dir);
+    SpecialGiftPictures(g_dir);
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -136,7 +137,13 @@ TEST_F(ChatBarTest, SecondaryModeDecidesWhichLinesAndWindowsItHas)
         gift.itemName = u"包裹玫瑰";
         gift.count = 3;
         bar->AddPackageGiftLine(gift);
-        bar->ShowAwardSummary(nullptr, u"中奖了");
+        // A lucky-box summary: valid, one 10x win of 100.
+        BYTE summary[92] = {};
+        const LONG valid = 1, wins = 1, total = 100;
+        std::memcpy(summary + 56, &valid, 4);
+        std::memcpy(summary + 68, &wins, 4);
+        std::memcpy(summary + 80, &total, 4);
+        bar->ShowAwardSummary(summary, sizeof summary, u"中奖了");
         const ChatMsgRecord notice = MakeChatMsgRecord(4, 0, u"定时公告内容\n\n第二段\n\nhttp://127.0.0.1/notice.gif");
         bar->AddTimedNotice(&notice);
 
@@ -148,7 +155,7 @@ TEST_F(ChatBarTest, SecondaryModeDecidesWhichLinesAndWindowsItHas)
         EXPECT_TRUE(Has(body, u"定时公告内容")) << "kind 4 always shows as a line";
         EXPECT_EQ(bar->IsTimedNoticeRunning() != 0, c.timedNotice);
         if (c.award) {
-            EXPECT_EQ(bar->AwardWnd()->m_summaries.size(), 1u);
+            EXPECT_EQ(bar->AwardWnd()->Strip().Lines().size(), 1u);
             CRect award, client;
             bar->AwardWnd()->GetWindowRect(&award);
             bar->GetClientRect(&client);
