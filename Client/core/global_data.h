@@ -15,6 +15,7 @@
 #include "branding_settings.h"
 #include "carrow_records.h"
 #include "catalogue_files.h"
+#include "child_process.h"
 #include "data_notices.h"
 #include "greeting_list.h"
 #include "hall_list_records.h"
@@ -180,6 +181,9 @@ public:
     std::vector<PropCategory>* CurrentCategories = nullptr;
     std::list<PropInfo>* CurrentProps = nullptr;
     int KtvRoom = 0; // the current room window was made for room kind 11
+    // The audio/video settings program the manager bar started; the room
+    // windows' reset ends it.
+    CChildProcess TamborProcess;
     // The current room is known to have a password (the password itself is
     // never kept). Set from the room connection's thread.
     std::atomic<int> RoomHasPassword{0};

@@ -188,6 +188,8 @@ public:
     // Private mic seats.
     PrivateMicSeatLists& MicSeats() { return m_micSeats; }
     int RequestPrivateMic(LONG userId, int up, int consent);
+    // The modal "私麦管理" dialog over the viewer's watchers.
+    void ShowPrivateMicManager();
     virtual int FindMicSeat(LONG userId);
     int NeedsWatchRequest(const RoomUserRecord* record);
     int IsConsentMicUser(const RoomUserRecord* record);

@@ -290,16 +290,20 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
         if (tid != 0)
             OnPrivateMicVideo(4, tid);
         break;
-    case PrivateMicManage: {
-        CDialogPriMgr dialog(this, m_watchers);
-        dialog.SetTitleText(u"私麦管理");
-        m_pPriMgr = &dialog;
-        dialog.DoModal();
-        m_pPriMgr = nullptr;
+    case PrivateMicManage:
+        ShowPrivateMicManager();
         break;
-    }
     default: break; // the private seats answer "none" until they come
     }
+}
+
+void CPlayerDlg::ShowPrivateMicManager()
+{
+    CDialogPriMgr dialog(this, m_watchers);
+    dialog.SetTitleText(u"私麦管理");
+    m_pPriMgr = &dialog;
+    dialog.DoModal();
+    m_pPriMgr = nullptr;
 }
 
 void CPlayerDlg::NotifyPriMgrDialog(LONG userId)

@@ -7,6 +7,7 @@
 #include "room_frame_geometry.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
+#include "settings_program.h"
 #include "skin_manager.h"
 #include "stage_bar.h"
 #include "user_rights.h"
@@ -116,6 +117,7 @@ void CPlainRoomDlg::OnRoomTitleChanged()
 
 void CPlainRoomDlg::ResetRoom(int full)
 {
+    EndSettingsProgram();
     m_connection.SetInRoom(0);
     if (m_pHornBar && m_pHornBar->GetSafeHwnd())
         m_pHornBar->ClearLines();

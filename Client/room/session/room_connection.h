@@ -127,6 +127,8 @@ public:
     void ClearUserMicState(LONG userId);
     // A user took seat 1 to 3 (public) or 4 and up (private); 0: none.
     std::optional<RoomUserRecord> SetUserSeat(LONG userId, LONG seat);
+    // The mic position alone, as the mic queue bars write it.
+    std::optional<RoomUserRecord> SetUserMicPosition(LONG userId, LONG position);
     void RemoveUser(LONG userId);
     void ClearUsers();
     size_t UserCount() const;

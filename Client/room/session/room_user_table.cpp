@@ -117,6 +117,11 @@ std::optional<RoomUserRecord> CRoomConnection::SetUserSeat(LONG userId, LONG sea
     });
 }
 
+std::optional<RoomUserRecord> CRoomConnection::SetUserMicPosition(LONG userId, LONG position)
+{
+    return ChangeUser(userId, [&](RoomUserRecord& user) { user.seatValue = position; });
+}
+
 void CRoomConnection::RemoveUser(LONG userId)
 {
     std::lock_guard<CCriticalSection> lock(m_lock1);

@@ -210,7 +210,7 @@ void Controls()
              p.drawRect(r.adjusted(0, 0, -1, -1));
          }));
     Save("horn_bar_bk.bmp", Band(4, 30, QColor(0xF6, 0xFA, 0xFE), QColor(0xE4, 0xEE, 0xF8)));
-    Save("horn_bar_bk2.bmp", Band(4, 30, QColor(0xEE, 0xF5, 0xFC), QColor(0xDA, 0xE8, 0xF6)));
+    Save("horn_bar_bk2.bmp", Band(4, 30, QColor(0xB0, 0x76, 0xD6), QColor(0x8C, 0x52, 0xB8))); // white captions on it
     Save("chat_toolbar_bk.bmp", Band(4, 28, QColor(0xF8, 0xFB, 0xFE), QColor(0xE8, 0xF0, 0xF8)));
     Save("chat_toolbar_bk2.bmp", Band(4, 28, QColor(0xF2, 0xF7, 0xFC), QColor(0xE0, 0xEA, 0xF5)));
     QImage palette = Make(16, 16); // the colour dialog's caption picture, on the key colour
@@ -593,6 +593,7 @@ void GiftPictures(const QString& dir);
 void GiftItemPictures(const QString& dir);
 void CatalogueGiftPictures(const QString& dir);
 void SpecialGiftPictures(const QString& dir);
+void MicBarPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -628,5 +629,6 @@ int main(int argc, char** argv)
     GiftPictures(g_dir);
     CatalogueGiftPictures(g_dir);
     SpecialGiftPictures(g_dir);
+    MicBarPictures(g_dir);
     return 0;
 }

@@ -125,6 +125,10 @@ TEST_F(RoomUserTable, FieldUpdatesAndReaders)
     connection.ClearUserMicState(1);
     EXPECT_EQ(connection.FindUser(1)->stateBits, 0x1);
     EXPECT_EQ(connection.FindUser(1)->seatValue, 0);
+    // The queue bars' write: the mic position alone.
+    EXPECT_EQ(connection.SetUserMicPosition(1, 15)->seatValue, 15);
+    EXPECT_EQ(connection.FindUser(1)->stateBits, 0x1);
+    EXPECT_FALSE(connection.SetUserMicPosition(2, 15).has_value());
 
     connection.RemoveUser(1);
     EXPECT_FALSE(connection.FindUser(1).has_value());
@@ -152,6 +156,29 @@ TEST_F(RoomUserTable, ReadersNeverSeeAHalfWrittenRecord)
         ASSERT_EQ(copy->value1, copy->balance);
         ASSERT_EQ(copy->value2, copy->seatValue);
         ASSERT_EQ(copy->value1, copy->value2);
+    }
+    network.join();
+}
+
+// The window writes a mic position while Quillet's thread replaces records:
+// both go through the table's lock.
+TEST_F(RoomUserTable, MicPositionsAreWrittenUnderTheTablesLock)
+{
+    Report(User(1));
+    window.Take();
+    std::atomic<bool> done{false};
+    std::thread network([&] {
+        for (LONG n = 0; n < 2000; ++n) {
+            RoomUserRecord user = User(1);
+            user.value1 = n;
+            connection.OnUserEnter(&user, 0, 0);
+        }
+        done = true;
+    });
+    for (LONG n = 0; !done; ++n) {
+        std::optional<RoomUserRecord> written = connection.SetUserMicPosition(1, 14 + n % 5);
+        ASSERT_TRUE(written.has_value());
+        ASSERT_EQ(written->seatValue, 14 + n % 5);
     }
     network.join();
 }

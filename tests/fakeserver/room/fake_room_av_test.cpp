@@ -52,6 +52,7 @@ TEST_F(FakeRoomServerTest, MicSeatsAreTakenAndGivenBackThroughTheServer)
         LONG result;
         bool othersHear;
         std::map<int32_t, int32_t> seats;
+        MicRecord answer{}; // what the server tells of the change, when not the request
     } cases[] = {
         {"own seat", &tester, {kOwner, 2, 1, kOwner}, 0, true, {{1, kOwner}}},
         {"a taken seat", &guest, {kGuest, 2, 1, kGuest}, fake::kSeatTaken, false, {{1, kOwner}}},
@@ -61,8 +62,11 @@ TEST_F(FakeRoomServerTest, MicSeatsAreTakenAndGivenBackThroughTheServer)
         {"the owner moves the guest off", &tester, {kOwner, 3, 0, kGuest}, 0, true, {{1, kOwner}}},
         {"no seat to give back", &guest, {kGuest, 3, 0, kGuest}, fake::kNoSuchSeat, false, {{1, kOwner}}},
         {"a seat past 13", &guest, {kGuest, 2, 14, kGuest}, fake::kNoSuchSeat, false, {{1, kOwner}}},
-        {"the queue", &guest, {kGuest, 0, 0, kGuest}, 0, true, {{1, kOwner}}},
+        {"the queue", &guest, {kGuest, 0, 0, kGuest}, 0, true, {{1, kOwner}}, {kGuest, 0, 14, kGuest}},
+        {"queued again", &guest, {kGuest, 0, 0, kGuest}, 0, true, {{1, kOwner}}, {kGuest, 0, 14, kGuest}},
+        {"a seated user does not queue", &tester, {kOwner, 0, 0, kOwner}, fake::kNoSuchSeat, false, {{1, kOwner}}},
         {"leaving the mic", &tester, {kOwner, 1, 0, kOwner}, 0, true, {}},
+        {"the queue's next place", &tester, {kOwner, 0, 0, kOwner}, 0, true, {}, {kOwner, 0, 15, kOwner}},
     };
     size_t results = 0;
     size_t heard[2] = {0, 0};
@@ -75,12 +79,13 @@ TEST_F(FakeRoomServerTest, MicSeatsAreTakenAndGivenBackThroughTheServer)
         ASSERT_TRUE(c.asker->sink.WaitFor("OnMicRequestResult", askerResults + 1));
         const std::string result = c.asker->sink.CallsOf("OnMicRequestResult").back().bytes;
         ASSERT_EQ(result.size(), 20u);
-        EXPECT_EQ(result.substr(0, 16), std::string(reinterpret_cast<const char*>(&c.request), 16));
+        const MicRecord& told = c.answer.targetId ? c.answer : c.request;
+        EXPECT_EQ(result.substr(0, 16), std::string(reinterpret_cast<const char*>(&told), 16));
         EXPECT_EQ(fake::Get32(result, 16), c.result);
         if (c.othersHear) {
             ASSERT_TRUE(other->sink.WaitFor("OnRoomItem13", ++heard[otherIndex]));
             EXPECT_EQ(other->sink.CallsOf("OnRoomItem13").back().bytes,
-                      std::string(reinterpret_cast<const char*>(&c.request), 16));
+                      std::string(reinterpret_cast<const char*>(&told), 16));
         }
         EXPECT_EQ(server.MicSeats(kRoom), c.seats);
         ++results;

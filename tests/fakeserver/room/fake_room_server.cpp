@@ -624,6 +624,8 @@ void FakeRoomServer::SendAvItems(Connection& c)
                         RoomItemBytes(30, WriteAvParams());
     for (const auto& [seat, user] : room.seats.Seats())
         items += RoomItemBytes(13, WriteMicRecord(user, 2, seat, user));
+    for (int32_t user : room.seats.Queue())
+        items += RoomItemBytes(13, WriteMicRecord(user, 0, room.seats.QueuePlace(user), user));
     SendTo(c, WriteRoomFrame(kRoomItems, items, {{4, c.roomId}}));
 }
 
@@ -642,9 +644,13 @@ void FakeRoomServer::HandleMic(Connection& c, const RoomFrame& f)
         const bool mayManage = listed && MayManage(AsListed(roomId, c.user).roleWord, target.roleWord);
         result = r.targetId != c.user.userId && !listed ? kNoSuchUser : room.seats.Apply(r, mayManage);
     }
-    SendTo(c, WriteRoomFrame(kRoomMic, f.body.substr(0, 16) + Le32(result), {{3, result}, {4, roomId}}));
+    // A queued user hears his place, and so does everyone else.
+    std::string change = f.body.substr(0, 16);
+    if (result == 0 && r.operation == 0)
+        change = WriteMicRecord(r.ownId, 0, room.seats.QueuePlace(r.targetId), r.targetId);
+    SendTo(c, WriteRoomFrame(kRoomMic, change + Le32(result), {{3, result}, {4, roomId}}));
     if (result == 0)
-        SendToOthers(c, WriteRoomFrame(kRoomItems, RoomItemBytes(13, f.body.substr(0, 16)), {{4, roomId}}));
+        SendToOthers(c, WriteRoomFrame(kRoomItems, RoomItemBytes(13, change), {{4, roomId}}));
 }
 
 void FakeRoomServer::HandleChat(Connection& c, const RoomFrame& f)

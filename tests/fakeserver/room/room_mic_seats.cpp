@@ -2,6 +2,8 @@
 
 #include "room_rights.h"
 
+#include <algorithm>
+
 namespace fake {
 
 int32_t RoomMicSeats::SeatOf(int32_t userId) const
@@ -12,11 +14,17 @@ int32_t RoomMicSeats::SeatOf(int32_t userId) const
     return 0;
 }
 
+int32_t RoomMicSeats::QueuePlace(int32_t userId) const
+{
+    auto it = std::find(m_queue.begin(), m_queue.end(), userId);
+    return it == m_queue.end() ? 0 : kFirstQueuePlace + static_cast<int32_t>(it - m_queue.begin());
+}
+
 void RoomMicSeats::Leave(int32_t userId)
 {
     if (int32_t seat = SeatOf(userId))
         m_seats.erase(seat);
-    m_queue.erase(userId);
+    std::erase(m_queue, userId);
 }
 
 int32_t RoomMicSeats::Apply(const MicRequest& r, bool mayManage)
@@ -27,8 +35,9 @@ int32_t RoomMicSeats::Apply(const MicRequest& r, bool mayManage)
         return kNoRight;
     switch (r.operation) {
     case 0:
-        m_queue.insert(r.targetId);
-        return 0;
+        if (!QueuePlace(r.targetId) && !SeatOf(r.targetId))
+            m_queue.push_back(r.targetId);
+        return QueuePlace(r.targetId) ? 0 : kNoSuchSeat;
     case 1:
         Leave(r.targetId);
         return 0;
