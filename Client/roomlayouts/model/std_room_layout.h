@@ -34,9 +34,10 @@ constexpr int kStdRoomHeaderHeight = 42, kStdRoomColumnsTop = 46, kStdRoomLeftWi
 // The left column (l, t, r, b): the bars that exist from the top, each 202
 // high and 205 apart, a missing one leaving no gap; the manager bar at the foot.
 StdRoomLeftColumn LayoutStdRoomLeftColumn(const RECT& column, const std::array<bool, 3>& hostBarExists);
-// The right column: user bar, gift bar and horn bar from the top down.
-StdRoomRightColumn LayoutStdRoomRightColumn(const RECT& column);
+// The right column: user bar, gift bar and horn bar from the top down;
+// without a gift bar the user bar reaches down to the horn bar.
+StdRoomRightColumn LayoutStdRoomRightColumn(const RECT& column, bool giftBarExists = true);
 // client: the client rectangle; inner: the client area less the frame,
 // inset by 5 pixels.
 StdRoomLayout LayoutStdRoom(const RECT& client, const RECT& inner, bool fullView,
-                            const std::array<bool, 3>& hostBarExists);
+                            const std::array<bool, 3>& hostBarExists, bool giftBarExists = true);

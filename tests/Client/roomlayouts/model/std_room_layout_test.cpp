@@ -53,6 +53,13 @@ TEST(StdRoomLayout, MissingHostBarsLeaveNoGap)
     }
 }
 
+TEST(StdRoomLayout, WithoutAGiftBarTheUserBarReachesTheHornBar)
+{
+    const StdRoomRightColumn right = LayoutStdRoom(kClient, kInner, true, {true, true, true}, false).right;
+    EXPECT_EQ(right.userBar, (RECT{949, 46, 1194, 633}));
+    EXPECT_EQ(right.hornBar, (RECT{949, 632, 1194, 794}));
+}
+
 TEST(StdRoomLayout, CompactViewPlacesOnlyTheMarqueeOverTheVideoStrip)
 {
     const StdRoomLayout l = LayoutStdRoom(kClient, kInner, false, {true, true, true});
