@@ -89,7 +89,13 @@ void CStdRoomMicLink::OnPrivateMicVideo(int op, LONG userId) { m_room.OnPrivateM
 
 LONG CStdRoomMicLink::LastPrivateMicPosition() const { return m_room.GetLastReleasedSeat(); }
 
-void CStdRoomMicLink::UpdateOwnMicButtons(LONG, int) {}
+// The chat view's mic button follows the viewer's own seat and queue place,
+// also when someone else moved him.
+void CStdRoomMicLink::UpdateOwnMicButtons(LONG userId, int state)
+{
+    if (userId != 0 && userId == ViewerId() && HasChatView())
+        m_room.m_pChatView->SetMicButtonState(state);
+}
 
 bool CStdRoomMicLink::IsOwnPrivateMicVideoShown() const { return m_room.m_bOwnVipSeat != 0; }
 

@@ -188,6 +188,23 @@ TEST_F(StdRoomWindowTest, SeatsFollowTheRoomsMicChangesWithTheirLines)
     EXPECT_EQ(room->GetConnection().FindUser(kBob)->stateBits & 0x6, 0);
 }
 
+TEST_F(StdRoomWindowTest, TheChatViewsMicButtonFollowsTheViewersOwnSeat)
+{
+    Open();
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明", 0x200000)); // the room owner
+    CSkinButtonEx& button = room->GetChatView()->MicButton();
+    MicChange(kViewerId, 0, 14, kViewerId); // queued: the button offers 下麦
+    EXPECT_EQ(button.GetToggle(), 1);
+    MicChange(kAnna, 2, 1, kViewerId);
+    EXPECT_EQ(room->GetHostAVBar(1)->GetMode(), 1);
+    EXPECT_EQ(button.GetToggle(), 1);
+    MicChange(kAnna, 3, 1, kViewerId); // taken off by the owner
+    EXPECT_EQ(button.GetToggle(), 0);
+    EXPECT_EQ(LinesWith("测试员(20000001)被小明(30000001)请下一麦停止主持了!"), 1u);
+    EXPECT_EQ(g_RoomViewer().OnMic, 0);
+}
+
 TEST_F(StdRoomWindowTest, PositionsListedBeforeTheViewersEntryAreShownWithoutLines)
 {
     Open();
