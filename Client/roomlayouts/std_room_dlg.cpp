@@ -3,6 +3,8 @@
 #include "chat_view.h"
 #include "dc_scopes.h"
 #include "global_data.h"
+#include "package_gift_notice.h"
+#include "room_user_text.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
 #include "skin_manager.h"
@@ -317,4 +319,31 @@ void CStdRoomDlg::ResetRoom(int full)
         m_connection.SetKeepAliveValues(0, 0);
         m_connection.ClearUsers();
     }
+}
+
+// A package gift's line: the sender's own, or the room's with its
+// first-person form for the receiver.
+void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
+{
+    PackageGiftParties parties;
+    parties.ownRequest = own != 0;
+    parties.senderHidden = r.sendhide == 1 && own == 0;
+    parties.senderId = r.userid;
+    parties.receiverId = r.touserid;
+    if (const auto sender = m_connection.FindUser(r.userid))
+        parties.senderName = RoomUserName(*sender);
+    const auto receiver = m_connection.FindUser(r.touserid);
+    if (receiver)
+        parties.receiverName = RoomUserName(*receiver);
+    parties.receiverIsViewer = IsViewer(r.touserid);
+    parties.receiverInRoom = receiver.has_value();
+    parties.count = r.realpackagenum;
+    g_GlobalData.GetPackagePropName(r.packageid, parties.propName);
+    const auto notice = BuildPackageGiftNotice(parties);
+    if (!notice)
+        return;
+    if (parties.ownRequest)
+        ShowSystemText(notice->ownText);
+    else
+        AddChatTipLine(notice->roomText, notice->firstPersonText);
 }

@@ -34,6 +34,7 @@ public:
     LONG GetMicUserId(int seat) const override;
     void OnSkinChanged() override;
     void ReleaseAVEngine() override;
+    void OnPackageGift(const PackageResult& result, int own) override;
 
     // Host video bar 1 to 3; null when it could not be made.
     CWndHostAVBar* GetHostAVBar(int seat) const;

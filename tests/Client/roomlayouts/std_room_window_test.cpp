@@ -80,20 +80,22 @@ protected:
         room->GetConnection().MergeUser(&record, &isNew, 0, 0);
         room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
     }
-    // The chat view's public lines without their markup.
+    // The chat view's lines without their markup, the public pane's first.
     std::vector<std::string> Lines()
     {
         std::vector<std::string> lines;
-        auto* view = static_cast<FakeWebView*>(room->GetChatView()->PublicPane().GetView());
-        if (!view)
-            return lines;
-        if (!view->loaded)
-            view->FinishLoad();
-        uitest::Pump();
-        for (const auto& batch : view->batches)
-            for (const web::PaneStep& step : batch)
-                if (step.kind == web::PaneStep::Kind::Append)
-                    lines.push_back(TextOf(step.text));
+        for (CHtmlDisplayWnd* pane : {&room->GetChatView()->PublicPane(), &room->GetChatView()->PrivatePane()}) {
+            auto* view = static_cast<FakeWebView*>(pane->GetView());
+            if (!view)
+                continue;
+            if (!view->loaded)
+                view->FinishLoad();
+            uitest::Pump();
+            for (const auto& batch : view->batches)
+                for (const web::PaneStep& step : batch)
+                    if (step.kind == web::PaneStep::Kind::Append)
+                        lines.push_back(TextOf(step.text));
+        }
         return lines;
     }
     size_t LinesWith(const std::string& text)
@@ -220,6 +222,29 @@ TEST_F(StdRoomWindowTest, PositionsListedBeforeTheViewersEntryAreShownWithoutLin
     room->SendMessage(WM_ROOM_USER_LIST_CHANGED, 0, kAnna);
     EXPECT_EQ(room->GetMicUserId(1), 0);
     EXPECT_EQ(LinesWith("小明(30000001)下一麦停止主持了!"), 1u);
+}
+
+TEST_F(StdRoomWindowTest, PackageGiftsShowTheirSendersLineOrTheRooms)
+{
+    Open();
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    PackageResult gift{};
+    gift.userid = kAnna;
+    gift.touserid = kViewerId;
+    gift.realpackagenum = 3;
+    gift.sendhide = 1;
+    room->OnPackageGift(gift, 0);
+    EXPECT_EQ(LinesWith("神秘人赠送给您3"), 1u);
+    gift.userid = kViewerId;
+    gift.touserid = kAnna;
+    room->OnPackageGift(gift, 1); // the own request names the sender's receiver
+    EXPECT_EQ(LinesWith("您赠送给小明(30000001)3"), 1u);
+    gift.touserid = 40000000; // not in the room
+    gift.userid = kAnna;
+    const size_t before = Lines().size();
+    room->OnPackageGift(gift, 0);
+    EXPECT_EQ(Lines().size(), before);
 }
 
 TEST_F(StdRoomWindowTest, LeavingTheRoomEmptiesTheSeatsAndTheHeldPositions)
