@@ -20,6 +20,7 @@
 #include "room_host.h"
 #include "room_messages.h"
 #include "room_windows.h"
+#include "std_room_dlg.h"
 #include "user_rights.h"
 #include "web_command_text.h"
 

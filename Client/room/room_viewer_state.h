@@ -7,6 +7,7 @@ struct RoomViewerState {
     int EnteredInvisibly = 0; // the entry itself made the viewer invisible
     int HornSoundOff = 0;     // the room's horn sound is off
     int OwnMicSeatFlag = 0;   // a public seat taken by the automatic mic
+    int OnMic = 0;            // the viewer holds a seat
     int AccountRefreshDue = 0; // the viewer's rank changed: the account is read again
 };
 

@@ -1,10 +1,10 @@
-// The room windows by layout. They share one plain layout until the layouts
-// come; the room-window factory picks one by the room's kind.
+// The room windows by layout still on the one plain layout until their
+// layouts come (the standard room has its own, in Client/roomlayouts); the
+// room-window factory picks one by the room's kind.
 #pragma once
 
 #include "room_plain_layout.h"
 
-class CStdRoomDlg : public CPlainRoomDlg {};
 class CTopScreenDlg : public CPlainRoomDlg {};
 class CBigScreenDlg : public CPlainRoomDlg {};
 

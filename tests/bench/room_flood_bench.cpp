@@ -27,7 +27,7 @@
 #include "html_display_wnd.h"
 #include "paths.h"
 #include "process_memory.h"
-#include "room_windows.h"
+#include "std_room_dlg.h"
 #include "sample_rooms.h"
 #include "skin_manager.h"
 #include "textconv.h"

@@ -33,6 +33,15 @@ std::optional<PrivateMicSeat> PrivateMicSeatLists::Find(bool consent, LONG userI
     return std::nullopt;
 }
 
+std::optional<PrivateMicSeat> PrivateMicSeatLists::FindAt(bool consent, LONG seat) const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    for (const PrivateMicSeat& e : List(consent))
+        if (e.seat == seat)
+            return e;
+    return std::nullopt;
+}
+
 bool PrivateMicSeatLists::SetWatchPermitted(bool consent, LONG userId, int value)
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);

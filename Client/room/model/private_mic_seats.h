@@ -30,6 +30,8 @@ public:
     LONG FreeSeat(bool consent) const;
     void Add(bool consent, const PrivateMicSeat& entry);
     std::optional<PrivateMicSeat> Find(bool consent, LONG userId) const;
+    // The entry that holds a seat.
+    std::optional<PrivateMicSeat> FindAt(bool consent, LONG seat) const;
     bool SetWatchPermitted(bool consent, LONG userId, int value);
     // The removed entry's seat.
     std::optional<LONG> Remove(bool consent, LONG userId);

@@ -15,6 +15,7 @@
 #include "next_modal.h"
 #include "dialog_room_full.h"
 #include "room_windows.h"
+#include "std_room_dlg.h"
 #include "textconv.h"
 #include "ui_testing.h"
 

@@ -127,7 +127,7 @@ public:
     std::vector<std::vector<LONG>> micRequests;
 };
 
-class CRecordingRoom : public CStdRoomDlg {
+class CRecordingRoom : public CPlainRoomDlg {
 public:
     std::vector<std::string>* steps = nullptr;
     int avFailureResets = 0;
@@ -140,17 +140,17 @@ public:
     void ResetRoom(int full) override
     {
         Record("reset " + std::to_string(full));
-        CStdRoomDlg::ResetRoom(full);
+        CPlainRoomDlg::ResetRoom(full);
     }
     void ReleaseAVEngine() override
     {
         Record("release AV engine");
-        CStdRoomDlg::ReleaseAVEngine();
+        CPlainRoomDlg::ReleaseAVEngine();
     }
     void StopIpLookup() override
     {
         Record("stop IP lookup");
-        CStdRoomDlg::StopIpLookup();
+        CPlainRoomDlg::StopIpLookup();
     }
 
     // The operations of panels still to come, written down as they are
@@ -162,7 +162,7 @@ public:
     void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override
     {
         Op("gift " + N(value) + " " + N(flag));
-        CStdRoomDlg::OnGiftNotice(gift, size, value, flag);
+        CPlainRoomDlg::OnGiftNotice(gift, size, value, flag);
     }
     void AddManagerPresent(LONGLONG value) override { Op("manager present " + N(value)); }
     void OnMicConsentItem(LONG userId) override { Op("consent item " + N(userId)); }
@@ -173,27 +173,27 @@ public:
     void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override
     {
         chatChoices.push_back("target " + WideToUtf8(name.str()) + " " + N(userId));
-        CStdRoomDlg::SelectChatTarget(name, userId, giftFlag, listFlag);
+        CPlainRoomDlg::SelectChatTarget(name, userId, giftFlag, listFlag);
     }
     void StartPrivateChat(int flag) override { chatChoices.push_back("private " + N(flag)); }
     void OnHostMicEvent(const MicRequestRecord& r, int flag) override
     {
         Op("host mic " + N(r.operation) + " " + N(flag));
         if (realAV)
-            CStdRoomDlg::OnHostMicEvent(r, flag);
+            CPlainRoomDlg::OnHostMicEvent(r, flag);
     }
     void AskMicConsent(LONG requesterId) override { Op("ask consent " + N(requesterId)); }
     void OnAVServerList(const BYTE* p, size_t size) override
     {
         Op("AV list " + N(static_cast<LONGLONG>(size)));
         if (realAV)
-            CStdRoomDlg::OnAVServerList(p, size);
+            CPlainRoomDlg::OnAVServerList(p, size);
     }
     void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) override
     {
         Op("connect AV " + N(roomId) + " " + N(port));
         if (realAV)
-            CStdRoomDlg::ConnectAVEngine(roomId, ip, port);
+            CPlainRoomDlg::ConnectAVEngine(roomId, ip, port);
     }
     void OnRoomItem28(const BYTE*) override { Op("item 28"); }
     void OnGrabStarState(LONG a, LONG b) override { Op("grab state " + N(a) + " " + N(b)); }
@@ -230,7 +230,7 @@ public:
     void ShowTempNotice(const PackageResult& r, const CString& sender) override
     {
         Op("temp notice " + WideToUtf8(sender.str()));
-        CStdRoomDlg::ShowTempNotice(r, sender);
+        CPlainRoomDlg::ShowTempNotice(r, sender);
     }
     void AddLuckyWinLine(const CString&, LONG, LONG, LONG, LONG total) override { Op("lucky " + N(total)); }
     void AddHornBarRecord(const BYTE*, int kind) override { Op("horn bar " + N(kind)); }
@@ -242,7 +242,7 @@ public:
     void OnUserRankChanged(const RoomUserRecord& r, int kind) override
     {
         Op("rank " + N(r.userId) + " " + N(kind));
-        CStdRoomDlg::OnUserRankChanged(r, kind);
+        CPlainRoomDlg::OnUserRankChanged(r, kind);
     }
     void ShowActivityReward(const CString& text) override { Op("activity " + WideToUtf8(text.str())); }
     void OpenRoomGame(const BYTE*) override { Op("room game"); }
@@ -251,18 +251,18 @@ public:
     void OnCatalogueComplete() override
     {
         ++cataloguesCompleted;
-        CStdRoomDlg::OnCatalogueComplete();
+        CPlainRoomDlg::OnCatalogueComplete();
     }
     void ResetAVServerFailures() override
     {
         ++avFailureResets;
         if (realAV)
-            CStdRoomDlg::ResetAVServerFailures();
+            CPlainRoomDlg::ResetAVServerFailures();
     }
     LONG GetMicUserId(int seat) const override
     {
         if (realAV)
-            return CStdRoomDlg::GetMicUserId(seat);
+            return CPlainRoomDlg::GetMicUserId(seat);
         return seat >= 1 && seat <= 3 ? micSeatUser[seat] : 0;
     }
     struct ChatArea {
@@ -273,7 +273,7 @@ public:
     int LayoutChatArea(const CRect& area, int drag, int flag) override
     {
         chatAreas.push_back({area, drag});
-        return CStdRoomDlg::LayoutChatArea(area, drag, flag);
+        return CPlainRoomDlg::LayoutChatArea(area, drag, flag);
     }
 
 protected:
@@ -281,7 +281,7 @@ protected:
     {
         if (IsRoomTimerRunning(id))
             Record("stop timer " + std::to_string(id));
-        CStdRoomDlg::StopRoomTimer(id);
+        CPlainRoomDlg::StopRoomTimer(id);
     }
 
 private:

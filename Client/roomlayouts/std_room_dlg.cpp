@@ -1,0 +1,349 @@
+#include "std_room_dlg.h"
+
+#include "chat_view.h"
+#include "dc_scopes.h"
+#include "global_data.h"
+#include "package_gift_notice.h"
+#include "room_user_text.h"
+#include "room_viewer_state.h"
+#include "room_window_messages.h"
+#include "skin_manager.h"
+#include "user_rights.h"
+#include "wnd_horn_msg_bar.h"
+#include "wnd_msg_bar.h"
+#include "wnd_user_bar.h"
+
+using R = CUserRights;
+
+namespace {
+
+bool IsRoomStaff(DWORD role)
+{
+    return R::IsSysManager(role) || R::IsPatrolManager(role) || R::IsRoomManager(role) || R::IsAreaManager(role) ||
+           R::IsRoomOwner(role) || R::IsDeputyRoomOwner(role);
+}
+
+bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
+
+} // namespace
+
+CStdRoomDlg::CStdRoomDlg() = default;
+
+CStdRoomDlg::~CStdRoomDlg()
+{
+    if (m_hHostBarBk)
+        ::DeleteObject(m_hHostBarBk);
+}
+
+BOOL CStdRoomDlg::OnInitDialog()
+{
+    CPlayerDlg::OnInitDialog();
+    m_pUserBar = new CWndUserBar;
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+        m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
+    CreateMsgBar();
+    CreateChatView();
+    CreateHornBar();
+    LoadHostBarBackground();
+    CreateHostBars();
+    m_settingsButton.Create(u"房间管理", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 80, 24), this,
+                            ID_ROOM_SETTINGS_MENU);
+    m_settingsButton.SetFont(&g_SkinManager.NormalFont, FALSE);
+    RecalcLayout(1, 0);
+    return TRUE;
+}
+
+int CStdRoomDlg::CreateChatView()
+{
+    if (m_pChatView)
+        return 1;
+    m_pChatView = new CChatView;
+    m_pChatView->SetPrivatePaneMinHeight(GetRoomKind() == 2 ? 120 : 150);
+    m_pChatView->SetPartnerId(static_cast<int>(GetPartnerId()));
+    return m_pChatView->Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 40, 20, 20), &m_chatHost,
+                               kChatViewId);
+}
+
+void CStdRoomDlg::CreateMsgBar()
+{
+    m_pMsgBar = new CWndMsgBar;
+    m_pMsgBar->SetRoom(this);
+    if (m_pMsgBar->Create(this, kMsgBarId))
+        ApplyMsgBarSkin();
+}
+
+void CStdRoomDlg::CreateHornBar()
+{
+    m_pHornBar = new CWndHornMsgBar;
+    m_pHornBar->SetRoom(this);
+    if (!m_pHornBar->Create(this))
+        return;
+    m_pHornBar->SetDlgCtrlID(kHornBarId);
+    m_pHornBar->SetColor(g_SkinManager.PanelColor);
+    m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
+    m_pHornBar->SetTitle(u"小喇叭: ");
+}
+
+void CStdRoomDlg::LoadHostBarBackground()
+{
+    if (m_hHostBarBk)
+        ::DeleteObject(m_hHostBarBk);
+    m_hHostBarBk = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"HostAvBar_bk.bmp", 0xFF00FF);
+}
+
+void CStdRoomDlg::CreateHostBars()
+{
+    for (int seat = 1; seat <= 3; ++seat) {
+        auto bar = std::make_unique<CWndHostAVBar>();
+        if (!bar->Create(this, seat))
+            continue;
+        bar->SetAVEngine(m_pAVEngine);
+        bar->SetThemeColor(g_SkinManager.TintColor(0xF3E9D7));
+        if (m_hHostBarBk)
+            bar->SetBackground(m_hHostBarBk, 9, 0);
+        bar->SetOwnerWnd(this);
+        m_hostBars[seat - 1] = std::move(bar);
+    }
+}
+
+void CStdRoomDlg::ApplyMsgBarSkin()
+{
+    if (!HasWindow(m_pMsgBar))
+        return;
+    m_pMsgBar->SetBkColor(g_SkinManager.PanelColor);
+    HBITMAP band = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"msg_bar_bk_1.bmp", kNoTint);
+    m_pMsgBar->SetBackground(band, 3, 0, 0);
+    if (band)
+        ::DeleteObject(band);
+    m_pMsgBar->Redraw();
+}
+
+void CStdRoomDlg::OnSkinChanged()
+{
+    CPlayerDlg::OnSkinChanged();
+    if (HasWindow(m_pHornBar))
+        m_pHornBar->ReloadSkin();
+    ApplyMsgBarSkin();
+    LoadHostBarBackground();
+    for (const auto& bar : m_hostBars)
+        if (HasWindow(bar.get())) {
+            bar->SetThemeColor(g_SkinManager.TintColor(0xF3E9D7));
+            if (m_hHostBarBk)
+                bar->SetBackground(m_hHostBarBk, 9, 0);
+            bar->ReloadSkin();
+        }
+}
+
+void CStdRoomDlg::OnRoomTitleChanged()
+{
+    if (HasWindow(m_pMsgBar))
+        m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
+    if (GetSafeHwnd())
+        InvalidateRect(HeaderRect(), FALSE);
+}
+
+StdRoomLayout CStdRoomDlg::CurrentLayout()
+{
+    CRect client, inner;
+    GetClientArea(&client);
+    GetInnerArea(&inner);
+    std::array<bool, 3> exists{};
+    for (int i = 0; i < 3; ++i)
+        exists[i] = HasWindow(m_hostBars[i].get());
+    // The gift bar comes with the gift windows.
+    return LayoutStdRoom(client, inner, IsFullMode() != 0, exists, false);
+}
+
+CRect CStdRoomDlg::HeaderRect() { return CRect(CurrentLayout().header); }
+
+BOOL CStdRoomDlg::RecalcLayout(int a, int b)
+{
+    CPlayerDlg::RecalcLayout(a, b);
+    const StdRoomLayout l = CurrentLayout();
+    const auto place = [](CWnd* child, const RECT& r) {
+        if (child && child->GetSafeHwnd())
+            child->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    place(m_pMsgBar, l.msgBar);
+    if (HasWindow(m_pMsgBar))
+        m_pMsgBar->Redraw();
+    if (!l.fullView)
+        return TRUE;
+    for (int i = 0; i < 3; ++i)
+        place(m_hostBars[i].get(), l.left.hostBars[i]);
+    place(m_pUserBar, l.right.userBar);
+    place(m_pHornBar, l.right.hornBar);
+    place(m_pChatView, l.chatView);
+    if (m_settingsButton.GetSafeHwnd())
+        m_settingsButton.MoveWindow(l.header.right - 12 - 80, l.header.top + (kStdRoomHeaderHeight - 24) / 2, 80, 24);
+    return TRUE;
+}
+
+// The room's name in the header strip, until the room header takes it.
+void CStdRoomDlg::OnPaintBackground(CDC* dc)
+{
+    CPlayerDlg::OnPaintBackground(dc);
+    CRect inner;
+    GetInnerArea(&inner);
+    dc->FillSolidRect(&inner, g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)));
+    if (!IsFullMode())
+        return;
+    CRect header = HeaderRect();
+    dc->FillSolidRect(&header, g_SkinManager.PanelColor);
+    dc->FillSolidRect(header.left, header.bottom - 1, header.Width(), 1, g_SkinManager.LineColor);
+    if (GetRoomTitle().IsEmpty())
+        return;
+    CDCSaver saved(dc);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(g_SkinManager.ItemTextColor);
+    dc->SelectObject(&g_SkinManager.BoldFont);
+    CRect text(header.left + 12, header.top, header.right - 104, header.bottom);
+    dc->DrawText(GetRoomTitle(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+CWndHostAVBar* CStdRoomDlg::GetHostAVBar(int seat) const
+{
+    if (seat < 1 || seat > 3 || !HasWindow(m_hostBars[seat - 1].get()))
+        return nullptr;
+    return m_hostBars[seat - 1].get();
+}
+
+LONG CStdRoomDlg::GetMicUserId(int seat) const
+{
+    const CWndHostAVBar* bar = GetHostAVBar(seat);
+    return bar ? static_cast<LONG>(bar->GetUserId()) : 0;
+}
+
+// The bars give the engine back before it goes: a bar that kept it would
+// stop its video on a released object when it is destroyed.
+void CStdRoomDlg::ReleaseAVEngine()
+{
+    for (const auto& bar : m_hostBars)
+        if (bar)
+            bar->SetAVEngine(nullptr);
+    CPlayerDlg::ReleaseAVEngine();
+}
+
+void CStdRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
+
+void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+{
+    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
+    if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
+        return;
+    if (!HasWindow(m_pUserBar))
+        return;
+    m_pUserBar->AddUser(record);
+    AfterUserListed(record, mark);
+}
+
+// The user bar takes the list sorted once; the rest follows user by user.
+void CStdRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark)
+{
+    if (!HasWindow(m_pUserBar))
+        return;
+    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
+    std::vector<RoomUserRecord> shown;
+    shown.reserve(records.size());
+    for (const RoomUserRecord& record : records)
+        if (!IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
+            shown.push_back(record);
+    m_pUserBar->AddUsers(shown);
+    for (const RoomUserRecord& record : shown)
+        AfterUserListed(record, mark);
+}
+
+void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark)
+{
+    const bool self = IsViewer(record.userId);
+    if (mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+        SendRoomGreeting(record);
+    if (HasWindow(m_pChatView))
+        m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
+                                   reinterpret_cast<LPARAM>(&record));
+    if (self) {
+        m_micEvents.OnViewerEntered();
+        if (IsRoomStaff(record.roleWord))
+            for (const auto& bar : m_hostBars)
+                if (HasWindow(bar.get()) && bar->GetUserId() != 0 && bar->CanForceOffMic(bar->GetUserId()))
+                    bar->UpdateFuncButton();
+    }
+    if (mark != 0 && record.seatValue == 0)
+        m_micEvents.DropStaleSeats(record.userId);
+    if (IsRoomStaff(record.roleWord) && !self &&
+        std::find(m_managersPresent.begin(), m_managersPresent.end(), record.userId) == m_managersPresent.end())
+        m_managersPresent.push_back(record.userId);
+    m_micEvents.OnUserListedOnMic(record);
+}
+
+void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
+{
+    std::erase(m_managersPresent, userId);
+    m_micEvents.OnUserLeft(userId);
+    if (m_connection.FindUser(userId))
+        OnPrivateMicVideo(1, userId);
+    if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
+        std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
+    if (HasWindow(m_pUserBar))
+        m_pUserBar->RemoveUser(userId, true);
+    if (HasWindow(m_pChatView))
+        m_pChatView->UnblockAutoReply(userId);
+}
+
+void CStdRoomDlg::ResetRoom(int full)
+{
+    ClearAVServerList();
+    if (HasWindow(m_pUserBar))
+        m_pUserBar->Reset();
+    if (HasWindow(m_pHornBar))
+        m_pHornBar->ClearLines();
+    if (!full) {
+        SetRoomTitle(nullptr, 0);
+        if (g_RoomViewer().EnteredInvisibly) {
+            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
+            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
+            g_RoomViewer().EnteredInvisibly = 0;
+        }
+    }
+    if (HasWindow(m_pChatView))
+        m_pChatView->ClearPendingLines();
+    for (const auto& bar : m_hostBars)
+        if (HasWindow(bar.get()))
+            bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+    ResetMicState();
+    m_micEvents.Reset();
+    g_RoomViewer().OnMic = 0;
+    m_connection.SetInRoom(0);
+    m_managersPresent.clear();
+    if (!full) {
+        m_connection.SetKeepAliveValues(0, 0);
+        m_connection.ClearUsers();
+    }
+}
+
+// A package gift's line: the sender's own, or the room's with its
+// first-person form for the receiver.
+void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
+{
+    PackageGiftParties parties;
+    parties.ownRequest = own != 0;
+    parties.senderHidden = r.sendhide == 1 && own == 0;
+    parties.senderId = r.userid;
+    parties.receiverId = r.touserid;
+    if (const auto sender = m_connection.FindUser(r.userid))
+        parties.senderName = RoomUserName(*sender);
+    const auto receiver = m_connection.FindUser(r.touserid);
+    if (receiver)
+        parties.receiverName = RoomUserName(*receiver);
+    parties.receiverIsViewer = IsViewer(r.touserid);
+    parties.receiverInRoom = receiver.has_value();
+    parties.count = r.realpackagenum;
+    g_GlobalData.GetPackagePropName(r.packageid, parties.propName);
+    const auto notice = BuildPackageGiftNotice(parties);
+    if (!notice)
+        return;
+    if (parties.ownRequest)
+        ShowSystemText(notice->ownText);
+    else
+        AddChatTipLine(notice->roomText, notice->firstPersonText);
+}

@@ -1,0 +1,73 @@
+// The standard room window: three host video bars above the mic and sound
+// manager bar on the left, the notice marquee above the chat view in the
+// middle, the user, gift and horn bars on the right, the room header across
+// the top. The mic changes move users on and off its seats through its mic
+// machine; the bars still to come are left out and their work skipped.
+#pragma once
+
+#include "player_dlg.h"
+#include "room_chat_host.h"
+#include "room_user_bar_link.h"
+#include "std_room_layout.h"
+#include "std_room_mic_events.h"
+#include "std_room_mic_link.h"
+#include "wnd_host_av_bar.h"
+#include "zw_dlg_btn.h"
+
+#include <memory>
+#include <vector>
+
+class CStdRoomDlg : public CPlayerDlg {
+public:
+    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 0xFFFF;
+
+    CStdRoomDlg();
+    ~CStdRoomDlg() override;
+
+    void ResetRoom(int full) override;
+    void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
+    void OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark) override;
+    void OnUserLeft(WPARAM a, LONG userId) override;
+    void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
+    BOOL RecalcLayout(int a, int b) override;
+    int CreateChatView() override;
+    LONG GetMicUserId(int seat) const override;
+    void OnSkinChanged() override;
+    void ReleaseAVEngine() override;
+    void OnPackageGift(const PackageResult& result, int own) override;
+
+    // Host video bar 1 to 3; null when it could not be made.
+    CWndHostAVBar* GetHostAVBar(int seat) const;
+    const CStdRoomMicEvents& MicEvents() const { return m_micEvents; }
+    const std::vector<LONG>& ManagersPresent() const { return m_managersPresent; }
+    // Where the children go now, from the window's own areas.
+    StdRoomLayout CurrentLayout();
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnPaintBackground(CDC* dc) override;
+    void OnRoomTitleChanged() override;
+
+private:
+    friend class CStdRoomMicLink;
+
+    bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
+    void CreateMsgBar();
+    void CreateHornBar();
+    void CreateHostBars();
+    void ApplyMsgBarSkin();
+    void LoadHostBarBackground();
+    // What follows a user's listing: greeting, enter line, own entry, seats.
+    void AfterUserListed(const RoomUserRecord& record, int mark);
+    CRect HeaderRect();
+
+    std::unique_ptr<CWndHostAVBar> m_hostBars[3];
+    HBITMAP m_hHostBarBk = nullptr;
+    std::vector<LONG> m_managersPresent;
+    CStdRoomMicLink m_micLink{*this};
+    CStdRoomMicEvents m_micEvents{m_micLink};
+    CRoomChatHost m_chatHost{*this};
+    CRoomUserBarLink m_userBarLink{*this};
+    // The room settings menu, until the room header that offers it.
+    CZWDlgBtn m_settingsButton;
+};

@@ -1,0 +1,46 @@
+// The standard room window as its mic machine sees it: its host video bars,
+// user bar, chat view and connection.
+#pragma once
+
+#include "std_room_mic_host.h"
+
+class CStdRoomDlg;
+
+class CStdRoomMicLink : public IStdRoomMicHost {
+public:
+    explicit CStdRoomMicLink(CStdRoomDlg& room) : m_room(room) {}
+
+    bool HasHostBar(int seat) const override;
+    LONG HostBarUser(int seat) const override;
+    void ShowOnHostBar(int seat, LONG userId, const CString& name, int mode) override;
+    std::optional<RoomUserRecord> FindListedUser(LONG userId) const override;
+    std::optional<RoomUserRecord> ApplyToUserBar(const MicRequestRecord& change) override;
+    void RefreshUser(const RoomUserRecord& user) override;
+    std::optional<RoomUserRecord> FindUser(LONG userId) const override;
+    std::optional<RoomUserRecord> SetUserSeat(LONG userId, LONG position) override;
+    DWORD RoomOptions() const override;
+    bool HasChatView() const override;
+    void ShowSystemText(const CString& html) override;
+    void ShowSystemText12(const CString& html) override;
+    void ShowSystemMessage(const CString& html, int kind) override;
+    void AddPrivateMicNotice(LONG userId, const CString& html) override;
+    CString GetMicName(int position) const override;
+    int FindMicSeat(LONG userId) override;
+    void OnPrivateMicVideo(int op, LONG userId) override;
+    LONG LastPrivateMicPosition() const override;
+    void UpdateOwnMicButtons(LONG userId, int state) override;
+    // The mic and sound manager bar comes with the manager bars' change.
+    bool HasManagerBar() const override { return false; }
+    void ResetManagerMicButtons(int) override {}
+    bool IsOwnPrivateMicVideoShown() const override;
+    void AutoOnMic(int on) override;
+    void RestartAutoOffTimer() override;
+    PrivateMicSeatLists& Seats() override;
+    LONG ViewerId() const override;
+    RoomUserRecord& ViewerRecord() override;
+    DWORD ViewerExtraFlags() const override;
+    void SetViewerOnMic(int onMic) override;
+
+private:
+    CStdRoomDlg& m_room;
+};

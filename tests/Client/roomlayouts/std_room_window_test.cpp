@@ -1,0 +1,358 @@
+// The standard room window over a recording room library: its children where
+// the layout puts them, seats shown from the room's mic changes with their
+// lines, positions held until the viewer's own entry; and, with the real AV
+// engine and the fake relay, a host's moving picture in bar 1 (its picture
+// saved under a display server).
+#include "room_fixture.h"
+
+#include "av_relay_server.h"
+#include "dynamic_library.h"
+#include "page_text.h"
+#include "std_room_dlg.h"
+#include "wnd_horn_msg_bar.h"
+#include "wnd_msg_bar.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+constexpr LONG kAnna = kMemberId, kBob = 30000002;
+
+class StdRoomWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!realWeb)
+            engine.emplace();
+        SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
+        g_SkinManager.CreateFonts();
+        g_SkinManager.SetDefaultTheme();
+        g_SkinManager.ReloadSkinBitmaps();
+        g_GlobalData.CurrentUser = {};
+        g_GlobalData.CurrentUser.userId = kViewerId;
+        std::memcpy(g_GlobalData.CurrentUser.nickName, u"测试员", 6);
+        g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
+        g_RoomViewer() = {};
+        // The bars show their users only over an engine: one that records.
+        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
+        CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
+                                            [this](CQuillet* q) {
+                                                delete q;
+                                                quillet = nullptr;
+                                            }});
+    }
+    void TearDown() override
+    {
+        room.reset();
+        CRoomConnection::SetQuilletFactory({});
+        CPlayerDlg::SetAVModuleFolder(u"");
+        SetAppPathOverride(u"");
+    }
+    void Open()
+    {
+        room = std::make_unique<CStdRoomDlg>();
+        room->SetRoomKind(1);
+        ASSERT_TRUE(room->CreateRoomWindow());
+        // A hidden window hears of its new size only when shown.
+        room->ShowWindow(SW_SHOW);
+        room->MoveWindow(0, 0, 1200, 800);
+        uitest::Pump();
+        ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
+        room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
+    }
+    void Notice(WPARAM type, const void* payload, LONG length)
+    {
+        RoomNotice* n = room->GetConnection().QueueNotice(static_cast<LONG>(type), payload, length);
+        ASSERT_NE(n, nullptr);
+        room->SendMessage(WM_ROOM_NOTIFY, type, reinterpret_cast<LPARAM>(n));
+    }
+    void MicChange(LONG actor, LONG op, LONG seat, LONG target)
+    {
+        const MicRequestRecord change{actor, op, seat, target};
+        Notice(12, &change, sizeof change);
+    }
+    void AddMember(RoomUserRecord record, LONG seat = 0)
+    {
+        record.seatValue = seat;
+        int isNew = 0;
+        room->GetConnection().MergeUser(&record, &isNew, 0, 0);
+        room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
+    }
+    // The chat view's lines without their markup, the public pane's first.
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        for (CHtmlDisplayWnd* pane : {&room->GetChatView()->PublicPane(), &room->GetChatView()->PrivatePane()}) {
+            auto* view = static_cast<FakeWebView*>(pane->GetView());
+            if (!view)
+                continue;
+            if (!view->loaded)
+                view->FinishLoad();
+            uitest::Pump();
+            for (const auto& batch : view->batches)
+                for (const web::PaneStep& step : batch)
+                    if (step.kind == web::PaneStep::Kind::Append)
+                        lines.push_back(TextOf(step.text));
+        }
+        return lines;
+    }
+    size_t LinesWith(const std::string& text)
+    {
+        const std::vector<std::string> lines = Lines();
+        return static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    }
+    static std::string TextOf(const std::u16string& html)
+    {
+        std::u16string text;
+        bool inTag = false;
+        for (char16_t c : html) {
+            if (c == u'<')
+                inTag = true;
+            else if (c == u'>')
+                inTag = false;
+            else if (!inTag)
+                text += c;
+        }
+        return WideToUtf8(text);
+    }
+    static std::string Placed(CWnd* child)
+    {
+        CRect r;
+        child->GetWindowRect(&r);
+        child->GetParent()->ScreenToClient(&r);
+        return Rect(r);
+    }
+    static std::string Rect(const RECT& r)
+    {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
+    }
+
+    bool realWeb = false; // the chat's panes in the web engine, else recorded
+    std::optional<FakeWebEngine> engine;
+    std::unique_ptr<CStdRoomDlg> room;
+    CRecordingQuillet* quillet = nullptr;
+};
+
+TEST_F(StdRoomWindowTest, ChildrenSitWhereTheLayoutPutsThem)
+{
+    Open();
+    const StdRoomLayout layout = room->CurrentLayout();
+    ASSERT_TRUE(layout.fullView);
+    for (int seat = 1; seat <= 3; ++seat) {
+        ASSERT_NE(room->GetHostAVBar(seat), nullptr);
+        EXPECT_EQ(Placed(room->GetHostAVBar(seat)), Rect(layout.left.hostBars[seat - 1])) << "bar " << seat;
+    }
+    EXPECT_EQ(Placed(room->GetChatView()), Rect(layout.chatView));
+    EXPECT_EQ(Placed(room->GetMsgBar()), Rect(layout.msgBar));
+    EXPECT_EQ(Placed(room->GetUserBar()), Rect(layout.right.userBar));
+    EXPECT_EQ(Placed(room->GetHornBar()), Rect(layout.right.hornBar));
+    EXPECT_EQ(layout.left.hostBars[0].top, layout.header.bottom + 4);
+
+    // Compact view: the marquee alone at the top, the panels hidden.
+    room->SendMessage(WM_COMMAND, 100, 0);
+    const StdRoomLayout compact = room->CurrentLayout();
+    ASSERT_FALSE(compact.fullView);
+    EXPECT_EQ(Placed(room->GetMsgBar()), Rect(compact.msgBar));
+    EXPECT_FALSE(room->GetChatView()->IsWindowVisible());
+    EXPECT_FALSE(room->GetUserBar()->IsWindowVisible());
+}
+
+TEST_F(StdRoomWindowTest, SeatsFollowTheRoomsMicChangesWithTheirLines)
+{
+    Open();
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBob, u"<i>阿强"));
+    MicChange(kAnna, 2, 2, kAnna);
+    EXPECT_EQ(room->GetMicUserId(2), kAnna);
+    EXPECT_EQ(room->GetHostAVBar(2)->GetMode(), 2);
+    MicChange(kAnna, 2, 1, kAnna);
+    EXPECT_EQ(room->GetMicUserId(1), kAnna);
+    EXPECT_EQ(room->GetMicUserId(2), 0);
+    MicChange(kBob, 2, 3, kBob);
+    MicChange(kBob, 3, 3, kBob);
+    const std::vector<std::string> lines = Lines();
+    std::vector<std::string> mic;
+    for (const std::string& line : lines)
+        if (line.find("主持") != std::string::npos)
+            mic.push_back(line.substr(line.find("】：") == std::string::npos ? 0 : line.find("】：") + 6));
+    const std::vector<std::string> expected = {"小明(30000001)上二麦主持!", "小明(30000001)下二麦停止主持了!",
+                                               "小明(30000001)上一麦主持!", "&lt;i&gt;阿强(30000002)上三麦主持!",
+                                               "&lt;i&gt;阿强(30000002)下三麦停止主持了!"};
+    EXPECT_EQ(mic, expected);
+    // The seat went into the room's table too.
+    EXPECT_EQ(room->GetConnection().FindUser(kAnna)->seatValue, 1);
+    EXPECT_EQ(room->GetConnection().FindUser(kAnna)->stateBits & 0x6, 0x2);
+    EXPECT_EQ(room->GetConnection().FindUser(kBob)->stateBits & 0x6, 0);
+}
+
+TEST_F(StdRoomWindowTest, TheChatViewsMicButtonFollowsTheViewersOwnSeat)
+{
+    Open();
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明", 0x200000)); // the room owner
+    CSkinButtonEx& button = room->GetChatView()->MicButton();
+    MicChange(kViewerId, 0, 14, kViewerId); // queued: the button offers 下麦
+    EXPECT_EQ(button.GetToggle(), 1);
+    MicChange(kAnna, 2, 1, kViewerId);
+    EXPECT_EQ(room->GetHostAVBar(1)->GetMode(), 1);
+    EXPECT_EQ(button.GetToggle(), 1);
+    MicChange(kAnna, 3, 1, kViewerId); // taken off by the owner
+    EXPECT_EQ(button.GetToggle(), 0);
+    EXPECT_EQ(LinesWith("测试员(20000001)被小明(30000001)请下一麦停止主持了!"), 1u);
+    EXPECT_EQ(g_RoomViewer().OnMic, 0);
+}
+
+TEST_F(StdRoomWindowTest, PositionsListedBeforeTheViewersEntryAreShownWithoutLines)
+{
+    Open();
+    AddMember(Member(kAnna, u"小明"), 1);
+    AddMember(Member(kBob, u"阿强"), 3);
+    EXPECT_EQ(room->GetMicUserId(1), 0);
+    EXPECT_EQ(room->MicEvents().PendingCount(), 2u);
+    AddMember(Member(kViewerId, u"测试员"));
+    EXPECT_EQ(room->GetMicUserId(1), kAnna);
+    EXPECT_EQ(room->GetMicUserId(3), kBob);
+    EXPECT_EQ(LinesWith("主持"), 0u);
+    // A user who leaves the room leaves his seat.
+    room->SendMessage(WM_ROOM_USER_LIST_CHANGED, 0, kAnna);
+    EXPECT_EQ(room->GetMicUserId(1), 0);
+    EXPECT_EQ(LinesWith("小明(30000001)下一麦停止主持了!"), 1u);
+}
+
+TEST_F(StdRoomWindowTest, PackageGiftsShowTheirSendersLineOrTheRooms)
+{
+    Open();
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    PackageResult gift{};
+    gift.userid = kAnna;
+    gift.touserid = kViewerId;
+    gift.realpackagenum = 3;
+    gift.sendhide = 1;
+    room->OnPackageGift(gift, 0);
+    EXPECT_EQ(LinesWith("神秘人赠送给您3"), 1u);
+    gift.userid = kViewerId;
+    gift.touserid = kAnna;
+    room->OnPackageGift(gift, 1); // the own request names the sender's receiver
+    EXPECT_EQ(LinesWith("您赠送给小明(30000001)3"), 1u);
+    gift.touserid = 40000000; // not in the room
+    gift.userid = kAnna;
+    const size_t before = Lines().size();
+    room->OnPackageGift(gift, 0);
+    EXPECT_EQ(Lines().size(), before);
+}
+
+TEST_F(StdRoomWindowTest, LeavingTheRoomEmptiesTheSeatsAndTheHeldPositions)
+{
+    Open();
+    AddMember(Member(kAnna, u"小明"), 2);
+    AddMember(Member(kViewerId, u"测试员"));
+    ASSERT_EQ(room->GetMicUserId(2), kAnna);
+    room->ResetRoom(0);
+    EXPECT_EQ(room->GetMicUserId(2), 0);
+    EXPECT_FALSE(room->MicEvents().IsReady());
+    EXPECT_EQ(room->GetConnection().UserCount(), 0u);
+}
+
+// A host's engine of the same module with a window of its own, sending its
+// test picture and tone to the relay.
+struct HostEngine {
+    uitest::RecordingWnd owner;
+    HMODULE module = LoadLibraryW(GetAppPath() + u"Sorvane.dll");
+    CreateSorvaneObjectFn create = reinterpret_cast<CreateSorvaneObjectFn>(GetProcAddress(module, "CreateSorvaneObject"));
+    ReleaseSorvaneObjectFn release =
+        reinterpret_cast<ReleaseSorvaneObjectFn>(GetProcAddress(module, "ReleaseSorvaneObject"));
+    ISorvaneChat* chat = create ? create(&owner) : nullptr;
+    ~HostEngine()
+    {
+        if (chat)
+            release(chat);
+    }
+};
+
+bool ShowsTestPicture(CWnd* picture)
+{
+    CRect client;
+    picture->GetClientRect(&client);
+    bool bright = false, dark = false;
+    for (int y = 0; y < client.bottom; y += 2)
+        for (int x = 0; x < client.right; x += 2) {
+            const int green = GetGValue(uitest::BackingPixel(picture, x, y));
+            bright = bright || green > 160;
+            dark = dark || green < 48;
+        }
+    return bright && dark;
+}
+
+class StdRoomLive : public StdRoomWindowTest {
+protected:
+    void SetUp() override
+    {
+        setenv("GST_REGISTRY", GST_REGISTRY_FILE, 0);
+        realWeb = true;
+        StdRoomWindowTest::SetUp();
+        CPlayerDlg::SetAVModuleFolder(u"");
+    }
+};
+
+TEST_F(StdRoomLive, TheHostOnSeatOneMovesInBarOne)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) != "xcb")
+        GTEST_SKIP() << "taken under a display server";
+    fake::AvRelayServer relay{"127.0.0.1", 0};
+    ASSERT_TRUE(relay.listening());
+    Open();
+    ASSERT_NE(room->GetAVEngine(), nullptr) << "the program folder's libSorvane.so";
+    std::vector<BYTE> entered(180, 0);
+    std::memcpy(&entered[8], &kRoomId, 4);
+    std::memcpy(&entered[12], u"测试房间一", 10);
+    const DWORD loopback = 0x0100007F;
+    std::memcpy(&entered[96], &loopback, 4);
+    const WORD port = relay.port();
+    std::memcpy(&entered[176], &port, 2);
+    Notice(1, entered.data(), 180);
+    std::vector<BYTE> params(20, 0);
+    Notice(32, params.data(), 20);
+    ASSERT_TRUE(room->IsAVConnected());
+
+    HostEngine host;
+    ASSERT_TRUE(host.chat);
+    host.chat->SetServer(u"127.0.0.1", relay.port());
+    host.chat->Login(kRoomId, kAnna, u"qpzx");
+    host.chat->SetVideoParams(0, 160, 120, 10, 10);
+    host.chat->SetAudioParams(0, 16000, 2, 16, 32000, 1, 0);
+    host.chat->ApplyConfig(0);
+    host.chat->SetMode(0);
+    ASSERT_TRUE(host.chat->Start());
+    ASSERT_TRUE(host.chat->StartLocalVideo(kAnna, u"小明", CRect(0, 0, 160, 120), kVideoWindowStyle, 0, nullptr));
+
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明", 0x200));
+    AddMember(Member(kBob, u"阿强"));
+    MicChange(kAnna, 2, 1, kAnna);
+    MicChange(kBob, 0, 14, kBob);
+    CWndHostAVBar* bar = room->GetHostAVBar(1);
+    ASSERT_EQ(bar->GetUserId(), static_cast<DWORD>(kAnna));
+    CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kAnna);
+    ASSERT_NE(video, nullptr);
+    CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);
+    ASSERT_NE(picture, nullptr);
+    room->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return apptest::ChatText(*room->GetChatView()).Find(u"小明(30000001)上一麦主持!") >= 0; },
+                                  30000));
+
+    host.owner.ShowWindow(SW_HIDE);
+    std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
+    uitest::PumpFor(600);
+    EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "standard_room.png"));
+    room->DestroyWindow();
+}
+
+} // namespace
