@@ -21,14 +21,6 @@ const char16_t kFreeGiftTip[] =
     u"用户在房间内挂满5分钟便可以获得免费礼物，每过5分钟，用户最多增加5个免费礼物，等级越是高的用户储存礼物的上限越"
     u"是多，此礼物为日星礼物。";
 
-GameResultCheck& ResultCheck()
-{
-    static GameResultCheck check(
-        GameResultSalt(), [] { return g_GlobalData.Now(); },
-        [](long long userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; });
-    return check;
-}
-
 } // namespace
 
 // The host's window: hands its messages to the host while there is one; a
@@ -273,7 +265,7 @@ void CFlashHostWnd::OnFSCommand(const CString& command, const CString& args)
     if (command != u"gd_showresult")
         return;
     const GameResult result = ParseGameResult(args);
-    if (!ResultCheck().Accept(result))
+    if (!ViewerResultCheck().Accept(result))
         return;
     // The parent may delete this host while it handles a message.
     const HWND parent = m_hParent;

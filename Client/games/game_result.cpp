@@ -1,5 +1,6 @@
 #include "game_result.h"
 
+#include "global_data.h"
 #include "md5.h"
 #include "paths.h"
 #include "profile.h"
@@ -136,4 +137,12 @@ std::string GameResultSalt()
     WCHAR buffer[64] = {};
     GetPrivateProfileStringW(u"Game", u"ResultSalt", u"Ostrel7Egg2Q", buffer, 64, GetAppPath() + u"Server.ini");
     return WideToAnsi(buffer);
+}
+
+GameResultCheck& ViewerResultCheck()
+{
+    static GameResultCheck check(
+        GameResultSalt(), [] { return g_GlobalData.Now(); },
+        [](long long userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; });
+    return check;
 }

@@ -50,3 +50,7 @@ private:
 // The salt the client and the game's server share: [Game] ResultSalt of the
 // program folder's Server.ini, a default when it is not set.
 std::string GameResultSalt();
+
+// The check of the viewer's results, shared by every movie that reports
+// them, so a result taken in one is refused in another.
+GameResultCheck& ViewerResultCheck();

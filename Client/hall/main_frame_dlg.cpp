@@ -99,7 +99,7 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_SPLITTER_MOVED, OnSplitterMoved)
     ON_MESSAGE(WM_USER + 511, OnThemeQuery)
     ON_MESSAGE(WM_USER + 512, OnShowSettings)
-    ON_MESSAGE(WM_GAME_DIALOG_CLOSED, OnGameDialogClosed)
+    ON_MESSAGE(WM_CLOSE_PENDING_POPUP, OnGameDialogClosed)
     ON_MESSAGE(WM_USER + 520, OnSwitchAccount)
 END_MESSAGE_MAP()
 

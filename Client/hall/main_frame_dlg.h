@@ -125,6 +125,8 @@ public:
     int CreateRoomWindow(LONG kind, LONG partner);
     // The room windows reach the main window through it from their first one on.
     void InstallRoomHost(bool install);
+    // What the games ask of the main window (main_frame_games.cpp).
+    void InstallGameServices(bool install);
     void CloseRoomWindow();
     void EnterRoomById(DWORD roomId);
     void EnterRandomRoom();

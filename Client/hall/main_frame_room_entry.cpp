@@ -119,6 +119,7 @@ void CMainFrameDlg::InstallRoomHost(bool install)
 {
     RoomHost().main = install ? this : nullptr;
     SetRoomHost(install ? &RoomHost() : nullptr);
+    InstallGameServices(install);
 }
 
 int CMainFrameDlg::CreateRoomWindow(LONG kind, LONG partner)

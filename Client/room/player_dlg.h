@@ -10,12 +10,14 @@
 #include "chat_msg_record.h"
 #include "chat_send_bytes.h"
 #include "dialog_popup.h"
+#include "dialog_mgr_game_setting.h"
 #include "dialog_set_pwd.h"
 #include "dialog_transfer.h"
 #include "dynamic_library.h"
 #include "gift_broadcast_line.h"
 #include "gift_notice_record.h"
 #include "gift_show_wnd.h"
+#include "golden_egg.h"
 #include "private_mic_seats.h"
 #include "horn_bar_room.h"
 #include "prop_result_json.h"
@@ -78,7 +80,10 @@ class CPlayerDlg : public CDialogPopup,
                    public IRoomTransferHost,
                    public IRoomPasswordSender,
                    public IHornBarRoom,
-                   public IGiftShowRoom {
+                   public IGiftShowRoom,
+
+                   public IGoldenEggRoom,
+                   public IRoomGameTarget {
     DECLARE_DYNAMIC(CPlayerDlg)
 public:
     static const DialogResource kTemplate;
@@ -284,7 +289,25 @@ public:
     virtual void ShowChatFloatWnd(int show) {}
     virtual void ResetChatPanes();
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
-    virtual void OpenRoomGame(const BYTE*) {}
+    // A room game the room server echoed (room data of kind 15): into the
+    // chat view (player_dlg_games.cpp).
+    virtual void OpenRoomGame(const BYTE* record);
+    // The manager's choice of room game, sent as JSON for the room to echo.
+    void OnRoomGameInfo(const CString& height, const CString& width, const CString& url) override;
+    // Command 33080: the room game settings dialog.
+    void OnRoomGameSettings();
+    // A peer's golden-egg prize (chat kind 271); the room chat record.
+    void OnPeerEggPrize(const RoomChatRecord* record, size_t size);
+
+    // The golden egg's receivers reach the room here.
+    LONG EggRoomId() const override { return m_connection.GetRoomId(); }
+    bool SendEggChat(const BYTE* record, LONG length) override;
+    void ShowEggGift(const EggGiftBlock& block) override;
+    bool GetEggPropName(LONG propId, CString& name) const override;
+    void AddEggHornRecord(const std::vector<BYTE>& record) override { AddHornBarRecord(record.data(), 3); }
+    void RefreshEggBalance() override { RefreshBalance(); }
+    void ShowEggSystemText(const CString& text) override { ShowSystemText(text); }
+    void ShowEggPrizeNotice(LONG propId, LONG count) override;
     virtual BOOL RecalcLayout(int a, int b);
     // The chat area after its splitter moved by drag pixels: non-zero when
     // the window must repaint.

@@ -7,6 +7,7 @@
 #include "room_host.h"
 #include "room_timers.h"
 #include "room_viewer_state.h"
+#include "shared_egg_dialog.h"
 #include "user_rights.h"
 
 #include <mutex>
@@ -75,6 +76,7 @@ int CPlayerDlg::ConfirmTicket(LONG programId, LONG, LONG tf, const char16_t*, LO
 
 void CPlayerDlg::LeaveRoom()
 {
+    CloseSharedEggDialog();
     ResetRoom(0);
     m_connection.LeaveRoom();
 }
@@ -88,6 +90,7 @@ void CPlayerDlg::CloseRoom()
 
 void CPlayerDlg::Reconnect()
 {
+    CloseSharedEggDialog();
     ResetRoom(1);
     if (m_pChatView && m_pChatView->GetSafeHwnd())
         m_pChatView->ClearPanes();

@@ -327,7 +327,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
         break;
     }
     case Managers: ShowRoomManagerDialog(0); break;
-    case Game: OpenLaterDialog(LaterDialog::RoomGame, 0); break;
+    case Game: OnRoomGameSettings(); break;
     case RechargeNotice: OpenTimedNoticeEditor(); break;
     case RoomMenuId::TransferUsers: {
         CDialogTransfer dialog(this);

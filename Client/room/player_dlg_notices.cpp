@@ -82,6 +82,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
                 break;
             case kPackageKind: OnRoomPackageResult(data, dataSize); break;
             case kLatencyKind: break; // the host video bars come later
+            case kEggPrizeKind: OnPeerEggPrize(record, size); break;
             default: AddRoomChat(record);
             }
         }

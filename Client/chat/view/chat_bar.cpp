@@ -11,6 +11,7 @@
 #include "global_data.h"
 #include "html_messages.h"
 #include "chat_view_geometry.h"
+#include "flash_object_line.h"
 #include "format_text.h"
 
 IMPLEMENT_DYNAMIC(CWndChatBar, CZWStatic)
@@ -289,10 +290,7 @@ void CWndChatBar::AddFlashLine(const CString& height, const CString& width, cons
 {
     if (!Open())
         return;
-    CChatMsgFormatter::WriteLine(m_writer, u"<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" width= \"" +
-                                               EscapeAttribute(width) + u"\" height=\"" + EscapeAttribute(height) +
-                                               u"\" ><param name=\"movie\" value=\"" + EscapeAttribute(movie) +
-                                               u"\"/><param name=\"wmode\" value=\"transparent\"/></object><br/>");
+    CChatMsgFormatter::WriteLine(m_writer, FlashObjectLine(height, width, movie));
 }
 
 void CWndChatBar::AddCarEntranceLine(const CarEntranceRecord* record)

@@ -12,6 +12,7 @@
 #include "dc_scopes.h"
 #include "text_utils.h"
 #include "enter_line_builder.h"
+#include "flash_object_line.h"
 #include "gift_line_builder.h"
 #include "gift_notice_record.h"
 #include "gift_queue.h"
@@ -548,6 +549,15 @@ void CChatView::AddHornMessage(const HornNoticeRecord& horn)
     if (m_lines->privatePane.Open() &&
         m_lines->horns.AddHornMessage(m_lines->privatePane, horn.kind, HornNoticeText(horn), horn.source))
         ShowPrivatePane(0);
+}
+
+void CChatView::AddFlashLine(const CString& height, const CString& width, const CString& url)
+{
+    m_strGameText[0] = url;
+    m_strGameText[1] = width;
+    m_strGameText[2] = height;
+    if (m_lines->publicPane.Open())
+        m_lines->publicPane.WriteHtml(FlashObjectLine(height, width, url));
 }
 
 void CChatView::AddCarEntranceLine(const CarEntranceRecord* record)

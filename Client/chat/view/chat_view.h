@@ -96,6 +96,12 @@ public:
     void SetRoomGameText1(const CString& text) { m_strGameText[0] = text; }
     void SetRoomGameText2(const CString& text) { m_strGameText[1] = text; }
     void SetRoomGameText3(const CString& text) { m_strGameText[2] = text; }
+    // The room's game as a movie line in the public pane; the last one is
+    // kept (URL, width, height) for the room game settings.
+    void AddFlashLine(const CString& height, const CString& width, const CString& url);
+    const CString& GetRoomGameUrl() const { return m_strGameText[0]; }
+    const CString& GetRoomGameWidth() const { return m_strGameText[1]; }
+    const CString& GetRoomGameHeight() const { return m_strGameText[2]; }
     void UnblockAutoReply(LONG userId);
     void BlockAutoReply(LONG userId);
     // The room's speaking rules (its chat settings).

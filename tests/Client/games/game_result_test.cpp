@@ -2,6 +2,7 @@
 // server's token, the age window, the viewer and results taken twice; the
 // <invoke> calls the client sends; the activity badge's tip.
 #include "activity_text.h"
+#include "egg_results.h"
 #include "flash_invoke.h"
 #include "game_result.h"
 #include "textconv.h"
@@ -166,6 +167,28 @@ TEST(ActivityTextTest, TipPerLevel)
     p.level = 1;
     p.topLevel = 1;
     EXPECT_EQ(u"点击查看互动详情！", ActivityText(p, name).str());
+}
+
+// The game's server signs with MD5 code of its own: what it sends is what
+// the client checks, byte for byte.
+TEST(GameServerResult, TheServersSignatureIsTheClientsToken)
+{
+    EXPECT_EQ(fake::Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(fake::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(fake::Md5Hex(std::string(100, 'a')), "36a92cc94a9e0fa21f625f8bfb007adf");
+
+    const long long now = 1797480000;
+    fake::EggResult r;
+    r.userId = 1001, r.point = 300, r.stageId = 2053, r.num = 1, r.stat = 1, r.ap = 500;
+    r.dt = fake::EggResultDate(now - 60);
+    const std::string text = fake::EggResultText(r, "Ostrel7Egg2Q");
+    const GameResult parsed = ParseGameResult(CString(Utf8ToWide(text)));
+    EXPECT_EQ(parsed.ap, 500);
+    EXPECT_EQ(parsed.stageId, 2053);
+    GameResultCheck check("Ostrel7Egg2Q", [&] { return now; }, [](long long id) { return id == 1001; });
+    EXPECT_TRUE(check.Accept(parsed));
+    GameResultCheck otherSalt("Ostrel7Egg2X", [&] { return now; }, [](long long id) { return id == 1001; });
+    EXPECT_FALSE(otherSalt.Accept(parsed));
 }
 
 } // namespace

@@ -90,3 +90,16 @@ TEST_F(FakeRoomServerTest, RoomDataOutsideARoomIsRefused)
     ASSERT_TRUE(answer.has_value());
     EXPECT_NE(answer->word[3], 0);
 }
+
+TEST_F(FakeRoomServerTest, ARoomGameReachesEveryMemberItsSenderToo)
+{
+    RoomClient tester(kOwner, u"tester"), tester2(kGuest, u"tester2");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+    ASSERT_TRUE(tester2.Enter(server, kRoom));
+    const std::string json = R"({"GAMEURL": "http://127.0.0.1/g", "WIDTH": "4", "HEIGHT": "3"})";
+    ASSERT_EQ(tester.quillet.SendData(json.data(), static_cast<LONG>(json.size()), kRoom, 15, 0), 1);
+    for (RoomClient* client : {&tester, &tester2}) {
+        ASSERT_TRUE(client->sink.WaitFor("OnRoomText", 1));
+        EXPECT_EQ(client->sink.CallsOf("OnRoomText").back().bytes.substr(80, json.size()), json);
+    }
+}

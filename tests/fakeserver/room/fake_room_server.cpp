@@ -65,6 +65,7 @@ constexpr int32_t kHornRequest = 9;
 constexpr int32_t kPackageFlyScreen = 26, kPackageHorn = 27;
 constexpr int32_t kHornResultNotice = 9, kPackageResultNotice = 23;
 constexpr int32_t kTimedNoticeKind = 4;
+constexpr int32_t kRoomGameKind = 15;
 // When nobody is named to talk in a room.
 constexpr int32_t kDefaultTalkerId = 30000001;
 constexpr const char* kDefaultTalkerName = "小明";
@@ -1010,6 +1011,11 @@ void FakeRoomServer::HandleData(Connection& c, const RoomFrame& f)
     record.replace(16, 64, TextField(c.user.name, 64));
     SendTo(c, WriteRoomFrame(kRoomData, "", {{4, c.roomId}}));
     const std::string item = WriteRoomFrame(kRoomItems, RoomItemBytes(7, record), {{4, c.roomId}});
+    // A room game shows in every member's chat, the manager's who set it too.
+    if (kind == kRoomGameKind) {
+        SendToRoom(c.roomId, item);
+        return;
+    }
     if (kind != kTimedNoticeKind)
         return SendToOthers(c, item);
     // The timed notice is the room's from now on: everybody sees it, the

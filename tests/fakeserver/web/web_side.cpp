@@ -1,6 +1,7 @@
 #include "web_side.h"
 
 #include "community_pages.h"
+#include "game_pages.h"
 #include "hall_pages.h"
 #include "manifest_writer.h"
 #include "sample_community.h"
@@ -49,6 +50,7 @@ public:
         }
         m_web->ServeAnyPage(true);
         fake::PutCommunityPages(*m_web);
+        fake::PutGamePages(*m_web);
         m_web->SetPages(fake::CommunityPage);
         // Every manifest the updater asks for names no newer version.
         const std::string manifest = fake::ManifestXml({}, nullptr);

@@ -122,6 +122,22 @@ Actions& Actions::FSCommandOfVariable(const std::string& command, const std::str
     return Op(0x9A, std::string(1, '\0'));
 }
 
+Actions& Actions::FSCommandOfVariables(const std::string& command, const std::vector<std::string>& variables,
+                                       const std::string& separator)
+{
+    PushString("FSCommand:" + command);
+    for (size_t i = 0; i < variables.size(); ++i) {
+        PushString(variables[i]).GetVariable();
+        if (i > 0)
+            Add2();
+        if (i + 1 < variables.size())
+            PushString(separator).Add2();
+    }
+    if (variables.empty())
+        PushString("");
+    return Op(0x9A, std::string(1, '\0'));
+}
+
 Actions& Actions::DefineFunction(const std::vector<std::string>& params, const Actions& body)
 {
     std::string data = Text("");

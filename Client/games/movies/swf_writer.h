@@ -1,4 +1,4 @@
-// A small writer of AVM1 Flash movies for the tests: a stage, shapes of one
+// A small writer of AVM1 Flash movies, for the demo movies and the tests: a stage, shapes of one
 // colour with alpha, frames, and frame scripts built from a few actions.
 #pragma once
 
@@ -24,6 +24,9 @@ public:
     Actions& FSCommand(const std::string& command, const std::string& args);
     // fscommand(command, <the variable's value>).
     Actions& FSCommandOfVariable(const std::string& command, const std::string& variable);
+    // fscommand(command, <the variables' values joined by the separator>).
+    Actions& FSCommandOfVariables(const std::string& command, const std::vector<std::string>& variables,
+                                  const std::string& separator);
     // An anonymous function left on the stack.
     Actions& DefineFunction(const std::vector<std::string>& params, const Actions& body);
     // flash.external.ExternalInterface.addCallback(name, null, <function on the stack>).

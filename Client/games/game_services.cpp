@@ -1,0 +1,7 @@
+#include "game_services.h"
+
+GameServices& GetGameServices()
+{
+    static GameServices services;
+    return services;
+}

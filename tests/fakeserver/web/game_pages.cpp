@@ -1,0 +1,47 @@
+#include "game_pages.h"
+
+namespace fake {
+
+namespace {
+
+const std::string kHead = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><style>
+  body { margin: 0; font: 13px "Microsoft YaHei", "Noto Sans CJK SC", sans-serif; color: #fff;
+         background: radial-gradient(circle at 50% 30%, #3a7bd5, #1c3f7a); min-height: 100vh; }
+  h1 { font-size: 18px; margin: 0; padding: 14px 18px; background: rgba(0,0,0,.2); }
+  main { padding: 16px 18px; }
+  .die { display: inline-block; width: 64px; height: 64px; margin: 10px; border-radius: 12px; background: #fff;
+         color: #1c3f7a; font-size: 40px; line-height: 64px; text-align: center; }
+  button { background: #f5c02a; color: #5a3a00; border: 0; border-radius: 4px; padding: 8px 24px; font-size: 14px; }
+  a { color: #ffe58a; } .note { color: #cfe0f5; font-size: 12px; }
+</style>)";
+
+} // namespace
+
+void PutGamePages(WebSite& site)
+{
+    const std::string html = "text/html; charset=utf-8";
+    // The game site: every game, or the one of "gameid" (shown as text).
+    site.Put("/zone/index.aspx",
+             kHead + "<title>所有游戏</title></head><body><h1>Ostrel 游戏中心</h1><main>"
+                     "<p>游戏编号：<b id=\"game\"></b></p><p><a href=\"/game/dice.html\">掷骰子</a> · "
+                     "<a href=\"/game/landlord.html\">斗地主</a></p><p class=\"note\">帐号：<span id=\"sign\"></span>"
+                     "</p></main><script>var q = new URLSearchParams(location.search);"
+                     "document.getElementById('game').textContent = q.get('gameid') || '全部';"
+                     "document.getElementById('sign').textContent = q.has('sign') ? '已登录' : '游客';</script>"
+                     "</body></html>",
+             html);
+    site.Put("/game/dice.html",
+             kHead + "<title>掷骰子</title></head><body><h1>掷骰子</h1><main><div><span class=\"die\" id=\"a\">3</span>"
+                     "<span class=\"die\" id=\"b\">5</span></div><p><button onclick=\"roll()\">掷一次</button></p>"
+                     "<p class=\"note\" id=\"who\"></p></main><script>function roll(){"
+                     "['a','b'].forEach(function(id){document.getElementById(id).textContent=1+Math.floor(Math.random()*6);});}"
+                     "function invite(v){document.getElementById('who').textContent='邀请：'+v;}</script></body></html>",
+             html);
+    site.Put("/game/landlord.html",
+             kHead + "<title>斗地主</title></head><body><h1>斗地主</h1><main><p>等待玩家加入……</p>"
+                     "<p class=\"note\" id=\"who\"></p></main><script>function invite(v){"
+                     "document.getElementById('who').textContent='邀请：'+v;}</script></body></html>",
+             html);
+}
+
+} // namespace fake
