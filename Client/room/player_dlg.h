@@ -81,7 +81,6 @@ class CPlayerDlg : public CDialogPopup,
                    public IRoomPasswordSender,
                    public IHornBarRoom,
                    public IGiftShowRoom,
-
                    public IGoldenEggRoom,
                    public IRoomGameTarget {
     DECLARE_DYNAMIC(CPlayerDlg)
