@@ -222,7 +222,6 @@ public:
     CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
     CWndStageBar* GetGiftBar() const { return m_pGiftBar; }
     // Through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
-    int GetPropInfo(LONG propId, PropInfo& out) const;
     int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
 
     // What the horn bars and the marquee ask of the room (player_dlg_horns.cpp).

@@ -26,11 +26,6 @@ void CPlayerDlg::RefreshBalance()
         m_pGiftBar->UpdateBalance();
 }
 
-int CPlayerDlg::GetPropInfo(LONG propId, PropInfo& out) const
-{
-    return BarOpen(m_pGiftBar) ? m_pGiftBar->GetPropInfo(propId, out) : 0;
-}
-
 int CPlayerDlg::QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const
 {
     return BarOpen(m_pGiftBar) ? m_pGiftBar->QueryPropUserRecord(propId, userId, out) : 0;
