@@ -96,9 +96,9 @@ void CRoomGiftAdapter::ExchangePoints(LONG points)
         m_room->GetConnection().ExchangePoints(points);
 }
 
-GiftViewer CurrentGiftViewer()
+SpecialGiftViewer CurrentGiftViewer()
 {
-    GiftViewer v;
+    SpecialGiftViewer v;
     const HallUserRecord& user = g_GlobalData.CurrentUser;
     v.userId = g_GlobalData.OwnRoomUser.userId != 0 ? g_GlobalData.OwnRoomUser.userId : user.userId;
     v.name = FieldText(user.nickName);

@@ -34,7 +34,7 @@ private:
 };
 
 // The viewer as the global data knows him now.
-GiftViewer CurrentGiftViewer();
+SpecialGiftViewer CurrentGiftViewer();
 
 // The room window a panel or dialog lives in: the first parent that is one.
 CPlayerDlg* FindRoomWindow(CWnd* window);

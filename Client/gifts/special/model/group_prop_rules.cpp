@@ -67,7 +67,7 @@ std::string FireworksJson(const FireworksJsonFields& f)
     return buffer.GetString();
 }
 
-GiftStep SendFireworks(ISpecialGiftRoom* room, const GiftViewer& viewer, LONG propId, int packageMode,
+GiftStep SendFireworks(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, LONG propId, int packageMode,
                        const bool checked[4])
 {
     if (!room)

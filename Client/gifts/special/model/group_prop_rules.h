@@ -22,7 +22,7 @@ struct FireworksJsonFields {
 std::string FireworksJson(const FireworksJsonFields& fields);
 
 // The send button of the fireworks dialog; `packageMode` 1 for a package item.
-GiftStep SendFireworks(ISpecialGiftRoom* room, const GiftViewer& viewer, LONG propId, int packageMode,
+GiftStep SendFireworks(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, LONG propId, int packageMode,
                        const bool checked[4]);
 
 // The spreading dialog's results, read by its opener whatever the outcome;

@@ -57,7 +57,7 @@ long long MassGiftTotal(LONG price, LONG count, int ticked)
 
 CString MassGiftSelectedText(int ticked) { return FormatText(u"%s%d%s", u"您已经选中：", ticked, u"人"); }
 
-void SendMassGift(ISpecialGiftRoom& room, const GiftViewer& viewer, const PropInfo* prop, LONG count,
+void SendMassGift(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer, const PropInfo* prop, LONG count,
                   const std::vector<LONG>& ticked)
 {
     const size_t receivers = std::min(ticked.size(), static_cast<size_t>(kMassGiftMaxReceivers));

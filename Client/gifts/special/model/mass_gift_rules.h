@@ -44,5 +44,5 @@ CString MassGiftSelectedText(int ticked);
 
 // The send button. `ticked` are the ticked users' ids in list order
 // (guests left out); at most 1024 are sent to.
-void SendMassGift(ISpecialGiftRoom& room, const GiftViewer& viewer, const PropInfo* prop, LONG count,
+void SendMassGift(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer, const PropInfo* prop, LONG count,
                   const std::vector<LONG>& ticked);

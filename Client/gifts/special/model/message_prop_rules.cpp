@@ -4,7 +4,7 @@
 
 const char16_t* const kMessagePropCounts[6] = {u"1", u"99", u"365", u"520", u"999", u"1314"};
 
-GiftStep SendMessageProp(ISpecialGiftRoom* room, const GiftViewer& viewer, const MessagePropForm& form)
+GiftStep SendMessageProp(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const MessagePropForm& form)
 {
     if (form.propId == 0 || form.receiverId == 0)
         return GiftStep::Close;

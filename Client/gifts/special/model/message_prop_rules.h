@@ -14,4 +14,4 @@ struct MessagePropForm {
     CString message;
 };
 
-GiftStep SendMessageProp(ISpecialGiftRoom* room, const GiftViewer& viewer, const MessagePropForm& form);
+GiftStep SendMessageProp(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const MessagePropForm& form);

@@ -2,7 +2,7 @@
 
 #include "typed_number.h"
 
-CString OwnGiftName(ISpecialGiftRoom& room, const GiftViewer& viewer)
+CString OwnGiftName(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer)
 {
     CString name;
     if (!room.GetUserName(viewer.userId, name) || name.IsEmpty())

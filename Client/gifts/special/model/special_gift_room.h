@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct GiftViewer {
+struct SpecialGiftViewer {
     LONG userId = 0;
     CString name;      // the global data's own name
     LONG money = 0;    // dot-money balance
@@ -51,7 +51,7 @@ enum class GiftStep {
 };
 
 // The own name for the name block: the room's, else the global data's.
-CString OwnGiftName(ISpecialGiftRoom& room, const GiftViewer& viewer);
+CString OwnGiftName(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer);
 
 // The names PackGiftNames writes: sender and receiver from the room's
 // table, empty when missing ("导播" for a missing receiver of prop 1020).

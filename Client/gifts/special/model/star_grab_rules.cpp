@@ -66,7 +66,7 @@ CString StarCellTip(const CString& name, LONG price, LONG oldPrice, bool lucky)
     return tip;
 }
 
-bool SendStarGift(ISpecialGiftRoom& room, const GiftViewer& viewer, const StarGrabState& state, LONG propId,
+bool SendStarGift(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer, const StarGrabState& state, LONG propId,
                   const CString& countText)
 {
     if (propId == 0)

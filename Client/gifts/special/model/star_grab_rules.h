@@ -32,5 +32,5 @@ int StarCellAt(POINT point, int rows, int cells);
 CString StarCellTip(const CString& name, LONG price, LONG oldPrice, bool lucky);
 
 // A gift cell was clicked. Returns true when the count box goes back to "1".
-bool SendStarGift(ISpecialGiftRoom& room, const GiftViewer& viewer, const StarGrabState& state, LONG propId,
+bool SendStarGift(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer, const StarGrabState& state, LONG propId,
                   const CString& countText);

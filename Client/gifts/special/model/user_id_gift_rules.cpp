@@ -24,7 +24,7 @@ CString RecordName(const RoomUserRecord& record)
     return CString(std::u16string(record.name, n));
 }
 
-GiftRequestFields ByIdFields(ISpecialGiftRoom& room, const GiftViewer& viewer, LONG id, LONG propId)
+GiftRequestFields ByIdFields(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer, LONG id, LONG propId)
 {
     GiftRequestFields f;
     f.senderId = viewer.userId;
@@ -39,7 +39,7 @@ GiftRequestFields ByIdFields(ISpecialGiftRoom& room, const GiftViewer& viewer, L
 
 } // namespace
 
-bool CWorldPropRules::Checks(ISpecialGiftRoom* room, const GiftViewer& viewer, const CString& idText)
+bool CWorldPropRules::Checks(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const CString& idText)
 {
     // An empty edit must not ask the server for user 0.
     if (idText.IsEmpty()) {
@@ -62,7 +62,7 @@ bool CWorldPropRules::Checks(ISpecialGiftRoom* room, const GiftViewer& viewer, c
     return true;
 }
 
-void CWorldPropRules::SendTo(ISpecialGiftRoom& room, const GiftViewer& viewer, LONG id, const CString& receiverName,
+void CWorldPropRules::SendTo(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer, LONG id, const CString& receiverName,
                              const CString& blessing)
 {
     GiftRequestFields f = ByIdFields(room, viewer, id, m_chosen);
@@ -70,7 +70,7 @@ void CWorldPropRules::SendTo(ISpecialGiftRoom& room, const GiftViewer& viewer, L
     room.SendGift(BuildGiftRequest(f), 0);
 }
 
-GiftStep CWorldPropRules::Send(ISpecialGiftRoom* room, const GiftViewer& viewer, const WorldPropForm& form)
+GiftStep CWorldPropRules::Send(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const WorldPropForm& form)
 {
     if (form.missile)
         m_chosen = kMissileProp;
@@ -90,7 +90,7 @@ GiftStep CWorldPropRules::Send(ISpecialGiftRoom* room, const GiftViewer& viewer,
     return GiftStep::Waiting;
 }
 
-GiftStep CWorldPropRules::OnReply(ISpecialGiftRoom* room, const GiftViewer& viewer, const WorldPropForm& form,
+GiftStep CWorldPropRules::OnReply(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const WorldPropForm& form,
                                   const RoomUserRecord* record, LONG error)
 {
     if (!record) {
@@ -114,7 +114,7 @@ GiftStep CWorldPropRules::OnReply(ISpecialGiftRoom* room, const GiftViewer& view
     return GiftStep::Close;
 }
 
-bool CChequeRules::Checks(ISpecialGiftRoom* room, const GiftViewer& viewer, const ChequeForm& form)
+bool CChequeRules::Checks(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const ChequeForm& form)
 {
     const LONG amount = LeadingNumber(form.amountText);
     if (amount < kChequeMinimum) {
@@ -143,7 +143,7 @@ bool CChequeRules::Checks(ISpecialGiftRoom* room, const GiftViewer& viewer, cons
     return true;
 }
 
-void CChequeRules::SendTo(ISpecialGiftRoom& room, const GiftViewer& viewer, const ChequeForm& form, LONG id,
+void CChequeRules::SendTo(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer, const ChequeForm& form, LONG id,
                           const CString& receiverName)
 {
     GiftRequestFields f = ByIdFields(room, viewer, id, kChequeProp);
@@ -152,7 +152,7 @@ void CChequeRules::SendTo(ISpecialGiftRoom& room, const GiftViewer& viewer, cons
     room.SendGift(BuildGiftRequest(f), 0);
 }
 
-GiftStep CChequeRules::Send(ISpecialGiftRoom* room, const GiftViewer& viewer, const ChequeForm& form)
+GiftStep CChequeRules::Send(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const ChequeForm& form)
 {
     if (!Checks(room, viewer, form))
         return GiftStep::Stay;
@@ -168,7 +168,7 @@ GiftStep CChequeRules::Send(ISpecialGiftRoom* room, const GiftViewer& viewer, co
     return GiftStep::Waiting;
 }
 
-GiftStep CChequeRules::OnReply(ISpecialGiftRoom* room, const GiftViewer& viewer, const ChequeForm& form,
+GiftStep CChequeRules::OnReply(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const ChequeForm& form,
                                const RoomUserRecord* record, LONG error)
 {
     if (!record) {

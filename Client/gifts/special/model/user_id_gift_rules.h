@@ -21,14 +21,14 @@ struct WorldPropForm {
 
 class CWorldPropRules {
 public:
-    GiftStep Send(ISpecialGiftRoom* room, const GiftViewer& viewer, const WorldPropForm& form);
-    GiftStep OnReply(ISpecialGiftRoom* room, const GiftViewer& viewer, const WorldPropForm& form,
+    GiftStep Send(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const WorldPropForm& form);
+    GiftStep OnReply(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const WorldPropForm& form,
                      const RoomUserRecord* record, LONG error);
     LONG ChosenProp() const { return m_chosen; }
 
 private:
-    bool Checks(ISpecialGiftRoom* room, const GiftViewer& viewer, const CString& idText);
-    void SendTo(ISpecialGiftRoom& room, const GiftViewer& viewer, LONG id, const CString& receiverName,
+    bool Checks(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const CString& idText);
+    void SendTo(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer, LONG id, const CString& receiverName,
                 const CString& blessing);
     LONG m_chosen = 0;
 };
@@ -41,13 +41,13 @@ struct ChequeForm {
 
 class CChequeRules {
 public:
-    GiftStep Send(ISpecialGiftRoom* room, const GiftViewer& viewer, const ChequeForm& form);
-    GiftStep OnReply(ISpecialGiftRoom* room, const GiftViewer& viewer, const ChequeForm& form,
+    GiftStep Send(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const ChequeForm& form);
+    GiftStep OnReply(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const ChequeForm& form,
                      const RoomUserRecord* record, LONG error);
 
 private:
-    bool Checks(ISpecialGiftRoom* room, const GiftViewer& viewer, const ChequeForm& form);
-    void SendTo(ISpecialGiftRoom& room, const GiftViewer& viewer, const ChequeForm& form, LONG id,
+    bool Checks(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, const ChequeForm& form);
+    void SendTo(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer, const ChequeForm& form, LONG id,
                 const CString& receiverName);
 };
 

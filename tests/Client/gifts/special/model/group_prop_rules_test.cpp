@@ -5,9 +5,9 @@
 
 namespace {
 
-GiftViewer Viewer()
+SpecialGiftViewer Viewer()
 {
-    GiftViewer v;
+    SpecialGiftViewer v;
     v.userId = 5000;
     v.name = u"全局名";
     v.money = 8888;

@@ -14,9 +14,9 @@ using Calls = std::vector<std::pair<MassFilter, bool>>;
 constexpr auto All = MassFilter::All, Hosts = MassFilter::Hosts, Managers = MassFilter::Managers,
                Vip = MassFilter::VipAndAbove;
 
-GiftViewer Viewer(LONG money = 1000000)
+SpecialGiftViewer Viewer(LONG money = 1000000)
 {
-    GiftViewer v;
+    SpecialGiftViewer v;
     v.userId = 5000;
     v.name = u"tester";
     v.money = money;

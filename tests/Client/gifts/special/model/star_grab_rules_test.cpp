@@ -6,9 +6,9 @@
 
 namespace {
 
-GiftViewer Viewer(LONG id = 5000)
+SpecialGiftViewer Viewer(LONG id = 5000)
 {
-    GiftViewer v;
+    SpecialGiftViewer v;
     v.userId = id;
     v.money = 100;
     return v;
