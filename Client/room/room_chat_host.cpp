@@ -96,3 +96,15 @@ int CRoomChatHost::RoomKind() const { return static_cast<int>(m_room.GetRoomKind
 LONG CRoomChatHost::GetMicUserId(int seat) { return m_room.GetMicUserId(seat); }
 void CRoomChatHost::ClearOwnMicSeatFlag() { g_RoomViewer().OwnMicSeatFlag = 0; }
 void CRoomChatHost::StopAutoMicTimer() { m_room.StopAutoMicTimer(); }
+
+void CRoomChatHost::RequestPrivateMic(DWORD userId, int up, int consent)
+{
+    m_room.RequestPrivateMic(static_cast<LONG>(userId), up, consent);
+}
+
+void CRoomChatHost::PrivateMicListSizes(size_t& vip, size_t& consent)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_room.MicSeats().Lock());
+    vip = m_room.MicSeats().Count(false);
+    consent = m_room.MicSeats().Count(true);
+}

@@ -37,9 +37,9 @@ public:
     LONG GetMicUserId(int seat) override;
     bool ThirdSeatBlocked() const override { return false; }
     void ClearOwnMicSeatFlag() override;
-    void RequestPrivateMic(DWORD, int, int) override {}
+    void RequestPrivateMic(DWORD userId, int up, int consent) override;
     void StopAutoMicTimer() override;
-    void PrivateMicListSizes(size_t& vip, size_t& consent) override { vip = consent = 0; }
+    void PrivateMicListSizes(size_t& vip, size_t& consent) override;
 
 private:
     CPlayerDlg& m_room;

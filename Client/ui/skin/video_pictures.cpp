@@ -156,6 +156,16 @@ void VideoPictures(const QString& dir)
         p.end();
         SaveBmp(dir + "/PopGameavbar_bk.bmp", frame);
     }
+    {
+        // The standard room's host bars: nine cells of the bars' own pale
+        // blue, a lighter top row; the name label takes its band from it too.
+        QImage cells = Make(24, 24, QColor(0xD7, 0xE9, 0xF3));
+        QPainter p(&cells);
+        p.setPen(QColor(0xE6, 0xF1, 0xF8));
+        p.drawLine(0, 0, 23, 0);
+        p.end();
+        SaveBmp(dir + "/HostAvBar_bk.bmp", cells);
+    }
 
     const QString chat = dir + "/../../../Sorvane/ChatBmp";
     QDir().mkpath(chat);

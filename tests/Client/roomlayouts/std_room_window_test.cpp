@@ -6,6 +6,7 @@
 #include "room_fixture.h"
 
 #include "av_relay_server.h"
+#include "chat_view_rules.h"
 #include "dynamic_library.h"
 #include "page_text.h"
 #include "std_room_dlg.h"
@@ -222,6 +223,27 @@ TEST_F(StdRoomWindowTest, PositionsListedBeforeTheViewersEntryAreShownWithoutLin
     room->SendMessage(WM_ROOM_USER_LIST_CHANGED, 0, kAnna);
     EXPECT_EQ(room->GetMicUserId(1), 0);
     EXPECT_EQ(LinesWith("小明(30000001)下一麦停止主持了!"), 1u);
+}
+
+TEST_F(StdRoomWindowTest, PrivateSeatsFromTheChatViewsMenuAndTheirAnnouncements)
+{
+    Open();
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    room->GetChatView()->SendMessage(WM_COMMAND, kCmdPrivateMicVip, 0);
+    ASSERT_EQ(quillet->micRequests.size(), 1u);
+    EXPECT_EQ(quillet->micRequests[0], (std::vector<LONG>{kViewerId, 2, 4, kViewerId}));
+    MicChange(kViewerId, 2, 4, kViewerId);
+    EXPECT_EQ(room->FindMicSeat(kViewerId), 4);
+    EXPECT_EQ(room->PrivateMicPopups().size(), 1u) << "the viewer's own private mic";
+    // A plain viewer is told of a consent seat and watches nothing.
+    MicChange(kAnna, 2, 5, kAnna);
+    EXPECT_EQ(room->FindMicSeat(kAnna), 5);
+    EXPECT_EQ(room->PrivateMicPopups().size(), 1u);
+    EXPECT_EQ(LinesWith("小明(30000001)上私麦主持，成为vip，可以获得私麦邀请！"), 1u);
+    MicChange(kAnna, 3, 5, kAnna);
+    EXPECT_EQ(room->FindMicSeat(kAnna), 0);
+    EXPECT_EQ(LinesWith("小明(30000001)下私麦停止主持了!"), 1u);
 }
 
 TEST_F(StdRoomWindowTest, PackageGiftsShowTheirSendersLineOrTheRooms)
