@@ -90,8 +90,11 @@ int main(int argc, char** argv)
         return 1;
     }
 #ifdef OSTREL_UPDATE_DIALOG
-    if (onScreen)
-        return RunDialog(argc, argv, options);
+    if (onScreen) {
+        const int code = RunDialog(argc, argv, options);
+        ShutdownWindowLayer();
+        return code;
+    }
 #endif
     CMessageLoopWindow window(options.visible);
     CUpdateDlgModel dialog(options, window);

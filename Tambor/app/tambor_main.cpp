@@ -18,5 +18,6 @@ int main(int argc, char** argv)
         dialog.DoModal();
     }
     FlushCameraNotices();
+    ShutdownWindowLayer();
     return 0;
 }

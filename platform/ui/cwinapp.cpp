@@ -80,7 +80,7 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;
-    if (!app->InitInstance())
-        return app->ExitInstance();
-    return app->Run();
+    const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
+    ShutdownWindowLayer();
+    return code;
 }

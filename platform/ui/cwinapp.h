@@ -3,6 +3,8 @@
 
 #include "cwnd.h"
 
+#include <functional>
+
 class CWinApp : public CObject {
 public:
     explicit CWinApp(LPCWSTR appName = nullptr);
@@ -30,5 +32,15 @@ CWnd* AfxGetMainWnd();
 void InitWindowLayer(int argc, char** argv);
 // Runs the UI thread's message loop until PostQuitMessage; returns its code.
 int RunMessageLoop();
-// The program's entry: InitInstance, then Run when it returned TRUE.
+// The program's entry: InitInstance, then Run when it returned TRUE; the
+// layer is shut down before it returns.
 int AfxWinMain(int argc, char** argv);
+// Ends the window layer before main returns, so that exit never meets the
+// toolkit's threads: destroys the top-level windows still open, runs the
+// steps other layers asked for (the web engine's pages go), and deletes the
+// application object. Nothing of the layer works after it; a second call
+// does nothing.
+void ShutdownWindowLayer();
+// A step of the shutdown, after the windows are gone and before the
+// application object is deleted.
+void AtWindowLayerShutdown(std::function<void()> step);

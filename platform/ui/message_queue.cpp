@@ -294,6 +294,14 @@ void Start()
         QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [] { ClearTempObjects(); });
 }
 
+void Stop()
+{
+    AbandonSends(nullptr);
+    Pump* pump = g_pump;
+    g_pump = nullptr;
+    delete pump; // its Qt timers with it
+}
+
 void AbandonSends(HWND window)
 {
     std::vector<std::shared_ptr<SendCall>> calls;

@@ -7,6 +7,7 @@
 namespace queue {
 
 void Start();            // on the UI thread, once
+void Stop();             // at the layer's shutdown: no posts, sends or timers after it
 void AbandonSends(HWND window); // null: every send, and no new ones (shutdown)
 void KillTimersOf(HWND window);
 void ClearTempObjects(); // per idle: the wrappers FromHandle lent out

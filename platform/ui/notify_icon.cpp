@@ -104,6 +104,9 @@ BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data)
     return FALSE;
 }
 
+// At the layer's shutdown: the toolkit's icons go before the application.
+void RemoveAllNotifyIcons() { Icons().clear(); }
+
 BOOL IsNotifyAreaAvailable() { return QSystemTrayIcon::isSystemTrayAvailable() ? TRUE : FALSE; }
 
 BOOL GetNotifyIconRect(HWND window, UINT id, RECT* rect)

@@ -1,7 +1,8 @@
 // Turning the layer on: the Qt application, the fonts the client names, the
-// built-in window classes and the message pump.
+// built-in window classes and the message pump; and off again before exit.
 #include "window_host.h"
 
+#include "cwinapp.h"
 #include "gdi_internal.h"
 #include "message_queue.h"
 #include "window_registry.h"
@@ -15,10 +16,14 @@
 #include <dlfcn.h>
 #include <QFont>
 
+#include <functional>
+#include <vector>
+
 void ClearTempDCs();
 void ClearTempGdiObjects();
 void ClearTempMenus();
 void RegisterStandardControls();
+void RemoveAllNotifyIcons();
 
 namespace {
 
@@ -92,6 +97,49 @@ void EnsureWindowLayer()
     RegisterStandardControls();
     SetWindowMessageSender(&SendFromLibrary);
     queue::Start();
+}
+
+namespace {
+
+std::vector<std::function<void()>>& ShutdownSteps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
+} // namespace
+
+void AtWindowLayerShutdown(std::function<void()> step)
+{
+    if (step)
+        ShutdownSteps().push_back(std::move(step));
+}
+
+void ShutdownWindowLayer()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    AbandonPendingSends();
+    // A window may take owned ones with it; one that stays after a few
+    // rounds is left to the application's end.
+    for (int round = 0; round < 4; ++round) {
+        const std::vector<HWND> open = registry::TopLevelWindows();
+        if (open.empty())
+            break;
+        for (HWND window : open)
+            if (IsWindow(window))
+                DestroyWindow(window);
+    }
+    std::vector<std::function<void()>> steps;
+    steps.swap(ShutdownSteps());
+    for (const std::function<void()>& step : steps)
+        step();
+    RemoveAllNotifyIcons();
+    queue::ClearTempObjects();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    queue::Stop();
+    delete app;
 }
 
 void queue::ClearTempObjects()

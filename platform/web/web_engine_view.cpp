@@ -1,6 +1,7 @@
 // The real engine behind the seam: one Qt WebEngine view per window, all of
 // them on one profile. Pane pages get their helper, their window.external
 // shim over a web channel, and a request filter; browser pages are plain.
+#include "cwinapp.h"
 #include "external_bridge.h"
 #include "page_control_bridge.h"
 #include "message_box.h"
@@ -31,6 +32,7 @@
 #include <QWebEngineView>
 
 #include <deque>
+#include <set>
 
 namespace web {
 
@@ -154,9 +156,14 @@ public:
     void SetGeometry(const RECT& r) override { if (m_view) m_view->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top); }
     void Navigate(const std::u16string& url) override
     {
-        m_page->load(QUrl::fromUserInput(Q(url), QString(), QUrl::AssumeLocalFile));
+        if (m_page)
+            m_page->load(QUrl::fromUserInput(Q(url), QString(), QUrl::AssumeLocalFile));
     }
-    void Reload() override { m_page->triggerAction(QWebEnginePage::Reload); }
+    void Reload() override
+    {
+        if (m_page)
+            m_page->triggerAction(QWebEnginePage::Reload);
+    }
     void LoadEmptyDocument(const std::u16string& baseUrl) override;
     void RunSteps(const std::vector<PaneStep>& steps, std::function<void(const std::vector<StepAnswer>&)> done) override;
     void CallFunction(const std::u16string& name, const std::vector<ScriptValue>& args) override;
@@ -165,9 +172,20 @@ public:
         Run(QStringLiteral("String(") + Q(expression) + QLatin1Char(')'),
             [done](const QVariant& v) { if (done) done(U(v.toString())); });
     }
-    std::u16string SelectedText() const override { return U(m_page->selectedText()); }
-    void SelectAll() override { m_page->triggerAction(QWebEnginePage::SelectAll); }
-    void SetScrollBars(bool shown) override { m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown); }
+    std::u16string SelectedText() const override { return m_page ? U(m_page->selectedText()) : std::u16string(); }
+    void SelectAll() override
+    {
+        if (m_page)
+            m_page->triggerAction(QWebEnginePage::SelectAll);
+    }
+    void SetScrollBars(bool shown) override
+    {
+        if (m_page)
+            m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
+    }
+    // The window layer's shutdown: the page and the view go now, the owner
+    // keeps an inert view.
+    void ReleasePage();
 
     bool AcceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
     void ContextMenu();
@@ -226,8 +244,25 @@ void ViewWidget::contextMenuEvent(QContextMenuEvent* e)
         QWebEngineView::contextMenuEvent(e);
 }
 
+// Views still owned when the window layer shuts down: the engine needs
+// every page gone before the application object.
+std::set<EngineView*>& LiveViews()
+{
+    static std::set<EngineView*> views;
+    return views;
+}
+
 EngineView::EngineView(HWND parent, ViewKind kind, WebViewSink* sink) : m_parent(parent), m_kind(kind), m_sink(sink)
 {
+    static const bool released = [] {
+        AtWindowLayerShutdown([] {
+            for (EngineView* view : LiveViews())
+                view->ReleasePage();
+        });
+        return true;
+    }();
+    (void)released;
+    LiveViews().insert(this);
     WindowHost* host = HostOf(parent);
     QWidget* parentWidget = host ? host->Widget() : nullptr;
     m_view = new ViewWidget(this, parentWidget);
@@ -335,8 +370,20 @@ void EngineView::ForwardPageControl(const QString& method, const QVariantList& a
     }, Qt::QueuedConnection);
 }
 
+void EngineView::ReleasePage()
+{
+    *m_alive = false;
+    m_waiting.clear();
+    if (m_view)
+        m_view->removeEventFilter(this);
+    delete m_page;
+    m_page = nullptr;
+    delete m_view.data();
+}
+
 EngineView::~EngineView()
 {
+    LiveViews().erase(this);
     *m_alive = false;
     if (m_view)
         m_view->removeEventFilter(this);
@@ -347,6 +394,8 @@ EngineView::~EngineView()
 
 void EngineView::LoadEmptyDocument(const std::u16string& baseUrl)
 {
+    if (!m_page)
+        return;
     m_documentUrl = QUrl(Q(baseUrl));
     m_page->setUrlRequestInterceptor(new PaneInterceptor(ProgramFolderPath(), this));
     QWebEngineSettings* settings = m_page->settings();
@@ -405,7 +454,7 @@ bool EngineView::AcceptNavigation(const QUrl& url, QWebEnginePage::NavigationTyp
 
 void EngineView::ContextMenu()
 {
-    if (!m_sink)
+    if (!m_sink || !m_view)
         return;
     const QWebEngineContextMenuRequest* r = m_view->lastContextMenuRequest();
     ContextKind kind = ContextKind::Page;
@@ -440,6 +489,8 @@ void EngineView::LoadFinished(bool ok)
 
 void EngineView::Run(const QString& script, std::function<void(const QVariant&)> done)
 {
+    if (!m_page)
+        return;
     if (m_loading) {
         m_waiting.emplace_back(script, std::move(done));
         return;

@@ -104,13 +104,12 @@ TEST_F(SoundPlay, TheChatSoundsAreHeardFromTheUiThreadAndFromAWorker)
 
 } // namespace
 
-// The window layer never deletes its application object, so the sound
-// system's threads would still run while exit tears its libraries down: the
-// program ends without that teardown.
+// The window layer goes before main returns, and the sound system with its
+// application object, so exit never meets the sound system's threads.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    std::fflush(nullptr);
-    std::_Exit(result);
+    ShutdownWindowLayer();
+    return result;
 }

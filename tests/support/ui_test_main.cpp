@@ -1,16 +1,13 @@
-// The main of the test programs with windows. The window layer never deletes
-// its application object, so the toolkit's and the web engine's threads still
-// run while exit tears their libraries down, which now and then hangs or
-// damages the heap after every test has passed: the program ends without it.
-#include <gtest/gtest.h>
+// The main of the test programs with windows: the window layer is shut down
+// before main returns, so exit never meets the toolkit's threads.
+#include "cwinapp.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    std::fflush(nullptr);
-    std::_Exit(result);
+    ShutdownWindowLayer();
+    return result;
 }

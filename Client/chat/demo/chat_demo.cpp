@@ -39,7 +39,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -686,9 +685,6 @@ int main(int argc, char** argv)
     ok = ok && barSaved;
     dialog.DestroyWindow();
     uitest::PumpFor(200);
-    // The window layer never deletes its application object, so the web
-    // engine's threads still run while exit tears its libraries down, which
-    // now and then damages the heap: the picture run ends without that teardown.
-    std::fflush(nullptr);
-    std::_Exit(ok ? 0 : 1);
+    ShutdownWindowLayer();
+    return ok ? 0 : 1;
 }

@@ -18,8 +18,8 @@ enum class UserOrder {
     MicOrder,     // the mic list: mic order, then arrival
 };
 
-// The fields an order compares, one an element, before the user id; the
-// list of the key with the id orders the users.
+// The fields an order compares, one an element; the user id after them
+// breaks every tie.
 using UserOrderKey = std::array<int64_t, 4>;
 
 UserOrderKey MakeUserOrderKey(UserOrder order, const RoomUserRecord& user, uint64_t arrival,

@@ -43,6 +43,44 @@ void WriteIni(const std::string& file, const char16_t* section, const char16_t* 
 
 std::string LanmoorProgram() { return std::string(OSTREL_PROGRAM_DIR) + "Lanmoor"; }
 
+namespace {
+
+// What a run of the client writes into its program folder besides its
+// settings: caches, downloads, its temporary folder, the crash report.
+constexpr const char* kRunData[] = {
+    "Cache", "Temporary", "Profile", "Package", "Event", "Activity", "Welcome", "Images",
+    "EventUser.xml", "EventUserRv.xml", "ERRORLOG.TXT", "CRASH.DMP",
+};
+
+bool IsRunData(const std::string& name)
+{
+    for (const char* data : kRunData)
+        if (name == data)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CopyInstalledProgram(const std::string& built, const std::string& programData, const std::string& to)
+{
+    fs::create_directories(to);
+    // The shipped program data as a fresh build lays it down: the settings
+    // folder holds the shipped settings only, whatever a run saved there.
+    for (const auto& entry : fs::directory_iterator(programData))
+        if (!entry.path().filename().string().starts_with(".git"))
+            fs::copy(entry.path(), fs::path(to) / entry.path().filename(), fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(built)) {
+        const std::string name = entry.path().filename().string();
+        // The client's program and libraries run from the build.
+        if (name == "Lanmoor" || name.ends_with(".so"))
+            continue;
+        if (fs::exists(fs::path(programData) / name) || IsRunData(name))
+            continue;
+        fs::copy(entry.path(), fs::path(to) / name, fs::copy_options::recursive);
+    }
+}
+
 AppHarness::AppHarness()
 {
     m_program = m_folder.path() + "program/";
@@ -50,13 +88,7 @@ AppHarness::AppHarness()
     fs::create_directories(m_runtime);
     // The program data and the updater; the libraries stay where the build
     // put them (the test program finds them there).
-    fs::create_directories(m_program);
-    for (const auto& entry : fs::directory_iterator(OSTREL_PROGRAM_DIR)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "Lanmoor" || name.ends_with(".so"))
-            continue;
-        fs::copy(entry.path(), m_program + name, fs::copy_options::recursive);
-    }
+    CopyInstalledProgram(OSTREL_PROGRAM_DIR, OSTREL_PROGRAMDATA_DIR, m_program);
     ::setenv("OSTREL_RUNTIME_DIR", m_runtime.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (m_folder.path() + "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (m_folder.path() + "data").c_str(), 1);

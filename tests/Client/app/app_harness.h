@@ -107,6 +107,12 @@ private:
     bool m_ended = false;
 };
 
+// The program folder as the build installs it, from the build's program
+// folder `built` and the shipped program data: without the client's program
+// and libraries (they run from the build) and without what runs of the
+// client wrote there (saved settings and accounts, caches, downloads).
+void CopyInstalledProgram(const std::string& built, const std::string& programData, const std::string& to);
+
 // Runs body in a child process; true when it ended with every expectation met.
 bool RunInChild(const std::function<void()>& body);
 

@@ -75,11 +75,14 @@ TEST(LanmoorProcesses, ASecondClientEndsAtOnceUnlessMultiClientAndHoldsNoMutex)
         // With the first gone the name is free: the second made no mutex.
         EXPECT_TRUE(Quit(firstWindow));
         EXPECT_TRUE(first.WaitExit(kWaitMs));
+        // A client that quits ends its window layer and returns from main.
+        EXPECT_TRUE(WIFEXITED(first.status()) && WEXITSTATUS(first.status()) == 0) << first.status();
         EXPECT_TRUE(second.Running());
         EXPECT_FALSE(MutexExists());
         ASSERT_EQ(RunningClients().size(), 1u);
         EXPECT_TRUE(Quit(RunningClients()[0]));
         EXPECT_TRUE(second.WaitExit(kWaitMs));
+        EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 0) << second.status();
     }));
 }
 

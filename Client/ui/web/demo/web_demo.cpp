@@ -16,7 +16,6 @@
 #include "web_site.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -184,9 +183,6 @@ int main(int argc, char** argv)
     // The web views go while the engine still runs its loop, not at exit.
     dialog.DestroyWindow();
     uitest::PumpFor(200);
-    // The window layer never deletes its application object, so the web
-    // engine's threads still run while exit tears its libraries down, which
-    // now and then damages the heap: the picture run ends without that teardown.
-    std::fflush(nullptr);
-    std::_Exit(ok ? 0 : 1);
+    ShutdownWindowLayer();
+    return ok ? 0 : 1;
 }
