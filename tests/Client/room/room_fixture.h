@@ -203,7 +203,7 @@ public:
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override
     {
         Op("gift broadcast " + N(flag));
-        CStdRoomDlg::ShowGiftBroadcast(gift, size, flag);
+        CPlainRoomDlg::ShowGiftBroadcast(gift, size, flag);
     }
     void AddGiftShowLine(const CString& text) override { Op("gift show " + WideToUtf8(text.str())); }
     // Set: the Flash shows are also queued and played.
@@ -212,13 +212,13 @@ public:
     {
         Op("flash " + N(w) + "x" + N(h) + " " + N(ms));
         if (realFlash)
-            CStdRoomDlg::AddFlashShow(movie, w, h, ms);
+            CPlainRoomDlg::AddFlashShow(movie, w, h, ms);
     }
     void ShowNextFlash() override
     {
         Op("next flash");
         if (realFlash)
-            CStdRoomDlg::ShowNextFlash();
+            CPlainRoomDlg::ShowNextFlash();
     }
     void PlayCarAnimation(LONG car) override { Op("car " + N(car)); }
     void OnCarEntrance(const BYTE*, size_t) override { Op("car line"); }
