@@ -1,5 +1,6 @@
 #include "lanmoor_startup.h"
 
+#include "alsa_mixer_devices.h"
 #include "chat_tool_bar.h"
 #include "client_app.h"
 #include "crash_report.h"
@@ -77,6 +78,9 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     SetIconLegendFactory(MakeIconLegend);
     InstallHornPickers();
     InstallSpecialGiftDialogs();
+    // The manager bars' mutes and volumes go to the sound cards' mixers.
+    static CAlsaMixerDevices mixers;
+    SetSystemMixerDevices(&mixers);
     CString commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

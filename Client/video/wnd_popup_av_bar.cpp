@@ -16,6 +16,9 @@ IMPLEMENT_DYNAMIC(CWndPopupAVBar, CWndHostAVBar)
 
 BEGIN_MESSAGE_MAP(CWndPopupAVBar, CWndHostAVBar)
     ON_WM_DESTROY()
+    ON_WM_LBUTTONDOWN()
+    ON_MESSAGE(WM_LINK_CLICKED, OnNameDrag)
+    ON_MESSAGE(WM_AV_USER_ACTION, OnVideoDrag)
 END_MESSAGE_MAP()
 
 namespace {
@@ -33,7 +36,9 @@ BOOL CWndPopupAVBar::Create(CWnd* parent, int seat)
     m_nSeat = seat;
     if (!m_hFlag)
         m_hFlag = g_SkinManager.LoadBitmap(GetAppPath() + u"Skins\\CorvixClient\\Main\\room_user_flag.bmp", kNoTint);
-    return CWnd::Create(nullptr, u"", WS_POPUP, CRect(0, 0, kWidth, kHeight), parent, 0);
+    // A window of its own beside the room, owned by it: CreateEx, since
+    // Create makes children.
+    return CWnd::CreateEx(0, nullptr, u"", WS_POPUP, CRect(0, 0, kWidth, kHeight), parent, 0);
 }
 
 int CWndPopupAVBar::OnCreate(LPCREATESTRUCT cs)
@@ -56,6 +61,35 @@ int CWndPopupAVBar::OnCreate(LPCREATESTRUCT cs)
                 GetProcAddress(m_pOwner->GetAVModule(), "CreateSorvaneObject")))
             m_pEngine = create(this);
     return 0;
+}
+
+// The floating window moves with the mouse from its body, name and video.
+void CWndPopupAVBar::StartDrag() { SendMessage(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0); }
+
+void CWndPopupAVBar::OnLButtonDown(UINT, CPoint)
+{
+    StartDrag();
+    Default();
+}
+
+LRESULT CWndPopupAVBar::OnNameDrag(WPARAM, LPARAM)
+{
+    if (m_strUserName.IsEmpty())
+        return 0;
+    if (m_pOwner)
+        m_pOwner->SelectChatTarget(m_strUserName, static_cast<LONG>(m_dwUserId), 1, 1);
+    StartDrag();
+    return 0;
+}
+
+LRESULT CWndPopupAVBar::OnVideoDrag(WPARAM user, LPARAM)
+{
+    if (m_pOwner && user == m_dwUserId && !m_strUserName.IsEmpty()) {
+        m_pOwner->SelectChatTarget(m_strUserName, static_cast<LONG>(m_dwUserId), 1, 1);
+        m_pOwner->SelectUserRow(static_cast<LONG>(m_dwUserId));
+    }
+    StartDrag();
+    return 1;
 }
 
 void CWndPopupAVBar::ConnectPrivate(LONG roomId, DWORD address, LONG port, int seat)

@@ -42,10 +42,14 @@ protected:
     bool MayChatPrivately(DWORD viewerRole) const override;
     void OnVideoWindowTaken(CWnd* video) override;
     afx_msg void OnDestroy();
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg LRESULT OnNameDrag(WPARAM, LPARAM);
+    afx_msg LRESULT OnVideoDrag(WPARAM user, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
     void Close();
+    void StartDrag();
 
     int m_nKind;
     int m_bConnected = 0;

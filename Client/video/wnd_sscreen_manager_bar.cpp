@@ -179,7 +179,7 @@ void CWndSScreenManangerBar::ReloadSkin()
 {
     LoadPictures();
     if (GetSafeHwnd()) {
-        LayoutButtons(CRect());
+        LayoutButtons();
         Invalidate(FALSE);
     }
 }
@@ -189,13 +189,13 @@ void CWndSScreenManangerBar::OnSize(UINT type, int cx, int cy)
     CZWStatic::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED)
         return;
-    LayoutButtons(CRect());
+    LayoutButtons();
     Invalidate(FALSE);
 }
 
 // Three equal gaps around a left column as wide as the mic button and a
 // right column of 73 pixels; the mutes and sliders share the left column.
-void CWndSScreenManangerBar::LayoutButtons(const CRect&)
+void CWndSScreenManangerBar::LayoutButtons()
 {
     if (!m_btnMicMenu.GetSafeHwnd())
         return;
@@ -216,7 +216,7 @@ void CWndSScreenManangerBar::LayoutButtons(const CRect&)
     m_speakerSlider.MoveWindow(speakerLeft + 15, top + 33, sliderWidth, 14);
 }
 
-void CWndNewSScreenManangerBar::LayoutButtons(const CRect&)
+void CWndNewSScreenManangerBar::LayoutButtons()
 {
     if (!m_btnMicMenu.GetSafeHwnd())
         return;

@@ -79,7 +79,7 @@ protected:
     };
     virtual const Look& Pictures() const;
     virtual COLORREF MuteButtonColor() const;
-    virtual void LayoutButtons(const CRect& client);
+    virtual void LayoutButtons();
     virtual void DrawFrame(CDC* dc, const CRect& client);
     virtual bool IsNewStyle() const { return false; }
     int m_nPrivateMicOpen = 0;
@@ -123,7 +123,7 @@ public:
 protected:
     const Look& Pictures() const override;
     COLORREF MuteButtonColor() const override { return 0xFEEEEF; }
-    void LayoutButtons(const CRect& client) override;
+    void LayoutButtons() override;
     void DrawFrame(CDC*, const CRect&) override {}
     bool IsNewStyle() const override { return true; }
 };

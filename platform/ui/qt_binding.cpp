@@ -84,9 +84,12 @@ UINT VirtualKey(const QKeyEvent* e)
     return t.size() == 1 && t[0].unicode() < 128 ? t[0].toUpper().unicode() : 0;
 }
 
+// The window whose move or size a mouse event may be tracking: the first
+// that is not a child. An owned popup is such a window itself; its owner is
+// no parent of it.
 HWND TopLevelOf(HWND h)
 {
-    for (WindowHost* host = registry::Host(h); host && host->m_parent; host = registry::Host(h))
+    for (WindowHost* host = registry::Host(h); host && host->m_parent && !host->IsTopLevel(); host = registry::Host(h))
         h = host->m_parent;
     return h;
 }

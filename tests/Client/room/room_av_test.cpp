@@ -341,3 +341,41 @@ TEST_F(RoomAVTest, APrivateMicPopupHasAnEngineOfItsOwnOnTheSeatsChannel)
 }
 
 } // namespace
+
+namespace {
+
+// The popup floats: its body drags it, its name makes the user the chat
+// target first, its video also finds him in the user list.
+TEST_F(RoomAVTest, APrivateMicPopupIsDraggedByItsBodyNameAndVideo)
+{
+    AddMember(Member(kMemberId, u"小明"));
+    auto params = AVParams(0);
+    Notice(32, params.data(), 20);
+    MicRequestRecord seat{kMemberId, 2, 4, kMemberId};
+    Notice(12, &seat, sizeof seat);
+    room->SendMessage(WM_MIC_STATE_CHANGED, 0, kMemberId);
+    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
+    CWndPopupAVBar* popup = room->PrivateMicPopups()[0];
+    room->ShowWindow(SW_SHOW);
+    popup->ShowWindow(SW_SHOW);
+    uitest::Pump();
+    auto placed = [&] {
+        CRect r;
+        popup->GetWindowRect(&r);
+        return r.TopLeft();
+    };
+    const CPoint before = placed();
+    uitest::MouseDown(popup, CPoint(8, 190));
+    uitest::MouseMove(popup, CPoint(68, 230), true);
+    uitest::MouseUp(popup, CPoint(68, 230));
+    uitest::Pump();
+    EXPECT_EQ(placed(), before + CPoint(60, 40));
+
+    room->chatChoices.clear();
+    popup->SendMessage(WM_LINK_CLICKED, 0, 0);
+    popup->SendMessage(WM_AV_USER_ACTION, kMemberId, 0);
+    popup->SendMessage(WM_AV_USER_ACTION, kMemberId + 1, 0); // someone else's video: only the drag
+    EXPECT_EQ(room->chatChoices, (std::vector<std::string>{"target 小明 30000001", "target 小明 30000001"}));
+}
+
+} // namespace

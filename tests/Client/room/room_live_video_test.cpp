@@ -7,6 +7,8 @@
 
 #include "av_relay_server.h"
 #include "dynamic_library.h"
+#include "room_window_messages.h"
+#include "wnd_popup_av_bar.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -136,7 +138,7 @@ TEST_F(RoomLiveVideo, TheHostOnSeatOneMovesInBarOne)
 
 // The room's first relay stalls: after three bad loss readings (15 s) the
 // room window moves its engine to the list's other relay, where the host's
-// picture comes again.
+// picture comes again, and the popups of watched private mics move with it.
 TEST_F(RoomLiveVideo, AStalledRelayIsLeftForTheNextAndThePictureComesBack)
 {
     fake::AvRelayServer first{"127.0.0.1", 0}, second{"127.0.0.1", 0};
@@ -164,26 +166,45 @@ TEST_F(RoomLiveVideo, AStalledRelayIsLeftForTheNextAndThePictureComesBack)
     std::memcpy(&list[28], text.data(), text.size());
     Notice(17, list.data(), 540);
 
-    HostEngine host; // already on the second relay, as a host who moved first
-    ASSERT_TRUE(host.chat);
-    host.chat->SetServer(u"127.0.0.1", port2);
-    host.chat->Login(kRoomId, kHostId, u"qpzx");
-    host.chat->SetVideoParams(0, 160, 120, 10, 10);
-    host.chat->SetAudioParams(0, 16000, 2, 16, 32000, 1, 0);
-    host.chat->ApplyConfig(0);
-    host.chat->SetMode(0);
-    ASSERT_TRUE(host.chat->Start());
-    ASSERT_TRUE(host.chat->StartLocalVideo(kHostId, u"小明", CRect(0, 0, 160, 120), kVideoWindowStyle, 0, nullptr));
+    // Already on the second relay, as hosts who moved first: one on seat 1,
+    // one on the VIP private seat 4, in that seat's channel.
+    const LONG privateHostId = kHostId + 1;
+    HostEngine host, privateHost;
+    const struct {
+        HostEngine& engine;
+        LONG channel, id;
+    } hosts[] = {{host, kRoomId, kHostId}, {privateHost, CWndPopupAVBar::PrivateChannel(kRoomId, 4), privateHostId}};
+    for (const auto& h : hosts) {
+        ASSERT_TRUE(h.engine.chat);
+        h.engine.chat->SetServer(u"127.0.0.1", port2);
+        h.engine.chat->Login(h.channel, h.id, u"qpzx");
+        h.engine.chat->SetVideoParams(0, 160, 120, 10, 10);
+        h.engine.chat->SetAudioParams(0, 16000, 2, 16, 32000, 1, 0);
+        h.engine.chat->ApplyConfig(0);
+        h.engine.chat->SetMode(0);
+        ASSERT_TRUE(h.engine.chat->Start());
+        ASSERT_TRUE(h.engine.chat->StartLocalVideo(h.id, u"小明", CRect(0, 0, 160, 120), kVideoWindowStyle, 0, nullptr));
+    }
     AddMember(Member(kHostId, u"小明"));
-    MicRequestRecord seat{kHostId, 2, 1, kHostId};
+    AddMember(Member(privateHostId, u"小红"));
+    MicRequestRecord seat{kHostId, 2, 1, kHostId}, privateSeat{privateHostId, 2, 4, privateHostId};
     Notice(12, &seat, sizeof seat);
+    Notice(12, &privateSeat, sizeof privateSeat);
+    room->SendMessage(WM_MIC_STATE_CHANGED, 0, privateHostId);
+    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
+    CWndPopupAVBar* popup = room->PrivateMicPopups()[0];
     CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kHostId);
     ASSERT_NE(video, nullptr);
     CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);
+    CWnd* privateVideo = popup->GetOwnEngine()->GetUserVideoWnd(privateHostId);
+    ASSERT_NE(privateVideo, nullptr);
+    CWnd* privatePicture = privateVideo->GetDlgItem(kVideoSwitchChildId);
     room->ShowWindow(SW_SHOW);
     EXPECT_EQ(room->GetAVPort(), port1);
     EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetAVPort() == port2; }, 40000)) << "the room moved on";
     EXPECT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000)) << "the picture comes again";
+    EXPECT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(privatePicture); }, 30000))
+        << "the private mic's picture comes again in its popup";
     room->DestroyWindow();
 }
 
