@@ -1,6 +1,7 @@
 #include "message_prop_list_wnd.h"
 
 #include "format_text.h"
+#include "language_table.h"
 #include "paths.h"
 #include "prop_list_layout.h"
 #include "skin_manager.h"
@@ -49,6 +50,7 @@ BOOL CWndStageList::CreateList(CWnd* parent) { return Create(IDD_STAGE_LIST, par
 BOOL CWndStageList::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    g_LanguageTable.LocalizeDialog(this, IDD_STAGE_LIST);
     if (m_pProps) {
         for (const PropInfo& prop : *m_pProps) {
             if (!Listed(prop))
