@@ -1,5 +1,5 @@
 // The room window's side of its gift bar: the receiver a command picks, the
-// balances shown, and the catalogue and tally lookups the gift windows make.
+// balances shown, and the weekly tally the gift windows read.
 #include "player_dlg.h"
 
 #include "global_data.h"
@@ -24,11 +24,6 @@ void CPlayerDlg::RefreshBalance()
 {
     if (BarOpen(m_pGiftBar))
         m_pGiftBar->UpdateBalance();
-}
-
-int CPlayerDlg::GetPropInfo(LONG propId, PropInfo& out) const
-{
-    return BarOpen(m_pGiftBar) ? m_pGiftBar->GetPropInfo(propId, out) : 0;
 }
 
 int CPlayerDlg::QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const

@@ -580,6 +580,7 @@ void MainAndLoginWindows()
 
 } // namespace
 
+void GiftBarPictures(const QString& dir);
 void HallPictures(const QString& dir);
 void RoomPictures(const QString& dir);
 void ChatPictures(const QString& dir);
@@ -589,22 +590,15 @@ void HornBarPictures(const QString& dir);
 void HornPictures(const QString& dir);
 void UserPictures(const QString& dir);
 void VideoPictures(const QString& dir);
-void GiftPictures(const QString& dir);
-void GiftItemPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: skin_painter <folder> | skin_painter --tambor <program folder> | skin_painter --gifts <Item folder>\n");
+        std::fprintf(stderr, "usage: skin_painter <folder> | skin_painter --tambor <program folder>\n");
         return 2;
     }
     if (argc == 3 && QString(argv[1]) == "--tambor")
         return PaintTamborSkin(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-    if (argc == 3 && QString(argv[1]) == "--gifts") {
-        QDir().mkpath(QString::fromLocal8Bit(argv[2]));
-        GiftItemPictures(QString::fromLocal8Bit(argv[2]));
-        return 0;
-    }
     g_dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_dir);
     Frames();
@@ -614,6 +608,7 @@ int main(int argc, char** argv)
     BadgeAnimations();
     TrayTip();
     MainAndLoginWindows();
+    GiftBarPictures(g_dir);
     HallPictures(g_dir);
     RoomPictures(g_dir);
     ChatPictures(g_dir);
@@ -623,6 +618,5 @@ int main(int argc, char** argv)
     HornPictures(g_dir);
     UserPictures(g_dir);
     VideoPictures(g_dir);
-    GiftPictures(g_dir);
     return 0;
 }
