@@ -2,6 +2,7 @@
 
 #include "ctl_color.h"
 #include "dc_scopes.h"
+#include "language_table.h"
 #include "memory_dc.h"
 #include "paths.h"
 
@@ -49,6 +50,7 @@ BOOL CPropListWnd::CreatePage(CWnd* parent)
 BOOL CPropListWnd::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    g_LanguageTable.LocalizeDialog(this, IDD_PROP_LIST);
     m_tooltip.Create(this);
     m_tooltip.SetMaxTipWidth(100);
     m_tooltip.Activate(TRUE);

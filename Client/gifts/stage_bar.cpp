@@ -6,6 +6,7 @@
 #include "ctl_color.h"
 #include "dc_scopes.h"
 #include "format_text.h"
+#include "language_table.h"
 #include "global_data.h"
 #include "paths.h"
 #include "skin_draw.h"
@@ -86,6 +87,7 @@ int CWndStageBar::OnCreate(LPCREATESTRUCT cs)
 BOOL CWndStageBar::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    g_LanguageTable.LocalizeDialog(this, IDD_STAGE_BAR);
     const DWORD label = WS_CHILD | WS_VISIBLE;
     const CRect none(0, 0, 0, 0);
     m_giveLabel.Create(u"赠与", label, none, this, kGiveLabel);

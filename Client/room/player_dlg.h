@@ -30,7 +30,6 @@
 #include "room_notice.h"
 #include "room_window_link.h"
 #include "sorvane_chat.h"
-#include "user_dat_file.h"
 #include "user_menu_model.h"
 
 #include "gift_show_text.h"
@@ -43,13 +42,14 @@
 #include <vector>
 
 class CChatView;
+class CWndStageBar;
+struct UserDatRecord;
 class CWndUserBar;
 class CWndHornMsgBar;
 class CWndMsgBar;
 class CDialogPriMgr;
 class CDialogHorn;
 class CWndPopupAVBar;
-class CWndStageBar;
 struct GiftNotice;
 class CFlashHostWnd;
 
@@ -221,7 +221,7 @@ public:
     CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
     CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
     CWndStageBar* GetGiftBar() const { return m_pGiftBar; }
-    // Through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
+    // The weekly gift tally through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
     int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
 
     // What the horn bars and the marquee ask of the room (player_dlg_horns.cpp).

@@ -1,5 +1,5 @@
 // The room window's side of its gift bar: the receiver a command picks, the
-// balances shown, and the catalogue and tally lookups the gift windows make.
+// balances shown, and the weekly tally the gift windows read.
 #include "player_dlg.h"
 
 #include "global_data.h"

@@ -2,6 +2,7 @@
 
 #include "player_dlg.h"
 #include "special_prop_entry.h"
+#include "stage_bar.h"
 
 namespace {
 
@@ -41,7 +42,11 @@ LONG CRoomGiftLink::FindUserIdByName(const CString& name) { return m_room.FindUs
 
 LONG CRoomGiftLink::GetMicUserId(int seat) { return m_room.GetMicUserId(seat); }
 
-bool CRoomGiftLink::GetPropInfo(LONG propId, PropInfo& out) { return m_room.GetPropInfo(propId, out) != 0; }
+bool CRoomGiftLink::GetPropInfo(LONG propId, PropInfo& out)
+{
+    CWndStageBar* bar = m_room.GetGiftBar();
+    return bar && bar->GetSafeHwnd() && bar->GetPropInfo(propId, out) != 0;
+}
 
 LONG CRoomGiftLink::GetRoomNumber() { return m_room.GetRoomNumber(); }
 

@@ -70,7 +70,8 @@ public:
     DWORD OwnState() const override;
 };
 
-// The gift bar's catalogue, which the global data points at.
+// The current gift catalogue of the global data (none until one is loaded):
+// a prop's name, unit and animation picture.
 class CProgramChatProps : public IChatProps {
 public:
     bool GetProp(DWORD propId, ChatProp& prop) const override;

@@ -39,6 +39,37 @@ int PropListHit(const PropGrid& grid, int cells, int scroll, int x, int y)
     return -1;
 }
 
+int StarListHit(int rows, int cells, int x, int y)
+{
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 6; ++c) {
+            const int left = 3 + 64 * c, top = 3 + 65 * r, index = 6 * r + c;
+            if (index < cells && x >= left && x < left + 62 && y >= top && y < top + 63)
+                return index;
+        }
+    return -1;
+}
+
+int MessagePropButtonAt(int x, int y, int scroll)
+{
+    if (x <= 20 || y + scroll <= 10)
+        return 0;
+    return (y + scroll - 10) / 60 * 3 + (x - 20) / 80 + 1;
+}
+
+int MessagePropContentHeight(int buttons) { return (buttons - 1) / 3 * 60 + 70; }
+
+CString StarPropTip(const PropInfo& prop)
+{
+    CString tip = prop.PRICEDOT != prop.PRICEOLD
+                      ? FormatText(u"%s (价格: %d币,原价: %d币)", prop.Name, static_cast<int>(prop.PRICEDOT),
+                                   static_cast<int>(prop.PRICEOLD))
+                      : FormatText(u"%s (价格: %d币)", prop.Name, static_cast<int>(prop.PRICEDOT));
+    if (prop.Lucky != 0)
+        tip += kLuckyTail;
+    return tip;
+}
+
 CString StagePropTip(const PropInfo& prop)
 {
     if (prop.ID <= 0)

@@ -580,6 +580,7 @@ void MainAndLoginWindows()
 
 } // namespace
 
+void GiftBarPictures(const QString& dir);
 void HallPictures(const QString& dir);
 void RoomPictures(const QString& dir);
 void ChatPictures(const QString& dir);
@@ -589,8 +590,6 @@ void HornBarPictures(const QString& dir);
 void HornPictures(const QString& dir);
 void UserPictures(const QString& dir);
 void VideoPictures(const QString& dir);
-void GiftPictures(const QString& dir);
-void GiftItemPictures(const QString& dir);
 void CatalogueGiftPictures(const QString& dir);
 void SpecialGiftPictures(const QString& dir);
 void MicBarPictures(const QString& dir);
@@ -598,16 +597,11 @@ void MicBarPictures(const QString& dir);
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: skin_painter <folder> | skin_painter --tambor <program folder> | skin_painter --gifts <Item folder>\n");
+        std::fprintf(stderr, "usage: skin_painter <folder> | skin_painter --tambor <program folder>\n");
         return 2;
     }
     if (argc == 3 && QString(argv[1]) == "--tambor")
         return PaintTamborSkin(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-    if (argc == 3 && QString(argv[1]) == "--gifts") {
-        QDir().mkpath(QString::fromLocal8Bit(argv[2]));
-        GiftItemPictures(QString::fromLocal8Bit(argv[2]));
-        return 0;
-    }
     g_dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_dir);
     Frames();
@@ -617,6 +611,7 @@ int main(int argc, char** argv)
     BadgeAnimations();
     TrayTip();
     MainAndLoginWindows();
+    GiftBarPictures(g_dir);
     HallPictures(g_dir);
     RoomPictures(g_dir);
     ChatPictures(g_dir);
@@ -626,7 +621,6 @@ int main(int argc, char** argv)
     HornPictures(g_dir);
     UserPictures(g_dir);
     VideoPictures(g_dir);
-    GiftPictures(g_dir);
     CatalogueGiftPictures(g_dir);
     SpecialGiftPictures(g_dir);
     MicBarPictures(g_dir);

@@ -90,6 +90,16 @@ TEST_F(GiftBarInTheRoom, AClickedPropReachesThePickedUserAndTheBalanceSettles)
     EXPECT_EQ(bar->GetCountText(), CString(u"1")) << "the count returns to 1 after a gift";
 }
 
+TEST_F(GiftBarInTheRoom, AGiftTheBalanceDoesNotCoverIsRefusedByTheServer)
+{
+    server.SetBalance(kViewerId, 150);
+    bar->SelectReceiver(u"小红", kXiaohong);
+    ClickCell(bar->GetPage(0), 1); // 香吻, 200
+    EXPECT_TRUE(uitest::PumpUntil([&] { return ChatShows("您的账户余额不足，请及时充值!"); }, kWaitMs));
+    EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 100000) << "a refused gift settles nothing";
+    EXPECT_EQ(server.Balance(kViewerId), 150);
+}
+
 TEST_F(GiftBarInTheRoom, RefusalsAreChatLinesAndSendNothing)
 {
     CWndStageListEx* page = bar->GetPage(0);

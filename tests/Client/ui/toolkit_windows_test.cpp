@@ -3,6 +3,7 @@
 // the tab bar's commands and its masked buttons.
 #include "color_static.h"
 #include "skin_combo_box.h"
+#include "skin_scroll_bar.h"
 #include "skin_tab_bar.h"
 #include "slider_ex.h"
 #include "splitter_bar.h"
@@ -63,7 +64,8 @@ protected:
             heard.push_back({message, wParam, lParam, 0, reinterpret_cast<NMHDR*>(lParam)->code});
             return 0;
         }
-        if (message == WM_HUE_PICKED || message == WM_SLIDER_POS_CHANGED || message == WM_COMMAND)
+        if (message == WM_HUE_PICKED || message == WM_SLIDER_POS_CHANGED || message == WM_COMMAND ||
+            message == WM_VSCROLL)
             heard.push_back({message, wParam, lParam});
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -315,4 +317,31 @@ TEST(SkinTabBar, MaskModeShowsTheBackgroundAtKeyPixels)
     // The cell's key half shows the bar's colour, its other half the picture.
     ASSERT_TRUE(uitest::PumpUntil([&] { return uitest::BackingPixel(&bar, 17, 12) == RGB(200, 0, 0); }, 2000));
     EXPECT_EQ(uitest::BackingPixel(&bar, 5, 12), RGB(0, 0, 120));
+}
+
+TEST(SkinScrollBar, PagesBesideTheThumbAndTracksADrag)
+{
+    Recorder parent;
+    CSkinScrollBar bar;
+    ASSERT_TRUE(bar.Create(&parent, 91));
+    bar.MoveWindow(100, 0, CSkinScrollBar::kWidth, 100);
+    bar.ShowWindow(SW_SHOW);
+    bar.SetRange(400, 100); // the thumb is a quarter of the track
+    EXPECT_EQ(bar.ThumbRect().Height(), 25);
+    bar.SetPos(999);
+    EXPECT_EQ(bar.GetPos(), 300) << "kept in range";
+    EXPECT_EQ(bar.ThumbRect().bottom, 100);
+    bar.SetPos(0);
+    uitest::Click(&bar, {6, 60});
+    bar.SetPos(100);
+    uitest::Click(&bar, {6, 5});
+    Drag(&bar, {6, bar.ThumbRect().top + 5}, {6, bar.ThumbRect().top + 5 + 25});
+    std::vector<std::pair<UINT, UINT>> told; // code, position
+    for (const Heard& h : parent.Of(WM_VSCROLL))
+        told.push_back({LOWORD(h.wParam), HIWORD(h.wParam)});
+    ASSERT_GE(told.size(), 4u);
+    EXPECT_EQ(told[0], (std::pair<UINT, UINT>{SB_PAGEDOWN, 0}));
+    EXPECT_EQ(told[1], (std::pair<UINT, UINT>{SB_PAGEUP, 100}));
+    EXPECT_EQ(told[2].first, static_cast<UINT>(SB_THUMBTRACK));
+    EXPECT_EQ(told.back(), (std::pair<UINT, UINT>{SB_THUMBPOSITION, 200})) << "25 of 75 track pixels more: 100 more";
 }

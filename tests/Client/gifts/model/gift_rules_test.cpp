@@ -198,3 +198,28 @@ TEST(ResourceNames, EventAndPackageRuns)
 }
 
 } // namespace
+
+TEST(OtherPropLists, StarCellsAndMessagePropButtons)
+{
+    // Six 62 x 63 cells a row, 64 and 65 apart, only for the rows given.
+    EXPECT_EQ(StarListHit(2, 8, 3, 3), 0);
+    EXPECT_EQ(StarListHit(2, 8, 3 + 64 + 61, 3 + 62), 1);
+    EXPECT_EQ(StarListHit(2, 8, 3 + 62, 10), -1) << "the gap between cells";
+    EXPECT_EQ(StarListHit(2, 8, 3 + 64, 3 + 65), 7);
+    EXPECT_EQ(StarListHit(2, 8, 3 + 128, 3 + 65), -1) << "past the last cell";
+    EXPECT_EQ(StarListHit(1, 8, 3, 3 + 65), -1) << "a row the owner did not give";
+    // The message props: 1-based, three a row of 80 by 60.
+    EXPECT_EQ(MessagePropButtonAt(20, 50, 0), 0);
+    EXPECT_EQ(MessagePropButtonAt(21, 11, 0), 1);
+    EXPECT_EQ(MessagePropButtonAt(181, 69, 0), 3);
+    EXPECT_EQ(MessagePropButtonAt(21, 10, 60), 4) << "the scroll moves the rows";
+    EXPECT_EQ(MessagePropContentHeight(0), 70);
+    EXPECT_EQ(MessagePropContentHeight(4), 130);
+    PropInfo lucky = Prop(2001, 100, 150);
+    lucky.Lucky = 1;
+    CopyPropText(lucky.Name, std::size(lucky.Name), u"星");
+    EXPECT_EQ(StarPropTip(lucky), u"星 (价格: 100币,原价: 150币)，送出就有机会获得500倍返奖；");
+    PropInfo cheque = Prop(2082, 5, 5);
+    CopyPropText(cheque.Name, std::size(cheque.Name), u"支票");
+    EXPECT_EQ(StarPropTip(cheque), u"支票 (价格: 5币)") << "no name-only text of its own";
+}

@@ -100,6 +100,38 @@ TEST_F(GiftBarTest, PickedPropsGoToTheRoomAndSpecialOnesToTheirDialog)
     EXPECT_EQ(bar->GetReceiverText(), CString());
 }
 
+TEST_F(GiftBarTest, TheReceiverBoxTakesAListedUserChosenOrTyped)
+{
+    auto bar = Open<CWndStageBar>();
+    bar->AddReceiver(u"主播", kHostId);
+    EXPECT_EQ(bar->AddReceiver(u"主播", kHostId), 0) << "a user is listed once";
+    auto* box = static_cast<CComboBox*>(bar->GetDlgItem(CWndStageBar::kReceiverBox));
+    box->SetCurSel(1);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CWndStageBar::kReceiverBox, CBN_SELENDOK), 0);
+    EXPECT_EQ(bar->GetReceiverId(), kHostId);
+    box->SetCurSel(0);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CWndStageBar::kReceiverBox, CBN_SELENDOK), 0);
+    EXPECT_EQ(bar->GetReceiverId(), kEveryone) << "所有人";
+
+    struct Case {
+        const char16_t* typed;
+        LONG receiver; // 0: the box is cleared
+    };
+    const Case cases[] = {{u"主播", kHostId}, {u"没这个人", 0}, {u"测试员", 0}, {u"游客7", 0}};
+    for (const Case& c : cases) {
+        bar->SetReceiver(u"", 0);
+        box->SetWindowText(c.typed);
+        bar->SendMessage(WM_COMMAND, MAKEWPARAM(CWndStageBar::kReceiverBox, CBN_EDITCHANGE), 0);
+        bar->SendMessage(WM_COMMAND, MAKEWPARAM(CWndStageBar::kReceiverBox, CBN_KILLFOCUS), 0);
+        SCOPED_TRACE(::testing::PrintToString(CString(c.typed)));
+        EXPECT_EQ(bar->GetReceiverId(), c.receiver);
+        EXPECT_EQ(bar->GetReceiverText(), c.receiver ? CString(c.typed) : CString());
+    }
+    bar->ResetReceivers();
+    EXPECT_EQ(box->GetCount(), 1) << "only 所有人 is left";
+    EXPECT_EQ(bar->GetReceiverId(), 0);
+}
+
 TEST_F(GiftBarTest, TheQuickGiftPopupSendsTheCheckedGiftToTheSeat)
 {
     auto bar = Open<CWndStageBar>();

@@ -2,6 +2,7 @@
 // owner window for the prop lists, and a sample catalogue.
 #pragma once
 
+#include "cstring_print.h"
 #include "format_text.h"
 #include "gift_catalogue.h"
 #include "gift_room.h"
@@ -38,7 +39,13 @@ public:
         return true;
     }
     std::vector<LONG> GetRoomUserIds() override { return {}; }
-    LONG FindUserIdByName(const CString&) override { return 0; }
+    LONG FindUserIdByName(const CString& name) override
+    {
+        for (const auto& [id, nick] : users)
+            if (nick == name)
+                return id;
+        return 0;
+    }
     LONG GetMicUserId(int seat) override { return seat == 1 ? seatUser : 0; }
     bool GetPropInfo(LONG propId, PropInfo& out) override { return FindProp(catalogue, propId, out); }
     LONG GetRoomNumber() override { return 10001; }
@@ -57,7 +64,7 @@ public:
     CWnd* window;
     int roomKind = 1;
     LONG seatUser = 0;
-    std::map<LONG, CString> users{{kHostId, u"主播"}};
+    std::map<LONG, CString> users{{kHostId, u"主播"}, {kViewerId, u"测试员"}, {1000000007, u"游客7"}};
     std::list<PropInfo> catalogue;
     std::vector<CString> texts;
     std::vector<std::pair<CString, int>> messages;

@@ -3,7 +3,9 @@
 // run out.
 #include "gift_window_fixture.h"
 
+#include "message_prop_list_wnd.h"
 #include "package_list_wnd.h"
+#include "star_prop_list_wnd.h"
 #include "stage_list_wnd.h"
 
 #include <memory>
@@ -112,6 +114,70 @@ TEST_F(PropListTest, PackageCellsThatRunOutGiveTheirPlaceToTheNext)
     uitest::Click(&list, CellCentre(kStageGrid, 0));
     EXPECT_EQ(owner.given, (std::vector<LONG>{1071, 1071})) << "the balloon moved up";
     EXPECT_EQ(list.CellAt(CellCentre(kStageGrid, 1)), -1);
+}
+
+} // namespace
+
+namespace {
+
+class OtherListsTest : public PropListTest {};
+
+class ChosenRecorder : public IStageListOwner {
+public:
+    void SetChosenProp(LONG propId, int flag) override { chosen.push_back({propId, flag}); }
+    std::vector<std::pair<LONG, int>> chosen;
+};
+
+TEST_F(OtherListsTest, TheMessagePropListOffersTheDearGiftsAndChoosesOne)
+{
+    std::list<PropInfo> gifts{Prop(4001, u"城堡", 5, 200000), Prop(4002, u"飞机", 5, 199999), Prop(2067, u"烟花", 5, 500000),
+                              Prop(4003, u"游轮", 5, 300000), Prop(4004, u"火箭", 4, 900000), Prop(4005, u"宫殿", 5, 800000),
+                              Prop(4006, u"岛屿", 5, 900000)};
+    ChosenRecorder recorder;
+    CWndStageList list(&owner, &recorder, &gifts);
+    ASSERT_TRUE(list.CreateList(&owner));
+    list.MoveWindow(0, 0, 279, 146);
+    ASSERT_EQ(list.ButtonCount(), 4u) << "the gift category from 200000, without the group props";
+    EXPECT_EQ(list.ButtonProp(3), 4006);
+    EXPECT_EQ(list.GetContentHeight(), 130);
+    uitest::Click(&list, CPoint(110, 20)); // the second picture
+    EXPECT_EQ(recorder.chosen, (std::vector<std::pair<LONG, int>>{{4003, 1}}));
+    EXPECT_EQ(list.Button(1)->GetCheck(), BST_CHECKED);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CWndStageList::kFirstButton + 3, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(list.Button(3)->GetSafeHwnd()));
+    EXPECT_EQ(recorder.chosen.back(), (std::pair<LONG, int>{4006, 1}));
+    EXPECT_EQ(list.Button(1)->GetCheck(), BST_UNCHECKED) << "one choice at a time";
+    uitest::Click(&list, CPoint(190, 80)); // row 2, column 3: no button there
+    EXPECT_EQ(recorder.chosen.size(), 2u);
+    EXPECT_EQ(list.TipAt(CPoint(30, 20)), CString(u"城堡 (价格: 200000点券)"));
+}
+
+TEST_F(OtherListsTest, TheStarListTicksAtMostFive)
+{
+    std::list<PropInfo> stars;
+    for (LONG id = 1; id <= 8; ++id)
+        stars.push_back(Prop(5000 + id, u"星", 7, 10));
+    StarGrabSelection selection{{5002}, 1};
+    owner.MoveWindow(20, 20, 420, 200); // six cells across
+    CWndStarStageSetList list(&owner, selection);
+    ASSERT_TRUE(list.CreateList(&owner));
+    list.MoveWindow(0, 0, 390, 140);
+    list.ShowWindow(SW_SHOW);
+    list.LoadProps(7, &stars);
+    list.SetRowCount(2);
+    EXPECT_EQ(list.Cells()[1].selected, 1) << "ticked from the selection";
+    auto cell = [](int i) { return CPoint(3 + 64 * (i % 6) + 30, 3 + 65 * (i / 6) + 30); };
+    for (int i : {0, 2, 3, 4, 5})
+        uitest::Click(&list, cell(i));
+    EXPECT_EQ(selection.count, 5);
+    EXPECT_EQ(list.Cells()[5].selected, 0) << "a sixth is refused";
+    uitest::Click(&list, cell(1));
+    uitest::Click(&list, cell(6));
+    EXPECT_EQ(list.Cells()[6].selected, 1) << "untick one and another may be ticked";
+    EXPECT_EQ(selection.ids, std::vector<LONG>{5002}) << "the ids wait for the commit";
+    list.CommitSelection();
+    EXPECT_EQ(selection.ids, (std::vector<LONG>{5001, 5003, 5004, 5005, 5007}));
+    EXPECT_EQ(selection.count, 5);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The gift bars' pictures: the bars' top and bottom strips, link icons, the
 // count lock, the tab strips, the prop cells' plate and the default prop
-// picture; and the still pictures of the sample catalogue's gifts.
+// picture.
 #include "picture_kit.h"
 
 #include <QLinearGradient>
@@ -153,177 +153,9 @@ QImage GiftPicture(QColor colour, const std::function<void(QPainter&, QColor)>& 
     return img;
 }
 
-void Heart(QPainter& p, QColor c)
-{
-    QPainterPath h;
-    h.moveTo(24, 38);
-    h.cubicTo(6, 26, 10, 10, 24, 18);
-    h.cubicTo(38, 10, 42, 26, 24, 38);
-    p.setBrush(c);
-    p.setPen(QPen(c.darker(130), 1));
-    p.drawPath(h);
-}
-
-void Flower(QPainter& p, QColor c)
-{
-    p.setPen(QPen(QColor(0x3A, 0x8A, 0x2E), 2.5));
-    p.drawLine(QPointF(24, 26), QPointF(24, 42));
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    for (int i = 0; i < 5; ++i) {
-        const double a = i * 2 * M_PI / 5;
-        p.drawEllipse(QPointF(24 + 7 * std::cos(a), 20 + 7 * std::sin(a)), 6, 6);
-    }
-    p.setBrush(QColor(0xFF, 0xE0, 0x60));
-    p.drawEllipse(QPointF(24, 20), 4, 4);
-}
-
-void Diamond(QPainter& p, QColor c)
-{
-    QPolygonF d({{14, 18}, {20, 11}, {28, 11}, {34, 18}, {24, 38}});
-    p.setBrush(c);
-    p.setPen(QPen(c.darker(140), 1));
-    p.drawPolygon(d);
-    p.setPen(QPen(Qt::white, 1));
-    p.drawLine(QPointF(14, 18), QPointF(34, 18));
-    p.drawLine(QPointF(20, 11), QPointF(24, 38));
-    p.drawLine(QPointF(28, 11), QPointF(24, 38));
-}
-
-void Star(QPainter& p, QColor c)
-{
-    QPolygonF s;
-    for (int i = 0; i < 10; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / 5, r = i % 2 ? 7 : 16;
-        s << QPointF(24 + r * std::cos(a), 25 + r * std::sin(a));
-    }
-    p.setBrush(c);
-    p.setPen(QPen(c.darker(140), 1));
-    p.drawPolygon(s);
-}
-
-void Car(QPainter& p, QColor c)
-{
-    p.setBrush(c);
-    p.setPen(QPen(c.darker(150), 1));
-    QPainterPath body;
-    body.moveTo(8, 30);
-    body.lineTo(12, 22);
-    body.lineTo(20, 17);
-    body.lineTo(31, 17);
-    body.lineTo(36, 23);
-    body.lineTo(41, 25);
-    body.lineTo(41, 31);
-    body.closeSubpath();
-    p.drawPath(body);
-    p.setBrush(QColor(0xCF, 0xE8, 0xFF));
-    p.drawRect(QRectF(21, 19, 8, 5));
-    p.setBrush(QColor(0x33, 0x33, 0x33));
-    p.drawEllipse(QPointF(15, 31), 4, 4);
-    p.drawEllipse(QPointF(34, 31), 4, 4);
-}
-
-void Clover(QPainter& p, QColor c)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    for (QPointF at : {QPointF(19, 17), QPointF(29, 17), QPointF(19, 27), QPointF(29, 27)})
-        p.drawEllipse(at, 6.5, 6.5);
-    p.setPen(QPen(c.darker(150), 2));
-    p.drawLine(QPointF(24, 24), QPointF(30, 41));
-}
-
-void Lollipop(QPainter& p, QColor c)
-{
-    p.setPen(QPen(QColor(0xF2, 0xE6, 0xD0), 3));
-    p.drawLine(QPointF(24, 26), QPointF(24, 43));
-    p.setPen(QPen(Qt::white, 2));
-    p.setBrush(c);
-    p.drawEllipse(QPointF(24, 19), 11, 11);
-    p.drawArc(QRectF(18, 13, 12, 12), 0, 270 * 16);
-}
-
-void Cup(QPainter& p, QColor c)
-{
-    p.setPen(QPen(c.darker(160), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(12, 17, 19, 19), 3, 3);
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(27, 21, 9, 10), -90 * 16, 180 * 16);
-    p.setBrush(c);
-    p.drawRect(QRectF(14, 19, 15, 5));
-    p.setPen(QPen(c.darker(120), 1.2));
-    p.drawArc(QRectF(16, 8, 5, 7), 90 * 16, 180 * 16);
-    p.drawArc(QRectF(22, 8, 5, 7), 90 * 16, 180 * 16);
-}
-
-void Hands(QPainter& p, QColor c)
-{
-    p.setBrush(QColor(0xFF, 0xD2, 0xA8));
-    p.setPen(QPen(c.darker(140), 1.2));
-    p.drawRoundedRect(QRectF(12, 16, 11, 20), 5, 5);
-    p.drawRoundedRect(QRectF(25, 16, 11, 20), 5, 5);
-    p.setPen(QPen(c, 1.6));
-    for (QLineF line : {QLineF(10, 12, 7, 8), QLineF(24, 11, 24, 6), QLineF(38, 12, 41, 8)})
-        p.drawLine(line);
-}
-
-void Cake(QPainter& p, QColor c)
-{
-    p.setPen(QPen(c.darker(140), 1));
-    p.setBrush(QColor(0xFF, 0xF1, 0xDC));
-    p.drawRect(QRectF(11, 24, 26, 13));
-    p.setBrush(c);
-    p.drawRect(QRectF(11, 24, 26, 4));
-    p.setBrush(QColor(0xFF, 0xE0, 0x60));
-    p.drawRect(QRectF(22, 15, 4, 9));
-    p.setBrush(QColor(0xFF, 0x80, 0x20));
-    p.drawEllipse(QPointF(24, 12), 2, 3);
-}
-
-void Bottle(QPainter& p, QColor c)
-{
-    p.setBrush(c);
-    p.setPen(QPen(c.darker(150), 1));
-    QPainterPath b;
-    b.moveTo(21, 8);
-    b.lineTo(27, 8);
-    b.lineTo(27, 18);
-    b.quadTo(32, 21, 32, 27);
-    b.lineTo(32, 41);
-    b.lineTo(16, 41);
-    b.lineTo(16, 27);
-    b.quadTo(16, 21, 21, 18);
-    b.closeSubpath();
-    p.drawPath(b);
-    p.setBrush(QColor(0xFF, 0xE0, 0x60));
-    p.drawRect(QRectF(17, 27, 14, 7));
-}
-
-void Crown(QPainter& p, QColor c)
-{
-    QPolygonF k({{10, 34}, {10, 16}, {17, 24}, {24, 12}, {31, 24}, {38, 16}, {38, 34}});
-    p.setBrush(c);
-    p.setPen(QPen(c.darker(140), 1));
-    p.drawPolygon(k);
-    p.setBrush(QColor(0xE0, 0x30, 0x40));
-    p.drawEllipse(QPointF(24, 28), 3, 3);
-}
-
-void Boat(QPainter& p, QColor c)
-{
-    p.setBrush(Qt::white);
-    p.setPen(QPen(c.darker(150), 1));
-    p.drawPolygon(QPolygonF({{24, 9}, {24, 30}, {37, 30}}));
-    p.setBrush(c);
-    p.drawPolygon(QPolygonF({{8, 31}, {40, 31}, {35, 39}, {13, 39}}));
-    p.setPen(QPen(QColor(0x4A, 0x9B, 0xE8), 1.5));
-    p.drawLine(QPointF(6, 42), QPointF(42, 42));
-}
-
 } // namespace
 
-void GiftPictures(const QString& dir)
+void GiftBarPictures(const QString& dir)
 {
     const QColor blueTop(0xF4, 0xF9, 0xFF), blueBottom(0xDD, 0xEC, 0xFA), blueLine(0x9C, 0xC3, 0xEA);
     SaveAs(dir, "StageBarBk.bmp", Gradient(90, 27, blueTop, QColor(0xE2, 0xEF, 0xFB), blueLine), "BMP");
@@ -378,23 +210,4 @@ void GiftPictures(const QString& dir)
                p.drawLine(QPointF(24, 15), QPointF(24, 37));
            }),
            "PNG");
-}
-
-// The still pictures ("%d_6.png") of the sample catalogue's gifts beyond
-// those the catalogue pictures draw in all their sizes.
-void GiftItemPictures(const QString& dir)
-{
-    struct Gift {
-        int id;
-        QColor colour;
-        void (*shape)(QPainter&, QColor);
-    };
-    const Gift gifts[] = {
-        {1002, QColor(0xF0, 0x5A, 0xA0), Lollipop}, {1006, QColor(0xF0, 0x70, 0x30), Flower},
-        {1003, QColor(0x8A, 0x5A, 0x3A), Cup},      {1018, QColor(0xE8, 0x90, 0x20), Hands},
-        {1004, QColor(0xF0, 0x7C, 0xA8), Cake},     {1005, QColor(0x2E, 0x8A, 0x5A), Bottle},
-        {1008, QColor(0xE8, 0xB0, 0x10), Crown},    {1012, QColor(0x2B, 0x77, 0xCC), Boat},
-    };
-    for (const Gift& g : gifts)
-        SaveAs(dir, QString("%1_6.png").arg(g.id).toUtf8().constData(), GiftPicture(g.colour, g.shape), "PNG");
 }
