@@ -2,6 +2,7 @@
 #include "dialog_gifts_by_id.h"
 #include "dialog_group_props.h"
 #include "dialog_message_prop.h"
+#include "dialog_prop_records.h"
 #include "fake_timers.h"
 #include "next_modal.h"
 #include "special_dialog_fixture.h"
@@ -188,4 +189,54 @@ TEST_F(SpecialDialogs, MessagePropSendsTheListsChoice)
     ASSERT_EQ(room.gifts.size(), 1u);
     EXPECT_EQ(room.gifts[0].At<LONG>(16), 520);
     EXPECT_EQ(room.gifts[0].Names(), (std::vector<std::u16string>{u"tester", u"小红", u"没***"}));
+}
+
+TEST_F(SpecialDialogs, GiftRecordsFollowTheWeeklyTable)
+{
+    struct NoUsers : IPropRecordLookup {
+        CString PropName(LONG id) override { return id == 1001 ? CString(u"玫瑰") : CString(); }
+        bool FindUser(LONG, CString&, DWORD&) override { return false; }
+        DWORD ViewerRole() override { return 0; }
+    } lookup;
+    CDialogPropInfo dialog(nullptr, {{1001, 6001, 2, 0}});
+    dialog.SetLookup(&lookup);
+    uitest::NextModal<CDialogPropInfo> next([&](CDialogPropInfo& d) {
+        EXPECT_EQ(d.SentList().GetItemCount(), 1);
+        EXPECT_EQ(d.ReceivedList().GetItemCount(), 0);
+        const UserDatRecord received{1001, 6002, 0, 5};
+        d.SendMessage(WM_PROP_RECORD, 0, reinterpret_cast<LPARAM>(&received));
+        const UserDatRecord more{1001, 6001, 9, 0};
+        d.SendMessage(WM_PROP_RECORD, 1, reinterpret_cast<LPARAM>(&more));
+        d.SendMessage(WM_PROP_RECORD, 0, 0); // ignored
+        EXPECT_EQ(d.ReceivedList().GetItemText(0, 1).str(), u"用户(6002)");
+        EXPECT_EQ(d.SentList().GetItemText(0, 2).str(), u"9");
+        ClickBox(d, IDC_PROP_TAB_SENT);
+        EXPECT_TRUE(d.SentList().IsWindowVisible());
+        EXPECT_FALSE(d.ReceivedList().IsWindowVisible());
+        d.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(next.Ran());
+}
+
+TEST_F(SpecialDialogs, TheExchangeClosesOnTheNewBalances)
+{
+    RecordingGiftRoom room;
+    CDialogExchange few(nullptr, 999);
+    uitest::NextModal<CDialogExchange> disabled([&](CDialogExchange& d) {
+        EXPECT_FALSE(d.GetDlgItem(IDC_EXCHANGE_OK)->IsWindowEnabled());
+        d.EndDialog(IDCANCEL);
+    });
+    few.DoModal();
+    EXPECT_TRUE(disabled.Ran());
+
+    CDialogExchange dialog(nullptr, 5000);
+    dialog.SetRoom(&room);
+    uitest::NextModal<CDialogExchange> next([&](CDialogExchange& d) {
+        Type(d, IDC_EXCHANGE_POINTS, u"1000");
+        ClickBox(d, IDC_EXCHANGE_OK);
+        EXPECT_EQ(room.exchanges, std::vector<LONG>{1000});
+        g_GlobalData.Notices.BalanceChanged.Notify();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
 }
