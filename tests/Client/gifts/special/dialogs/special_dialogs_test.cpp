@@ -4,6 +4,9 @@
 #include "dialog_message_prop.h"
 #include "dialog_prop_records.h"
 #include "fake_timers.h"
+#include "multi_tip_wnd.h"
+#include "recording_wnd.h"
+#include "wnd_host_av_bar.h"
 #include "next_modal.h"
 #include "special_dialog_fixture.h"
 #include "special_prop_dialogs.h"
@@ -239,4 +242,32 @@ TEST_F(SpecialDialogs, TheExchangeClosesOnTheNewBalances)
         g_GlobalData.Notices.BalanceChanged.Notify();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+TEST_F(SpecialDialogs, TheTipsCloseButtonRunsItsOwnersCloseCommand)
+{
+    uitest::RecordingWnd owner(CRect(300, 200, 530, 401));
+    CMultiTipWnd tip;
+    ASSERT_TRUE(tip.Create(&owner));
+    tip.SetItemSize(16, 16);
+    tip.AddTool(&owner, -1);
+    const POINT inside{400, 250};
+    tip.SetCursorSource([inside] { return inside; });
+    for (LONG dx : {0, 1}) {
+        MSG move{owner.GetSafeHwnd(), WM_MOUSEMOVE, 0, 0, 0, {inside.x + dx, inside.y}};
+        tip.RelayEvent(&move);
+    }
+    tip.SendMessage(WM_TIMER, CMultiTipWnd::kShowTimer, 0);
+    ASSERT_TRUE(tip.IsWindowVisible());
+    CRect shown;
+    tip.GetWindowRect(&shown);
+    EXPECT_EQ(shown.Width(), 21);
+    EXPECT_EQ(shown.Height(), 21);
+    tip.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_TIP_CLOSE, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(tip.CloseButton().GetSafeHwnd()));
+    EXPECT_FALSE(tip.IsWindowVisible());
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !owner.commands.empty(); }));
+    EXPECT_EQ(LOWORD(owner.commands.back()), IDC_AVBAR_CLOSE);
+    tip.DestroyWindow();
+    owner.DestroyWindow();
 }
