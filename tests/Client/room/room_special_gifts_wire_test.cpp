@@ -13,6 +13,8 @@
 #include "room_special_gifts.h"
 #include "sample_rooms.h"
 #include "special_prop_dialogs.h"
+#include "star_grab_dialogs.h"
+#include "room_prop_state.h"
 #include "wire_bytes.h"
 
 #include <list>
@@ -124,4 +126,40 @@ TEST_F(SpecialGiftsOnTheServer, ALuckyGiftsAwardsScrollOverTheChatPane)
     EXPECT_EQ(strip->Strip().Lines()[1].senderName.str(), u"小明");
     EXPECT_TRUE(strip->TimerRunning(kStripScrollTimer));
     g_GlobalData.CurrentProps = before;
+}
+
+TEST_F(SpecialGiftsOnTheServer, ARefusedStarGrabSelectionPutsTheConfirmedOneBack)
+{
+    std::vector<PropCategory> categories(1);
+    categories[0].ID = 9;
+    std::char_traits<char16_t>::copy(categories[0].Name, u"抢星", 2);
+    std::list<PropInfo> props(3);
+    LONG id = 4001;
+    for (PropInfo& p : props) {
+        p.ID = id++;
+        p.category = 9;
+    }
+    std::vector<PropCategory>* categoriesBefore = g_GlobalData.CurrentCategories;
+    std::list<PropInfo>* propsBefore = g_GlobalData.CurrentProps;
+    g_GlobalData.CurrentCategories = &categories;
+    g_GlobalData.CurrentProps = &props;
+    RoomStarGrab& grab = g_RoomStarGrab();
+    grab.managerId = kViewerId;
+    grab.roomId = kRoomId;
+    grab.current = grab.saved = {4001};
+    server.SetStageAnswer(0x5511);
+
+    CDialogSetStage dialog(room.get());
+    dialog.SetRoomWnd(room.get());
+    uitest::NextModal<CDialogSetStage> next([&](CDialogSetStage& d) {
+        uitest::Click(&d.List(), CPoint(3 + 64 + 31, 34)); // the second cell
+        uitest::Click(d.GetDlgItem(IDC_SET_STAGE_OK), CPoint(10, 10));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(grab.current, (std::vector<LONG>{4001, 4002})) << "in force until the server answers";
+    ASSERT_TRUE(uitest::PumpUntil([&] { return ChatShows("您没有设置抢星道具的权限！"); }, kWaitMs));
+    EXPECT_EQ(grab.current, std::vector<LONG>{4001});
+    g_GlobalData.CurrentCategories = categoriesBefore;
+    g_GlobalData.CurrentProps = propsBefore;
+    grab = RoomStarGrab{};
 }
