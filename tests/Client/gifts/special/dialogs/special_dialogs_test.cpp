@@ -1,3 +1,4 @@
+#include "dialog_attach.h"
 #include "dialog_f_send_gift.h"
 #include "dialog_gifts_by_id.h"
 #include "dialog_group_props.h"
@@ -270,4 +271,46 @@ TEST_F(SpecialDialogs, TheTipsCloseButtonRunsItsOwnersCloseCommand)
     EXPECT_EQ(LOWORD(owner.commands.back()), IDC_AVBAR_CLOSE);
     tip.DestroyWindow();
     owner.DestroyWindow();
+}
+
+TEST_F(SpecialDialogs, TheAwardStripClosesTenSecondsAfterComingToRest)
+{
+    struct Room : IAwardStripRoom {
+        bool HasProp(LONG id) override { return id == 1001; }
+        bool GetUserName(LONG, CString& name) override
+        {
+            name = u"小明";
+            return true;
+        }
+        bool ViewerIsSysManager() override { return false; }
+    } lookups;
+    uitest::FakeTimers timers;
+    uitest::RecordingWnd owner(CRect(100, 100, 700, 300));
+    auto* strip = new CDialogAttach(&owner);
+    ASSERT_TRUE(strip->Create());
+    strip->SetRoom(&lookups);
+    strip->SetTopWnd(&owner);
+    // A notice without names: 小明 comes from the room's list; two awards.
+    std::string notice(68, '\0');
+    const LONG prop = 1001;
+    std::memcpy(notice.data() + 12, &prop, 4);
+    notice[44] = 1;
+    std::string block(68, '\0');
+    const SHORT awards = 16;
+    std::memcpy(block.data() + 2, &awards, 2);
+    block += std::string(16, '\0');
+    notice += block;
+    strip->AddAwardList(reinterpret_cast<const BYTE*>(notice.data()), notice.size());
+    ASSERT_EQ(strip->Strip().Lines().size(), 2u);
+    EXPECT_TRUE(strip->IsWindowVisible());
+    timers.Advance(700); // 4 px a tick to 26
+    EXPECT_EQ(strip->Strip().Offset(), 26);
+    EXPECT_FALSE(strip->TimerRunning(kStripScrollTimer));
+    timers.Advance(9999);
+    EXPECT_TRUE(strip->GetSafeHwnd());
+    timers.Advance(1);
+    EXPECT_FALSE(strip->GetSafeHwnd());
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !owner.Of(WM_AWARD_STRIP_CLOSED).empty(); }));
+    delete strip;
+    EXPECT_EQ(g_pCurrentAwardWnd, nullptr);
 }
