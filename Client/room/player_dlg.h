@@ -419,7 +419,8 @@ public:
     void StoreFirstBalance(LONG value) override;
     void StoreSecondBalance(LONG value) override;
     LONG GetFirstBalance() const override;
-    void OnBalanceChanged() override { RefreshBalance(); }
+    // The windows that show balances hear of it (the gift bar, and the point exchange closes).
+    void OnBalanceChanged() override;
     void ShowStageBarBalances(LONG first, LONG second) override {}
     bool HasHornDialog() const override { return m_pHornDialog != nullptr; }
     // The room chat settings dialog's host.

@@ -152,6 +152,12 @@ void CPlayerDlg::SetViewerInvisibleBit(bool on)
 
 void CPlayerDlg::StoreFirstBalance(LONG value) { g_GlobalData.CurrentUser.dotMoney = value; }
 
+void CPlayerDlg::OnBalanceChanged()
+{
+    RefreshBalance();
+    g_GlobalData.Notices.BalanceChanged.Notify();
+}
+
 void CPlayerDlg::StoreSecondBalance(LONG value) { g_GlobalData.CurrentUser.coins = value; }
 
 LONG CPlayerDlg::GetFirstBalance() const { return g_GlobalData.CurrentUser.dotMoney; }

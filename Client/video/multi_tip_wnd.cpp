@@ -3,11 +3,14 @@
 #include "paths.h"
 #include "skin_manager.h"
 #include "winuser.h"
-#include "wnd_popup_av_bar.h"
+#include "wnd_host_av_bar.h"
 
 BEGIN_MESSAGE_MAP(CMultiTipWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_DESTROY()
     ON_BN_CLICKED(IDC_MULTI_TIP_CLOSE, OnCloseClicked)
 END_MESSAGE_MAP()
 
@@ -27,18 +30,33 @@ bool RegisterTipClass()
     return RegisterClassW(&info) != 0;
 }
 
+bool IsInside(HWND window, HWND tool)
+{
+    for (HWND w = window; w; w = ::GetParent(w))
+        if (w == tool)
+            return true;
+    return false;
+}
+
 } // namespace
 
-BOOL CMultiTipWnd::Create(CWndPopupAVBar* owner)
+CMultiTipWnd::CMultiTipWnd()
+{
+    m_machine.metrics.initialMs = 300;
+    m_machine.metrics.hideCheckMs = 2000;
+    m_machine.metrics.reshowMs = 100;
+}
+
+BOOL CMultiTipWnd::Create(CWnd* owner)
 {
     m_pOwner = owner;
     if (!owner || !RegisterTipClass())
         return FALSE;
-    if (!CreateEx(WS_EX_TOOLWINDOW, kClassName, u"", WS_POPUP, 0, 0, m_nItemWidth + 5, m_nItemHeight + 5,
-                  owner->GetSafeHwnd(), nullptr))
+    if (!CreateEx(WS_EX_TOOLWINDOW, kClassName, u"", WS_POPUP, 0, 0, 21, 21, owner->GetSafeHwnd(), nullptr))
         return FALSE;
     m_close.Create(u"关闭", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 16, 16), this, IDC_MULTI_TIP_CLOSE);
     m_close.SetFont(&g_SkinManager.NormalFont, FALSE);
+    m_close.SetBkColor(m_crBk);
     m_close.SetBitmap(g_SkinManager.LoadBitmap(GetAppPath() + u"Skins\\CorvixClient\\Main\\tray_tip_close.bmp",
                                                kNoTint),
                       0xFF00FF, 4);
@@ -52,22 +70,16 @@ void CMultiTipWnd::AddTool(CWnd* window, const CString& text)
         m_tools[window->GetSafeHwnd()] = text;
 }
 
-void CMultiTipWnd::AddTool(CWnd* window, int) { AddTool(window, CString()); }
+void CMultiTipWnd::AddTool(CWnd* window, int) { AddTool(window, CString(u"-1")); }
 
 void CMultiTipWnd::SetDelayTime(int kind, UINT ms)
 {
     switch (kind) {
-    case 1: m_nReshow = ms; break;
-    case 2: m_nCheck = ms; break;
-    case 3: m_nInitial = ms; break;
+    case 1: m_machine.metrics.reshowMs = ms; break;
+    case 2: m_machine.metrics.hideCheckMs = ms; break;
+    case 3: m_machine.metrics.initialMs = ms; break;
     default: break;
     }
-}
-
-void CMultiTipWnd::SetItemSize(int width, int height)
-{
-    m_nItemWidth = width;
-    m_nItemHeight = height;
 }
 
 void CMultiTipWnd::SetTipBkColor(COLORREF color)
@@ -77,61 +89,115 @@ void CMultiTipWnd::SetTipBkColor(COLORREF color)
         Invalidate(FALSE);
 }
 
-// A move over a tool starts the initial delay; a click anywhere hides.
-void CMultiTipWnd::RelayEvent(MSG* msg)
+POINT CMultiTipWnd::Cursor() const
 {
-    if (!GetSafeHwnd() || !msg || msg->hwnd == GetSafeHwnd() || msg->hwnd == m_close.GetSafeHwnd())
-        return;
-    if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN) {
-        Hide();
-        return;
-    }
-    if (msg->message != WM_MOUSEMOVE || !m_tools.count(msg->hwnd) || msg->hwnd == m_hTool)
-        return;
-    m_hTool = msg->hwnd;
-    SetTimer(kShowTimer, m_nInitial, nullptr);
+    if (m_cursor)
+        return m_cursor();
+    POINT p{};
+    GetCursorPos(&p);
+    return p;
 }
 
-void CMultiTipWnd::ShowAtTool()
+void CMultiTipWnd::Start(UINT id, UINT ms)
 {
-    CWnd* tool = CurrentTool();
-    if (!tool)
+    if (GetSafeHwnd())
+        SetTimer(id, ms, nullptr);
+    m_running.insert(id);
+}
+
+void CMultiTipWnd::Stop(UINT id)
+{
+    if (GetSafeHwnd())
+        KillTimer(id);
+    m_running.erase(id);
+}
+
+void CMultiTipWnd::ShowTip(const RECT& r)
+{
+    if (!GetSafeHwnd())
         return;
-    CRect r;
-    tool->GetWindowRect(&r);
-    const int width = m_nItemWidth + 5, height = m_nItemHeight + 5;
-    SetWindowPos(&CWnd::wndTop, r.right - width - 2, r.top + 2, width, height, SWP_NOACTIVATE);
-    m_close.MoveWindow((width - 16) / 2, (height - 16) / 2, 16, 16);
+    SetWindowPos(&CWnd::wndTop, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
     ShowWindow(SW_SHOWNOACTIVATE);
-    SetTimer(kHideCheckTimer, m_nCheck, nullptr);
+    UpdateWindow();
 }
 
-void CMultiTipWnd::Hide()
+void CMultiTipWnd::HideTip()
 {
-    KillTimer(kShowTimer);
-    KillTimer(kHideCheckTimer);
-    m_hTool = nullptr;
     if (GetSafeHwnd())
         ShowWindow(SW_HIDE);
 }
 
+bool CMultiTipWnd::TipVisible() const { return GetSafeHwnd() && IsWindowVisible(); }
+
+void CMultiTipWnd::RelayEvent(MSG* msg)
+{
+    if (!GetSafeHwnd() || !msg || IsInside(msg->hwnd, GetSafeHwnd()))
+        return;
+    TipMessage m;
+    switch (msg->message) {
+    case WM_MOUSEMOVE:
+    case WM_MOUSEHOVER: m.event = TipEvent::Move; break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: m.event = TipEvent::Button; break;
+    default: m.event = TipEvent::Other; break;
+    }
+    m.window = msg->hwnd;
+    m.cursor = msg->pt;
+    m.isTool = m_tools.count(msg->hwnd) != 0;
+    m.inCurrentTool = m_machine.CurrentTool() && IsInside(msg->hwnd, m_machine.CurrentTool());
+    if (m_pOwner && m_pOwner->GetSafeHwnd()) {
+        CRect owner;
+        m_pOwner->GetWindowRect(&owner);
+        m.ownerRect = owner;
+    }
+    m_machine.metrics.cursor = {GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)};
+    m_machine.metrics.screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    m_machine.Relay(m);
+}
+
+BOOL CMultiTipWnd::PreTranslateMessage(MSG* msg)
+{
+    RelayEvent(msg);
+    return CWnd::PreTranslateMessage(msg);
+}
+
 void CMultiTipWnd::OnTimer(UINT_PTR id)
 {
-    if (id == kShowTimer) {
-        KillTimer(kShowTimer);
-        ShowAtTool();
-        return;
-    }
-    if (id == kHideCheckTimer) {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        CRect tool, tip;
+    switch (id) {
+    case kTipShowTimer: m_machine.OnShowTimer(Cursor()); return;
+    case kTipHideCheckTimer: {
+        CRect tool;
         if (CWnd* window = CurrentTool())
             window->GetWindowRect(&tool);
-        GetWindowRect(&tip);
-        if (!tool.PtInRect(cursor) && !tip.PtInRect(cursor))
-            Hide();
+        m_machine.OnHideCheck(Cursor(), tool);
+        return;
     }
+    case kTipOverTipTimer: {
+        CRect client;
+        GetClientRect(&client);
+        ClientToScreen(&client);
+        m_machine.OnOverTipCheck(Cursor(), client);
+        return;
+    }
+    default: CWnd::OnTimer(id); return;
+    }
+}
+
+void CMultiTipWnd::OnMouseMove(UINT, CPoint point)
+{
+    CRect client;
+    GetClientRect(&client);
+    m_machine.OnTipMove(point, client);
+}
+
+void CMultiTipWnd::OnSize(UINT, int cx, int cy)
+{
+    if (m_close.GetSafeHwnd())
+        m_close.MoveWindow((cx - 16) / 2, (cy - 16) / 2, 16, 16);
 }
 
 void CMultiTipWnd::OnPaint()
@@ -142,11 +208,18 @@ void CMultiTipWnd::OnPaint()
     dc.FillSolidRect(&rc, m_crBk);
 }
 
+void CMultiTipWnd::OnDestroy()
+{
+    for (UINT id : {kTipShowTimer, kTipHideCheckTimer, kTipOverTipTimer, kTipSixthTimer})
+        Stop(id);
+    CWnd::OnDestroy();
+}
+
 // The owner's close action may delete the owner, and this tip with it: it
 // runs on the next turn, as the owner's close command.
 void CMultiTipWnd::OnCloseClicked()
 {
-    Hide();
+    m_machine.Hide();
     if (m_pOwner && m_pOwner->GetSafeHwnd())
         m_pOwner->PostMessage(WM_COMMAND, IDC_AVBAR_CLOSE, 0);
 }

@@ -24,7 +24,7 @@ const DialogResource CDialogMessageProp::kTemplate(
       {WC_STATIC, 1315, u"赠予：", 0, 0, 10, 10},
       {WC_STATIC, IDC_MESSAGE_PROP_RECEIVER, u"", 0, 0, 10, 10},
       {WC_STATIC, 1316, u"数量：", 0, 0, 10, 10},
-      {WC_COMBOBOX, IDC_MESSAGE_PROP_COUNT, u"", 0, 0, 10, 200, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+      {WC_COMBOBOX, IDC_MESSAGE_PROP_COUNT, u"", 0, 0, 10, 24, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL},
       {WC_STATIC, 1317, u"添加赠言：", 0, 0, 10, 10},
       {WC_STATIC, IDC_MESSAGE_PROP_LEFT, u"", 0, 0, 10, 10},
       {WC_EDIT, IDC_MESSAGE_PROP_EDIT, u"", 0, 0, 10, 10, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL},
@@ -110,7 +110,7 @@ void CDialogMessageProp::LayoutControls()
     place(1315, L + 14, B - 106, L + 55, B - 92);
     place(IDC_MESSAGE_PROP_RECEIVER, L + 55, B - 106, L + 160, B - 92);
     place(1316, L + 160, B - 106, L + 200, B - 92);
-    place(IDC_MESSAGE_PROP_COUNT, L + 200, B - 110, R - 14, B - 94 + 160);
+    place(IDC_MESSAGE_PROP_COUNT, L + 200, B - 112, R - 14, B - 90);
     place(1314, L + 14, B - 126, R - 14, B - 112);
 }
 

@@ -262,8 +262,15 @@ TEST_F(VideoBarVariantsTest, APrivateMicPopupsTipOffersItsClose)
     ASSERT_NE(tip.GetSafeHwnd(), nullptr);
     EXPECT_FALSE(tip.IsWindowVisible());
 
-    MSG move{popup->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 80)};
-    popup->PreTranslateMessage(&move);
+    // The first message gives the cursor, the next move over the popup starts the delay.
+    CRect area;
+    popup->GetWindowRect(&area);
+    const POINT inside{area.left + 100, area.top + 80};
+    tip.SetCursorSource([inside] { return inside; });
+    for (LONG dx : {0, 1}) {
+        MSG move{popup->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(100 + dx, 80), 0, {inside.x + dx, inside.y}};
+        popup->PreTranslateMessage(&move);
+    }
     EXPECT_EQ(tip.CurrentTool(), popup);
     tip.SendMessage(WM_TIMER, CMultiTipWnd::kShowTimer, 0); // the initial delay is over
     ASSERT_TRUE(tip.IsWindowVisible());

@@ -720,6 +720,12 @@ void FakeRoomServer::HandleFindUser(Connection& c, const RoomFrame& f)
         SendTo(c, WriteRoomFrame(kRoomFindUser, WriteWireUser(user), {{4, c.roomId}}));
         return;
     }
+    // Someone in another room is found there.
+    for (const auto& [roomId, room] : m_rooms)
+        if (c.roomId != 0 && roomId != c.roomId && FindListed(roomId, wanted, user)) {
+            SendTo(c, WriteRoomFrame(kRoomFindUser, WriteWireUser(user), {{4, c.roomId}}));
+            return;
+        }
     SendTo(c, WriteRoomFrame(kRoomFindUser, "", {{3, kNoSuchUser}, {4, c.roomId}}));
 }
 
@@ -800,6 +806,8 @@ void FakeRoomServer::HandleRoomRequest(Connection& c, const RoomFrame& f)
         return HandleGift(c, f.body.substr(std::min(f.body.size(), kDataAt)));
     if (c.roomId != 0 && sub == kPackageProp)
         return HandlePackageProp(c, f.body.substr(std::min(f.body.size(), kDataAt)));
+    if (c.roomId != 0 && HandleSpecialGiftRequest(c, sub, f.body.substr(std::min(f.body.size(), kDataAt))))
+        return;
     if (c.roomId == 0 || (sub != kSetManager && sub != kBlacklist) || f.body.size() < kDataAt + 16)
         return; // kept for the tests to read
     int32_t roomId = c.roomId;
@@ -944,6 +952,10 @@ void FakeRoomServer::HandleGift(Connection& c, const std::string& request)
     auto received = m_balances.try_emplace(g.receiverId, kDefaultBalance).first;
     received->second += g.receiverValue;
     g.pictureKind = 0;
+    if (auto lucky = m_luckyAwards.find(g.propId); lucky != m_luckyAwards.end()) {
+        SendToRoom(c.roomId, NotifyFrame(kGiftNotice, WriteLuckyAwardNotice(g, lucky->second)));
+        return;
+    }
     SendToRoom(c.roomId, NotifyFrame(kGiftNotice, WriteGiftNotice(g)));
 }
 
@@ -960,10 +972,13 @@ void FakeRoomServer::HandlePackageProp(Connection& c, const std::string& json)
     const bool given = sender == c.user.userId && count > 0 && count <= owned;
     if (given)
         owned -= count;
-    const std::string answer = "{\"errorno\": " + std::to_string(given ? 0 : 1) + ", \"userid\": " +
+    std::string answer = "{\"errorno\": " + std::to_string(given ? 0 : 1) + ", \"userid\": " +
                                std::to_string(c.user.userId) + ", \"packageid\": " + std::to_string(prop) +
                                ", \"touserid\": " + std::to_string(receiver) + ", \"realpackagenum\": " +
-                               std::to_string(given ? count : 0) + ", \"packagenumleft\": " + std::to_string(owned) + "}";
+                               std::to_string(given ? count : 0) + ", \"packagenumleft\": " + std::to_string(owned);
+    if (auto lucky = m_luckyWins.find(prop); given && lucky != m_luckyWins.end())
+        answer += ", \"wininfo\": " + LuckyWinsJson(lucky->second);
+    answer += "}";
     SendTo(c, NotifyFrame(kPackageProp, answer));
 }
 

@@ -17,6 +17,7 @@
 #include "room_mic_seats.h"
 #include "room_crowd.h"
 #include "room_records.h"
+#include "room_special_gifts.h"
 #include "room_script.h"
 #include "room_wire.h"
 
@@ -184,6 +185,15 @@ public:
     static constexpr int64_t kDefaultBalance = 100000;
     // How many of a package prop the user owns (none until set).
     void SetPackageCount(int32_t userId, int32_t propId, int64_t count);
+    // The special gifts: the set-stage answer (0, 0x5511 no right, 0x5512 not
+    // the owner), the points the exchange takes from (kDefaultPoints until
+    // set), the awards a lucky catalogue gift pays out with its notice, and
+    // the wins a lucky package prop's result carries.
+    void SetStageAnswer(int32_t result);
+    void SetPoints(int32_t userId, int64_t points);
+    static constexpr int64_t kDefaultPoints = 5000;
+    void SetLuckyAwards(int32_t propId, std::vector<struct LuckyAward> awards);
+    void SetLuckyWins(int32_t packageId, struct LuckyWins wins);
 
     // Furnishes a room: its info and welcome go to every entry from then on.
     void SetRoom(int32_t roomId, RoomFurnishing room);
@@ -293,6 +303,8 @@ private:
     void SendCatalogue(Connection& c);
     void HandleGift(Connection& c, const std::string& request);
     void HandlePackageProp(Connection& c, const std::string& json);
+    // Fireworks (28), set-stage (30) and the point exchange (7); false for others.
+    bool HandleSpecialGiftRequest(Connection& c, int32_t sub, const std::string& data);
     bool SendToUserLocked(int32_t userId, const std::string& bytes);
     // Takes a user out of the room: a resident goes, a connection stays open.
     void PutOut(int32_t roomId, int32_t userId);
@@ -346,6 +358,10 @@ private:
     PropCatalogue m_catalogue;
     std::map<int32_t, int64_t> m_balances;
     std::map<std::pair<int32_t, int32_t>, int64_t> m_packages; // {user, prop} → count
+    int32_t m_setStageAnswer = 0;
+    std::map<int32_t, int64_t> m_points;
+    std::map<int32_t, std::vector<LuckyAward>> m_luckyAwards;
+    std::map<int32_t, LuckyWins> m_luckyWins;
     std::vector<TimedPush> m_scheduled;
     size_t m_pushesSent = 0;
     std::map<int32_t, uint64_t> m_firstMemberMs; // room id → when it first had a member

@@ -61,19 +61,19 @@ void SendMassGift(ISpecialGiftRoom& room, const SpecialGiftViewer& viewer, const
                   const std::vector<LONG>& ticked)
 {
     const size_t receivers = std::min(ticked.size(), static_cast<size_t>(kMassGiftMaxReceivers));
-    // Worked out now, from what is ticked now: a negative or stale total
-    // must not pass the balance.
+    if (prop && count <= 0) {
+        room.ShowSystemText(u"您选择赠送道具的数目不对，请重新选择数目!");
+        return;
+    }
+    // Worked out now, from what is ticked now: a stale total must not pass
+    // the balance.
     const long long total = prop ? MassGiftTotal(prop->PRICEDOT, count, static_cast<int>(receivers)) : 0;
-    if (total < 0 || total > static_cast<long long>(static_cast<DWORD>(viewer.money))) {
+    if (total > static_cast<long long>(static_cast<DWORD>(viewer.money))) {
         room.ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
         return;
     }
     if (!prop)
         return;
-    if (count <= 0) {
-        room.ShowSystemText(u"您选择赠送道具的数目不对，请重新选择数目!");
-        return;
-    }
     if (!room.Confirm(FormatText(u"您要发送\"%s\"给以选择的所有用户吗?", prop->Name)))
         return;
     for (size_t i = 0; i < receivers; ++i) {

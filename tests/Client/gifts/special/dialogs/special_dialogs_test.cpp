@@ -1,8 +1,13 @@
+#include "dialog_attach.h"
 #include "dialog_f_send_gift.h"
 #include "dialog_gifts_by_id.h"
 #include "dialog_group_props.h"
 #include "dialog_message_prop.h"
+#include "dialog_prop_records.h"
 #include "fake_timers.h"
+#include "multi_tip_wnd.h"
+#include "recording_wnd.h"
+#include "wnd_host_av_bar.h"
 #include "next_modal.h"
 #include "special_dialog_fixture.h"
 #include "special_prop_dialogs.h"
@@ -188,4 +193,124 @@ TEST_F(SpecialDialogs, MessagePropSendsTheListsChoice)
     ASSERT_EQ(room.gifts.size(), 1u);
     EXPECT_EQ(room.gifts[0].At<LONG>(16), 520);
     EXPECT_EQ(room.gifts[0].Names(), (std::vector<std::u16string>{u"tester", u"小红", u"没***"}));
+}
+
+TEST_F(SpecialDialogs, GiftRecordsFollowTheWeeklyTable)
+{
+    struct NoUsers : IPropRecordLookup {
+        CString PropName(LONG id) override { return id == 1001 ? CString(u"玫瑰") : CString(); }
+        bool FindUser(LONG, CString&, DWORD&) override { return false; }
+        DWORD ViewerRole() override { return 0; }
+    } lookup;
+    CDialogPropInfo dialog(nullptr, {{1001, 6001, 2, 0}});
+    dialog.SetLookup(&lookup);
+    uitest::NextModal<CDialogPropInfo> next([&](CDialogPropInfo& d) {
+        EXPECT_EQ(d.SentList().GetItemCount(), 1);
+        EXPECT_EQ(d.ReceivedList().GetItemCount(), 0);
+        const UserDatRecord received{1001, 6002, 0, 5};
+        d.SendMessage(WM_PROP_RECORD, 0, reinterpret_cast<LPARAM>(&received));
+        const UserDatRecord more{1001, 6001, 9, 0};
+        d.SendMessage(WM_PROP_RECORD, 1, reinterpret_cast<LPARAM>(&more));
+        d.SendMessage(WM_PROP_RECORD, 0, 0); // ignored
+        EXPECT_EQ(d.ReceivedList().GetItemText(0, 1).str(), u"用户(6002)");
+        EXPECT_EQ(d.SentList().GetItemText(0, 2).str(), u"9");
+        ClickBox(d, IDC_PROP_TAB_SENT);
+        EXPECT_TRUE(d.SentList().IsWindowVisible());
+        EXPECT_FALSE(d.ReceivedList().IsWindowVisible());
+        d.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(next.Ran());
+}
+
+TEST_F(SpecialDialogs, TheExchangeClosesOnTheNewBalances)
+{
+    RecordingGiftRoom room;
+    CDialogExchange few(nullptr, 999);
+    uitest::NextModal<CDialogExchange> disabled([&](CDialogExchange& d) {
+        EXPECT_FALSE(d.GetDlgItem(IDC_EXCHANGE_OK)->IsWindowEnabled());
+        d.EndDialog(IDCANCEL);
+    });
+    few.DoModal();
+    EXPECT_TRUE(disabled.Ran());
+
+    CDialogExchange dialog(nullptr, 5000);
+    dialog.SetRoom(&room);
+    uitest::NextModal<CDialogExchange> next([&](CDialogExchange& d) {
+        Type(d, IDC_EXCHANGE_POINTS, u"1000");
+        ClickBox(d, IDC_EXCHANGE_OK);
+        EXPECT_EQ(room.exchanges, std::vector<LONG>{1000});
+        g_GlobalData.Notices.BalanceChanged.Notify();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+TEST_F(SpecialDialogs, TheTipsCloseButtonRunsItsOwnersCloseCommand)
+{
+    uitest::RecordingWnd owner(CRect(300, 200, 530, 401));
+    CMultiTipWnd tip;
+    ASSERT_TRUE(tip.Create(&owner));
+    tip.SetItemSize(16, 16);
+    tip.AddTool(&owner, -1);
+    const POINT inside{400, 250};
+    tip.SetCursorSource([inside] { return inside; });
+    for (LONG dx : {0, 1}) {
+        MSG move{owner.GetSafeHwnd(), WM_MOUSEMOVE, 0, 0, 0, {inside.x + dx, inside.y}};
+        tip.RelayEvent(&move);
+    }
+    tip.SendMessage(WM_TIMER, CMultiTipWnd::kShowTimer, 0);
+    ASSERT_TRUE(tip.IsWindowVisible());
+    CRect shown;
+    tip.GetWindowRect(&shown);
+    EXPECT_EQ(shown.Width(), 21);
+    EXPECT_EQ(shown.Height(), 21);
+    tip.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_TIP_CLOSE, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(tip.CloseButton().GetSafeHwnd()));
+    EXPECT_FALSE(tip.IsWindowVisible());
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !owner.commands.empty(); }));
+    EXPECT_EQ(LOWORD(owner.commands.back()), IDC_AVBAR_CLOSE);
+    tip.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+TEST_F(SpecialDialogs, TheAwardStripClosesTenSecondsAfterComingToRest)
+{
+    struct Room : IAwardStripRoom {
+        bool HasProp(LONG id) override { return id == 1001; }
+        bool GetUserName(LONG, CString& name) override
+        {
+            name = u"小明";
+            return true;
+        }
+        bool ViewerIsSysManager() override { return false; }
+    } lookups;
+    uitest::FakeTimers timers;
+    uitest::RecordingWnd owner(CRect(100, 100, 700, 300));
+    auto* strip = new CDialogAttach(&owner);
+    ASSERT_TRUE(strip->Create());
+    strip->SetRoom(&lookups);
+    strip->SetTopWnd(&owner);
+    // A notice without names: 小明 comes from the room's list; two awards.
+    std::string notice(68, '\0');
+    const LONG prop = 1001;
+    std::memcpy(notice.data() + 12, &prop, 4);
+    notice[44] = 1;
+    std::string block(68, '\0');
+    const SHORT awards = 16;
+    std::memcpy(block.data() + 2, &awards, 2);
+    block += std::string(16, '\0');
+    notice += block;
+    strip->AddAwardList(reinterpret_cast<const BYTE*>(notice.data()), notice.size());
+    ASSERT_EQ(strip->Strip().Lines().size(), 2u);
+    EXPECT_TRUE(strip->IsWindowVisible());
+    timers.Advance(700); // 4 px a tick to 26
+    EXPECT_EQ(strip->Strip().Offset(), 26);
+    EXPECT_FALSE(strip->TimerRunning(kStripScrollTimer));
+    timers.Advance(9999);
+    EXPECT_TRUE(strip->GetSafeHwnd());
+    timers.Advance(1);
+    EXPECT_FALSE(strip->GetSafeHwnd());
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !owner.Of(WM_AWARD_STRIP_CLOSED).empty(); }));
+    delete strip;
+    EXPECT_EQ(g_pCurrentAwardWnd, nullptr);
 }

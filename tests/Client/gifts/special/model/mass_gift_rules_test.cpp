@@ -122,6 +122,7 @@ TEST(MassGiftSend, RefusalsSendNothing)
         {"balance below price x count x ticked", &rose, 50, 999, true, {u"9:您的账户余额不足，请及时充值!"}},
         {"a total past 32 bits counts too", &dear, 3, 0x7FFFFFFF, true, {u"9:您的账户余额不足，请及时充值!"}},
         {"a count of 0", &rose, 0, 1000, true, {u"您选择赠送道具的数目不对，请重新选择数目!"}},
+        {"a negative count", &rose, -5, 1000, true, {u"您选择赠送道具的数目不对，请重新选择数目!"}},
         {"no prop", nullptr, 1, 1000, true, {}},
         {"declined", &rose, 1, 1000, false, {}},
     };
