@@ -18,7 +18,10 @@
 #include "temp_folder.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "wnd_gloden_egg.h"
 #include "wnd_pop_game_bar.h"
+#include "zw_gloden_egg_btn.h"
+#include "zw_treasure_btn.h"
 #include "zw_dfl_btn.h"
 
 #include <gtest/gtest.h>
@@ -406,6 +409,62 @@ TEST_F(GameWindowsTest, AGuestsWebGameIsTheBareAddressAndTheTimerShowsTheGame)
     timers.Advance(5000);
     EXPECT_FALSE(dialog.IsLoading()) << "a page that never completes is shown after 5 seconds";
     dialog.DestroyWindow();
+}
+
+TEST_F(GameWindowsTest, TheEggButtonOpensOnAReleaseAfterAPressInside)
+{
+    CZWGlodenEggBtn button;
+    ASSERT_TRUE(button.Create(u"砸金蛋", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 90, 40), &room, 5001));
+    // Pressed outside, released inside: nothing.
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 5));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetSharedEggDialog(), nullptr);
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(6, 6));
+    ASSERT_NE(GetSharedEggDialog(), nullptr);
+    EXPECT_EQ(GetSharedEggDialog()->GetMovie(), g_GlobalData.AppPath + u"GAME\\main.swf");
+    EXPECT_EQ(GetSharedEggDialog()->GetOwnerWnd(), &button);
+    CRect r;
+    GetSharedEggDialog()->GetWindowRect(&r);
+    EXPECT_EQ(r.Size(), CSize(438, 362));
+
+    // Its results go to the room window, its parent.
+    button.SendMessage(WM_GOLDEN_EGG_AWARD, 900, 20000);
+    EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 900);
+    EXPECT_EQ(room.horns, 1);
+
+    // A guest is sent to the login; before the download the room says so.
+    g_GlobalData.CurrentUser.userId = static_cast<LONG>(1000000005u);
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(logins, 1);
+    g_GlobalData.CurrentUser.userId = kViewer;
+    downloaded = false;
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetSharedEggDialog(), nullptr) << "the open one closed first";
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(room.texts.back(), CString(u"金蛋程序更新未完成"));
+}
+
+TEST_F(GameWindowsTest, TheChatEggClosesTheBarsEggGameAndReportsToItsRoom)
+{
+    bar.LaunchGame(2);
+    ASSERT_NE(GetSharedEggDialog(), nullptr);
+    const HWND barGame = GetSharedEggDialog()->GetSafeHwnd();
+    CWndGlodenEgg egg;
+    ASSERT_TRUE(egg.Create(&owner));
+    EXPECT_EQ(egg.GetExStyle() & WS_EX_LAYERED, static_cast<DWORD>(WS_EX_LAYERED));
+    EXPECT_EQ(egg.SendMessage(WM_MOUSEACTIVATE, 0, 0), 3) << "it never takes activation";
+    egg.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(3, 3));
+    ASSERT_NE(GetSharedEggDialog(), nullptr);
+    EXPECT_FALSE(::IsWindow(barGame)) << "one golden egg at a time";
+    EXPECT_EQ(GetSharedEggDialog()->GetOwnerWnd(), &egg);
+    egg.SendMessage(WM_GOLDEN_EGG_RESULT, 1000, 1);
+    EXPECT_EQ(room.gifts, 1);
+    EXPECT_EQ(room.horns, 0);
+    egg.DestroyWindow();
+    EXPECT_EQ(GetSharedEggDialog(), nullptr) << "the egg's going closes its game";
 }
 
 } // namespace
