@@ -52,6 +52,8 @@ void GamesPictures(const QString& dir)
     // Normal, hovered, selected, spare: rounded tops.
     SaveBmp(dir + "/WndTabCtrl_TabBtn.bmp", States(30, 26, 4, [&](QPainter& p, QRect r, int state) {
         const QColor fill = state == 2 ? QColor(Qt::white) : state == 1 ? QColor(0xE4, 0xEF, 0xFA) : QColor(0xEA, 0xF1, 0xF8);
+        // The corners show the strip's band, drawn opaque.
+        p.fillRect(r, QColor(0xF6, 0xF9, 0xFD));
         p.setPen(QPen(state == 2 ? blue : line, 1));
         p.setBrush(fill);
         p.drawRoundedRect(r.adjusted(0, 1, -1, 4), 4, 4);

@@ -17,7 +17,9 @@
 #include "temp_folder.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "wnd_gloden_egg.h"
 #include "wnd_pop_game_bar.h"
+#include "wnd_tab_ctrl.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +292,24 @@ TEST_F(FlashHostEngineTest, PictureOfTheGamesBar)
     std::filesystem::create_directories(GAMES_OUTPUT_DIR);
     EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, &bar}, GAMES_OUTPUT_DIR "/game_bar.png"));
     bar.DestroyWindow();
+
+    // The game screen's tab strip over the room with two games, the second
+    // hovered, and the chat panels' floating egg beside it.
+    CWndTabCtrl strip;
+    ASSERT_TRUE(strip.Create(WS_CHILD | WS_VISIBLE, CRect(0, 40, 400, 72), &room, 1300));
+    strip.AddGameTab(12, u"掷骰子");
+    strip.AddGameTab(15, u"斗地主");
+    const RECT& hovered = strip.Tabs().Tabs().at(2).rect;
+    strip.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(hovered.left + 10, hovered.top + 5));
+    CWndGlodenEgg egg;
+    ASSERT_TRUE(egg.Create(&room));
+    const CSize eggSize = egg.GetEggSize();
+    EXPECT_GT(eggSize.cx, 0);
+    egg.SetWindowPos(nullptr, at.left + 320, at.top + 200, eggSize.cx, eggSize.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    uitest::PumpFor(300);
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, &egg}, GAMES_OUTPUT_DIR "/game_tabs.png"));
+    egg.DestroyWindow();
+    strip.DestroyWindow();
     g_GlobalData.AppPath = savedPath;
 }
 
