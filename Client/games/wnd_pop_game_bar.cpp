@@ -7,6 +7,7 @@
 #include "flash_host_wnd.h"
 #include "game_launch.h"
 #include "game_services.h"
+#include "golden_egg_launch.h"
 #include "global_data.h"
 #include "memory_dc.h"
 #include "shared_egg_dialog.h"
@@ -21,15 +22,6 @@ constexpr int kCellWidth = 130, kCellHeight = 100, kIconWidth = 98, kIconHeight 
 constexpr COLORREF kFrameColor = RGB(0x62, 0xC4, 0xF4);
 
 } // namespace
-
-EggViewer CurrentEggViewer()
-{
-    EggViewer viewer;
-    viewer.userId = g_GlobalData.CurrentUser.userId;
-    viewer.nick = CString(g_GlobalData.CurrentUser.nickName);
-    viewer.chatFormat96 = reinterpret_cast<const BYTE*>(g_GlobalData.GetChatTextFormat());
-    return viewer;
-}
 
 BEGIN_MESSAGE_MAP(CWndPopGameBar, CWnd)
     ON_WM_CREATE()
@@ -291,12 +283,8 @@ IGoldenEggRoom* CWndPopGameBar::Room() const
 
 void CWndPopGameBar::ReportMissingDownload()
 {
-    if (m_pOwnerWnd) {
-        if (IGoldenEggRoom* room = Room())
-            room->ShowEggSystemText(kGameDownloadMissing);
-        if (GetGameServices().startDownload)
-            GetGameServices().startDownload();
-    }
+    if (m_pOwnerWnd)
+        ReportMissingGameDownload(Room());
 }
 
 void CWndPopGameBar::CloseWebGame()
@@ -371,23 +359,11 @@ void CWndPopGameBar::LaunchGame(LONG gameId)
         m_pGameHost = host.release();
         break;
     }
-    case GameLaunch::FlashDialog: {
+    case GameLaunch::FlashDialog:
         CloseWebGame();
         CloseSharedEggDialog();
-        auto dialog = std::make_unique<CDialogFlashShow>(this);
-        dialog->SetMovie(g_GlobalData.AppPath + game->url);
-        dialog->SetInvokeXml(GetSignInvoke(g_GlobalData.GetSignText()));
-        dialog->SetTitleText(game->name);
-        dialog->SetSize(static_cast<int>(game->width), static_cast<int>(game->height));
-        dialog->SetResizableStyle(TRUE);
-        dialog->SetMinTrackSize(static_cast<int>(game->width), static_cast<int>(game->height));
-        dialog->SetOwnerWnd(this);
-        if (dialog->Create(IDD_FLASH_SHOW, this)) {
-            dialog->ShowWindow(SW_SHOW);
-            SetSharedEggDialog(dialog.release());
-        }
+        OpenEggDialog(this, {game->url, game->name, static_cast<int>(game->width), static_cast<int>(game->height)});
         break;
-    }
     case GameLaunch::MainWindow:
         if (services.openGameDialog) {
             GameInfo info = {};
@@ -407,14 +383,13 @@ void CWndPopGameBar::LaunchGame(LONG gameId)
 
 LRESULT CWndPopGameBar::OnEggResult(WPARAM propId, LPARAM count)
 {
-    ::OnEggPrize(Room(), CurrentEggViewer(), static_cast<LONG>(propId), static_cast<LONG>(count));
+    OnEggResultMessage(Room(), propId, count);
     return 0;
 }
 
 LRESULT CWndPopGameBar::OnEggAward(WPARAM ap, LPARAM points)
 {
-    ::OnEggAward(Room(), CurrentEggViewer(), static_cast<LONG>(ap), static_cast<LONG>(points),
-               g_GlobalData.CurrentUser.dotMoney);
+    OnEggAwardMessage(Room(), ap, points);
     return 0;
 }
 

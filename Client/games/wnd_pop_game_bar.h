@@ -82,6 +82,3 @@ private:
     CDialogGame* m_pWebGame = nullptr;
     CFlashHostWnd* m_pGameHost = nullptr;
 };
-
-// The viewer as the golden egg's rules take it.
-EggViewer CurrentEggViewer();

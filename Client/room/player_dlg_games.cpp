@@ -54,12 +54,14 @@ void CPlayerDlg::OpenRoomGame(const BYTE* record)
         m_pChatView->AddFlashLine(game.height, game.width, game.url);
 }
 
+// The room server names a chat line's sender at 12, whatever its client
+// wrote; the prize counts only when it is the sender's own.
 void CPlayerDlg::OnPeerEggPrize(const RoomChatRecord* record, size_t size)
 {
     constexpr size_t kChatAt = offsetof(RoomChatRecord, chat);
     EggGiftBlock block{};
     if (record && size > kChatAt &&
-        ReadPeerEggPrize(record->chat, std::min(size - kChatAt, sizeof record->chat), record->target, block))
+        ReadPeerEggPrize(record->chat, std::min(size - kChatAt, sizeof record->chat), record->sessionId, block))
         ShowEggGift(block);
 }
 

@@ -230,7 +230,10 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
         if (m_layeredKey >= 0 && m_backing && receiver == m_widget && !m_region) {
             // The key colour is cut out of the window's shape.
             QColor key = gdi::ToQColor(static_cast<COLORREF>(m_layeredKey));
-            m_widget->setMask(QBitmap::fromImage(m_backing->image.createMaskFromColor(key.rgb(), Qt::MaskOutColor)));
+            // createMaskFromColor writes the colour's pixels as 1 (black) with
+            // MaskOutColor too, and a bitmap's black pixels are the shape: the
+            // shape is everything of another colour.
+            m_widget->setMask(QBitmap::fromImage(m_backing->image.createMaskFromColor(key.rgb(), Qt::MaskInColor)));
         }
         return true;
     }

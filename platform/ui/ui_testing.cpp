@@ -164,6 +164,16 @@ unsigned GrabbedPixel(CWnd* window, CPoint point)
     return image.pixel(point.x, point.y);
 }
 
+bool InWindowShape(CWnd* window, CPoint point)
+{
+    WindowHost* h = window ? HostOf(window->m_hWnd) : nullptr;
+    if (!h || !h->Widget())
+        return false;
+    Pump();
+    const QRegion shape = h->Widget()->mask();
+    return shape.isEmpty() || shape.contains(QPoint(point.x, point.y));
+}
+
 bool SaveStackedScreenshot(const std::vector<CWnd*>& windows, const std::string& path)
 {
     Pump();
@@ -182,6 +192,9 @@ bool SaveStackedScreenshot(const std::vector<CWnd*>& windows, const std::string&
             continue;
         }
         QPainter p(&picture);
+        // A shaped window (a layered one's key colour) shows only its shape.
+        if (!w->mask().isEmpty())
+            p.setClipRegion(w->mask().translated(at - origin));
         p.drawImage(at - origin, layer);
     }
     return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");

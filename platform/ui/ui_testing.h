@@ -36,6 +36,9 @@ bool SaveScreenshot(CWnd* window, const std::string& path);
 // A pixel of what the window renders, children included, as 0xAARRGGBB
 // (alpha 0 where a translucent window shows what is below it).
 unsigned GrabbedPixel(CWnd* window, CPoint point);
+// Whether a point of the window is part of its shape (a layered window's
+// key colour is cut out of it); true for a window of no particular shape.
+bool InWindowShape(CWnd* window, CPoint point);
 // Saves the first window with the others drawn over it where they are on
 // the screen, each with its own transparency (what a compositing desktop
 // shows of windows stacked in that order).

@@ -305,3 +305,28 @@ TEST(WindowPainting, AControlCanDrawItsNativeLookIntoADc)
     EXPECT_EQ(uitest::BackingPixel(&edit, 0, 0), kGreen);
     EXPECT_NE(uitest::BackingPixel(&edit, 40, 15), kRed); // the edit's own background over the fill
 }
+
+// A layered window's key colour is cut out of its shape, what it drew in any
+// other colour stays.
+TEST(Gdi, ALayeredWindowsKeyColourIsCutOut)
+{
+    class Keyed : public CWnd {
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message != WM_PAINT)
+                return CWnd::WindowProc(message, wParam, lParam);
+            CPaintDC dc(this);
+            dc.FillSolidRect(0, 0, 40, 40, RGB(255, 0, 255));
+            dc.FillSolidRect(10, 10, 20, 20, RGB(0, 0, 200));
+            return 0;
+        }
+    } window;
+    ASSERT_TRUE(window.CreateEx(WS_EX_LAYERED, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(50, 50, 90, 90), nullptr, 0));
+    ASSERT_TRUE(::SetLayeredWindowAttributes(window.GetSafeHwnd(), RGB(255, 0, 255), 128, LWA_COLORKEY));
+    window.Invalidate();
+    uitest::Pump();
+    EXPECT_TRUE(uitest::InWindowShape(&window, CPoint(20, 20)));
+    EXPECT_FALSE(uitest::InWindowShape(&window, CPoint(3, 3)));
+    window.DestroyWindow();
+}

@@ -593,6 +593,7 @@ void VideoPictures(const QString& dir);
 void CatalogueGiftPictures(const QString& dir);
 void SpecialGiftPictures(const QString& dir);
 void MicBarPictures(const QString& dir);
+void GamesPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -624,5 +625,6 @@ int main(int argc, char** argv)
     CatalogueGiftPictures(g_dir);
     SpecialGiftPictures(g_dir);
     MicBarPictures(g_dir);
+    GamesPictures(g_dir);
     return 0;
 }

@@ -4,14 +4,22 @@
 // fscommands reach the host's parent, and a picture of the host floating
 // over a room window. One process, so the engine starts once.
 #include "cwinapp.h"
+#include "dialog_flash_show.h"
+#include "flash_invoke.h"
+#include "gift_show_text.h"
 #include "flash_host_wnd.h"
 #include "global_data.h"
 #include "paths.h"
 #include "recording_wnd.h"
+#include "shared_egg_dialog.h"
+#include "skin_manager.h"
 #include "swf_writer.h"
 #include "temp_folder.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "wnd_gloden_egg.h"
+#include "wnd_pop_game_bar.h"
+#include "wnd_tab_ctrl.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +225,92 @@ TEST_F(FlashHostEngineTest, PictureOfTheMovieOverTheRoom)
 
     std::filesystem::create_directories(GAMES_OUTPUT_DIR);
     EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, window}, GAMES_OUTPUT_DIR "/flash_host.png"));
+}
+
+// The golden-egg program the build writes, in the Flash show dialog: the
+// dialog's start call reaches the movie, and what the movie reports of the
+// game's server reaches the dialog's owner with the points won.
+TEST_F(FlashHostEngineTest, TheEggProgramReportsThroughTheFlashShowDialog)
+{
+    g_GlobalData.CurrentUser.userId = 4243;
+    uitest::RecordingWnd owner;
+    CString result = SignedResult(4243, 2003, 2, 650);
+    result.Replace(u"&", u"&amp;");
+    CDialogFlashShow dialog;
+    dialog.SetMovie(CString(Utf8ToWide(GAMES_PROGRAM_DIR "/Game/main.swf")));
+    dialog.SetInvokeXml(Invoke("showResult", result));
+    dialog.SetTitleText(u"砸金蛋");
+    dialog.SetSize(438, 362);
+    dialog.SetOwnerWnd(&owner);
+    ASSERT_TRUE(dialog.Create(IDD_FLASH_SHOW, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return owner.Of(WM_GOLDEN_EGG_RESULT).size() == 1; }, kWait));
+    ASSERT_EQ(1u, owner.Of(WM_GOLDEN_EGG_AWARD).size());
+    EXPECT_EQ(650u, owner.Of(WM_GOLDEN_EGG_AWARD)[0].wParam);
+    EXPECT_EQ(5, owner.Of(WM_GOLDEN_EGG_AWARD)[0].lParam) << "the points won";
+    EXPECT_EQ(2003u, owner.Of(WM_GOLDEN_EGG_RESULT)[0].wParam);
+    dialog.DestroyWindow();
+}
+
+// The gift show's star movie gets the call the gift shows write, whole.
+TEST_F(FlashHostEngineTest, TheStarMovieGetsTheExactShowGiftFlashCall)
+{
+    uitest::RecordingWnd parent;
+    PlayerNews news;
+    auto player = web::CreateFlashPlayer(parent.m_hWnd, {}, &news);
+    ASSERT_TRUE(player->Load(Utf8ToWide(GAMES_PROGRAM_DIR "/Item/Stars.swf")));
+    FlashInvoke call;
+    ASSERT_TRUE(ParseFlashInvoke(ShowGiftFlashCall(u"/opt/a&b/Item/", 1002, 99, u"小明<1>", u"小红", 1), call));
+    player->CallExternal(call.name, call.args, nullptr);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !news.commands.empty(); }, kWait));
+    EXPECT_EQ(u"showGiftFlash", news.commands[0].first);
+    EXPECT_EQ(u"/opt/a&b/Item/1002_4.png|6|99|14|小明<1>|小红|1", news.commands[0].second);
+}
+
+// The games bar over a room window, with the program folder's game list,
+// icons and skin.
+TEST_F(FlashHostEngineTest, PictureOfTheGamesBar)
+{
+    const CString savedPath = g_GlobalData.AppPath;
+    g_GlobalData.AppPath = CString(Utf8ToWide(GAMES_PROGRAM_DIR "/"));
+    g_GlobalData.ClientVersion = 0x01000001; // partner 1: Game\Games1.ini
+    g_SkinManager.CreateFonts();
+    g_SkinManager.ReloadSkinBitmaps();
+    RoomPicture room;
+    CWnd owner;
+    ASSERT_TRUE(owner.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &room, 1));
+    CWndPopGameBar bar;
+    ASSERT_TRUE(bar.Create(WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 280, 125), &owner));
+    bar.SetBkColor(RGB(255, 255, 255));
+    bar.SetOwnerWnd(&owner);
+    ASSERT_EQ(bar.GetGameCount(), 4);
+    const int height = (bar.GetGameCount() + 1) / 2 * 100 + 25;
+    CRect at;
+    room.GetWindowRect(&at);
+    bar.SetWindowPos(&CWnd::wndTop, at.left + 100, at.bottom - height - 20, 280, height, SWP_SHOWWINDOW);
+    uitest::PumpFor(300);
+    std::filesystem::create_directories(GAMES_OUTPUT_DIR);
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, &bar}, GAMES_OUTPUT_DIR "/game_bar.png"));
+    bar.DestroyWindow();
+
+    // The game screen's tab strip over the room with two games, the second
+    // hovered, and the chat panels' floating egg beside it.
+    CWndTabCtrl strip;
+    ASSERT_TRUE(strip.Create(WS_CHILD | WS_VISIBLE, CRect(0, 40, 400, 72), &room, 1300));
+    strip.AddGameTab(12, u"掷骰子");
+    strip.AddGameTab(15, u"斗地主");
+    const RECT& hovered = strip.Tabs().Tabs().at(2).rect;
+    strip.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(hovered.left + 10, hovered.top + 5));
+    CWndGlodenEgg egg;
+    ASSERT_TRUE(egg.Create(&room));
+    const CSize eggSize = egg.GetEggSize();
+    EXPECT_GT(eggSize.cx, 0);
+    egg.SetWindowPos(nullptr, at.left + 320, at.top + 200, eggSize.cx, eggSize.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    uitest::PumpFor(300);
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, &egg}, GAMES_OUTPUT_DIR "/game_tabs.png"));
+    egg.DestroyWindow();
+    strip.DestroyWindow();
+    g_GlobalData.AppPath = savedPath;
 }
 
 } // namespace

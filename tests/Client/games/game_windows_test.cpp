@@ -18,7 +18,11 @@
 #include "temp_folder.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "wnd_gloden_egg.h"
+#include "wnd_tab_ctrl.h"
 #include "wnd_pop_game_bar.h"
+#include "zw_gloden_egg_btn.h"
+#include "zw_treasure_btn.h"
 #include "zw_dfl_btn.h"
 
 #include <gtest/gtest.h>
@@ -406,6 +410,149 @@ TEST_F(GameWindowsTest, AGuestsWebGameIsTheBareAddressAndTheTimerShowsTheGame)
     timers.Advance(5000);
     EXPECT_FALSE(dialog.IsLoading()) << "a page that never completes is shown after 5 seconds";
     dialog.DestroyWindow();
+}
+
+TEST_F(GameWindowsTest, TheEggButtonOpensOnAReleaseAfterAPressInside)
+{
+    CZWGlodenEggBtn button;
+    ASSERT_TRUE(button.Create(u"砸金蛋", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 90, 40), &room, 5001));
+    // Pressed outside, released inside: nothing.
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 5));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetSharedEggDialog(), nullptr);
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(6, 6));
+    ASSERT_NE(GetSharedEggDialog(), nullptr);
+    EXPECT_EQ(GetSharedEggDialog()->GetMovie(), g_GlobalData.AppPath + u"GAME\\main.swf");
+    EXPECT_EQ(GetSharedEggDialog()->GetOwnerWnd(), &button);
+    CRect r;
+    GetSharedEggDialog()->GetWindowRect(&r);
+    EXPECT_EQ(r.Size(), CSize(438, 362));
+
+    // Its results go to the room window, its parent.
+    button.SendMessage(WM_GOLDEN_EGG_AWARD, 900, 20000);
+    EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 900);
+    EXPECT_EQ(room.horns, 1);
+
+    // A guest is sent to the login; before the download the room says so.
+    g_GlobalData.CurrentUser.userId = static_cast<LONG>(1000000005u);
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(logins, 1);
+    g_GlobalData.CurrentUser.userId = kViewer;
+    downloaded = false;
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetSharedEggDialog(), nullptr) << "the open one closed first";
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(room.texts.back(), CString(u"金蛋程序更新未完成"));
+}
+
+TEST_F(GameWindowsTest, TheChatEggClosesTheBarsEggGameAndReportsToItsRoom)
+{
+    bar.LaunchGame(2);
+    ASSERT_NE(GetSharedEggDialog(), nullptr);
+    const HWND barGame = GetSharedEggDialog()->GetSafeHwnd();
+    CWndGlodenEgg egg;
+    ASSERT_TRUE(egg.Create(&owner));
+    EXPECT_EQ(egg.GetExStyle() & WS_EX_LAYERED, static_cast<DWORD>(WS_EX_LAYERED));
+    EXPECT_EQ(egg.SendMessage(WM_MOUSEACTIVATE, 0, 0), 3) << "it never takes activation";
+    egg.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(3, 3));
+    ASSERT_NE(GetSharedEggDialog(), nullptr);
+    EXPECT_FALSE(::IsWindow(barGame)) << "one golden egg at a time";
+    EXPECT_EQ(GetSharedEggDialog()->GetOwnerWnd(), &egg);
+    egg.SendMessage(WM_GOLDEN_EGG_RESULT, 1000, 1);
+    EXPECT_EQ(room.gifts, 1);
+    EXPECT_EQ(room.horns, 0);
+    egg.DestroyWindow();
+    EXPECT_EQ(GetSharedEggDialog(), nullptr) << "the egg's going closes its game";
+}
+
+// The game screen under the tab strip: what the strip asks of it.
+class GameScreen : public uitest::RecordingWnd, public IGameTabOwner {
+public:
+    GameScreen() : RecordingWnd(CRect(0, 0, 800, 500)) {}
+    void PlaceGamePage(CWnd* page) override { placed.push_back(page); }
+    void ShowPopupVideo(bool show) override { calls.push_back(show ? "video on" : "video off"); }
+    void ShowRoomPanels(bool show) override { calls.push_back(show ? "panels on" : "panels off"); }
+    void SetFullScreen(bool on) override { calls.push_back(on ? "full on" : "full off"); }
+    std::vector<CWnd*> placed;
+    std::vector<std::string> calls;
+    std::vector<std::pair<WPARAM, LPARAM>> Picks() const
+    {
+        std::vector<std::pair<WPARAM, LPARAM>> out;
+        for (const auto& m : Of(WM_GAME_TAB_COMMAND))
+            out.emplace_back(m.wParam, m.lParam);
+        return out;
+    }
+};
+
+TEST_F(GameWindowsTest, TheTabStripPagesPicksAndCloseBoxes)
+{
+    g_GlobalData.GAMELINK = u"http://127.0.0.1:8080/zone/index.aspx?site=1";
+    g_GlobalData.AppPath = CString(Utf8ToWide(GAMES_PROGRAM_DIR "/")); // the skin's tab pictures
+    GameScreen screen;
+    CWndTabCtrl strip;
+    ASSERT_TRUE(strip.Create(WS_CHILD | WS_VISIBLE, CRect(0, 42, 800, 72), &screen, 1300));
+    const int all = strip.Tabs().Tabs().at(1).key;
+    ASSERT_TRUE(uitest::PumpUntil([&] { return screen.Picks().size() == 1; }));
+    EXPECT_EQ(screen.Picks()[0], (std::pair<WPARAM, LPARAM>(1, all)));
+    ASSERT_EQ(screen.placed.size(), 1u);
+    CHtmlCtrl* allPage = strip.PageOf(all);
+    ASSERT_NE(allPage, nullptr);
+    EXPECT_FALSE(Visible(allPage));
+    EXPECT_EQ(Fake(*allPage)->navigations.at(0).rfind(u"http://127.0.0.1:8080/zone/index.aspx?site=1&sign=", 0), 0u);
+
+    // A game: "&gameid=" after the link's own query, signed as a whole.
+    strip.AddGameTab(12, u"掷骰子");
+    const int dice = strip.Tabs().LastAddedKey();
+    ASSERT_NE(strip.PageOf(dice), nullptr);
+    EXPECT_EQ(Fake(*strip.PageOf(dice))->navigations.at(0).rfind(
+                  u"http://127.0.0.1:8080/zone/index.aspx?site=1&gameid=12&sign=S1&<x>&rannum=", 0),
+              0u)
+        << WideToUtf8(Fake(*strip.PageOf(dice))->navigations.at(0));
+    strip.AddGameTab(12, u"掷骰子");
+    EXPECT_EQ(strip.Tabs().Tabs().size(), 3u) << "one tab a game";
+
+    // The owner shows what was picked.
+    strip.SelectTab(dice);
+    EXPECT_TRUE(Visible(strip.PageOf(dice)));
+    EXPECT_FALSE(Visible(allPage));
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"video on", "panels off"}));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !screen.Of(WM_GAME_SCREEN_START).empty(); }));
+    EXPECT_EQ(screen.Of(WM_GAME_SCREEN_START).back().wParam, 0u);
+
+    // Refresh reloads the selected game's page, never the room.
+    strip.SendMessage(WM_COMMAND, IDC_GAME_TAB_REFRESH, 0);
+    EXPECT_EQ(Fake(*strip.PageOf(dice))->reloads, 1);
+
+    // A press on the room tab is a pick; the selected tab's press is none.
+    const RECT& roomRect = strip.Tabs().Tabs().at(0).rect;
+    const size_t before = screen.Picks().size();
+    strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(roomRect.left + 20, roomRect.top + 5));
+    strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(roomRect.left + 20, roomRect.top + 5));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return screen.Picks().size() == before + 1; }));
+    uitest::PumpFor(50);
+    EXPECT_EQ(screen.Picks().size(), before + 1);
+    EXPECT_EQ(screen.Picks().back(), (std::pair<WPARAM, LPARAM>(0, strip.Tabs().RoomKey())));
+    strip.SelectTab(strip.Tabs().RoomKey());
+    strip.SendMessage(WM_COMMAND, IDC_GAME_TAB_REFRESH, 0);
+    EXPECT_EQ(Fake(*strip.PageOf(dice))->reloads, 1);
+
+    // The game's close box: the page goes, the room is announced.
+    const RECT close = strip.Tabs().Find(dice)->closeRect;
+    strip.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(close.left + 1, close.top + 1));
+    EXPECT_EQ(strip.PageOf(dice), nullptr);
+    EXPECT_EQ(strip.Tabs().Tabs().size(), 2u);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return screen.Picks().size() == before + 2; }));
+    EXPECT_EQ(screen.Picks().back(), (std::pair<WPARAM, LPARAM>(0, strip.Tabs().RoomKey())));
+
+    // Full screen flips the toggle and tells the owner.
+    screen.calls.clear();
+    strip.SendMessage(WM_COMMAND, IDC_GAME_TAB_FULL, 0);
+    strip.SendMessage(WM_COMMAND, IDC_GAME_TAB_FULL, 0);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"full on", "full off"}));
+    strip.DestroyWindow();
 }
 
 } // namespace
