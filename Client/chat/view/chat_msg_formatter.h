@@ -58,7 +58,7 @@ private:
     CProgramChatLists lists;
     CProgramChatOptions options;
     CProgramChatPreferences preferences;
-    CNoChatProps props;
+    CProgramChatProps props;
     CNoChatSound sound;
     ChatContext context;
     ChatPanes panes;

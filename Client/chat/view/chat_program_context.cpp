@@ -4,6 +4,8 @@
 #include "web_links.h"
 
 #include <ctime>
+#include <iterator>
+#include <mutex>
 #include <filesystem>
 
 int g_BlockPropMessages = 0;
@@ -22,6 +24,22 @@ CString FixedText(const char16_t* text, int capacity)
 ChatTime FromTm(const std::tm& t) { return {t.tm_hour, t.tm_min, t.tm_sec, t.tm_mon + 1, t.tm_mday}; }
 
 } // namespace
+
+bool CProgramChatProps::GetProp(DWORD propId, ChatProp& prop) const
+{
+    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
+    if (!g_GlobalData.CurrentProps)
+        return false;
+    for (const PropInfo& p : *g_GlobalData.CurrentProps) {
+        if (static_cast<DWORD>(p.ID) != propId)
+            continue;
+        prop.name = FixedText(p.Name, static_cast<int>(std::size(p.Name)));
+        prop.unit = FixedText(p.UNIT, static_cast<int>(std::size(p.UNIT)));
+        prop.picture = FixedText(p.GIFPATH, static_cast<int>(std::size(p.GIFPATH)));
+        return true;
+    }
+    return false;
+}
 
 DWORD CProgramChatViewer::UserId() const { return static_cast<DWORD>(g_GlobalData.CurrentUser.userId); }
 DWORD CProgramChatViewer::RoleWord() const { return g_GlobalData.OwnRoomUser.roleWord; }

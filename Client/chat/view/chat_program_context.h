@@ -70,11 +70,11 @@ public:
     DWORD OwnState() const override;
 };
 
-// The catalogue of props and the main window's events: none are known to
-// the chat until the gift catalogue binds its own.
-class CNoChatProps : public IChatProps {
+// The current gift catalogue of the global data (none until one is loaded):
+// a prop's name, unit and animation picture.
+class CProgramChatProps : public IChatProps {
 public:
-    bool GetProp(DWORD, ChatProp&) const override { return false; }
+    bool GetProp(DWORD propId, ChatProp& prop) const override;
 };
 class CNoChatSound : public IChatSound {
 public:

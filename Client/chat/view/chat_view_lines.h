@@ -71,7 +71,7 @@ struct CChatView::Lines : ChatHostBinding, IChatTimer, IGiftQueueTimer, IChatArr
     CProgramChatLists lists;
     CProgramChatOptions options;
     CProgramChatPreferences preferences;
-    CNoChatProps props;
+    CProgramChatProps props;
     CChatSoundPlayer sound;
     ChatContext context;
     ChatLineState state;
