@@ -501,6 +501,9 @@ protected:
     void RunRoomMenuCommand(UINT id);
     void GrowOwnValue(int what, LONG amount, LONG propId);
     void SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer);
+    void ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& prop);
+    void BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop);
+    void HornBroadcastRecord(const ChatSendBytes& record, LONG roomId);
 
     void DestroyHornDialog();
     void OpenTimedNoticeEditor();

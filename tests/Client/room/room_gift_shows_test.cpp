@@ -184,6 +184,39 @@ TEST_F(RoomGiftShowTest, BlockedFlashEmptiesTheQueueWhileTheLinesStillCome)
     g_GlobalData.NoFlashMsg = 0;
 }
 
+TEST_F(RoomGiftShowTest, SystemLinesAndHornsByWhoGaveAndWhoGot)
+{
+    UseOwnProgramFolder(); // no movie files: the gift with a movie shows its line only
+    AddMember(Member(kMemberId + 1, u"小红"));
+    struct Case {
+        LONG propId, count, sender, receiver;
+        const char* line; // in the chat, or empty for none
+        bool horn;
+    } cases[] = {
+        {2001, 9, kViewerId, kMemberId, "您赠送给小明(30000001)9朵玫瑰", false},
+        {2001, 9, kMemberId, kViewerId, "小明(30000001)赠送给您9朵玫瑰", false},
+        {2001, 9, kMemberId, kMemberId + 1, "", false},
+        {2003, 2, kMemberId, kMemberId + 1, "小明(30000001)赠送给小红(30000002)2枚钻戒", false},
+        {2001, 520, kViewerId, kMemberId, "您赠送给小明(30000001)520朵玫瑰", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        room->ops.clear();
+        const size_t before = Rows().size();
+        GiftNotice gift = Gift(c.propId, c.count, c.sender, c.receiver);
+        gift.sender = c.sender == kViewerId ? u"测试员" : u"小明";
+        gift.receiver = c.receiver == kViewerId ? u"测试员" : c.receiver == kMemberId ? u"小明" : u"小红";
+        Send(gift);
+        bool shown = false;
+        const std::vector<std::string> rows = Rows();
+        for (size_t i = before; i < rows.size(); ++i)
+            shown = shown || (*c.line && rows[i].find(c.line) != std::string::npos);
+        EXPECT_EQ(shown, *c.line != 0);
+        const bool horn = std::find(room->ops.begin(), room->ops.end(), "horn bar 3") != room->ops.end();
+        EXPECT_EQ(horn, c.horn);
+    }
+}
+
 // The text area of a gift chat record: 260, a word, the gift record.
 std::vector<BYTE> GiftBlock(const GiftNotice& n)
 {
