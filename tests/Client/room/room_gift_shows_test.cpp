@@ -168,6 +168,32 @@ TEST_F(RoomGiftShowTest, AGiftWithItsOwnMovieIsShownAtTheFlashSizeForItsSeconds)
     EXPECT_EQ(room->FlashShowCount(), 0u);
 }
 
+TEST_F(RoomGiftShowTest, APackagePropsStarsShowThePackagesOwnPicture)
+{
+    UseOwnProgramFolder();
+    PackageRecord package{};
+    package.packageId = 4;
+    package.useUserFlag = 77;
+    g_GlobalData.Packages = {package};
+    PackageResult given{};
+    given.userid = kMemberId;
+    given.touserid = kViewerId;
+    given.packageid = 4;
+    for (LONG count : {49L, 53L}) {
+        given.realpackagenum = count;
+        room->ShowPackageStars(given);
+    }
+    EXPECT_EQ(room->FlashShowCount(), 0u);
+    given.realpackagenum = 100;
+    room->ShowPackageStars(given);
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0].second.at(0),
+              web::ScriptValue::String(std::u16string(GetAppPath().str()) + u"Package/77_4.png"));
+    EXPECT_EQ(log.calls[0].second.at(2), web::ScriptValue::String(u"100"));
+    EXPECT_EQ(log.calls[0].second.at(4), web::ScriptValue::String(u"小明"));
+    g_GlobalData.Packages.clear();
+}
+
 TEST_F(RoomGiftShowTest, BlockedFlashEmptiesTheQueueWhileTheLinesStillCome)
 {
     UseOwnProgramFolder();
