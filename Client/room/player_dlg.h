@@ -350,7 +350,8 @@ public:
     virtual void PlayCarAnimation(LONG carNumber) {}
     virtual void OnPackageSendResult(const PackageResult& result) {}
     virtual void OnPackageGift(const PackageResult& result, int own) {}
-    virtual void ShowPackageStars(const PackageResult& result) {}
+    // The star shower of a prop given from the package (player_dlg_gift_shows.cpp).
+    virtual void ShowPackageStars(const PackageResult& result);
     virtual void SetSpecialPackageLeft(LONG count) {}
     virtual void OnSpecialPackageUsed(int flag) {}
     // The viewer's own horn once the server took it: its chat record, the
@@ -540,6 +541,9 @@ protected:
     void RunRoomMenuCommand(UINT id);
     void GrowOwnValue(int what, LONG amount, LONG propId);
     void SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer);
+    void ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& prop);
+    void BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop);
+    void HornBroadcastRecord(const ChatSendBytes& record, LONG roomId);
 
     void DestroyHornDialog();
     void OpenTimedNoticeEditor();
@@ -630,6 +634,8 @@ private:
     };
     void CloseFlashShows();
     void QueueGiftFlash(const GiftNotice& notice);
+    void QueueStarShower(const CString& pictureFolder, LONG pictureNumber, LONG count, const CString& sender,
+                         const CString& receiver);
     void ClearGiftShows();
     std::deque<FlashShow> m_flashShows;
     std::vector<BYTE> m_lastGift;

@@ -84,15 +84,40 @@ void CPlayerDlg::QueueGiftFlash(const GiftNotice& notice)
         CString folder = u"Item/";
         if (m_nPartnerId != 0 && m_nPartnerId != own)
             folder = m_nRoomKind == 11 ? CString(u"Item_KTV/") : CString(FormatText(u"Item%d/", m_nPartnerId));
-        auto host = std::make_unique<CFlashHostWnd>();
-        host->SetMovie(GetAppPath() + u"Item\\Stars.swf");
-        host->m_nWidth = 830;
-        host->m_nHeight = 480;
-        host->CallFlashFunction(ShowGiftFlashCall(GetAppPath() + folder, r.propId, r.count,
-                                                  AnonymousNameOf(r.senderId, r.senderHidden != 0),
-                                                  AnonymousNameOf(r.receiverId, r.receiverHidden != 0), own));
-        QueueFlashShow(std::move(host), 0);
+        QueueStarShower(GetAppPath() + folder, r.propId, r.count, AnonymousNameOf(r.senderId, r.senderHidden != 0),
+                        AnonymousNameOf(r.receiverId, r.receiverHidden != 0));
     }
+    if (!IsRoomTimerRunning(room_timers::kFlashShow))
+        ShowNextFlash();
+}
+
+// The star movie showing the count of a gift's small picture.
+void CPlayerDlg::QueueStarShower(const CString& pictureFolder, LONG pictureNumber, LONG count, const CString& sender,
+                                 const CString& receiver)
+{
+    auto host = std::make_unique<CFlashHostWnd>();
+    host->SetMovie(GetAppPath() + u"Item\\Stars.swf");
+    host->m_nWidth = 830;
+    host->m_nHeight = 480;
+    host->CallFlashFunction(
+        ShowGiftFlashCall(pictureFolder, pictureNumber, count, sender, receiver, g_GlobalData.GetPartnerId()));
+    QueueFlashShow(std::move(host), 0);
+}
+
+// A prop given from the package: its picture is the package's own.
+void CPlayerDlg::ShowPackageStars(const PackageResult& r)
+{
+    if (r.packageid == 0)
+        return;
+    LONG picture = 0;
+    for (const PackageRecord& package : g_GlobalData.Packages)
+        if (package.packageId == r.packageid) {
+            picture = package.useUserFlag;
+            break;
+        }
+    if (r.realpackagenum >= 50 && IsStarCount(r.realpackagenum))
+        QueueStarShower(GetAppPath() + u"Package/", picture, r.realpackagenum, AnonymousNameOf(r.userid, r.sendhide != 0),
+                        AnonymousNameOf(r.touserid, r.recvhide != 0));
     if (!IsRoomTimerRunning(room_timers::kFlashShow))
         ShowNextFlash();
 }

@@ -12,6 +12,7 @@
 #include "wnd_horn_msg_bar.h"
 #include "room_text_records.h"
 #include "tip_line_builder.h"
+#include "user_rights.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,6 +34,17 @@ WORD ResultOf(const BYTE* data, size_t size)
 }
 
 bool ChatViewOpen(const CChatView* view) { return view && view->GetSafeHwnd(); }
+
+bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
+
+template <size_t N>
+CString FixedText(const WCHAR (&field)[N])
+{
+    return CString(field, static_cast<int>(std::find(field, field + N, 0) - field));
+}
+
+// "name(id)".
+CString Labelled(const CString& name, LONG id) { return name + CString(FormatText(u"(%d)", static_cast<int>(id))); }
 
 template <typename T>
 T ReadAt(const BYTE* data, size_t size, size_t offset)
@@ -119,19 +131,129 @@ void CPlayerDlg::ShowGift(const GiftNotice& notice, LPARAM extra)
     if (r.roomId != m_nRoomId)
         return; // a gift of another room
     QueueGiftFlash(notice);
-    const bool party = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(r.senderId)) ||
-                       g_GlobalData.IsCurrentUserId(static_cast<DWORD>(r.receiverId));
+    const bool fromViewer = IsViewer(r.senderId), toViewer = IsViewer(r.receiverId);
+    PropInfo prop{};
+    const bool known = r.propId != 0 && GetPropInfo(r.propId, prop);
+    const CString unit = known ? FixedText(prop.UNIT) : CString(), name = known ? FixedText(prop.Name) : CString();
+    const int count = static_cast<int>(r.count);
     if (r.propId == kPrivateGiftA || r.propId == kPrivateGiftB) {
-        if (!party)
+        if (!fromViewer && !toViewer)
             return;
         AddGiftLines(notice, 1, 0);
-    } else {
-        AddGiftLines(notice, 0, static_cast<LONG>(extra));
+        if (known) {
+            const CString sender = r.senderHidden == 1 ? CString(u"神秘人") : Labelled(notice.sender, r.senderId);
+            ShowSystemMessage(fromViewer ? CString(FormatText(u"您赠送给%s(%d)%d%s%s", notice.receiver.GetString(),
+                                                              static_cast<int>(r.receiverId), count, unit.GetString(),
+                                                              name.GetString()))
+                                         : CString(FormatText(u"%s赠送给您%d%s%s", sender.GetString(), count,
+                                                              unit.GetString(), name.GetString())),
+                              -1);
+        }
+        if (g_BlockPropMessages)
+            AddChatGiftLine(notice);
+        return;
     }
+    AddGiftLines(notice, 0, static_cast<LONG>(extra));
     if (g_BlockPropMessages) // the chat view's own switch
         AddChatGiftLine(notice);
-    if (r.propId != kPrivateGiftA && r.propId != kPrivateGiftB)
-        FlashIfInactive();
+    FlashIfInactive();
+    if (known && r.pictureKind != 1 && r.pictureKind != 2)
+        ShowGiftSystemLines(notice, prop);
+    if (known && fromViewer)
+        BroadcastOwnGift(notice, prop);
+}
+
+// The gift's lines for its sender, its receiver and, for a gift with its
+// own movie, everyone else.
+void CPlayerDlg::ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& prop)
+{
+    const GiftNoticeRecord& r = notice.record;
+    const bool fromViewer = IsViewer(r.senderId), toViewer = IsViewer(r.receiverId);
+    CString senderName = notice.sender, receiverName = notice.receiver;
+    if (r.dataLength < 4) {
+        senderName = GetRoomUserName(r.senderId);
+        receiverName = GetRoomUserName(r.receiverId);
+    }
+    const CString unit = FixedText(prop.UNIT), name = FixedText(prop.Name);
+    const int count = static_cast<int>(r.count);
+    const CString toReceiver = CString(FormatText(u"您赠送给%s(%d)%d%s%s", receiverName.GetString(),
+                                                  static_cast<int>(r.receiverId), count, unit.GetString(),
+                                                  name.GetString()));
+    if (prop.SWFPATH[0] != 0 && g_GlobalData.SwfWidth != 0 && g_GlobalData.SwfHeight != 0) {
+        if (prop.PRICEDOT >= 500000 || r.propId == 2082 || r.propId == 2099 || r.propId == kFireworks ||
+            r.propId == kGodOfWealth)
+            return;
+        CString text;
+        if (fromViewer)
+            text = toReceiver;
+        else if (toViewer)
+            text = FormatText(u"%s(%d)赠送给您%d%s%s", senderName.GetString(), static_cast<int>(r.senderId), count,
+                              unit.GetString(), name.GetString());
+        else
+            text = FormatText(u"%s赠送给%s%d%s%s",
+                              (r.senderHidden == 1 ? CString(u"神秘人") : Labelled(senderName, r.senderId)).GetString(),
+                              (r.receiverHidden == 1 ? CString(u"神秘人") : Labelled(receiverName, r.receiverId)).GetString(),
+                              count, unit.GetString(), name.GetString());
+        ShowSystemMessage(text, -1);
+        return;
+    }
+    if ((!fromViewer && !toViewer) || r.propId == 2099 || r.propId == kFireworks)
+        return;
+    if (toViewer && !fromViewer) {
+        const DWORD role = static_cast<DWORD>(g_GlobalData.CurrentUser.roleWord);
+        const bool seesHidden = CUserRights::IsSysManager(role) || CUserRights::IsVip4(role);
+        const CString sender =
+            r.senderHidden == 1 && !seesHidden ? CString(u"神秘人") : Labelled(senderName, r.senderId);
+        AddChatTipLine(FormatText(u"%s赠送给您%d%s%s", sender.GetString(), count, unit.GetString(), name.GetString()),
+                       FormatText(u"%s赠送给我%d%s%s", sender.GetString(), count, unit.GetString(), name.GetString()));
+        return;
+    }
+    ShowSystemText(toReceiver);
+}
+
+// The sender's own client broadcasts big gifts, fireworks and the god of
+// wealth in the horn bar.
+void CPlayerDlg::BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop)
+{
+    if (!m_pHornBar || !m_pHornBar->GetSafeHwnd())
+        return;
+    const GiftNoticeRecord& r = notice.record;
+    const CString unit = FixedText(prop.UNIT), name = FixedText(prop.Name);
+    const int count = static_cast<int>(r.count), room = static_cast<int>(r.roomId);
+    TextFormat red{};
+    red.color = 255;
+    if (r.count >= 520) {
+        const RoomUserRecord* sender = FindUser(r.senderId);
+        const RoomUserRecord* receiver = FindUser(r.receiverId);
+        if (sender && receiver) {
+            const CString to = r.receiverHidden != 0 ? CString(u"神秘人")
+                                                    : Labelled(GetRoomUserName(r.receiverId), r.receiverId);
+            const CString text = CString(u":\r\n") +
+                                 CString(FormatText(u"%d房间的 %s 赠送给 %s %d%s%s", room,
+                                                    Labelled(GetRoomUserName(r.senderId), r.senderId).GetString(),
+                                                    to.GetString(), count, unit.GetString(), name.GetString()));
+            AddHornBarRecord(MakeChatSendText(6, &red, text).data.data(), 3);
+        }
+    }
+    if (r.propId != kFireworks && r.propId != kGodOfWealth)
+        return;
+    const char16_t* audiences[] = {u"用户", u"主持", u"管理员", u"VIP级别以上会员", u"注册用户"};
+    const char16_t* audience = r.otherRoom >= 1 && r.otherRoom <= 4 ? audiences[r.otherRoom] : audiences[0];
+    const char16_t* form = r.propId == kFireworks ? u"%s%s为%d房间的所有%s绽放了%d%s%s, %d房间顿时星光四射!"
+                                                  : u"%s%s为%d房间的所有%s请来了%d%s%s, %d房间顿时光芒万丈!";
+    const CString text = FormatText(form, u":\r\n", Labelled(GetRoomUserName(r.senderId), r.senderId).GetString(), room,
+                                    audience, count, unit.GetString(), name.GetString(), room);
+    // After the text, a zero and the prop id, inside the record.
+    std::vector<BYTE> payload(static_cast<size_t>(text.GetLength()) * 2 + 2 + 4, 0);
+    std::memcpy(payload.data(), text.GetString(), static_cast<size_t>(text.GetLength()) * 2);
+    std::memcpy(payload.data() + payload.size() - 4, &r.propId, 4);
+    HornBroadcastRecord(MakeChatSendPayload(2, &red, payload.data(), payload.size()), r.roomId);
+}
+
+void CPlayerDlg::HornBroadcastRecord(const ChatSendBytes& record, LONG roomId)
+{
+    if (m_pHornBar && m_pHornBar->GetSafeHwnd())
+        m_pHornBar->AddHornRecord(record.data.data(), record.data.size(), 3, static_cast<DWORD>(roomId), 0, 0);
 }
 
 void CPlayerDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base)

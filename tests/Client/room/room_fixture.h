@@ -224,7 +224,12 @@ public:
     void OnCarEntrance(const BYTE*, size_t) override { Op("car line"); }
     void OnPackageSendResult(const PackageResult&) override { Op("package sent"); }
     void OnPackageGift(const PackageResult&, int own) override { Op("package gift " + N(own)); }
-    void ShowPackageStars(const PackageResult&) override { Op("package stars"); }
+    void ShowPackageStars(const PackageResult& r) override
+    {
+        Op("package stars");
+        if (realFlash)
+            CStdRoomDlg::ShowPackageStars(r);
+    }
     void SetSpecialPackageLeft(LONG count) override { Op("special left " + N(count)); }
     void OnSpecialPackageUsed(int flag) override { Op("special used " + N(flag)); }
     void ShowTempNotice(const PackageResult& r, const CString& sender) override

@@ -168,6 +168,32 @@ TEST_F(RoomGiftShowTest, AGiftWithItsOwnMovieIsShownAtTheFlashSizeForItsSeconds)
     EXPECT_EQ(room->FlashShowCount(), 0u);
 }
 
+TEST_F(RoomGiftShowTest, APackagePropsStarsShowThePackagesOwnPicture)
+{
+    UseOwnProgramFolder();
+    PackageRecord package{};
+    package.packageId = 4;
+    package.useUserFlag = 77;
+    g_GlobalData.Packages = {package};
+    PackageResult given{};
+    given.userid = kMemberId;
+    given.touserid = kViewerId;
+    given.packageid = 4;
+    for (LONG count : {49L, 53L}) {
+        given.realpackagenum = count;
+        room->ShowPackageStars(given);
+    }
+    EXPECT_EQ(room->FlashShowCount(), 0u);
+    given.realpackagenum = 100;
+    room->ShowPackageStars(given);
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0].second.at(0),
+              web::ScriptValue::String(std::u16string(GetAppPath().str()) + u"Package/77_4.png"));
+    EXPECT_EQ(log.calls[0].second.at(2), web::ScriptValue::String(u"100"));
+    EXPECT_EQ(log.calls[0].second.at(4), web::ScriptValue::String(u"小明"));
+    g_GlobalData.Packages.clear();
+}
+
 TEST_F(RoomGiftShowTest, BlockedFlashEmptiesTheQueueWhileTheLinesStillCome)
 {
     UseOwnProgramFolder();
@@ -182,6 +208,39 @@ TEST_F(RoomGiftShowTest, BlockedFlashEmptiesTheQueueWhileTheLinesStillCome)
     EXPECT_EQ(room->FlashShowCount(), 0u);
     EXPECT_EQ(log.loaded.size(), 1u);
     g_GlobalData.NoFlashMsg = 0;
+}
+
+TEST_F(RoomGiftShowTest, SystemLinesAndHornsByWhoGaveAndWhoGot)
+{
+    UseOwnProgramFolder(); // no movie files: the gift with a movie shows its line only
+    AddMember(Member(kMemberId + 1, u"小红"));
+    struct Case {
+        LONG propId, count, sender, receiver;
+        const char* line; // in the chat, or empty for none
+        bool horn;
+    } cases[] = {
+        {2001, 9, kViewerId, kMemberId, "您赠送给小明(30000001)9朵玫瑰", false},
+        {2001, 9, kMemberId, kViewerId, "小明(30000001)赠送给您9朵玫瑰", false},
+        {2001, 9, kMemberId, kMemberId + 1, "", false},
+        {2003, 2, kMemberId, kMemberId + 1, "小明(30000001)赠送给小红(30000002)2枚钻戒", false},
+        {2001, 520, kViewerId, kMemberId, "您赠送给小明(30000001)520朵玫瑰", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        room->ops.clear();
+        const size_t before = Rows().size();
+        GiftNotice gift = Gift(c.propId, c.count, c.sender, c.receiver);
+        gift.sender = c.sender == kViewerId ? u"测试员" : u"小明";
+        gift.receiver = c.receiver == kViewerId ? u"测试员" : c.receiver == kMemberId ? u"小明" : u"小红";
+        Send(gift);
+        bool shown = false;
+        const std::vector<std::string> rows = Rows();
+        for (size_t i = before; i < rows.size(); ++i)
+            shown = shown || (*c.line && rows[i].find(c.line) != std::string::npos);
+        EXPECT_EQ(shown, *c.line != 0);
+        const bool horn = std::find(room->ops.begin(), room->ops.end(), "horn bar 3") != room->ops.end();
+        EXPECT_EQ(horn, c.horn);
+    }
 }
 
 // The text area of a gift chat record: 260, a word, the gift record.

@@ -171,7 +171,9 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
     // completion writes beside the program).
     TempFolder folder;
     SetAppPathOverride(folder.wide());
+    g_GlobalData.AppPath = folder.wide(); // the version file too, not the build's program folder
     ASSERT_TRUE(server.PushItem(kRoomId, 31, fake::Le32(777001)));
     EXPECT_TRUE(uitest::PumpUntil([this] { return room->cataloguesCompleted == 1; }, kWaitMs));
     SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
+    g_GlobalData.AppPath = GetAppPath();
 }
