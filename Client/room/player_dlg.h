@@ -51,6 +51,7 @@ class CDialogPriMgr;
 class CDialogHorn;
 class CWndPopupAVBar;
 struct GiftNotice;
+struct RoomPropCatalogue;
 class CFlashHostWnd;
 
 constexpr UINT IDD_PLAYER = 274;
@@ -369,8 +370,11 @@ public:
     // The catalogue that came from the room server becomes the current one
     // (the pictures it lacks are noted); nothing unless both parts came.
     virtual void SwapInPropCatalogue();
+    // The same into the gift bar's own catalogue, which re-points its
+    // pages; false without a bar that keeps one.
+    bool SwapCatalogueIntoGiftBar(RoomPropCatalogue& incoming);
     // The gift pages show the pictures a catalogue update fetched.
-    virtual void ReloadCategoryPages() {}
+    virtual void ReloadCategoryPages();
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
     virtual void StartPrivateChat(int flag) {}
     virtual void SelectUserRow(LONG userId);

@@ -390,8 +390,13 @@ void CPlayerDlg::SwapInPropCatalogue()
     RoomPropCatalogue& incoming = IncomingPropCatalogue();
     if (incoming.categories.empty() || incoming.props.empty())
         return;
+    {
+        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
+        m_giftImageJobs = CollectMissingImages(incoming.props, CurrentProps(), false);
+    }
+    if (SwapCatalogueIntoGiftBar(incoming))
+        return;
     std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
-    m_giftImageJobs = CollectMissingImages(incoming.props, CurrentProps(), false);
     CurrentProps().swap(incoming.props);
     incoming.props.clear();
     CurrentPropCategories().swap(incoming.categories);

@@ -57,7 +57,7 @@ LONG SendGift(CPlayerDlg& room, LONG propId, LONG count)
     fields.receiverId = kTester2Id;
     fields.propId = propId;
     fields.count = count;
-    fields.money = g_GlobalData.CurrentUser.accountNumber;
+    fields.money = g_GlobalData.CurrentUser.dotMoney;
     fields.names = {u"tester", u"tester2", u""};
     GiftRequestBytes request = BuildGiftRequest(fields);
     return room.GetConnection().SendGift(request.data(), 0);
@@ -119,7 +119,7 @@ TEST(LanmoorRoomGifts, TheCatalogueUpdatesAndAGiftToAnotherMemberIsSettled)
                 return receiver == kTester2Id && prop == 2001 && value == 9 * 50;
             }));
             EXPECT_TRUE(uitest::PumpUntil([&] {
-                return g_GlobalData.CurrentUser.accountNumber ==
+                return g_GlobalData.CurrentUser.dotMoney ==
                        static_cast<LONG>(fake::FakeRoomServer::kDefaultBalance - 9 * 100);
             }, kWaitMs));
             EXPECT_EQ(server.Balance(kTesterId), fake::FakeRoomServer::kDefaultBalance - 9 * 100);
