@@ -546,6 +546,7 @@ protected:
     void GrowOwnValue(int what, LONG amount, LONG propId);
     void SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer);
     void ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& prop);
+    void ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotice& notice);
     void BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop);
     void HornBroadcastRecord(const ChatSendBytes& record, LONG roomId);
 

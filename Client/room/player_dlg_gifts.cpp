@@ -12,6 +12,7 @@
 #include "wnd_horn_msg_bar.h"
 #include "room_text_records.h"
 #include "tip_line_builder.h"
+#include "gift_show_text.h"
 #include "user_rights.h"
 
 #include <algorithm>
@@ -84,6 +85,61 @@ void CPlayerDlg::OnGiftNotice(const BYTE* data, size_t size, LONG extra, int rep
     // A lucky gift that paid out carries its awards behind the names.
     if (ReadAt<BYTE>(data, size, kLuckyAt) != 0 && ChatViewOpen(m_pChatView))
         m_pChatView->ShowAwardList(data, size);
+    ShowLuckyReturns(data, size, notice);
+}
+
+// The lucky-gift returns of the first further record: {int32 amount, int16
+// multiplier, int16} each. Others' 500-fold wins are tips; the viewer's own
+// wins are a chat line and, with a 500-fold one, a horn.
+void CPlayerDlg::ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotice& notice)
+{
+    const GiftNoticeRecord& r = notice.record;
+    if (r.roomId != m_nRoomId || r.awardCount == 0 || r.propId == 2099 || r.propId == kGodOfWealth)
+        return;
+    PropInfo prop{};
+    if (!GetPropInfo(r.propId, prop))
+        return;
+    const auto at = FurtherGiftRecordOffset(static_cast<WORD>(std::max<SHORT>(r.dataLength, 0)), size);
+    if (!at)
+        return;
+    SHORT length = 0;
+    std::memcpy(&length, data + *at + 2, 2);
+    const size_t entriesAt = *at + sizeof(GiftNoticeRecord);
+    const size_t entries = std::min<size_t>(std::max<SHORT>(length, 0), size - entriesAt) / 8;
+    const CString name = FixedText(prop.Name);
+    const bool own = IsViewer(r.senderId);
+    LONG hits[3] = {}, sums[3] = {};
+    for (size_t i = 0; i < entries; ++i) {
+        LONG amount = 0;
+        SHORT multiplier = 0;
+        std::memcpy(&amount, data + entriesAt + i * 8, 4);
+        std::memcpy(&multiplier, data + entriesAt + i * 8 + 4, 2);
+        const int slot = multiplier == 10 ? 0 : multiplier == 50 ? 1 : multiplier == 500 ? 2 : -1;
+        if (slot < 0)
+            continue;
+        ++hits[slot];
+        sums[slot] += amount;
+        if (slot == 2 && !own)
+            ShowTipText(r.senderHidden == 1
+                            ? CString(FormatText(u"恭喜 神秘人 送出 %s,得到 %d倍奖金共%d点券,送幸运礼物,得翻倍礼金！",
+                                                 name.GetString(), 500, static_cast<int>(amount)))
+                            : CString(FormatText(u"恭喜%s(%d)送出 %s,得到 %d倍奖金共%d点券,送幸运礼物,得翻倍礼金！",
+                                                 notice.sender.GetString(), static_cast<int>(r.senderId),
+                                                 name.GetString(), 500, static_cast<int>(amount))));
+    }
+    if (!own)
+        return;
+    AddLuckyWinLine(name, hits[0], hits[1], hits[2], sums[0] + sums[1] + sums[2]);
+    if (hits[2] == 0)
+        return;
+    TextFormat red{};
+    red.color = 255;
+    const CString text =
+        CString(u":\r\n") + CString(FormatText(u"恭喜：%s(%d)，送出 “%s”，得到 500倍%d次 奖金共%d点券,送幸运礼物,得翻倍礼金！",
+                                                FixedText(g_GlobalData.CurrentUser.nickName).GetString(),
+                                                static_cast<int>(g_GlobalData.CurrentUser.userId), name.GetString(),
+                                                static_cast<int>(hits[2]), static_cast<int>(sums[2])));
+    AddHornBarRecord(MakeChatSendText(5, &red, text).data.data(), 3);
 }
 
 // A sender's own gift carries the new balance of the currency it was paid

@@ -250,6 +250,7 @@ public:
         CPlainRoomDlg::OnUserRankChanged(r, kind);
     }
     void ShowActivityReward(const CString& text) override { Op("activity " + WideToUtf8(text.str())); }
+    void ShowTipText(const CString& text) override { Op("tip " + WideToUtf8(text.str())); }
     void OpenRoomGame(const BYTE*) override { Op("room game"); }
     void SetCountdown(LONG remaining) override { Op("countdown " + N(remaining)); }
     void OnFansMicLeft(WPARAM seat, LPARAM) override { Op("fans mic left " + N(static_cast<LONGLONG>(seat))); }

@@ -243,6 +243,36 @@ TEST_F(RoomGiftShowTest, SystemLinesAndHornsByWhoGaveAndWhoGot)
     }
 }
 
+TEST_F(RoomGiftShowTest, LuckyReturnsAreTheSendersLineAndHornAndOthersTips)
+{
+    auto withReturns = [&](LONG sender) {
+        GiftNotice gift = Gift(2001, 9, sender, sender == kViewerId ? kMemberId : kViewerId);
+        gift.record.awardCount = 1;
+        auto bytes = WriteGiftNotice(gift);
+        std::basic_string<uint8_t> further(68, 0);
+        const SHORT length = 24;
+        std::memcpy(&further[2], &length, 2);
+        for (auto [amount, multiplier] : {std::pair<LONG, SHORT>{100, 10}, {5000, 500}, {7, 3}}) {
+            uint8_t entry[8] = {};
+            std::memcpy(entry, &amount, 4);
+            std::memcpy(entry + 4, &multiplier, 2);
+            further.append(entry, 8);
+        }
+        bytes += further;
+        room->ops.clear();
+        room->OnGiftNotice(bytes.data(), bytes.size(), 0, 0);
+        return room->ops;
+    };
+    const auto own = withReturns(kViewerId);
+    EXPECT_NE(std::find(own.begin(), own.end(), "lucky 5100"), own.end());
+    EXPECT_NE(std::find(own.begin(), own.end(), "horn bar 3"), own.end());
+    const auto others = withReturns(kMemberId);
+    EXPECT_NE(std::find(others.begin(), others.end(),
+                        "tip 恭喜小明(30000001)送出 玫瑰,得到 500倍奖金共5000点券,送幸运礼物,得翻倍礼金！"),
+              others.end());
+    EXPECT_EQ(std::find(others.begin(), others.end(), "lucky 5100"), others.end());
+}
+
 // The text area of a gift chat record: 260, a word, the gift record.
 std::vector<BYTE> GiftBlock(const GiftNotice& n)
 {
