@@ -164,6 +164,8 @@ void CMainFrameDlg::FreeFrameBitmaps()
 BOOL CMainFrameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The card games' dialog asks before it closes, with or without a room.
+    InstallGameServices(true);
     const CString& title = g_GlobalData.FrameName;
     SetWindowText(title);
     SetTitleText(title);
