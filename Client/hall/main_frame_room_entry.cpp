@@ -10,6 +10,7 @@
 #include "dialog_password.h"
 #include "room_message_box.h"
 #include "dialog_room_full.h"
+#include "dialog_settings.h"
 #include "dialog_waitting.h"
 #include "global_data.h"
 #include "hall_messages.h"
@@ -55,6 +56,16 @@ public:
     {
         if (main && main->m_leftView.GetSafeHwnd())
             main->m_leftView.UpdateRecentPage();
+    }
+    void ShowFavouriteRooms() override
+    {
+        if (main && main->m_leftView.GetSafeHwnd())
+            main->m_leftView.UpdateFavouritesPage();
+    }
+    void OpenSettingsDialog(int page, CWnd* parent) override
+    {
+        CDialogSettings settings(page, parent);
+        settings.DoModal();
     }
     DWORD GetLinkServerIp(LONG roomId, DWORD addressTried) override
     {

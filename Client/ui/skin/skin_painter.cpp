@@ -589,6 +589,7 @@ void HornBarPictures(const QString& dir);
 void HornPictures(const QString& dir);
 void UserPictures(const QString& dir);
 void VideoPictures(const QString& dir);
+void RoomPanelPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -616,5 +617,6 @@ int main(int argc, char** argv)
     HornPictures(g_dir);
     UserPictures(g_dir);
     VideoPictures(g_dir);
+    RoomPanelPictures(g_dir);
     return 0;
 }
