@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     const std::vector<BYTE> record(input + 1, input + size);
     if (input[0] % 2 == 0) {
         BYTE jackpot[kJackpotRecordSize] = {};
-        std::memcpy(jackpot, record.data(), std::min(record.size(), sizeof jackpot));
+        if (!record.empty())
+            std::memcpy(jackpot, record.data(), std::min(record.size(), sizeof jackpot));
         const JackpotWinner w = ReadJackpotRecord(jackpot);
         if (w.name.GetLength() > 62 || w.roomName.GetLength() > 56)
             std::abort();
