@@ -746,10 +746,13 @@ void CWndRoomHeader::ToggleFollow()
         m_pRoom->ShowSystemMessage(u"对不起游客不能关注房间，请登录或注册！", 10);
         return;
     }
+    const LONG roomId = m_pRoom->GetConnection().GetRoomId();
+    if (roomId <= 0) // not in a room (yet): there is nothing to follow
+        return;
     {
         std::lock_guard<CCriticalSection> lock(g_GlobalData.GetFavouriteRoomLock());
-        m_bFollowed = ToggleFollowedRoom(g_GlobalData.FavouriteRooms, m_pRoom->GetConnection().GetRoomId(),
-                                         m_bFollowed, static_cast<LONG>(g_GlobalData.Now()));
+        m_bFollowed = ToggleFollowedRoom(g_GlobalData.FavouriteRooms, roomId, m_bFollowed,
+                                         static_cast<LONG>(g_GlobalData.Now()));
     }
     GetRoomHost().ShowFavouriteRooms();
     InvalidateRect(&m_rcFollow, FALSE);

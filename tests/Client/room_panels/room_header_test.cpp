@@ -225,9 +225,10 @@ TEST_F(RoomHeaderTest, FollowingTheRoomKeepsTheNewestFive)
     EXPECT_EQ(g_GlobalData.FavouriteRooms.size(), 4u);
 }
 
-TEST_F(RoomHeaderTest, AGuestCannotFollow)
+TEST_F(RoomHeaderTest, AGuestOrAViewerOutsideTheRoomCannotFollow)
 {
     CWndRoomHeader& bar = Header();
+    uitest::Click(&bar, bar.m_rcFollow.CenterPoint()); // before the room is entered
     Enter();
     g_GlobalData.CurrentUser.userId = static_cast<LONG>(1000000005u);
     uitest::Click(&bar, bar.m_rcFollow.CenterPoint());
