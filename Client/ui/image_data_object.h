@@ -54,7 +54,7 @@ struct STGMEDIUM {
 // Frees what a medium holds: its release object's reference, or else its bitmap.
 void ReleaseStgMedium(STGMEDIUM* medium);
 
-class CImageDataObject : public IUnknown {
+class CImageDataObject final : public IUnknown {
 public:
     // Made with no reference: the creator takes the first one.
     CImageDataObject() = default;
