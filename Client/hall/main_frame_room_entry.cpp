@@ -326,6 +326,15 @@ void CMainFrameDlg::OnRoomListArrived()
     EnterRandomRoom();
 }
 
+LRESULT CMainFrameDlg::OnRoomHeaderMenu(WPARAM, LPARAM)
+{
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->ShowRoomSettingsMenu(cursor.x, cursor.y);
+    return 0;
+}
+
 LRESULT CMainFrameDlg::OnExternalEnterRoom(WPARAM roomId, LPARAM)
 {
     RoomEntryRequest request;

@@ -12,6 +12,7 @@
 #include "png_picture.h"
 #include "rolling_counter.h"
 #include "room_header_rules.h"
+#include "room_window_messages.h"
 #include "skin_button_ex.h"
 
 #include <memory>
@@ -20,8 +21,6 @@ class CPlayerDlg;
 
 constexpr UINT IDC_ROOM_HEADER = 0xFFC0;
 constexpr UINT ID_ROOM_HEADER_MENU = 8211, ID_ROOM_HEADER_INFO = 8212;
-// To the main window: show the room menu (wParam a packed point).
-constexpr UINT WM_ROOM_HEADER_MENU = WM_USER + 526;
 constexpr int kSettingsPersonalPage = 5, kSettingsNetworkPage = 3;
 
 class CWndRoomHeader : public CWnd {
