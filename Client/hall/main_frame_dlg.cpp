@@ -15,6 +15,7 @@
 #include "paths.h"
 #include "player_dlg.h"
 #include "room_messages.h"
+#include "room_window_messages.h"
 #include "threadqueue.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -60,6 +61,7 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_WM_COPYDATA()
     ON_MESSAGE(WM_WEB_COMMAND, OnWebCommand)
     ON_MESSAGE(WM_EXTERNAL_ENTER_ROOM, OnExternalEnterRoom)
+    ON_MESSAGE(WM_ROOM_HEADER_MENU, OnRoomHeaderMenu)
     ON_MESSAGE(WM_ENTER_ROOM_ID, OnEnterRoomIdMsg)
     ON_MESSAGE(WM_ROOM_WINDOW_CLOSED, OnRoomWindowClosed)
     ON_MESSAGE(WM_HALL_TEXT_NOTICE, OnHallTextNotice)

@@ -204,6 +204,7 @@ protected:
     afx_msg BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
     afx_msg LRESULT OnWebCommand(WPARAM code, LPARAM);
     afx_msg LRESULT OnExternalEnterRoom(WPARAM roomId, LPARAM);
+    afx_msg LRESULT OnRoomHeaderMenu(WPARAM, LPARAM);
     afx_msg LRESULT OnEnterRoomIdMsg(WPARAM roomId, LPARAM);
     afx_msg LRESULT OnRoomWindowClosed(WPARAM, LPARAM);
     afx_msg LRESULT OnHallTextNotice(WPARAM kind, LPARAM text);

@@ -11,6 +11,7 @@
 #include "dialog_password.h"
 #include "room_message_box.h"
 #include "dialog_room_full.h"
+#include "dialog_settings.h"
 #include "dialog_waitting.h"
 #include "global_data.h"
 #include "hall_messages.h"
@@ -58,6 +59,16 @@ public:
     {
         if (main && main->m_leftView.GetSafeHwnd())
             main->m_leftView.UpdateRecentPage();
+    }
+    void ShowFavouriteRooms() override
+    {
+        if (main && main->m_leftView.GetSafeHwnd())
+            main->m_leftView.UpdateFavouritesPage();
+    }
+    void OpenSettingsDialog(int page, CWnd* parent) override
+    {
+        CDialogSettings settings(page, parent);
+        settings.DoModal();
     }
     DWORD GetLinkServerIp(LONG roomId, DWORD addressTried) override
     {
@@ -323,6 +334,15 @@ void CMainFrameDlg::OnRoomListArrived()
         return;
     m_bRandomRoomPending = 0;
     EnterRandomRoom();
+}
+
+LRESULT CMainFrameDlg::OnRoomHeaderMenu(WPARAM, LPARAM)
+{
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->ShowRoomSettingsMenu(cursor.x, cursor.y);
+    return 0;
 }
 
 LRESULT CMainFrameDlg::OnExternalEnterRoom(WPARAM roomId, LPARAM)

@@ -5,6 +5,8 @@
 #include "html_messages.h"
 #include "memory_dc.h"
 #include "profile.h"
+#include "ranking_links.h"
+#include "user_rights.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
 #include "web_links.h"
@@ -24,7 +26,48 @@ struct ToolButton {
 constexpr ToolButton kToolButtons[] = {
     {u"社区首页", ID_HALL_HOME}, {u"后退", ID_HALL_BACK}, {u"前进", ID_HALL_FORWARD}, {u"刷新", ID_HALL_REFRESH}};
 
+// Posted to the page view itself: the rewritten address is loaded once the
+// navigation it replaces has been turned down.
+constexpr UINT WM_TOP_PAGE_REWRITTEN = WM_USER + 1290;
+
 } // namespace
+
+IMPLEMENT_DYNCREATE(CTopPageHtmlCtrl, CHtmlCtrl)
+
+BEGIN_MESSAGE_MAP(CTopPageHtmlCtrl, CHtmlCtrl)
+    ON_MESSAGE(WM_TOP_PAGE_REWRITTEN, OnRewritten)
+END_MESSAGE_MAP()
+
+CString CTopPageHtmlCtrl::RewriteForViewer(const CString& url)
+{
+    using R = CUserRights;
+    const HallUserRecord& user = g_GlobalData.CurrentUser;
+    const DWORD role = user.roleWord;
+    const bool privileged = R::IsSysManager(role) || R::IsVip7(role) || R::IsVip6(role) || R::IsPatrolManager(role) ||
+                            R::IsSysManagerVip7(role);
+    return RewriteTopPageUrl(url, R::IsGuestId(static_cast<DWORD>(user.userId)) != 0, privileged, SignUrl);
+}
+
+void CTopPageHtmlCtrl::OnBeforeNavigate2(LPCWSTR url, BOOL* cancel)
+{
+    const CString address = url ? url : u"";
+    const CString rewritten = RewriteForViewer(address);
+    if (rewritten == address || !GetSafeHwnd()) {
+        CHtmlCtrl::OnBeforeNavigate2(url, cancel);
+        return;
+    }
+    *cancel = TRUE;
+    m_strRewritten = rewritten;
+    PostMessage(WM_TOP_PAGE_REWRITTEN);
+}
+
+LRESULT CTopPageHtmlCtrl::OnRewritten(WPARAM, LPARAM)
+{
+    if (!m_strRewritten.IsEmpty())
+        Navigate(m_strRewritten);
+    m_strRewritten.Empty();
+    return 0;
+}
 
 BEGIN_MESSAGE_MAP(CWndHallView, CWndBase)
     ON_WM_CREATE()

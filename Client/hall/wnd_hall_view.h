@@ -15,9 +15,23 @@ constexpr UINT IDC_HALL_VIEW_PAGE = 65313, IDC_HALL_VIEW_NOTICE = 273;
 constexpr UINT WM_HALL_TAB_SELECT = WM_USER + 2001;
 constexpr UINT ID_HALL_HOME = 260, ID_HALL_BACK = 258, ID_HALL_FORWARD = 257, ID_HALL_REFRESH = 259;
 
-// The page view of the hall. Community pages are signed where the hall opens
-// them, so the view itself loads what it is given.
-class CTopPageHtmlCtrl : public CHtmlCtrl {};
+// The page view of the hall. Every navigation to a community page, whoever
+// starts it, carries the member's sign and, for a privileged viewer,
+// "isys=1": an address without them is loaded again with them.
+class CTopPageHtmlCtrl : public CHtmlCtrl {
+    DECLARE_DYNCREATE(CTopPageHtmlCtrl)
+public:
+    // The address the view goes to instead (the address itself to let it go).
+    static CString RewriteForViewer(const CString& url);
+
+protected:
+    void OnBeforeNavigate2(LPCWSTR url, BOOL* cancel) override;
+    afx_msg LRESULT OnRewritten(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_strRewritten;
+};
 
 // Where the hall view's page titles go (the main window's title tab).
 class IHallViewOwner {

@@ -117,7 +117,8 @@ public:
     void KillCloseTimer();
     void StopAutoMicTimer();
     void OnAccountLoggedIn() {}
-    void SetHeaderNetState(LONG a, int b) {}
+    // The round trip and network area of the main window's one-second timer.
+    virtual void SetHeaderNetState(LONG roundTripMs, int networkArea) {}
     void SetRoomTitle(const char16_t* name, LONG roomId);
     void SetEmbedded(CWnd* parent, int embedded);
     void SetFrameVisible(int show);
@@ -335,6 +336,10 @@ public:
     virtual void OnAVServerList(const BYTE* payload, size_t size);
     virtual void SetTreasureBoxCount(LONG count) {}
     virtual void SetTreasurePool(LONG value) {}
+    // The room's last jackpot winner: the 140-byte record.
+    virtual void SetJackpotWinner(const BYTE* record) {}
+    // The room's invisibility command from the caption bar's status switch.
+    void OnInvisible();
     virtual void OnRoomItem28(const BYTE* payload) {}
     virtual void OnGrabStarState(LONG a, LONG b) {}
     virtual void ShowGrabStar(LONG a, LONG b) {}

@@ -7,6 +7,7 @@
 #include "dialog_kick_box.h"
 #include "global_data.h"
 #include "management_commands.h"
+#include "user_menu_ids.h"
 #include "user_rights.h"
 #include "wnd_user_bar.h"
 
@@ -142,6 +143,11 @@ void CPlayerDlg::SetInvisibleMark(LONG userId, bool on)
     (void)on;
     if (auto user = m_connection.FindUser(userId); user && m_pUserBar)
         m_pUserBar->UpdateUser(*user);
+}
+
+void CPlayerDlg::OnInvisible()
+{
+    RunManagementCommand(UserMenuId::Invisible, MakeMenuContext(), RoomUserRecord{}, *this);
 }
 
 void CPlayerDlg::SetViewerInvisibleBit(bool on)

@@ -123,9 +123,10 @@ LRESULT CPlayerDlg::OnChangeServerLater(WPARAM, LPARAM lParam)
     return 0;
 }
 
-LRESULT CPlayerDlg::OnTreasurePoolMsg(WPARAM, LPARAM)
+LRESULT CPlayerDlg::OnTreasurePoolMsg(WPARAM value, LPARAM)
 {
-    return 0; // the room header shows the pool; it comes later
+    SetTreasurePool(static_cast<LONG>(static_cast<DWORD>(value)));
+    return 0;
 }
 
 LRESULT CPlayerDlg::OnGuestCount(WPARAM, LPARAM)

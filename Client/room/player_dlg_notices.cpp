@@ -143,7 +143,10 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
     case 22: OnHornResult(p, size); break;
     case 23: OnHornNotice(p, size); break;
     case 24: OnInvisibleResult(p, size, *this); break;
-    case 25: break; // the room header's jackpot winner: no header yet
+    case 25:
+        if (size >= 140)
+            SetJackpotWinner(p);
+        break;
     case 26: OnTreasureBox(p, size); break;
     case 28: OnTempManagerResult(p, size, *this); break;
     case 29: OnBlacklistResult(p, size, *this); break;

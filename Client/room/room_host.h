@@ -10,6 +10,10 @@ class IRoomHost {
 public:
     virtual CWnd* MainWindow() = 0;
     virtual void ShowRecentRooms() {}
+    // The left pane shows the followed rooms of the global list.
+    virtual void ShowFavouriteRooms() {}
+    // The settings dialog, modal, at a page of its list, over the parent.
+    virtual void OpenSettingsDialog(int page, CWnd* parent) {}
     virtual void RestoreWindow();
     virtual void SetStatusText(const CString& text, int redraw) {}
     // The room's other address from the last web link, 0 when none.

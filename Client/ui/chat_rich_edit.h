@@ -4,6 +4,7 @@
 // step with edits that report clicks as links) and animated faces.
 #pragma once
 
+#include "image_data_object.h"
 #include "richedit.h"
 
 #include <list>
@@ -82,12 +83,4 @@ private:
     int m_nHideCaretOnClick = 0;
     int m_nClearItem = 0;
     bool m_returnReported = false; // the pre-translate walk has reported this Enter
-};
-
-// Inserts the GIF at the edit's selection as one animated character that
-// keeps the user value; takes over the caller's reference to the interface.
-// Nothing is inserted when the picture cannot be loaded.
-class CImageDataObject {
-public:
-    static void InsertGifObject(IRichEditOle* richEditOle, const char* gifPath, DWORD userValue);
 };

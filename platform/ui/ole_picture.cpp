@@ -82,6 +82,24 @@ HRESULT IPicture::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
     return S_OK;
 }
 
+HRESULT IPicture::DrawPart(HDC dc, int x, int y, int srcX, int srcY, int width, int height) const
+{
+    auto d = gdi::GetDC(dc);
+    gdi::Target t;
+    if (!d || !gdi::Resolve(*d, t))
+        return E_FAIL;
+    const QRect source = QRect(srcX, srcY, width, height) & m_data->image.rect();
+    if (source.isEmpty())
+        return S_OK;
+    const QPoint at(x + source.left() - srcX, y + source.top() - srcY);
+    QPainter p(t.image);
+    gdi::SetUpPainter(p, t);
+    p.drawImage(at, m_data->image, source);
+    p.end();
+    gdi::ReportDrawing(*d, t.clip.boundingRect().intersected(QRect(at, source.size()).translated(t.origin)));
+    return S_OK;
+}
+
 HRESULT OleLoadPictureBytes(const void* data, size_t size, const RECT* crop, IPicture** out)
 {
     if (!out)

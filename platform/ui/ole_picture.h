@@ -30,6 +30,9 @@ public:
     // destination rectangle, blended by its alpha.
     HRESULT Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
                    OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, const RECT* bounds);
+    // Not an OLE call: a part of the picture in pixels (cut to the picture)
+    // drawn unscaled with its top-left at (x, y), blended by its alpha.
+    HRESULT DrawPart(HDC dc, int x, int y, int srcX, int srcY, int width, int height) const;
     // Not an OLE call: the size in pixels and one pixel (0xAARRGGBB), for tests and drawers.
     SIZE PixelSize() const;
     DWORD PixelArgb(int x, int y) const;

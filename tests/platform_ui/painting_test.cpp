@@ -1,9 +1,11 @@
 // Device contexts and window painting, read back from small images.
 #include "cwnd.h"
+#include "ole_picture.h"
 #include "ui_testing.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -330,3 +332,51 @@ TEST(Gdi, ALayeredWindowsKeyColourIsCutOut)
     EXPECT_FALSE(uitest::InWindowShape(&window, CPoint(3, 3)));
     window.DestroyWindow();
 }
+namespace {
+
+// A picture one pixel wide with one colour a row, top row first, as BMP bytes.
+std::vector<BYTE> RowsBmp(const std::vector<COLORREF>& rows)
+{
+    const int h = static_cast<int>(rows.size());
+    const DWORD image = static_cast<DWORD>(4 * h), size = 54 + image;
+    std::vector<BYTE> b(size, 0);
+    auto put32 = [&](size_t at, DWORD v) { std::memcpy(&b[at], &v, 4); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 1);
+    put32(22, static_cast<DWORD>(h));
+    b[26] = 1;
+    b[28] = 24;
+    put32(34, image);
+    for (int i = 0; i < h; ++i) { // bottom-up, blue green red
+        const COLORREF c = rows[static_cast<size_t>(h - 1 - i)];
+        b[54 + 4 * i] = GetBValue(c);
+        b[55 + 4 * i] = GetGValue(c);
+        b[56 + 4 * i] = GetRValue(c);
+    }
+    return b;
+}
+
+TEST(Gdi, APictureDrawsABandOfItsRowsUnscaled)
+{
+    const std::vector<BYTE> bmp = RowsBmp({kRed, kGreen, kBlue, kRed});
+    IPicture* picture = nullptr;
+    ASSERT_EQ(OleLoadPictureBytes(bmp.data(), bmp.size(), nullptr, &picture), S_OK);
+    Canvas canvas(4, 8, RGB(0, 0, 0));
+    EXPECT_EQ(picture->DrawPart(canvas.dc, 1, 2, 0, 1, 1, 2), S_OK);
+    EXPECT_EQ(canvas.At(1, 1), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.At(1, 2), kGreen) << "row 1 at the top of the band";
+    EXPECT_EQ(canvas.At(1, 3), kBlue);
+    EXPECT_EQ(canvas.At(1, 4), RGB(0, 0, 0)) << "two rows only";
+    // A band reaching past the picture is cut to it.
+    EXPECT_EQ(picture->DrawPart(canvas.dc, 2, 0, 0, 2, 1, 5), S_OK);
+    EXPECT_EQ(canvas.At(2, 0), kBlue);
+    EXPECT_EQ(canvas.At(2, 1), kRed);
+    EXPECT_EQ(canvas.At(2, 2), RGB(0, 0, 0));
+    picture->Release();
+}
+
+} // namespace

@@ -12,43 +12,6 @@ constexpr DWORD kPopupStyle = WS_POPUP | WS_CLIPSIBLINGS;
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CWndAboutMe, CWnd)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-    ON_WM_LBUTTONUP()
-END_MESSAGE_MAP()
-
-BOOL CWndAboutMe::Create(CWnd* owner)
-{
-    m_pOwner = owner;
-    m_picture.Attach(g_SkinManager.LoadBitmap(g_GlobalData.AppPath + u"Skins\\CorvixClient\\Main\\aboutme.bmp", kSkinKey));
-    return CreateEx(WS_EX_TOOLWINDOW, nullptr, u"", kPopupStyle, CRect(0, 0, 87, 22), owner, 0);
-}
-
-void CWndAboutMe::SetBkColor(COLORREF color)
-{
-    m_crBk = color;
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-}
-
-void CWndAboutMe::OnPaint()
-{
-    CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    dc.FillSolidRect(&rc, m_crBk);
-    if (m_picture.GetSafeHandle())
-        DrawStripRow(&dc, 0, 0, m_picture, 1, 0, kSkinKey);
-}
-
-void CWndAboutMe::OnLButtonUp(UINT, CPoint)
-{
-    if (m_pOwner && m_pOwner->GetSafeHwnd())
-        m_pOwner->PostMessage(WM_CHAT_FILTER_CHANGED, 0, m_nNext);
-    m_nNext = m_nNext ? 0 : 1;
-}
-
 BEGIN_MESSAGE_MAP(CWndGlodenEgg, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()

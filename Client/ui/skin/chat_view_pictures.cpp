@@ -1,5 +1,5 @@
 // The chat view's pictures: the send button and its mode arrow, the mic
-// button and its band, the about-me button and the emoticon strip.
+// button and its band and the emoticon strip.
 #include "picture_kit.h"
 
 #include <QFont>
@@ -70,16 +70,6 @@ void ChatViewPictures(const QString& dir)
     }), dir + "/mgr_bar_001.bmp");
     QImage band = Make(8, 57, QColor(0xEE, 0xF3, 0xF9));
     Save(band, dir + "/mgr_bar_bk.bmp");
-    // About me: one picture, a pale tab with its label.
-    QImage about = Make(87, 22, QColor(0xF0, 0xF8, 0xFF));
-    {
-        QPainter p(&about);
-        p.setPen(kBlue);
-        p.drawRect(0, 0, 86, 21);
-        p.setFont(ChatFont(12, false));
-        p.drawText(QRect(0, 0, 87, 22), Qt::AlignCenter, QStringLiteral("只看与我相关"));
-    }
-    Save(about, dir + "/aboutme.bmp");
     // Nineteen little faces on white, the emoticon strip of the input.
     QImage faces = Make(19 * 19, 19, Qt::white);
     {

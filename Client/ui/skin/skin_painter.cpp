@@ -594,6 +594,7 @@ void CatalogueGiftPictures(const QString& dir);
 void SpecialGiftPictures(const QString& dir);
 void MicBarPictures(const QString& dir);
 void GamesPictures(const QString& dir);
+void RoomPanelPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -626,5 +627,6 @@ int main(int argc, char** argv)
     SpecialGiftPictures(g_dir);
     MicBarPictures(g_dir);
     GamesPictures(g_dir);
+    RoomPanelPictures(g_dir);
     return 0;
 }

@@ -58,7 +58,6 @@ TEST_F(FakeRoomServerTest, AnyPushedItemOrNoticeReachesItsSlotInTheRoomOrForOneU
         {true, 19, Record12(kRoom, 10002, 1), "OnRoomItem19"},
         {true, 25, fake::WriteCarRecord(kPlain, 3, "法拉利"), "OnCarInfo"},
         {true, 31, fake::Le32(7), "OnRoomItem31"},
-        {true, 22, fake::Le32(123456), "OnRoomItem22"},
         {false, 11, std::string(36, '\x01'), "OnTreasureBox"},
         {false, 29, R"({"userid":30000001,"ID":2001,"NUM":3})", "OnRoomJson29"},
     };
@@ -80,7 +79,6 @@ TEST_F(FakeRoomServerTest, AnyPushedItemOrNoticeReachesItsSlotInTheRoomOrForOneU
     const std::string car = tester.sink.CallsOf("OnCarInfo")[0].bytes;
     EXPECT_EQ(fake::Get32(car, 0), kPlain);
     EXPECT_EQ(Utf16At(car, 8, 16), u"法拉利");
-    EXPECT_EQ(tester.sink.CallsOf("OnRoomItem22")[0].values, (std::vector<LONG>{123456}));
     EXPECT_FALSE(server.PushItem(10099, 19, Record12(0, 0, 0))) << "nobody is in that room";
     EXPECT_FALSE(server.PushNoticeToUser(123, 11, std::string(36, '\0')));
 }

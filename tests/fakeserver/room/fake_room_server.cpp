@@ -282,6 +282,20 @@ void FakeRoomServer::SetRoom(int32_t roomId, RoomFurnishing room)
     r.content = std::move(room);
 }
 
+void FakeRoomServer::SetJackpot(int32_t roomId, const JackpotWin& win)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_rooms[roomId].jackpot = win;
+    SendToRoom(roomId, WriteRoomFrame(kRoomItems, RoomItemBytes(23, WriteJackpotRecord(win)), {{4, roomId}}));
+}
+
+void FakeRoomServer::SetJackpotPool(int32_t roomId, uint32_t pool)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_rooms[roomId].jackpotPool = pool;
+    SendToRoom(roomId, WriteRoomFrame(kRoomItems, RoomItemBytes(22, Le32(static_cast<int32_t>(pool))), {{4, roomId}}));
+}
+
 void FakeRoomServer::SetUserRole(int32_t userId, int32_t roleWord)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -602,6 +616,7 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
         SendToOthers(c, WriteRoomFrame(kRoomJoin, RoomItemBytes(3, WriteWireUser(AsListed(roomId, c.user))),
                                        {{4, roomId}}));
     SendAvItems(c);
+    SendJackpotItems(c);
     if (auto seat = m_entrySeats.find(c.user.userId); arriving && seat != m_entrySeats.end()) {
         const int32_t user = c.user.userId;
         if (m_rooms[roomId].seats.Apply({user, 2, seat->second, user}, false) == 0)
@@ -628,6 +643,15 @@ void FakeRoomServer::SendAvItems(Connection& c)
     for (int32_t user : room.seats.Queue())
         items += RoomItemBytes(13, WriteMicRecord(user, 0, room.seats.QueuePlace(user), user));
     SendTo(c, WriteRoomFrame(kRoomItems, items, {{4, c.roomId}}));
+}
+
+void FakeRoomServer::SendJackpotItems(Connection& c)
+{
+    const Room& room = m_rooms[c.roomId];
+    SendTo(c, WriteRoomFrame(kRoomItems,
+                             RoomItemBytes(23, WriteJackpotRecord(room.jackpot)) +
+                                 RoomItemBytes(22, Le32(static_cast<int32_t>(room.jackpotPool))),
+                             {{4, c.roomId}}));
 }
 
 void FakeRoomServer::HandleMic(Connection& c, const RoomFrame& f)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "room_catalogue.h"
+#include "room_jackpot.h"
 #include "room_mic_seats.h"
 #include "room_crowd.h"
 #include "room_records.h"
@@ -197,6 +198,11 @@ public:
 
     // Furnishes a room: its info and welcome go to every entry from then on.
     void SetRoom(int32_t roomId, RoomFurnishing room);
+    // The room's last jackpot winner (item 23) and its pool (item 22): each
+    // entry gets both after the AV items; setting one sends it to the
+    // members there now. Until set, nobody has won and the pool is 0.
+    void SetJackpot(int32_t roomId, const JackpotWin& win);
+    void SetJackpotPool(int32_t roomId, uint32_t pool);
     // The server's own role word of a user, whatever its client says; the
     // room's role bits are added per room.
     void SetUserRole(int32_t userId, int32_t roleWord);
@@ -259,6 +265,8 @@ private:
         std::map<int32_t, bool> tempManagers;
         std::string timedNotice; // item 7 of kind 4, replacing the welcome
         RoomMicSeats seats;
+        JackpotWin jackpot;
+        uint32_t jackpotPool = 0;
     };
 
     struct Connection {
@@ -300,6 +308,7 @@ private:
     void HandleMic(Connection& c, const RoomFrame& frame);
     // After an entry: the AV servers, the AV parameters and who sits where.
     void SendAvItems(Connection& c);
+    void SendJackpotItems(Connection& c);
     void SendCatalogue(Connection& c);
     void HandleGift(Connection& c, const std::string& request);
     void HandlePackageProp(Connection& c, const std::string& json);

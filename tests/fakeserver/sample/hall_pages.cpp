@@ -1,5 +1,6 @@
 #include "hall_pages.h"
 
+#include "ranking_pages.h"
 #include "sample_community.h"
 
 #include <cctype>
@@ -213,6 +214,8 @@ std::optional<HttpResponse> CommunityPage(const std::string& path, const std::st
         return Strip("新人注册送金豆，每日签到领好礼", query);
     if (path == "/ad/banner.aspx")
         return Strip("Ostrel 视频社区 · 精彩直播每一天", query);
+    if (auto ranking = RankingPage(path, query))
+        return ranking;
     return std::nullopt;
 }
 

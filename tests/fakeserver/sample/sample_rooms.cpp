@@ -75,6 +75,9 @@ void FurnishSampleRooms(FakeRoomServer& server)
             room.roles[owner] = kRoleRoomOwner;
         server.SetRoom(sample.id, std::move(room));
     }
+    // The caption bar's ticker and pool counter have something to show.
+    server.SetJackpot(kFirstRoom, {30000007, 8800, "王者", 1, "测试房间一"});
+    server.SetJackpotPool(kFirstRoom, 1234567);
     server.SetCatalogue(SamplePropCatalogue());
 }
 
