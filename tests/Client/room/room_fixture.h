@@ -228,7 +228,7 @@ public:
     {
         Op("package stars");
         if (realFlash)
-            CStdRoomDlg::ShowPackageStars(r);
+            CPlainRoomDlg::ShowPackageStars(r);
     }
     void SetSpecialPackageLeft(LONG count) override { Op("special left " + N(count)); }
     void OnSpecialPackageUsed(int flag) override { Op("special used " + N(flag)); }
