@@ -405,12 +405,17 @@ void CPlayerDlg::SwapInPropCatalogue()
 
 void CPlayerDlg::LoadPropCatalogue()
 {
-    if (!RoomKeepsPropCatalogue())
-        return;
     const LONG own = g_GlobalData.GetPartnerId();
     const CString path = GetAppPath() + PropItemFolder(m_nPartnerId, own, m_nRoomKind) +
                          CString(FormatText(u"stage%d.xml", static_cast<int>(own)));
     GiftCatalogue loaded = LoadGiftCatalogueFile(path);
+    if (!RoomKeepsPropCatalogue()) {
+        // The gift bar was made before the room's partner was known: it
+        // takes the room's own file.
+        RoomPropCatalogue file{std::move(loaded.categories), std::move(loaded.props)};
+        SwapCatalogueIntoGiftBar(file);
+        return;
+    }
     std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
     CurrentPropCategories() = std::move(loaded.categories);
     CurrentProps() = std::move(loaded.props);
