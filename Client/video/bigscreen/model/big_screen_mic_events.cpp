@@ -385,11 +385,12 @@ void CBigScreenMicEvents::OnUserLeft(LONG userId)
 {
     if (m_host.HasHostBar() && m_host.HostBarUser() == userId)
         OnHostMicEvent(MicRequestRecord{0, kLeave, 0, userId}, 1);
-    if (!m_host.FindUser(userId))
-        return;
+    const bool inTable = m_host.FindUser(userId).has_value();
     for (int seat = 3; seat >= 2; --seat)
         if (m_fansUser[seat - 2] == userId) {
-            OnHostMicEvent(MicRequestRecord{0, kLeave, 0, userId}, 1);
+            if (inTable)
+                OnHostMicEvent(MicRequestRecord{0, kLeave, 0, userId}, 1);
+            // Gone from the table, he still frees the seat.
             m_fansUser[seat - 2] = 0;
         }
 }

@@ -335,6 +335,11 @@ TEST_F(BigScreenMicEventsTest, ListedSeatsWaitForTheViewerAndReplayInOrder)
 
     mics.OnUserLeft(kBob);
     EXPECT_EQ(mics.FansMicUser(2), 0);
+
+    mics.OnHostMicEvent(TakeSeat(0, 3, kAnna), 1);
+    room.users.erase(kAnna);
+    mics.OnUserLeft(kAnna);
+    EXPECT_EQ(mics.FansMicUser(3), 0) << "one gone from the table frees his fans mic too";
 }
 
 TEST_F(BigScreenMicEventsTest, GuestsDoNotWaitAndStrangersAreIgnored)
@@ -346,6 +351,25 @@ TEST_F(BigScreenMicEventsTest, GuestsDoNotWaitAndStrangersAreIgnored)
     room.log.clear();
     mics.OnHostMicEvent(TakeSeat(0, 2, 99999999), 1);
     EXPECT_TRUE(room.log.empty());
+}
+
+} // namespace
+
+#include "mic_prompt_table.h"
+
+namespace {
+
+TEST(MicPromptTable, ClosingAUsersPromptsLeavesTheOthers)
+{
+    CMicPromptTable prompts;
+    HWND a = reinterpret_cast<HWND>(0x10), b = reinterpret_cast<HWND>(0x20), c = reinterpret_cast<HWND>(0x30);
+    prompts.Register(kAnna, a);
+    prompts.Register(kBob, b);
+    prompts.Register(kAnna, c);
+    EXPECT_EQ(prompts.TakeAll(kAnna), (std::vector<HWND>{a, c}));
+    EXPECT_TRUE(prompts.TakeAll(kAnna).empty());
+    prompts.Finished(kBob);
+    EXPECT_EQ(prompts.Count(), 0u);
 }
 
 } // namespace
