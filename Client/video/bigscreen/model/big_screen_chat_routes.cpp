@@ -38,7 +38,7 @@ bool HornGoesToLowerPane(WORD hornKind, bool hideManagerHorns)
     return hornKind == 1 || (hornKind == 4 && !hideManagerHorns);
 }
 
-int SendRoomData(IBigScreenSendTarget& target, const BYTE* data, size_t length, int type)
+int RouteRoomData(IBigScreenSendTarget& target, const BYTE* data, size_t length, int type)
 {
     switch (type) {
     case 0:
@@ -106,7 +106,7 @@ void CFreeGiftEffects::Add(int n)
 int CFreeGiftEffects::TakeBatch()
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    const int batch = std::min(m_pending, kMaxEffects);
+    const int batch = std::min(m_pending, kMaxFreeGiftEffects);
     m_pending = 0;
     return batch;
 }
@@ -117,15 +117,15 @@ int CFreeGiftEffects::Pending() const
     return m_pending;
 }
 
-POINT EffectPosition(const RECT& hostVideo, unsigned randomX, unsigned randomY)
+POINT FreeGiftEffectPosition(const RECT& hostVideo, unsigned randomX, unsigned randomY)
 {
     const LONG width = std::max<LONG>(hostVideo.right - hostVideo.left, 1);
     const LONG height = std::max<LONG>(hostVideo.bottom - hostVideo.top, 1);
     LONG x = static_cast<LONG>(randomX % static_cast<unsigned>(width));
     LONG y = static_cast<LONG>(randomY % static_cast<unsigned>(height));
-    if (x + kEffectSize > width)
-        x = std::max<LONG>(width - kEffectSize, 0);
-    if (y + kEffectSize > height)
-        y = std::max<LONG>(height - kEffectSize, 0);
+    if (x + kFreeGiftEffectSize > width)
+        x = std::max<LONG>(width - kFreeGiftEffectSize, 0);
+    if (y + kFreeGiftEffectSize > height)
+        y = std::max<LONG>(height - kFreeGiftEffectSize, 0);
     return POINT{hostVideo.left + x, hostVideo.top + y};
 }

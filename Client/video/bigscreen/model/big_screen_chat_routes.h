@@ -51,7 +51,7 @@ constexpr size_t kLastGiftBufferSize = 4096;
 // horns: the connection, then the horn bar. Others: the lower pane's chat
 // text. The connection's answer is the result, so a refused gift or horn
 // reports 0 and shows nothing.
-int SendRoomData(IBigScreenSendTarget& target, const BYTE* data, size_t length, int type);
+int RouteRoomData(IBigScreenSendTarget& target, const BYTE* data, size_t length, int type);
 
 // The chat target a selected user becomes: none for oneself or someone who
 // left; the gift bar takes him unless he is a guest or invisible to a
@@ -77,7 +77,7 @@ struct RoomGameLine {
 std::optional<RoomGameLine> ParseRoomGameLine(const std::string& json);
 
 // Free-gift effects: a count that notices add to and the 3 s batch takes,
-// at most kMaxEffects at a time; the rest are dropped.
+// at most kMaxFreeGiftEffects at a time; the rest are dropped.
 class CFreeGiftEffects {
 public:
     void Add(int n);
@@ -88,7 +88,7 @@ private:
     mutable std::mutex m_lock;
     int m_pending = 0;
 };
-constexpr int kMaxEffects = 11, kEffectSize = 60;
+constexpr int kMaxFreeGiftEffects = 11, kFreeGiftEffectSize = 60;
 // An effect's top-left corner inside the host video: the random values
 // modulo its size, kept so the whole effect lies within it.
-POINT EffectPosition(const RECT& hostVideo, unsigned randomX, unsigned randomY);
+POINT FreeGiftEffectPosition(const RECT& hostVideo, unsigned randomX, unsigned randomY);

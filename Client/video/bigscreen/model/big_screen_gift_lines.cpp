@@ -103,7 +103,7 @@ PackageGiftShow BuildPackageGiftShow(const PackageGiftParties& parties, LONG pro
     const bool hidden = parties.senderHidden && !parties.ownRequest;
     show.bannerSender = hidden ? CString(u"神秘人") : parties.senderName;
     show.bannerSenderId = hidden ? 0 : parties.senderId;
-    if (propId != kFreeGiftPropId)
+    if (propId != kPackageFreeGiftPropId)
         show.notice = BuildPackageGiftNotice(parties);
     return show;
 }

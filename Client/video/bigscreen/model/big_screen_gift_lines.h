@@ -62,4 +62,4 @@ struct PackageGiftShow {
     std::optional<PackageGiftNotice> notice;
 };
 PackageGiftShow BuildPackageGiftShow(const PackageGiftParties& parties, LONG propId);
-constexpr LONG kFreeGiftPropId = 1066;
+constexpr LONG kPackageFreeGiftPropId = 1066;

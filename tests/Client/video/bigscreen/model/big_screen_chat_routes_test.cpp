@@ -54,25 +54,25 @@ TEST(BigScreenChatRoutes, SendRoomDataReportsTheConnection)
 {
     const std::vector<BYTE> gift(5000, 0);
     FakeSendTarget target;
-    EXPECT_EQ(SendRoomData(target, gift.data(), gift.size(), 2), 1);
+    EXPECT_EQ(RouteRoomData(target, gift.data(), gift.size(), 2), 1);
     EXPECT_EQ(target.kept, kLastGiftBufferSize) << "the kept copy stays within its buffer";
     EXPECT_EQ(target.log, (std::vector<std::string>{"send", "keep", "gift line 0"}));
 
     FakeSendTarget refused;
     refused.accepted = 0;
-    EXPECT_EQ(SendRoomData(refused, gift.data(), 100, 2), 0) << "a refused gift";
-    EXPECT_EQ(SendRoomData(refused, gift.data(), 100, 5), 0) << "a refused horn";
+    EXPECT_EQ(RouteRoomData(refused, gift.data(), 100, 2), 0) << "a refused gift";
+    EXPECT_EQ(RouteRoomData(refused, gift.data(), 100, 5), 0) << "a refused horn";
     EXPECT_EQ(refused.log, (std::vector<std::string>{"send", "send"})) << "nothing shown";
 
     FakeSendTarget horn;
-    EXPECT_EQ(SendRoomData(horn, gift.data(), 100, 3), 1);
+    EXPECT_EQ(RouteRoomData(horn, gift.data(), 100, 3), 1);
     EXPECT_EQ(horn.log.back(), "horn");
 
     FakeSendTarget raw;
-    EXPECT_EQ(SendRoomData(raw, gift.data(), 10, 1), 7);
+    EXPECT_EQ(RouteRoomData(raw, gift.data(), 10, 1), 7);
     raw.lowerPane = false;
-    EXPECT_EQ(SendRoomData(raw, gift.data(), 10, 4), 1);
-    EXPECT_EQ(SendRoomData(raw, gift.data(), 10, 9), 1);
+    EXPECT_EQ(RouteRoomData(raw, gift.data(), 10, 4), 1);
+    EXPECT_EQ(RouteRoomData(raw, gift.data(), 10, 9), 1);
     EXPECT_EQ(raw.log, (std::vector<std::string>{"raw"}));
 }
 
@@ -115,7 +115,7 @@ TEST(BigScreenEffects, AtMostElevenAllInsideTheHostVideo)
     CFreeGiftEffects effects;
     effects.Add(15);
     effects.Add(5);
-    EXPECT_EQ(effects.TakeBatch(), kMaxEffects);
+    EXPECT_EQ(effects.TakeBatch(), kMaxFreeGiftEffects);
     EXPECT_EQ(effects.Pending(), 0);
     EXPECT_EQ(effects.TakeBatch(), 0);
 
@@ -123,13 +123,13 @@ TEST(BigScreenEffects, AtMostElevenAllInsideTheHostVideo)
     const unsigned randoms[] = {0, 1, 59, 341, 399, 400, 12345, 0xFFFFFFFFu};
     for (unsigned x : randoms)
         for (unsigned y : randoms) {
-            const POINT at = EffectPosition(video, x, y);
+            const POINT at = FreeGiftEffectPosition(video, x, y);
             EXPECT_GE(at.x, video.left);
             EXPECT_GE(at.y, video.top);
-            EXPECT_LE(at.x + kEffectSize, video.right) << x;
-            EXPECT_LE(at.y + kEffectSize, video.bottom) << y;
+            EXPECT_LE(at.x + kFreeGiftEffectSize, video.right) << x;
+            EXPECT_LE(at.y + kFreeGiftEffectSize, video.bottom) << y;
         }
-    EXPECT_EQ(EffectPosition(video, 399, 10).x, 700 - 60);
+    EXPECT_EQ(FreeGiftEffectPosition(video, 399, 10).x, 700 - 60);
 }
 
 } // namespace

@@ -217,7 +217,7 @@ TEST(BigScreenPackageGift, BannerAndTexts)
     EXPECT_EQ(own.bannerSenderId, 30000001);
 
     p.ownRequest = false;
-    EXPECT_FALSE(BuildPackageGiftShow(p, kFreeGiftPropId).notice) << "the free gift has no texts";
+    EXPECT_FALSE(BuildPackageGiftShow(p, kPackageFreeGiftPropId).notice) << "the free gift has no texts";
 }
 
 } // namespace
