@@ -1,5 +1,7 @@
 #include "gift_broadcast_line.h"
 
+#include "chat_escape.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -34,13 +36,16 @@ GiftBroadcastHead ReadGiftBroadcastHead(const BYTE* record, size_t size)
     GiftBroadcastHead h;
     if (!record || size < kGiftNoticeFixedPart)
         return h;
-    h.dataLength = ReadAt<WORD>(record, 2);
+    h.dataLength = ReadAt<SHORT>(record, 2);
     h.senderId = ReadAt<LONG>(record, 4);
     h.receiverId = ReadAt<LONG>(record, 8);
     h.propId = ReadAt<LONG>(record, 12);
     h.count = ReadAt<LONG>(record, 24);
     h.roomId = ReadAt<LONG>(record, 40);
+    h.hasFollowing = record[44];
     h.serverNumber = record[45];
+    h.showKind = record[46];
+    h.time = ReadAt<LONG>(record, 48);
     h.senderHidden = record[56];
     h.receiverHidden = record[57];
     h.fromOtherRoom = ReadAt<WORD>(record, 58);
@@ -52,7 +57,10 @@ GiftBroadcastTexts ReadGiftBroadcastTexts(const BYTE* record, size_t size)
     GiftBroadcastTexts texts;
     if (!record || size < kGiftNoticeFixedPart)
         return texts;
-    const size_t end = std::min(size, kGiftNoticeFixedPart + ReadAt<WORD>(record, 2));
+    const SHORT dataLength = ReadAt<SHORT>(record, 2);
+    if (dataLength < 0)
+        return texts;
+    const size_t end = std::min(size, kGiftNoticeFixedPart + static_cast<size_t>(dataLength));
     CString* fields[3] = {&texts.sender, &texts.receiver, &texts.message};
     size_t at = kGiftNoticeFixedPart;
     for (CString* field : fields) {
@@ -68,8 +76,24 @@ GiftBroadcastTexts ReadGiftBroadcastTexts(const BYTE* record, size_t size)
     return texts;
 }
 
-CString ComposeGiftBroadcastLine(const GiftBroadcastLine& line)
+std::optional<size_t> FollowingGiftRecordOffset(const BYTE* record, size_t size)
 {
+    if (!record || size < kGiftNoticeFixedPart || record[44] == 0)
+        return std::nullopt;
+    const SHORT dataLength = ReadAt<SHORT>(record, 2);
+    if (dataLength < 0)
+        return std::nullopt;
+    const size_t at = kGiftNoticeFixedPart + static_cast<size_t>(dataLength);
+    if (at > size || size - at < kGiftNoticeFixedPart)
+        return std::nullopt;
+    return at;
+}
+
+CString ComposeGiftBroadcastLine(const GiftBroadcastLine& plain)
+{
+    GiftBroadcastLine line = plain;
+    for (CString* text : {&line.senderName, &line.receiverName, &line.message, &line.propName, &line.unit, &line.area})
+        *text = EscapeHtml(*text);
     const GiftBroadcastHead& h = line.head;
     CString sender;
     if (line.senderIsViewer)

@@ -1,6 +1,6 @@
 #include "std_room_mic_events.h"
 
-#include "chat_escape.h"
+#include "mic_event_ranks.h"
 #include "room_user_text.h"
 #include "user_rights.h"
 
@@ -11,36 +11,7 @@ namespace {
 constexpr LONG kLeave = 3, kTake = 2, kQueueLeave = 1, kQueueJoin = 0;
 constexpr DWORD kNoAutoMicOption = 0x04;
 
-bool IsStaff(DWORD role)
-{
-    return R::IsSysManager(role) || R::IsPatrolManager(role) || R::IsAreaManager(role) ||
-           R::IsDeputyRoomOwner(role) || R::IsRoomOwner(role) || R::IsRoomManager(role);
-}
-
-// Who watches a VIP seat, and who watches a consent seat without asking.
-bool IsFullyPrivileged(DWORD role)
-{
-    return R::IsSysManager(role) || R::IsPatrolManager(role) || R::IsDeputyRoomOwner(role) || R::IsRoomOwner(role) ||
-           R::IsAreaManager(role) || R::IsVip7(role) || R::IsGrandGeneral(role) || R::IsGeneralWife(role) ||
-           R::IsSysManagerVip7(role) || R::IsSysManagerVip6(role) || R::IsVip6(role);
-}
-
-bool IsPartlyPrivileged(DWORD role, DWORD badgeWord)
-{
-    return R::IsVip5(role) || R::IsVip4(role) || R::IsVip3(role) || R::IsVip2(role) || R::IsVip1(role) ||
-           R::IsStar1Speaker(role) || R::IsStar2Speaker(role) || R::IsStar3Speaker(role) ||
-           R::IsStar4Speaker(role) || R::IsHost(role) || R::IsGoldenMic(role) || R::IsStar5Host(role) ||
-           R::IsSuperHost(role) || R::GetBadgeType(badgeWord, 0) != 0;
-}
-
 DWORD SeatBit(LONG position) { return position < 4 ? 0x2u : 0x4u; }
-
-CString NameAndId(const CString& name, LONG id)
-{
-    CString text;
-    text.Format(u"%s(%d)", EscapeHtml(name).GetString(), static_cast<int>(id));
-    return text;
-}
 
 } // namespace
 
@@ -150,10 +121,10 @@ void CStdRoomMicEvents::Leave(const MicRequestRecord& change, const RoomUserReco
             CString text;
             if (IsShown(actor, id)) {
                 if (R::CanActOnUser(actor.role, target.roleWord))
-                    text = NameAndId(name, id) + u"被" + NameAndId(actor.name, actor.id) + u"请下" +
+                    text = MicNameAndId(name, id) + u"被" + MicNameAndId(actor.name, actor.id) + u"请下" +
                            m_host.GetMicName(position) + u"停止主持了!";
             } else {
-                text = NameAndId(name, id) + u"下" + m_host.GetMicName(position) + u"停止主持了!";
+                text = MicNameAndId(name, id) + u"下" + m_host.GetMicName(position) + u"停止主持了!";
             }
             if (!text.IsEmpty())
                 position <= 3 ? m_host.ShowSystemText12(text) : m_host.ShowSystemText(text);
@@ -217,7 +188,7 @@ bool CStdRoomMicEvents::TakePrivateSeat(const MicRequestRecord& change, const Ro
     const DWORD role = viewer.roleWord;
     const bool self = IsViewer(id), topVip = R::IsVip6(role) || R::IsVip7(role);
     const bool full = IsFullyPrivileged(role), partly = IsPartlyPrivileged(role, static_cast<DWORD>(viewer.eventWordB));
-    const CString who = NameAndId(RoomUserName(target), id);
+    const CString who = MicNameAndId(RoomUserName(target), id);
     int watchable = 0;
     CString notice;
     if (self) {
@@ -259,8 +230,8 @@ void CStdRoomMicEvents::EndTake(const MicRequestRecord& change, const RoomUserRe
     if (announce != 0 && m_host.HasChatView()) {
         const Actor actor = FindActor(change.ownId);
         const CString seatName = m_host.GetMicName(static_cast<int>(position));
-        const CString invited = NameAndId(name, id) + u"被" + NameAndId(actor.name, actor.id) + u"请上" + seatName + u"主持!";
-        const CString took = NameAndId(name, id) + u"上" + seatName + u"主持!";
+        const CString invited = MicNameAndId(name, id) + u"被" + MicNameAndId(actor.name, actor.id) + u"请上" + seatName + u"主持!";
+        const CString took = MicNameAndId(name, id) + u"上" + seatName + u"主持!";
         if (position <= 3) {
             m_host.ShowSystemText12(IsShown(actor, id) ? invited : took);
         } else if (!announced) {
@@ -279,7 +250,7 @@ void CStdRoomMicEvents::EndTake(const MicRequestRecord& change, const RoomUserRe
         return;
     m_host.SetViewerOnMic(1);
     const bool limited = !(m_host.RoomOptions() & kNoAutoMicOption) && (position == 2 || position == 3);
-    if (limited && (!IsViewer(change.ownId) || IsStaff(m_host.ViewerRecord().roleWord))) {
+    if (limited && (!IsViewer(change.ownId) || IsRoomStaff(m_host.ViewerRecord().roleWord))) {
         m_host.ShowSystemMessage(u"您将在5分钟以后自动下麦", -1);
         m_host.RestartAutoOffTimer();
     }
@@ -288,11 +259,11 @@ void CStdRoomMicEvents::EndTake(const MicRequestRecord& change, const RoomUserRe
 void CStdRoomMicEvents::JoinQueue(const RoomUserRecord& target)
 {
     const DWORD role = m_host.ViewerRecord().roleWord;
-    if (IsViewer(target.userId) && !(m_host.RoomOptions() & kNoAutoMicOption) && !IsStaff(role))
+    if (IsViewer(target.userId) && !(m_host.RoomOptions() & kNoAutoMicOption) && !IsRoomStaff(role))
         m_host.AutoOnMic(1);
     m_host.UpdateOwnMicButtons(target.userId, 2);
-    if (IsStaff(role))
-        m_host.ShowSystemMessage(NameAndId(RoomUserName(target), target.userId) + u"加入麦序等待上麦", -1);
+    if (IsRoomStaff(role))
+        m_host.ShowSystemMessage(MicNameAndId(RoomUserName(target), target.userId) + u"加入麦序等待上麦", -1);
 }
 
 void CStdRoomMicEvents::OnUserListedOnMic(const RoomUserRecord& user)

@@ -63,6 +63,33 @@ TEST(GiftBroadcastTexts, ReadInOrderWhileTheyFitTheDataLength)
     EXPECT_EQ(ReadGiftBroadcastTexts(all.data(), 60).sender, CString(u""));
 }
 
+TEST(GiftBroadcastTexts, NegativeDataLengthHoldsNoNames)
+{
+    auto negative = Notice({u"小明", u"小红"});
+    const SHORT length = -2;
+    std::memcpy(&negative[2], &length, 2);
+    EXPECT_EQ(ReadGiftBroadcastHead(negative.data(), negative.size()).dataLength, -2);
+    EXPECT_EQ(ReadGiftBroadcastTexts(negative.data(), negative.size()).sender, CString(u""));
+}
+
+TEST(GiftBroadcastTexts, FollowingRecordOnlyWhenItFits)
+{
+    auto first = Notice({u"小明"});
+    const size_t at = first.size();
+    first.resize(at + 68, 0);
+    first[44] = 1;
+    EXPECT_EQ(FollowingGiftRecordOffset(first.data(), first.size()), std::optional<size_t>(at));
+    EXPECT_FALSE(FollowingGiftRecordOffset(first.data(), first.size() - 1)) << "a cut-off second head";
+    first[44] = 0;
+    EXPECT_FALSE(FollowingGiftRecordOffset(first.data(), first.size())) << "none announced";
+    first[44] = 1;
+    const SHORT hostile[] = {-1, -32768, 32767};
+    for (SHORT length : hostile) {
+        std::memcpy(&first[2], &length, 2);
+        EXPECT_FALSE(FollowingGiftRecordOffset(first.data(), first.size())) << length;
+    }
+}
+
 TEST(GiftBroadcastTexts, EachIsCutTo255Characters)
 {
     auto longName = Notice({std::u16string(256, u'名')});
@@ -110,6 +137,9 @@ TEST(GiftBroadcastLine, NamesHiddenSendersAndRoomsAsTheFlagsSay)
          u"小明(30000001) 在10001房间送给 小红(30000002) 9朵玫瑰!"},
         {"percent in a name", [](GiftBroadcastLine& l) { l.senderName = u"%s%d"; },
          u"%s%d(30000001) 在10001房间送给 小红(30000002) 9朵玫瑰!"},
+        {"markup in the names and message",
+         [](GiftBroadcastLine& l) { l.senderName = u"<b>", l.message = u"\"x\""; },
+         u"&lt;b&gt;(30000001) 在10001房间送给 小红(30000002) 9朵玫瑰(&quot;x&quot;)!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
