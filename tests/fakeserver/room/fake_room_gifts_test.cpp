@@ -292,3 +292,32 @@ TEST_F(FakeRoomServerTest, APackagePropIsGivenOnlyFromWhatTheSenderOwns)
     EXPECT_NE(results[1].bytes.find("\"errorno\": 1"), std::string::npos) << results[1].bytes;
     EXPECT_NE(results[1].bytes.find("\"packagenumleft\": 2"), std::string::npos) << results[1].bytes;
 }
+
+// A big-screen room hands out its free gift on a timer; the gift, sent to
+// the host, is taken from what the member holds.
+TEST_F(FakeRoomServerTest, ABigScreenRoomGivesFreeGiftsOnItsTimer)
+{
+    fake::RoomFurnishing room = TestRoom(server.address());
+    room.freeGiftSeconds = 1;
+    server.SetRoom(kRoom, room);
+    RoomClient tester(kOwner, u"tester");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+    const auto timerWith = [&](LONG held) {
+        return tester.sink.WaitUntil([&](const SinkCall& c) {
+            return c.slot == "OnServerTimer" && c.values.size() == 2 && c.values[0] == held;
+        });
+    };
+    // On entry: nothing held, the whole count-down to go.
+    ASSERT_TRUE(timerWith(0));
+    EXPECT_EQ(tester.sink.CallsOf("OnServerTimer")[0].values[1], 300);
+    ASSERT_TRUE(timerWith(1));
+
+    const std::string json = "{\n    \"userid\": " + std::to_string(kOwner) + ",\n    \"dstuserid\": " +
+                             std::to_string(kPlain) + ",\n    \"packageid\": 1066,\n    \"packagenum\": 1\n}";
+    const size_t before = tester.sink.CallsOf("OnPaperCraneResult").size();
+    ASSERT_EQ(tester.quillet.SendPaperCrane(kRoom, json.data(), static_cast<LONG>(json.size()), kPlain), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnPaperCraneResult", before + 1));
+    const std::string answer = tester.sink.CallsOf("OnPaperCraneResult")[before].bytes;
+    EXPECT_NE(answer.find("\"errorno\": 0"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("\"packageid\": 1066"), std::string::npos) << answer;
+}

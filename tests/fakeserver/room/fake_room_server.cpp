@@ -48,6 +48,8 @@ constexpr int32_t kPropCatalogue = 17;
 constexpr int32_t kGift = 1, kGiftFlagged = 10;
 constexpr int32_t kGiftNotice = 1;
 constexpr int32_t kPackageProp = 23; // request and its answer
+constexpr int32_t kFreeGiftProp = 1066;
+constexpr int32_t kServerTimer = 0x2021;
 
 // The number after "key": in a flat JSON object; 0 when it is missing.
 int64_t JsonNumber(const std::string& json, const std::string& key)
@@ -448,6 +450,7 @@ void FakeRoomServer::Loop()
             RunGenerators();
             RunChurn();
             RunScheduledPushes();
+            RunFreeGifts();
         }
         m_changed.notify_all();
     }
@@ -617,6 +620,10 @@ void FakeRoomServer::HandleLogin(Connection& c, const RoomFrame& f)
                                        {{4, roomId}}));
     SendAvItems(c);
     SendJackpotItems(c);
+    if (arriving && m_rooms[roomId].content.freeGiftSeconds > 0) {
+        c.freeGiftSinceMs = NowMs();
+        SendFreeGiftTimer(c, 0);
+    }
     if (auto seat = m_entrySeats.find(c.user.userId); arriving && seat != m_entrySeats.end()) {
         const int32_t user = c.user.userId;
         if (m_rooms[roomId].seats.Apply({user, 2, seat->second, user}, false) == 0)
@@ -1004,6 +1011,29 @@ void FakeRoomServer::HandlePackageProp(Connection& c, const std::string& json)
         answer += ", \"wininfo\": " + LuckyWinsJson(lucky->second);
     answer += "}";
     SendTo(c, NotifyFrame(kPackageProp, answer));
+}
+
+void FakeRoomServer::SendFreeGiftTimer(Connection& c, int32_t elapsedSeconds)
+{
+    const int64_t held = m_packages[{c.user.userId, kFreeGiftProp}];
+    SendTo(c, WriteRoomFrame(kServerTimer, "", {{4, c.roomId}, {8, static_cast<int32_t>(held)}, {9, elapsedSeconds}}));
+}
+
+void FakeRoomServer::RunFreeGifts()
+{
+    const uint64_t now = NowMs();
+    for (Connection& c : m_connections) {
+        if (c.fd < 0 || c.roomId == 0)
+            continue;
+        auto room = m_rooms.find(c.roomId);
+        if (room == m_rooms.end() || room->second.content.freeGiftSeconds <= 0)
+            continue;
+        if (now - c.freeGiftSinceMs < static_cast<uint64_t>(room->second.content.freeGiftSeconds) * 1000)
+            continue;
+        ++m_packages[{c.user.userId, kFreeGiftProp}];
+        c.freeGiftSinceMs = now;
+        SendFreeGiftTimer(c, 0);
+    }
 }
 
 void FakeRoomServer::SetPackageCount(int32_t userId, int32_t propId, int64_t count)

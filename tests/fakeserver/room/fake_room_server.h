@@ -96,6 +96,9 @@ struct RoomFurnishing {
     std::map<int32_t, int32_t> roles;
     uint32_t chatFlags = kDefaultChatFlags;
     int32_t chatInterval = 0;  // seconds
+    // A big-screen room gives each member a free gift (prop 1066) this often
+    // and tells him the count and the seconds gone by; 0: no free gifts.
+    int32_t freeGiftSeconds = 0;
 };
 
 // A room that talks by itself: `linesPerSecond` chat lines of `kind` from a
@@ -279,6 +282,7 @@ private:
         uint32_t peer = 0;  // the client's address, network order
         std::string keepAliveItems;
         bool hangUp = false; // closed once the server's thread is done with it
+        uint64_t freeGiftSinceMs = 0; // when the member's last free gift came
     };
 
     void Loop();
@@ -302,6 +306,9 @@ private:
     void HandleTempManager(Connection& c, const RoomFrame& frame);
     void HandleHorn(Connection& c, const std::string& data);
     void HandlePackageHorn(Connection& c, int32_t sub, const std::string& data);
+    // The free-gift timer frame: the gifts held and the seconds since the last came.
+    void SendFreeGiftTimer(Connection& c, int32_t elapsedSeconds);
+    void RunFreeGifts();
     // A horn item to the members of every room but the sender's connection.
     void RelayHorn(int32_t kind, const std::string& item, const Connection* sender);
     int32_t TakeHornResult();

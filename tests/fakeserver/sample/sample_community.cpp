@@ -35,6 +35,7 @@ const std::vector<SampleRoom>& SampleRooms()
         {10001, "测试房间一", 101, 12},
         {10002, "测试房间二", 102, 8},
         {10003, "音乐房间", 201, 25},
+        {10004, "大屏幕房间", 202, 6, 4},
     };
     return rooms;
 }
@@ -119,7 +120,7 @@ RoomListScript SampleRoomList(const std::string& webBase, uint32_t roomServer, i
         room.sortOrder = 20000 - r.id;
         room.address = roomServer;
         room.port = roomPort;
-        room.roomKind = 1;
+        room.roomKind = r.kind;
         room.partnerId = partnerId;
         list.rooms.push_back(room);
     }

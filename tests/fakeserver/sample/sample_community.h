@@ -27,6 +27,7 @@ struct SampleRoom {
     const char* name;
     int32_t channel; // the sub-channel it is listed in
     int32_t online;
+    int32_t kind = 1; // the room's kind: 4 a big-screen room
 };
 
 const std::vector<SampleChannel>& SampleChannels();

@@ -11,7 +11,7 @@ namespace fake {
 
 namespace {
 
-constexpr int32_t kFirstRoom = 10001;
+constexpr int32_t kFirstRoom = 10001, kBigScreenRoom = 10004;
 constexpr const char* kBeijing = "北京市 联通";
 constexpr const char* kXian = "陕西省西安市 电信";
 constexpr const char* kLan = "局域网";
@@ -32,6 +32,7 @@ const std::vector<SampleResident>& SampleResidents()
         {10002, 30000004, "小芳", kRoleRoomOwner, kBeijing},
         {10002, 30000005, "阿强", 0, kXian},
         {10003, 30000006, "小美", kRoleRoomManager, kLan},
+        {10004, 30000011, "歌迷", 0, kBeijing},
     };
     return residents;
 }
@@ -41,6 +42,7 @@ void FurnishSampleRooms(FakeRoomServer& server)
     for (const FakeAccount& account : CommunityAccounts())
         server.SetUserRole(account.userId, account.roleWord);
     const int32_t owner = CommunityUserId("tester");
+    const int32_t host = CommunityUserId("tester2");
     std::vector<SampleRoom> rooms = SampleRooms();
     rooms.push_back(SampleUnlistedRoom());
     for (const SampleRoom& sample : rooms) {
@@ -73,6 +75,14 @@ void FurnishSampleRooms(FakeRoomServer& server)
         }
         if (sample.id == kFirstRoom && owner)
             room.roles[owner] = kRoleRoomOwner;
+        // The big-screen room's host is an account, so two clients can give
+        // him free gifts.
+        if (sample.id == kBigScreenRoom && host) {
+            room.roles[host] = kRoleRoomManager;
+            room.managerId = host;
+        }
+        if (sample.kind == 4)
+            room.freeGiftSeconds = 300;
         server.SetRoom(sample.id, std::move(room));
     }
     // The caption bar's ticker and pool counter have something to show.

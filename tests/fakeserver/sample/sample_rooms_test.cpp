@@ -4,6 +4,7 @@
 #include "record_text.h"
 #include "room_client.h"
 #include "sample_accounts.h"
+#include "room_rights.h"
 #include "sample_rooms.h"
 #include "soap_location_service.h"
 
@@ -62,4 +63,22 @@ TEST(SampleRooms, ResidentsComeWithTheirRanksAndAddressesTheLocationServicesPlac
     std::memcpy(&address, ip.data() + 4, 4);
     EXPECT_EQ(address, inet_addr("61.135.169.121"));
     EXPECT_EQ(PlaceOf(address), "北京市 联通") << "小明's address";
+}
+
+TEST(SampleRooms, TheBigScreenRoomIsHostedByTheSecondAccountAndHandsOutFreeGifts)
+{
+    fake::FakeRoomServer server;
+    ASSERT_TRUE(server.Start());
+    fake::FurnishSampleRooms(server);
+    const LONG host = fake::CommunityUserId("tester2");
+    RoomClient hostClient(host, u"tester2");
+    ASSERT_TRUE(hostClient.Enter(server, 10004));
+    RoomClient viewer(fake::CommunityUserId("tester"), u"tester");
+    ASSERT_TRUE(viewer.Enter(server, 10004));
+    ASSERT_TRUE(viewer.sink.WaitUntil([&](const SinkCall& c) {
+        return c.slot == "OnUserEnter" && !c.null && c.As<RoomUserRecord>().userId == host &&
+               (c.As<RoomUserRecord>().roleWord & fake::kRoleRoomManager) != 0;
+    }));
+    ASSERT_TRUE(viewer.sink.WaitFor("OnServerTimer", 1));
+    EXPECT_EQ(viewer.sink.CallsOf("OnServerTimer")[0].values, (std::vector<LONG>{0, 300}));
 }
