@@ -1,47 +1,23 @@
 #include "horn_requests.h"
 
-#include "textconv.h"
-
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
+#include "request_json.h"
 
 #include <cstring>
 
 namespace {
 
-// The conversions go through buffers of this size, enough for 180 characters.
-constexpr size_t kJsonTextBuffer = 1024;
-
 std::string HornJson(const HornJsonFields& f, int packageId, bool withColor)
 {
-    char nick[kJsonTextBuffer], content[kJsonTextBuffer];
-    WideToUtf8(nick, sizeof nick, f.nick);
-    WideToUtf8(content, sizeof content, f.content);
-    rapidjson::StringBuffer out;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(out);
-    w.StartObject();
-    w.Key("userid");
-    w.Int(f.userId);
-    w.Key("packageid");
-    w.Int(packageId);
-    w.Key("packagenum");
-    w.Int(1);
-    w.Key("parterid");
-    w.Int(f.partnerId);
-    w.Key("roomid");
-    w.Int(f.roomId);
-    w.Key("sendflag");
-    w.Int(1);
-    if (withColor) {
-        w.Key("color");
-        w.Int(static_cast<int>(f.color));
-    }
-    w.Key("srcname");
-    w.String(nick);
-    w.Key("content");
-    w.String(content);
-    w.EndObject();
-    return std::string(out.GetString(), out.GetSize());
+    RequestJson json;
+    json.Number("userid", f.userId)
+        .Number("packageid", packageId)
+        .Number("packagenum", 1)
+        .Number("parterid", f.partnerId)
+        .Number("roomid", f.roomId)
+        .Number("sendflag", 1);
+    if (withColor)
+        json.Number("color", static_cast<LONG>(f.color));
+    return json.Text("srcname", f.nick).Text("content", f.content).Finish();
 }
 
 } // namespace
@@ -73,13 +49,9 @@ int WideToUtf8(char* buffer, size_t size, const CString& text)
 {
     if (!buffer || size == 0)
         return 0;
-    const std::string utf8 = WideToUtf8(std::u16string_view(text.str()));
-    size_t used = std::min(utf8.size(), size - 1);
-    // Back up to the start of a character so that no half of one is left.
-    while (used > 0 && used < utf8.size() && (static_cast<unsigned char>(utf8[used]) & 0xC0) == 0x80)
-        --used;
-    std::memcpy(buffer, utf8.data(), used);
-    buffer[used] = '\0';
+    const std::string utf8 = Utf8Within(text, size - 1);
+    std::memcpy(buffer, utf8.data(), utf8.size());
+    buffer[utf8.size()] = '\0';
     return 1;
 }
 

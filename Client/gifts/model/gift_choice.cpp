@@ -1,11 +1,10 @@
 #include "gift_choice.h"
 
 #include "format_text.h"
+#include "request_json.h"
 #include "textconv.h"
 #include "user_rights.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
 #include <climits>
@@ -21,7 +20,6 @@ constexpr const char16_t* kPickPackageReceiver = u"请选择一个要赠送的�
 constexpr const char16_t* kNotToSelf = u"包裹道具不能赠送给自己!";
 constexpr const char16_t* kPickProp = u"请选择一个道具!";
 constexpr const char16_t* kNobodyOnMic = u"对不起，没有用户在麦上!";
-constexpr size_t kMaxNameBytes = 1023;
 
 constexpr LONG kCheque = 2082, kSpreading = 2099, kFireworks = 2067, kGodOfWealth = 5046;
 constexpr LONG kGroupProps = 2108, kMessageProp = 2109, kWorldProp = 2110;
@@ -56,17 +54,6 @@ GiftRequestBytes Request(GiftBarState& bar, IGiftBarHost& host, const PropInfo& 
     return BuildGiftRequest(f);
 }
 
-// UTF-8 of at most kMaxNameBytes, never cutting a character.
-std::string Utf8Name(const CString& text)
-{
-    std::string utf8 = WideToUtf8(std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
-    if (utf8.size() <= kMaxNameBytes)
-        return utf8;
-    size_t end = kMaxNameBytes;
-    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-        --end;
-    return utf8.substr(0, end);
-}
 
 } // namespace
 
@@ -191,30 +178,17 @@ bool SendSpreadingGift(GiftBarState& bar, IGiftBarHost& host, SpreadingGift& gif
 
 std::string PackageRequestJson(const PackageRequest& r)
 {
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.SetIndent(' ', 4);
-    const auto number = [&](const char* key, LONG value) {
-        writer.Key(key);
-        writer.Int(value);
-    };
-    const auto text = [&](const char* key, const CString& value) {
-        writer.Key(key);
-        const std::string utf8 = Utf8Name(value);
-        writer.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
-    };
-    writer.StartObject();
-    number("userid", r.userId);
-    number("dstuserid", r.receiverId);
-    number("packageid", r.propId);
-    number("packagenum", r.count);
-    number("parterid", r.partnerId);
-    number("roomid", r.roomId);
-    number("sendflag", 1);
-    text("srcname", r.senderName);
-    text("dstname", r.receiverName);
-    writer.EndObject();
-    return buffer.GetString();
+    return RequestJson()
+        .Number("userid", r.userId)
+        .Number("dstuserid", r.receiverId)
+        .Number("packageid", r.propId)
+        .Number("packagenum", r.count)
+        .Number("parterid", r.partnerId)
+        .Number("roomid", r.roomId)
+        .Number("sendflag", 1)
+        .Text("srcname", r.senderName)
+        .Text("dstname", r.receiverName)
+        .Finish();
 }
 
 void SendPackageProp(GiftBarState& bar, IGiftBarHost& host, LONG propId, int type, LONG giftId)

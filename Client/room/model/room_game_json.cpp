@@ -1,10 +1,9 @@
 #include "room_game_json.h"
 
+#include "request_json.h"
 #include "textconv.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 namespace {
 
@@ -37,20 +36,11 @@ bool IsWebAddress(const CString& url)
 
 std::string RoomGameJson(const RoomGameInfo& game)
 {
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.SetIndent(' ', 4);
-    auto put = [&](const char* name, const CString& value) {
-        const std::string text = WideToAnsi(value.str());
-        writer.Key(name);
-        writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-    };
-    writer.StartObject();
-    put("GAMEURL", game.url);
-    put("WIDTH", game.width);
-    put("HEIGHT", game.height);
-    writer.EndObject();
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return RequestJson()
+        .Bytes("GAMEURL", WideToAnsi(game.url.str()))
+        .Bytes("WIDTH", WideToAnsi(game.width.str()))
+        .Bytes("HEIGHT", WideToAnsi(game.height.str()))
+        .Finish();
 }
 
 bool ParseRoomGameJson(std::string_view json, RoomGameInfo& game)

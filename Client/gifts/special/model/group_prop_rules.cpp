@@ -1,27 +1,12 @@
 #include "group_prop_rules.h"
 
 #include "format_text.h"
+#include "request_json.h"
 #include "textconv.h"
-
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 namespace {
 
 constexpr const char16_t* kPickClass = u"必须选择一类人发送道具";
-constexpr size_t kNameBytes = 1023;
-
-// UTF-8 of at most 1,023 bytes, cut at a whole character.
-std::string Utf8Name(const CString& text)
-{
-    std::string utf8 = WideToUtf8(std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
-    if (utf8.size() <= kNameBytes)
-        return utf8;
-    size_t end = kNameBytes;
-    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-        --end;
-    return utf8.substr(0, end);
-}
 
 } // namespace
 
@@ -41,30 +26,17 @@ CString RoomNameOfTitle(const CString& title)
 
 std::string FireworksJson(const FireworksJsonFields& f)
 {
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.SetIndent(' ', 4);
-    const auto number = [&](const char* key, LONG value) {
-        writer.Key(key);
-        writer.Int(value);
-    };
-    const auto text = [&](const char* key, const CString& value) {
-        writer.Key(key);
-        const std::string utf8 = Utf8Name(value);
-        writer.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
-    };
-    writer.StartObject();
-    number("UserId", f.userId);
-    number("RoomId", f.roomId);
-    number("PackageId", f.packageId);
-    number("StageNum", 1);
-    number("DotMoney", f.dotMoney);
-    number("RecvUserType", f.receiverClass);
-    number("CanToOtherSrv", 1);
-    text("SrcName", f.ownName);
-    text("RoomName", f.roomName);
-    writer.EndObject();
-    return buffer.GetString();
+    return RequestJson()
+        .Number("UserId", f.userId)
+        .Number("RoomId", f.roomId)
+        .Number("PackageId", f.packageId)
+        .Number("StageNum", 1)
+        .Number("DotMoney", f.dotMoney)
+        .Number("RecvUserType", f.receiverClass)
+        .Number("CanToOtherSrv", 1)
+        .Text("SrcName", f.ownName)
+        .Text("RoomName", f.roomName)
+        .Finish();
 }
 
 GiftStep SendFireworks(ISpecialGiftRoom* room, const SpecialGiftViewer& viewer, LONG propId, int packageMode,

@@ -1,10 +1,7 @@
 #include "free_gift_rules.h"
 
 #include "format_text.h"
-#include "horn_requests.h"
-
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
+#include "gift_choice.h"
 
 CString FreeGiftReceiverName(const CString& roomName)
 {
@@ -12,34 +9,19 @@ CString FreeGiftReceiverName(const CString& roomName)
     return bracket < 0 ? CString() : roomName.Left(bracket);
 }
 
+// The package request's members, for the free gift to the room's host.
 std::string BuildFreeGiftRequest(const FreeGiftRequest& r)
 {
-    char src[1024], dst[1024];
-    WideToUtf8(src, sizeof src, r.ownName);
-    WideToUtf8(dst, sizeof dst, FreeGiftReceiverName(r.roomName));
-    rapidjson::StringBuffer out;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(out);
-    w.StartObject();
-    w.Key("userid");
-    w.Int(r.userId);
-    w.Key("dstuserid");
-    w.Int(r.managerId);
-    w.Key("packageid");
-    w.Int(kFreeGiftPropId);
-    w.Key("packagenum");
-    w.Int(1);
-    w.Key("parterid");
-    w.Int(r.partnerCode);
-    w.Key("roomid");
-    w.Int(r.roomId);
-    w.Key("sendflag");
-    w.Int(1);
-    w.Key("srcname");
-    w.String(src);
-    w.Key("dstname");
-    w.String(dst);
-    w.EndObject();
-    return std::string(out.GetString(), out.GetSize());
+    PackageRequest request;
+    request.userId = r.userId;
+    request.receiverId = r.managerId;
+    request.propId = kFreeGiftPropId;
+    request.count = 1;
+    request.partnerId = r.partnerCode;
+    request.roomId = r.roomId;
+    request.senderName = r.ownName;
+    request.receiverName = FreeGiftReceiverName(r.roomName);
+    return PackageRequestJson(request);
 }
 
 std::optional<CString> FreeGiftRefusal(bool managerInRoom, LONG viewerId, LONG managerId)
