@@ -1,7 +1,6 @@
 #include "std_room_dlg.h"
 
 #include "chat_view.h"
-#include "dc_scopes.h"
 #include "global_data.h"
 #include "package_gift_notice.h"
 #include "room_user_text.h"

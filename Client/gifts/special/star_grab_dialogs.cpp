@@ -9,6 +9,7 @@
 #include "memory_dc.h"
 #include "paths.h"
 #include "player_dlg.h"
+#include "prop_list_wnd.h"
 #include "room_gift_adapter.h"
 #include "room_prop_state.h"
 #include "skin_draw.h"
@@ -45,7 +46,6 @@ StarGrabState CurrentStarGrab()
 
 void StoreStarGrabSelection(const StarGrabState& state) { g_RoomStarGrab().current = state.selection; }
 
-const DialogResource CDialogStarStageList::kTemplate({IDD_STAR_STAGE_LIST, 279, 151, WS_CHILD, u"", {}});
 
 BEGIN_MESSAGE_MAP(CDialogStarStageList, CDialog)
     ON_WM_CREATE()
@@ -57,7 +57,7 @@ BEGIN_MESSAGE_MAP(CDialogStarStageList, CDialog)
 END_MESSAGE_MAP()
 
 CDialogStarStageList::CDialogStarStageList(CWnd* parent, bool choosing)
-    : CDialog(kTemplate, parent), m_bChoosing(choosing)
+    : CDialog(CPropListWnd::kTemplate, parent), m_bChoosing(choosing)
 {
 }
 
