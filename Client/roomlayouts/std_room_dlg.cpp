@@ -1,17 +1,21 @@
 #include "std_room_dlg.h"
 
 #include "chat_view.h"
-#include "dc_scopes.h"
 #include "global_data.h"
 #include "package_gift_notice.h"
 #include "room_user_text.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
+#include "settings_program.h"
 #include "skin_manager.h"
+#include "stage_bar.h"
+#include "textconv.h"
 #include "user_rights.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
 #include "wnd_user_bar.h"
+
+#include <cstdlib>
 
 using R = CUserRights;
 
@@ -27,7 +31,12 @@ bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWO
 
 } // namespace
 
-CStdRoomDlg::CStdRoomDlg() = default;
+// The caption bar takes the place of the frame's caption.
+CStdRoomDlg::CStdRoomDlg()
+{
+    m_nCaptionHeight = 0;
+    m_nTitleBarHeight = 0;
+}
 
 CStdRoomDlg::~CStdRoomDlg()
 {
@@ -38,17 +47,17 @@ CStdRoomDlg::~CStdRoomDlg()
 BOOL CStdRoomDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
+    CreateRoomHeader();
     m_pUserBar = new CWndUserBar;
     if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
     CreateMsgBar();
     CreateChatView();
+    CreateGiftBar();
     CreateHornBar();
     LoadHostBarBackground();
     CreateHostBars();
-    m_settingsButton.Create(u"房间管理", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 80, 24), this,
-                            ID_ROOM_SETTINGS_MENU);
-    m_settingsButton.SetFont(&g_SkinManager.NormalFont, FALSE);
+    CreateManagerBar();
     RecalcLayout(1, 0);
     return TRUE;
 }
@@ -63,6 +72,47 @@ int CStdRoomDlg::CreateChatView()
     return m_pChatView->Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 40, 20, 20), &m_chatHost,
                                kChatViewId);
 }
+
+// The caption bar gives the room's settings menu, moves and sizes the window.
+void CStdRoomDlg::CreateRoomHeader()
+{
+    auto header = std::make_unique<CWndRoomHeader>();
+    header->SetPartnerId(static_cast<int>(GetPartnerId()));
+    if (!header->Create(this))
+        return;
+    header->ModifyStyle(0, SS_NOTIFY);
+    m_roomHeader = std::move(header);
+}
+
+void CStdRoomDlg::CreateGiftBar()
+{
+    m_pGiftBar = new CWndStageBar;
+    m_pGiftBar->SetRoomWnd(&m_giftLink);
+    m_pGiftBar->SetPartnerId(GetPartnerId());
+    if (m_pGiftBar->CreateBar(this, kGiftBarId))
+        m_pGiftBar->ShowWindow(SW_SHOW);
+}
+
+void CStdRoomDlg::CreateManagerBar()
+{
+    if (!m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kManagerBarId))
+        return;
+    m_managerBar.SetFont(&g_SkinManager.NormalFont, FALSE);
+}
+
+void CStdRoomDlg::OfferGiftReceiver(const RoomUserRecord& record)
+{
+    if (!HasWindow(m_pGiftBar))
+        return;
+    m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+}
+
+CWndRoomHeader* CStdRoomDlg::GetRoomHeader() const
+{
+    return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr;
+}
+
+CWndSScreenManangerBar* CStdRoomDlg::GetManagerBar() { return HasWindow(&m_managerBar) ? &m_managerBar : nullptr; }
 
 void CStdRoomDlg::CreateMsgBar()
 {
@@ -121,6 +171,12 @@ void CStdRoomDlg::ApplyMsgBarSkin()
 void CStdRoomDlg::OnSkinChanged()
 {
     CPlayerDlg::OnSkinChanged();
+    if (CWndSScreenManangerBar* bar = GetManagerBar())
+        bar->ReloadSkin();
+    if (CWndRoomHeader* header = GetRoomHeader())
+        header->ReloadSkin();
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->LoadSkin(1);
     if (HasWindow(m_pHornBar))
         m_pHornBar->ReloadSkin();
     ApplyMsgBarSkin();
@@ -138,23 +194,58 @@ void CStdRoomDlg::OnRoomTitleChanged()
 {
     if (HasWindow(m_pMsgBar))
         m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
-    if (GetSafeHwnd())
-        InvalidateRect(HeaderRect(), FALSE);
+    CWndRoomHeader* header = GetRoomHeader();
+    if (!header || GetRoomTitle().IsEmpty())
+        return;
+    // The title is "name(id)"; the caption bar puts the id first.
+    const std::u16string title = GetRoomTitle().str();
+    const size_t open = title.rfind(u'(');
+    if (open == std::u16string::npos)
+        return;
+    const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
+    header->SetRoomTitle(roomId, CString(title.substr(0, open).c_str()));
+}
+
+void CStdRoomDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
+{
+    if (CWndRoomHeader* header = GetRoomHeader())
+        header->SetNetState(static_cast<int>(roundTripMs), networkArea);
+}
+
+void CStdRoomDlg::SetTreasureBoxCount(LONG count)
+{
+    if (CWndRoomHeader* header = GetRoomHeader())
+        header->SetTreasureBoxCount(static_cast<int>(count));
+}
+
+void CStdRoomDlg::SetTreasurePool(LONG value)
+{
+    if (CWndRoomHeader* header = GetRoomHeader())
+        header->SetTreasurePool(static_cast<DWORD>(value));
+}
+
+void CStdRoomDlg::SetJackpotWinner(const BYTE* record)
+{
+    if (CWndRoomHeader* header = GetRoomHeader())
+        header->SetJackpotWinner(record);
+}
+
+void CStdRoomDlg::UpdateOnlineState()
+{
+    if (CWndRoomHeader* header = GetRoomHeader())
+        header->UpdateOnlineState();
 }
 
 StdRoomLayout CStdRoomDlg::CurrentLayout()
 {
     CRect client, inner;
-    GetClientArea(&client);
+    GetClientRect(&client);
     GetInnerArea(&inner);
     std::array<bool, 3> exists{};
     for (int i = 0; i < 3; ++i)
         exists[i] = HasWindow(m_hostBars[i].get());
-    // The gift bar comes with the gift windows.
-    return LayoutStdRoom(client, inner, IsFullMode() != 0, exists, false);
+    return LayoutStdRoom(client, inner, IsFullMode() != 0, exists, HasWindow(m_pGiftBar));
 }
-
-CRect CStdRoomDlg::HeaderRect() { return CRect(CurrentLayout().header); }
 
 BOOL CStdRoomDlg::RecalcLayout(int a, int b)
 {
@@ -169,36 +260,26 @@ BOOL CStdRoomDlg::RecalcLayout(int a, int b)
         m_pMsgBar->Redraw();
     if (!l.fullView)
         return TRUE;
+    place(m_roomHeader.get(), l.header);
     for (int i = 0; i < 3; ++i)
         place(m_hostBars[i].get(), l.left.hostBars[i]);
+    place(&m_managerBar, l.left.managerBar);
     place(m_pUserBar, l.right.userBar);
+    place(m_pGiftBar, l.right.giftBar);
     place(m_pHornBar, l.right.hornBar);
     place(m_pChatView, l.chatView);
-    if (m_settingsButton.GetSafeHwnd())
-        m_settingsButton.MoveWindow(l.header.right - 12 - 80, l.header.top + (kStdRoomHeaderHeight - 24) / 2, 80, 24);
     return TRUE;
 }
 
-// The room's name in the header strip, until the room header takes it.
-void CStdRoomDlg::OnPaintBackground(CDC* dc)
+// A plain tinted face with a one-pixel border instead of the skinned frame.
+void CStdRoomDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
 {
-    CPlayerDlg::OnPaintBackground(dc);
-    CRect inner;
-    GetInnerArea(&inner);
-    dc->FillSolidRect(&inner, g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)));
-    if (!IsFullMode())
-        return;
-    CRect header = HeaderRect();
-    dc->FillSolidRect(&header, g_SkinManager.PanelColor);
-    dc->FillSolidRect(header.left, header.bottom - 1, header.Width(), 1, g_SkinManager.LineColor);
-    if (GetRoomTitle().IsEmpty())
-        return;
-    CDCSaver saved(dc);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(g_SkinManager.ItemTextColor);
-    dc->SelectObject(&g_SkinManager.BoldFont);
-    CRect text(header.left + 12, header.top, header.right - 104, header.bottom);
-    dc->DrawText(GetRoomTitle(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    dc->FillSolidRect(left, top, right - left, bottom - top, g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)));
+    const COLORREF border = RGB(0x1F, 0x63, 0x85);
+    dc->FillSolidRect(left, top, right - left, 1, border);
+    dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
+    dc->FillSolidRect(left, top, 1, bottom - top, border);
+    dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
 }
 
 CWndHostAVBar* CStdRoomDlg::GetHostAVBar(int seat) const
@@ -271,8 +352,10 @@ void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark)
     if (mark != 0 && record.seatValue == 0)
         m_micEvents.DropStaleSeats(record.userId);
     if (IsRoomStaff(record.roleWord) && !self &&
-        std::find(m_managersPresent.begin(), m_managersPresent.end(), record.userId) == m_managersPresent.end())
+        std::find(m_managersPresent.begin(), m_managersPresent.end(), record.userId) == m_managersPresent.end()) {
         m_managersPresent.push_back(record.userId);
+        OfferGiftReceiver(record);
+    }
     m_micEvents.OnUserListedOnMic(record);
 }
 
@@ -286,6 +369,8 @@ void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
         std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
     if (HasWindow(m_pUserBar))
         m_pUserBar->RemoveUser(userId, true);
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->RemoveReceiver(userId);
     if (HasWindow(m_pChatView))
         m_pChatView->UnblockAutoReply(userId);
 }
@@ -293,6 +378,8 @@ void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
 void CStdRoomDlg::ResetRoom(int full)
 {
     ClearAVServerList();
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->ResetReceivers();
     if (HasWindow(m_pUserBar))
         m_pUserBar->Reset();
     if (HasWindow(m_pHornBar))
@@ -312,6 +399,8 @@ void CStdRoomDlg::ResetRoom(int full)
             bar->SetPendingUser(bar->GetUserId(), CString(), 0);
     ResetMicState();
     m_micEvents.Reset();
+    if (CWndSScreenManangerBar* bar = GetManagerBar())
+        bar->ResetMicButtons(3);
     g_RoomViewer().OnMic = 0;
     m_connection.SetInRoom(0);
     m_managersPresent.clear();
@@ -319,6 +408,7 @@ void CStdRoomDlg::ResetRoom(int full)
         m_connection.SetKeepAliveValues(0, 0);
         m_connection.ClearUsers();
     }
+    EndSettingsProgram();
 }
 
 // A package gift's line: the sender's own, or the room's with its

@@ -2,24 +2,27 @@
 // manager bar on the left, the notice marquee above the chat view in the
 // middle, the user, gift and horn bars on the right, the room header across
 // the top. The mic changes move users on and off its seats through its mic
-// machine; the bars still to come are left out and their work skipped.
+// machine; a child that could not be made is left out and its work skipped.
 #pragma once
 
 #include "player_dlg.h"
 #include "room_chat_host.h"
+#include "room_gift_link.h"
+#include "room_header.h"
 #include "room_user_bar_link.h"
 #include "std_room_layout.h"
 #include "std_room_mic_events.h"
 #include "std_room_mic_link.h"
 #include "wnd_host_av_bar.h"
-#include "zw_dlg_btn.h"
+#include "wnd_sscreen_manager_bar.h"
 
 #include <memory>
 #include <vector>
 
 class CStdRoomDlg : public CPlayerDlg {
 public:
-    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 0xFFFF;
+    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 0xFFFF,
+                          kGiftBarId = 1277, kManagerBarId = 0xFFFF;
 
     CStdRoomDlg();
     ~CStdRoomDlg() override;
@@ -35,17 +38,25 @@ public:
     void OnSkinChanged() override;
     void ReleaseAVEngine() override;
     void OnPackageGift(const PackageResult& result, int own) override;
+    void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
+    void SetTreasureBoxCount(LONG count) override;
+    void SetTreasurePool(LONG value) override;
+    void SetJackpotWinner(const BYTE* record) override;
+    void UpdateOnlineState() override;
 
     // Host video bar 1 to 3; null when it could not be made.
     CWndHostAVBar* GetHostAVBar(int seat) const;
+    // The caption bar and the mic and sound manager bar; null when not made.
+    CWndRoomHeader* GetRoomHeader() const;
+    CWndSScreenManangerBar* GetManagerBar();
     const CStdRoomMicEvents& MicEvents() const { return m_micEvents; }
     const std::vector<LONG>& ManagersPresent() const { return m_managersPresent; }
     // Where the children go now, from the window's own areas.
     StdRoomLayout CurrentLayout();
+    void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
 
 protected:
     BOOL OnInitDialog() override;
-    void OnPaintBackground(CDC* dc) override;
     void OnRoomTitleChanged() override;
 
 private:
@@ -55,19 +66,24 @@ private:
     void CreateMsgBar();
     void CreateHornBar();
     void CreateHostBars();
+    void CreateRoomHeader();
+    void CreateGiftBar();
+    void CreateManagerBar();
+    // Hosts and room staff are offered as gift receivers.
+    void OfferGiftReceiver(const RoomUserRecord& record);
     void ApplyMsgBarSkin();
     void LoadHostBarBackground();
     // What follows a user's listing: greeting, enter line, own entry, seats.
     void AfterUserListed(const RoomUserRecord& record, int mark);
-    CRect HeaderRect();
 
+    std::unique_ptr<CWndRoomHeader> m_roomHeader;
     std::unique_ptr<CWndHostAVBar> m_hostBars[3];
+    CWndSScreenManangerBar m_managerBar;
     HBITMAP m_hHostBarBk = nullptr;
     std::vector<LONG> m_managersPresent;
     CStdRoomMicLink m_micLink{*this};
     CStdRoomMicEvents m_micEvents{m_micLink};
     CRoomChatHost m_chatHost{*this};
     CRoomUserBarLink m_userBarLink{*this};
-    // The room settings menu, until the room header that offers it.
-    CZWDlgBtn m_settingsButton;
+    CRoomGiftLink m_giftLink{*this};
 };

@@ -58,6 +58,11 @@ std::optional<RoomUserRecord> CStdRoomMicLink::SetUserSeat(LONG userId, LONG pos
     return m_room.m_connection.SetUserSeat(userId, position);
 }
 
+std::optional<RoomUserRecord> CStdRoomMicLink::SetUserQueuePlace(LONG userId, LONG place)
+{
+    return m_room.m_connection.SetUserMicPosition(userId, place);
+}
+
 DWORD CStdRoomMicLink::RoomOptions() const
 {
     RoomChatSettings settings{};
@@ -93,8 +98,19 @@ LONG CStdRoomMicLink::LastPrivateMicPosition() const { return m_room.GetLastRele
 // also when someone else moved him.
 void CStdRoomMicLink::UpdateOwnMicButtons(LONG userId, int state)
 {
-    if (userId != 0 && userId == ViewerId() && HasChatView())
+    if (userId == 0 || userId != ViewerId())
+        return;
+    if (HasChatView())
         m_room.m_pChatView->SetMicButtonState(state);
+    ResetManagerMicButtons(state);
+}
+
+bool CStdRoomMicLink::HasManagerBar() const { return m_room.m_managerBar.GetSafeHwnd() != nullptr; }
+
+void CStdRoomMicLink::ResetManagerMicButtons(int state)
+{
+    if (HasManagerBar())
+        m_room.m_managerBar.ResetMicButtons(state);
 }
 
 bool CStdRoomMicLink::IsOwnPrivateMicVideoShown() const { return m_room.m_bOwnVipSeat != 0; }

@@ -18,6 +18,7 @@ public:
     void RefreshUser(const RoomUserRecord& user) override;
     std::optional<RoomUserRecord> FindUser(LONG userId) const override;
     std::optional<RoomUserRecord> SetUserSeat(LONG userId, LONG position) override;
+    std::optional<RoomUserRecord> SetUserQueuePlace(LONG userId, LONG place) override;
     DWORD RoomOptions() const override;
     bool HasChatView() const override;
     void ShowSystemText(const CString& html) override;
@@ -29,9 +30,8 @@ public:
     void OnPrivateMicVideo(int op, LONG userId) override;
     LONG LastPrivateMicPosition() const override;
     void UpdateOwnMicButtons(LONG userId, int state) override;
-    // The mic and sound manager bar comes with the manager bars' change.
-    bool HasManagerBar() const override { return false; }
-    void ResetManagerMicButtons(int) override {}
+    bool HasManagerBar() const override;
+    void ResetManagerMicButtons(int state) override;
     bool IsOwnPrivateMicVideoShown() const override;
     void AutoOnMic(int on) override;
     void RestartAutoOffTimer() override;

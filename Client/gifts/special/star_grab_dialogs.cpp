@@ -9,6 +9,7 @@
 #include "memory_dc.h"
 #include "paths.h"
 #include "player_dlg.h"
+#include "prop_list_wnd.h"
 #include "room_gift_adapter.h"
 #include "room_prop_state.h"
 #include "skin_draw.h"

@@ -30,6 +30,7 @@ void StoreStarGrabSelection(const StarGrabState& state);
 
 // The gift cells: five a row, 64 x 65 each. Choosing mode ticks up to five
 // cells (the host's list); otherwise a click sends (the audience's).
+// Its template is the prop list's (350): one id, one definition.
 class CDialogStarStageList : public CDialog {
 public:
     CDialogStarStageList(CWnd* parent, bool choosing);

@@ -8,7 +8,7 @@ using R = CUserRights;
 
 namespace {
 
-constexpr LONG kLeave = 3, kTake = 2, kQueueLeave = 1, kQueueJoin = 0;
+constexpr LONG kLeave = 3, kTake = 2, kQueueLeave = 1, kQueueJoin = 0, kFirstQueuePosition = 14;
 constexpr DWORD kNoAutoMicOption = 0x04;
 
 DWORD SeatBit(LONG position) { return position < 4 ? 0x2u : 0x4u; }
@@ -62,8 +62,8 @@ void CStdRoomMicEvents::OnHostMicEvent(const MicRequestRecord& change, int annou
     switch (change.operation) {
     case kLeave: Leave(change, *target); break;
     case kTake: Take(change, *target, announce); break;
-    case kQueueLeave: m_host.UpdateOwnMicButtons(target->userId, 3); break;
-    case kQueueJoin: JoinQueue(*target); break;
+    case kQueueLeave: LeaveQueue(*target); break;
+    case kQueueJoin: JoinQueue(change, *target); break;
     }
 }
 
@@ -256,8 +256,20 @@ void CStdRoomMicEvents::EndTake(const MicRequestRecord& change, const RoomUserRe
     }
 }
 
-void CStdRoomMicEvents::JoinQueue(const RoomUserRecord& target)
+// The room's table keeps the queue place: the manager bar reads it to offer
+// leaving the queue.
+void CStdRoomMicEvents::LeaveQueue(const RoomUserRecord& target)
 {
+    const auto user = m_host.FindUser(target.userId);
+    if (user && user->seatValue >= kFirstQueuePosition)
+        m_host.SetUserQueuePlace(target.userId, 0);
+    m_host.UpdateOwnMicButtons(target.userId, 3);
+}
+
+void CStdRoomMicEvents::JoinQueue(const MicRequestRecord& change, const RoomUserRecord& target)
+{
+    if (change.seat >= kFirstQueuePosition)
+        m_host.SetUserQueuePlace(target.userId, change.seat);
     const DWORD role = m_host.ViewerRecord().roleWord;
     if (IsViewer(target.userId) && !(m_host.RoomOptions() & kNoAutoMicOption) && !IsRoomStaff(role))
         m_host.AutoOnMic(1);

@@ -51,7 +51,8 @@ private:
     bool TakePrivateSeat(const MicRequestRecord& change, const RoomUserRecord& target, int announce,
                          bool& announced);
     void EndTake(const MicRequestRecord& change, const RoomUserRecord& target, int announce, bool announced);
-    void JoinQueue(const RoomUserRecord& target);
+    void JoinQueue(const MicRequestRecord& change, const RoomUserRecord& target);
+    void LeaveQueue(const RoomUserRecord& target);
     void LeaveSeatsBefore(const MicRequestRecord& change);
     void Synthesise(LONG userId, LONG position);
     // The viewer's own state word follows the target's on the viewer's own seat.

@@ -31,6 +31,8 @@ public:
     // and up, neither for 0), answering the new record; the room's options.
     virtual std::optional<RoomUserRecord> FindUser(LONG userId) const = 0;
     virtual std::optional<RoomUserRecord> SetUserSeat(LONG userId, LONG position) = 0;
+    // The user's queue place alone (0: out of the queue), under the same lock.
+    virtual std::optional<RoomUserRecord> SetUserQueuePlace(LONG userId, LONG place) = 0;
     virtual DWORD RoomOptions() const = 0;
 
     // The chat view's lines: kind 11, kind 12, a message of the given kind,

@@ -9,6 +9,7 @@
 #include "chat_view_rules.h"
 #include "dynamic_library.h"
 #include "page_text.h"
+#include "stage_bar.h"
 #include "std_room_dlg.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
@@ -150,7 +151,14 @@ TEST_F(StdRoomWindowTest, ChildrenSitWhereTheLayoutPutsThem)
     EXPECT_EQ(Placed(room->GetChatView()), Rect(layout.chatView));
     EXPECT_EQ(Placed(room->GetMsgBar()), Rect(layout.msgBar));
     EXPECT_EQ(Placed(room->GetUserBar()), Rect(layout.right.userBar));
+    ASSERT_NE(room->GetGiftBar(), nullptr);
+    EXPECT_EQ(Placed(room->GetGiftBar()), Rect(layout.right.giftBar));
+    EXPECT_EQ(layout.right.userBar.bottom, layout.right.giftBar.top + 1) << "the gift bar keeps its place";
     EXPECT_EQ(Placed(room->GetHornBar()), Rect(layout.right.hornBar));
+    ASSERT_NE(room->GetRoomHeader(), nullptr);
+    EXPECT_EQ(Placed(room->GetRoomHeader()), Rect(layout.header));
+    ASSERT_NE(room->GetManagerBar(), nullptr);
+    EXPECT_EQ(Placed(room->GetManagerBar()), Rect(layout.left.managerBar));
     EXPECT_EQ(layout.left.hostBars[0].top, layout.header.bottom + 4);
 
     // Compact view: the marquee alone at the top, the panels hidden.
@@ -160,6 +168,28 @@ TEST_F(StdRoomWindowTest, ChildrenSitWhereTheLayoutPutsThem)
     EXPECT_EQ(Placed(room->GetMsgBar()), Rect(compact.msgBar));
     EXPECT_FALSE(room->GetChatView()->IsWindowVisible());
     EXPECT_FALSE(room->GetUserBar()->IsWindowVisible());
+}
+
+// The room's entry names it in the caption bar, which also takes what the
+// room hears of the jackpot, the treasure boxes and the network.
+TEST_F(StdRoomWindowTest, TheCaptionBarShowsTheRoomAndItsJackpot)
+{
+    Open();
+    std::vector<BYTE> entered(180, 0);
+    std::memcpy(&entered[8], &kRoomId, 4);
+    std::memcpy(&entered[12], u"测试房间一", 10);
+    Notice(1, entered.data(), 180);
+    CWndRoomHeader* header = room->GetRoomHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetTitle(), CString(u"(10001)测试房间一"));
+    room->SetTreasurePool(123456);
+    EXPECT_EQ(header->GetPoolValue(), 123456u);
+    room->SetTreasureBoxCount(9);
+    EXPECT_EQ(header->GetBoxCount(), 9);
+    room->SetHeaderNetState(1000, 2);
+    EXPECT_EQ(header->GetNetFrame(), 9);
+    room->SetHeaderNetState(1000, 0);
+    EXPECT_EQ(header->GetNetFrame(), 4);
 }
 
 TEST_F(StdRoomWindowTest, SeatsFollowTheRoomsMicChangesWithTheirLines)
@@ -206,6 +236,36 @@ TEST_F(StdRoomWindowTest, TheChatViewsMicButtonFollowsTheViewersOwnSeat)
     EXPECT_EQ(button.GetToggle(), 0);
     EXPECT_EQ(LinesWith("测试员(20000001)被小明(30000001)请下一麦停止主持了!"), 1u);
     EXPECT_EQ(g_RoomViewer().OnMic, 0);
+}
+
+// "上公麦" of the manager bar queues a plain viewer, who is then offered to
+// leave the queue, and seats the room's owner at once.
+TEST_F(StdRoomWindowTest, TheManagerBarsPublicMicQueuesOrSeatsTheViewer)
+{
+    Open();
+    AddMember(Member(kViewerId, u"测试员"));
+    CWndSScreenManangerBar* bar = room->GetManagerBar();
+    ASSERT_NE(bar, nullptr);
+    bar->OnTakePublicMic();
+    ASSERT_FALSE(quillet->micRequests.empty());
+    EXPECT_EQ(quillet->micRequests.back(), (std::vector<LONG>{kViewerId, 0, 0, kViewerId}));
+    MicChange(kViewerId, 0, 14, kViewerId);
+    EXPECT_EQ(room->GetConnection().FindUser(kViewerId)->seatValue, 14);
+    const std::vector<UINT> queued = MicMenuItems(bar->MakeMenuContext().ownMicPosition);
+    EXPECT_NE(std::find(queued.begin(), queued.end(), MicBarId::CancelQueue), queued.end());
+    MicChange(kViewerId, 1, 14, kViewerId);
+    EXPECT_EQ(room->GetConnection().FindUser(kViewerId)->seatValue, 0);
+
+    g_GlobalData.OwnRoomUser.roleWord = 0x200000; // the room's owner
+    bar->OnTakePublicMic();
+    EXPECT_EQ(quillet->micRequests.back(), (std::vector<LONG>{kViewerId, 2, 1, kViewerId}));
+    MicChange(kViewerId, 2, 1, kViewerId);
+    EXPECT_EQ(room->GetMicUserId(1), kViewerId);
+    EXPECT_EQ(room->GetConnection().FindUser(kViewerId)->seatValue, 1);
+    EXPECT_EQ(LinesWith("测试员(20000001)上一麦主持!"), 1u);
+    MicChange(kViewerId, 3, 1, kViewerId);
+    EXPECT_EQ(room->GetMicUserId(1), 0);
+    EXPECT_EQ(room->GetConnection().FindUser(kViewerId)->seatValue, 0);
 }
 
 TEST_F(StdRoomWindowTest, PositionsListedBeforeTheViewersEntryAreShownWithoutLines)
@@ -342,6 +402,17 @@ TEST_F(StdRoomLive, TheHostOnSeatOneMovesInBarOne)
     std::vector<BYTE> params(20, 0);
     Notice(32, params.data(), 20);
     ASSERT_TRUE(room->IsAVConnected());
+    // The caption bar's jackpot: the last winner and the pool.
+    BYTE winner[kJackpotRecordSize] = {};
+    const LONG winnerId = kAnna, prize = 5000, nameBytes = 4, roomBytes = 10;
+    std::memcpy(&winner[0], &winnerId, 4);
+    std::memcpy(&winner[4], &prize, 4);
+    std::memcpy(&winner[12], &nameBytes, 4);
+    std::memcpy(&winner[16], u"小明", 4);
+    std::memcpy(&winner[24 + nameBytes], &roomBytes, 4);
+    std::memcpy(&winner[28 + nameBytes], u"测试房间一", 10);
+    room->SetJackpotWinner(winner);
+    room->SetTreasurePool(1234567);
 
     HostEngine host;
     ASSERT_TRUE(host.chat);

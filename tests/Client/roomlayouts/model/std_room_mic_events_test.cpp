@@ -96,6 +96,14 @@ public:
         it->second.seatValue = position;
         return it->second;
     }
+    std::optional<RoomUserRecord> SetUserQueuePlace(LONG userId, LONG place) override
+    {
+        auto it = users.find(userId);
+        if (it == users.end())
+            return std::nullopt;
+        it->second.seatValue = place;
+        return it->second;
+    }
     DWORD RoomOptions() const override { return options; }
     bool HasChatView() const override { return true; }
     void ShowSystemText(const CString& html) override { log.push_back("11 " + Utf8(html)); }
@@ -403,6 +411,25 @@ TEST(StdRoomMicEvents, JoiningTheQueueTakesAPlainViewerOnTheMicAutomatically)
         mic.OnHostMicEvent({c.target, 0, 14, c.target}, 1);
         EXPECT_EQ(room.log, c.log) << c.viewer;
     }
+}
+
+// The room's table holds the queue place the manager bar reads; leaving the
+// queue clears it, but never a seat taken meanwhile.
+TEST(StdRoomMicEvents, TheQueuePlaceIsKeptInTheRoomsTable)
+{
+    FakeRoom room;
+    CStdRoomMicEvents mic(room);
+    mic.OnHostMicEvent({kViewer, 0, 15, kViewer}, 1);
+    EXPECT_EQ(room.users[kViewer].seatValue, 15);
+    EXPECT_EQ(room.users[kViewer].stateBits, 0);
+    mic.OnHostMicEvent({kViewer, 1, 15, kViewer}, 1);
+    EXPECT_EQ(room.users[kViewer].seatValue, 0);
+
+    mic.OnHostMicEvent({kViewer, 0, 14, kViewer}, 1);
+    mic.OnHostMicEvent(Take(kViewer, 2, kViewer), 1);
+    mic.OnHostMicEvent({kViewer, 1, 14, kViewer}, 1);
+    EXPECT_EQ(room.users[kViewer].seatValue, 2);
+    EXPECT_EQ(room.users[kViewer].stateBits, 0x2);
 }
 
 TEST(StdRoomMicEvents, LeavingUsersAndStaleSeatsAreTakenOff)
