@@ -51,8 +51,9 @@ TEST(GameScreenView, SizesAndConfigurationsOfTheModes)
         EXPECT_EQ(size.cx, c.cx);
         EXPECT_EQ(size.cy, c.cy);
         EXPECT_EQ(GameScreenViewModeConfig(c.mode) == nullptr, c.config == nullptr);
-        if (c.config)
+        if (c.config) {
             EXPECT_EQ(std::u16string(GameScreenViewModeConfig(c.mode)), std::u16string(c.config));
+        }
     }
     bool known = true;
     GameScreenPopupSize(3, known);
