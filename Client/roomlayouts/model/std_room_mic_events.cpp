@@ -131,7 +131,7 @@ void CStdRoomMicEvents::Leave(const MicRequestRecord& change, const RoomUserReco
         }
     }
     m_host.UpdateOwnMicButtons(id, 3);
-    if (!(m_host.ViewerRecord().stateBits & 0x4) && m_host.HasManagerBar())
+    if (m_policy.managerButtonsFollowPrivateSeat && !(m_host.ViewerRecord().stateBits & 0x4) && m_host.HasManagerBar())
         m_host.ResetManagerMicButtons(3);
     if (IsViewer(id))
         m_host.SetViewerOnMic(0);
@@ -187,7 +187,10 @@ bool CStdRoomMicEvents::TakePrivateSeat(const MicRequestRecord& change, const Ro
     const RoomUserRecord& viewer = m_host.ViewerRecord();
     const DWORD role = viewer.roleWord;
     const bool self = IsViewer(id), topVip = R::IsVip6(role) || R::IsVip7(role);
-    const bool full = IsFullyPrivileged(role), partly = IsPartlyPrivileged(role, static_cast<DWORD>(viewer.eventWordB));
+    const bool full = IsFullyPrivileged(role), partly = IsPartlyPrivileged(
+                                                    role, consent && !m_policy.badgeOnConsentSeats
+                                                              ? 0u
+                                                              : static_cast<DWORD>(viewer.eventWordB));
     const CString who = MicNameAndId(RoomUserName(target), id);
     int watchable = 0;
     CString notice;
@@ -244,7 +247,8 @@ void CStdRoomMicEvents::EndTake(const MicRequestRecord& change, const RoomUserRe
         }
     }
     m_host.UpdateOwnMicButtons(id, 2);
-    if ((m_host.ViewerRecord().stateBits & 0x4) && !m_host.IsOwnPrivateMicVideoShown() && m_host.HasManagerBar())
+    if (m_policy.managerButtonsFollowPrivateSeat && (m_host.ViewerRecord().stateBits & 0x4) &&
+        !m_host.IsOwnPrivateMicVideoShown() && m_host.HasManagerBar())
         m_host.ResetManagerMicButtons(2);
     if (!IsViewer(id))
         return;

@@ -13,9 +13,21 @@
 // and invisible top VIPs are hidden from viewers without the rank to see them.
 bool IsHiddenFromViewer(const RoomUserRecord& user, bool userIsViewer, DWORD viewerRole, DWORD viewerExtraFlags);
 
+// Where the rooms that share this machine differ.
+struct StdRoomMicPolicy {
+    // A badge makes the viewer partly privileged on consent seats too.
+    bool badgeOnConsentSeats = true;
+    // The manager bar's buttons follow the viewer's private seat after each
+    // change; off, only UpdateOwnMicButtons sets them.
+    bool managerButtonsFollowPrivateSeat = true;
+};
+
 class CStdRoomMicEvents {
 public:
-    explicit CStdRoomMicEvents(IStdRoomMicHost& host) : m_host(host) {}
+    explicit CStdRoomMicEvents(IStdRoomMicHost& host, StdRoomMicPolicy policy = {})
+        : m_host(host), m_policy(policy)
+    {
+    }
 
     // A mic change: announce 1 for the server's changes and the window's own
     // synthesised leaves, 0 for the replayed state of users already seated.
@@ -59,6 +71,7 @@ private:
     void SetViewerSeatBit(LONG position, bool on);
 
     IStdRoomMicHost& m_host;
+    StdRoomMicPolicy m_policy;
     bool m_bReady = false;
     mutable std::mutex m_pendingLock;
     std::vector<MicRequestRecord> m_pending;

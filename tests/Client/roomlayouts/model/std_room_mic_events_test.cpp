@@ -1,4 +1,5 @@
 #include "std_room_mic_events.h"
+#include "top_screen_mic_policy.h"
 
 #include "rank_words.h"
 
@@ -300,6 +301,38 @@ TEST(StdRoomMicEvents, ABadgeMakesTheViewerPrivilegedOnVipSeatsOnly)
         mic.OnHostMicEvent(Take(kAnna, position, kAnna), 1);
         EXPECT_EQ(room.seats.Find(position == 5, kAnna)->watchPermitted, position == 4 ? 1 : 0);
     }
+}
+
+// The top-screen room: a badge alone does not count on consent seats, and the
+// manager bar's buttons are left to the viewer's own mic buttons.
+TEST(StdRoomMicEvents, TopScreenPolicyOnBadgesAndManagerButtons)
+{
+    struct Case {
+        LONG position;
+        StdRoomMicPolicy policy;
+        const char* notice;
+    } cases[] = {
+        {5, StdRoomMicPolicy{}, "anna(30000001)正在私麦主持节目，申请观看"},
+        {5, kTopScreenMicPolicy, "anna(30000001)上私麦主持，成为vip，可以获得私麦邀请！"},
+        {4, kTopScreenMicPolicy, "anna(30000001)正在私麦主持节目，点击观看"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        FakeRoom room;
+        room.viewer.eventWordB = 0x4;
+        CStdRoomMicEvents mic(room, c.policy);
+        mic.OnHostMicEvent(Take(kAnna, c.position, kAnna), 1);
+        bool found = false;
+        for (const std::string& line : room.log)
+            found = found || line.find(c.notice) != std::string::npos;
+        EXPECT_TRUE(found);
+    }
+    FakeRoom room;
+    CStdRoomMicEvents mic(room, kTopScreenMicPolicy);
+    mic.OnHostMicEvent(Take(kViewer, 1, kViewer), 1);
+    mic.OnHostMicEvent(Leave(kViewer, 1, kViewer), 1);
+    EXPECT_EQ(room.ownButtons, (std::vector<int>{2, 3}));
+    EXPECT_TRUE(room.managerButtons.empty());
 }
 
 TEST(StdRoomMicEvents, ATakenPrivateSeatMovesItsHolderAndTheTargetsOtherSeat)
