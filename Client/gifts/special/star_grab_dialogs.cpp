@@ -45,7 +45,6 @@ StarGrabState CurrentStarGrab()
 
 void StoreStarGrabSelection(const StarGrabState& state) { g_RoomStarGrab().current = state.selection; }
 
-const DialogResource CDialogStarStageList::kTemplate({IDD_STAR_STAGE_LIST, 279, 151, WS_CHILD, u"", {}});
 
 BEGIN_MESSAGE_MAP(CDialogStarStageList, CDialog)
     ON_WM_CREATE()
@@ -57,7 +56,7 @@ BEGIN_MESSAGE_MAP(CDialogStarStageList, CDialog)
 END_MESSAGE_MAP()
 
 CDialogStarStageList::CDialogStarStageList(CWnd* parent, bool choosing)
-    : CDialog(kTemplate, parent), m_bChoosing(choosing)
+    : CDialog(IDD_STAR_STAGE_LIST, parent), m_bChoosing(choosing)
 {
 }
 

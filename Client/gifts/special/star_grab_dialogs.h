@@ -7,6 +7,7 @@
 
 #include "cdialog.h"
 #include "ctooltipctrl.h"
+#include "prop_list_wnd.h"
 #include "skin_combo_box.h"
 #include "skin_picture.h"
 #include "skin_button_ex.h"
@@ -18,7 +19,8 @@
 
 class CPlayerDlg;
 
-constexpr UINT IDD_SET_STAGE = 357, IDD_STAR_STAGE = 358, IDD_STAR_STAGE_LIST = 350;
+// The audience's cells share the gift bar's prop list template.
+constexpr UINT IDD_SET_STAGE = 357, IDD_STAR_STAGE = 358, IDD_STAR_STAGE_LIST = IDD_PROP_LIST;
 constexpr UINT IDC_STAGE_TITLE = 1008, IDC_SET_STAGE_OK = 1351, IDC_SET_STAGE_CANCEL = 1352,
                IDC_STAR_STAGE_COUNT_LABEL = 1353, IDC_STAR_STAGE_COUNT = 1354, IDC_STAR_STAGE_BALANCE_LABEL = 1355,
                IDC_STAR_STAGE_BALANCE = 1356;
@@ -31,7 +33,6 @@ void StoreStarGrabSelection(const StarGrabState& state);
 // cells (the host's list); otherwise a click sends (the audience's).
 class CDialogStarStageList : public CDialog {
 public:
-    static const DialogResource kTemplate;
     CDialogStarStageList(CWnd* parent, bool choosing);
     ~CDialogStarStageList() override;
     // The cells of these ids, in order (each as often as the catalogue has it).
