@@ -70,8 +70,6 @@ enum class LaterDialog {
     UserCard,        // 32954
     CardGame,        // 33065
     Horn,            // the horn bars' send link: 1 the new-style dialog
-    GiftRecords,     // the gift bar's "消费明细"
-    PointExchange,   // the gift bar's "积分换币"
 };
 
 class CPlayerDlg : public CDialogPopup,

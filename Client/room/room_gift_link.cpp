@@ -79,9 +79,9 @@ void CRoomGiftLink::OpenSpecialProp(const PropInfo& prop, LONG receiverId, bool 
     OpenSpecialPropDialog(m_room, prop, receiverId, fromPackage);
 }
 
-void CRoomGiftLink::OpenGiftRecords() { m_room.OpenLaterDialog(LaterDialog::GiftRecords, 0); }
+void CRoomGiftLink::OpenGiftRecords() { OpenGiftRecordsDialog(m_room); }
 
-void CRoomGiftLink::OpenPointExchange() { m_room.OpenLaterDialog(LaterDialog::PointExchange, 0); }
+void CRoomGiftLink::OpenPointExchange() { OpenPointExchangeDialog(m_room); }
 
 bool CRoomGiftLink::Ask(const CString& question) { return m_room.Confirm(question); }
 

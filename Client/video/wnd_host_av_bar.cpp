@@ -7,6 +7,8 @@
 #include "paths.h"
 #include "player_dlg.h"
 #include "program_resources.h"
+#include "quick_gift_wnd.h"
+#include "room_gift_link.h"
 #include "save_dialog.h"
 #include "room_menus.h"
 #include "skin_draw.h"
@@ -576,6 +578,13 @@ BOOL CWndHostAVBar::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_AVBAR_NOTHING: return TRUE;
     case IDC_AVBAR_FUNC: ShowUserMenu(); return TRUE;
     case IDC_AVBAR_CLOSE: OnCloseCommand(); return TRUE;
+    case IDC_AVBAR_GIFT:
+        if (m_pOwner) {
+            if (!m_giftRoom)
+                m_giftRoom = std::make_unique<CRoomGiftLink>(*m_pOwner);
+            OpenQuickGift(m_quickGift, this, *m_giftRoom, m_nSeat);
+        }
+        return TRUE;
     default: break;
     }
     for (UINT menuId : AVBarMenuResourceIds())

@@ -13,13 +13,17 @@
 #include "video_bar_rules.h"
 
 #include <functional>
+#include <memory>
 
 class CPlayerDlg;
+class CQuickGiftWnd;
+class CRoomGiftLink;
 struct RoomUserRecord;
 
 constexpr UINT WM_SHOW_PENDING_USER = WM_USER + 402; // wParam user id
 constexpr UINT IDB_NET_DELAY = 303;                  // five rows of 16 pixels
-constexpr UINT IDC_AVBAR_NAME = 2116, IDC_AVBAR_CLOSE = 2120, IDC_AVBAR_FUNC = 2119, IDC_AVBAR_NOTHING = 2118;
+constexpr UINT IDC_AVBAR_NAME = 2116, IDC_AVBAR_CLOSE = 2120, IDC_AVBAR_FUNC = 2119, IDC_AVBAR_NOTHING = 2118,
+               IDC_AVBAR_GIFT = 2115;
 constexpr UINT_PTR kAVBarLatencyTimer = 102;
 
 class CWndHostAVBar : public CStatic {
@@ -58,6 +62,8 @@ public:
     int IsSoundArriving() const { return m_bSoundArriving; }
     const CToolTipHolder& DelayIndicator() const { return m_delay; }
     CStateBar& NameLabel() { return m_nameLabel; }
+    // The quick-gift popup of this seat, once the gift command made it.
+    CQuickGiftWnd* QuickGift() const { return m_quickGift.get(); }
     CSkinButtonEx& FuncButton() { return m_funcButton; }
 
     virtual void ReloadSkin();
@@ -139,6 +145,9 @@ protected:
     DWORD m_dwBadgeRole = 0;
     HBITMAP m_hFlag = nullptr;
     CPlayerDlg* m_pOwner = nullptr;
+    // The popup keeps the link it sends through: the link goes last.
+    std::unique_ptr<CRoomGiftLink> m_giftRoom;
+    std::unique_ptr<CQuickGiftWnd> m_quickGift;
     int m_bMirror = 0;
     COLORREF m_crTheme = 0;
     HBITMAP m_hBackground = nullptr;

@@ -30,10 +30,10 @@ void OpenWorldPropDialog(CWnd* parent, CPlayerDlg* room, LONG receiverId, LONG p
     dialog.DoModal();
 }
 
-void OpenFireworksDialog(CWnd* parent, CPlayerDlg* room, LONG propId, int packageMode)
+void OpenFireworksDialog(CWnd* parent, CPlayerDlg* room, LONG giftId, LONG propId, int packageMode)
 {
     CDialogFireWorks dialog(parent);
-    dialog.SetTitleText(propId == kGodOfWealthProp ? u"天降财神" : u"烟花");
+    dialog.SetTitleText(giftId == kGodOfWealthProp ? u"天降财神" : u"烟花");
     dialog.SetRoomWnd(room);
     dialog.SetPropId(propId);
     dialog.SetPackageMode(packageMode);

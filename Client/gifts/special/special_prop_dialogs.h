@@ -17,8 +17,9 @@ constexpr LONG kFireworksProp = 2067, kGodOfWealthProp = 5046, kSpreadingProp = 
 // 2082 支票 and 2110 世界道具; receiverId the bar's receiver, shown as the preset id.
 void OpenChequeDialog(CWnd* parent, CPlayerDlg* room, LONG receiverId);
 void OpenWorldPropDialog(CWnd* parent, CPlayerDlg* room, LONG receiverId, LONG partnerId);
-// 2067 烟花 and 5046 天降财神; packageMode 1 for the package's items.
-void OpenFireworksDialog(CWnd* parent, CPlayerDlg* room, LONG propId, int packageMode);
+// 2067 烟花 and 5046 天降财神 (giftId names which); packageMode 1 for the
+// package's items, whose propId is then the package prop's id.
+void OpenFireworksDialog(CWnd* parent, CPlayerDlg* room, LONG giftId, LONG propId, int packageMode);
 // 2099 仙女散花: the results whatever the outcome, and whether it closed with OK.
 bool OpenSpreadingDialog(CWnd* parent, CPlayerDlg* room, LONG propId, SpreadingResult& result);
 // 2109 赠言道具 for a user of the room.

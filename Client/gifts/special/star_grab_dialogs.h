@@ -6,8 +6,8 @@
 #pragma once
 
 #include "cdialog.h"
-#include "prop_list_wnd.h"
 #include "ctooltipctrl.h"
+#include "prop_list_wnd.h"
 #include "skin_combo_box.h"
 #include "skin_picture.h"
 #include "skin_button_ex.h"
@@ -19,6 +19,7 @@
 
 class CPlayerDlg;
 
+// The audience's cells share the gift bar's prop list template.
 constexpr UINT IDD_SET_STAGE = 357, IDD_STAR_STAGE = 358, IDD_STAR_STAGE_LIST = IDD_PROP_LIST;
 constexpr UINT IDC_STAGE_TITLE = 1008, IDC_SET_STAGE_OK = 1351, IDC_SET_STAGE_CANCEL = 1352,
                IDC_STAR_STAGE_COUNT_LABEL = 1353, IDC_STAR_STAGE_COUNT = 1354, IDC_STAR_STAGE_BALANCE_LABEL = 1355,

@@ -4,13 +4,23 @@
 // chat lines, and a package prop goes out as the package request.
 #include "room_fixture.h"
 
+#include "dialog_f_send_gift.h"
+#include "dialog_gifts_by_id.h"
+#include "dialog_group_props.h"
+#include "dialog_message_prop.h"
+#include "dialog_prop_records.h"
 #include "fake_room_server.h"
 #include "gift_catalogue.h"
+#include "next_modal.h"
+#include "quick_gift_wnd.h"
 #include "sample_rooms.h"
+#include "special_prop_entry.h"
 #include "stage_bar.h"
+#include "wnd_host_av_bar.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <typeinfo>
 
 namespace {
 
@@ -166,6 +176,178 @@ TEST_F(GiftBarInTheRoom, APackagePropGoesOutAsThePackageRequest)
     EXPECT_EQ(page->CellAt(CPoint(33, 22)), -1) << "a prop of count 0 takes no place";
     g_GlobalData.Packages.clear();
     g_GlobalData.PropIds.clear();
+}
+
+// The props with dialogs of their own, on a page of their own.
+const char* kSpecialCatalogueXml = R"(<?xml version="1.0"?>
+<body>
+	<CategoryInfo>
+		<Category ID="5" Name="特殊道具" Index="1" />
+	</CategoryInfo>
+	<PropsInfo>
+		<Prop ID="2082" Name="支票" UNIT="张" category="5" PRICEDOT="0" />
+		<Prop ID="2099" Name="仙女散花" UNIT="个" category="5" PRICEDOT="1000" />
+		<Prop ID="2067" Name="烟花" UNIT="个" category="5" PRICEDOT="1000" />
+		<Prop ID="5046" Name="天降财神" UNIT="个" category="5" PRICEDOT="1000" />
+		<Prop ID="2108" Name="群刷道具" UNIT="个" category="5" PRICEDOT="0" />
+		<Prop ID="2110" Name="世界道具" UNIT="个" category="5" PRICEDOT="0" />
+		<Prop ID="2109" Name="赠言道具" UNIT="个" category="5" PRICEDOT="0" />
+	</PropsInfo>
+</body>
+)";
+
+// Ends the next modal dialog of any kind, noting what it was and its caption.
+struct OpenedDialog {
+    OpenedDialog()
+        : next([this](CDialog& d) {
+              type = &typeid(d);
+              CString text;
+              d.GetWindowText(text);
+              caption = text;
+              if (auto* box = dynamic_cast<CDialogBase*>(&d))
+                  caption = box->GetTitleText();
+              d.EndDialog(IDCANCEL);
+          })
+    {
+    }
+    const std::type_info* type = nullptr;
+    CString caption;
+    uitest::NextModal<CDialog> next;
+};
+
+TEST_F(GiftBarInTheRoom, EachSpecialPropOpensItsOwnDialog)
+{
+    GiftCatalogue special = ReadGiftCatalogue(kSpecialCatalogueXml);
+    bar->SwapInCatalogue(special);
+    CWndStageListEx* page = bar->GetPage(0);
+    ASSERT_TRUE(page && (page->GetStyle() & WS_VISIBLE));
+    ASSERT_EQ(page->Cells().size(), 7u);
+    bar->SelectReceiver(u"小红", kXiaohong);
+    const struct {
+        int cell;
+        const std::type_info& type;
+        const char16_t* caption;
+    } cases[] = {
+        {0, typeid(CDialogSendCheck), u"支票"},       {1, typeid(CDialogSpreading), u"仙女散花"},
+        {2, typeid(CDialogFireWorks), u"烟花"},       {3, typeid(CDialogFireWorks), u"天降财神"},
+        {4, typeid(CDialogFSendGift), u"群刷道具"},   {5, typeid(CDialogSendAcrossStage), u"世界道具"},
+        {6, typeid(CDialogMessageProp), u"赠言道具"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        OpenedDialog opened;
+        ClickCell(page, c.cell);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return opened.type != nullptr; }, kWaitMs));
+        EXPECT_EQ(*opened.type, c.type);
+        EXPECT_EQ(opened.caption, CString(c.caption));
+    }
+}
+
+TEST_F(GiftBarInTheRoom, TheSpreadingGiftGoesWhenTheHallAnswersAndNeverAfterACancel)
+{
+    GiftCatalogue special = ReadGiftCatalogue(kSpecialCatalogueXml);
+    bar->SwapInCatalogue(special);
+    auto spreadingGifts = [&] {
+        size_t n = 0;
+        for (const fake::RoomReceived& r : server.ReceivedOf(fake::kRoomRequest)) {
+            const int32_t sub = fake::Get32(r.frame.body, 12) & 0xFFFF;
+            if ((sub == 1 || sub == 10) && r.frame.body.size() >= 16 + 44 && fake::Get32(r.frame.body, 16 + 12) == 2099)
+                ++n;
+        }
+        return n;
+    };
+    {
+        OpenedDialog cancelled;
+        ClickCell(bar->GetPage(0), 1);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return cancelled.type != nullptr; }, kWaitMs));
+    }
+    bar->SendMessage(WM_STAGE_BAR_TEXT, 1, reinterpret_cast<LPARAM>(u"大厅"));
+    {
+        uitest::NextModal<CDialogSpreading> next([&](CDialogSpreading& d) {
+            d.GetDlgItem(IDC_SPREADING_ROOM)->SetWindowText(u"10002");
+            d.GetDlgItem(IDC_SPREADING_MESSAGE)->SetWindowText(u"祝福");
+            static_cast<CButton*>(d.GetDlgItem(IDC_CLASS_REGISTERED))->SetCheck(BST_CHECKED);
+            uitest::Click(d.GetDlgItem(IDC_SPREADING_SEND), CPoint(10, 10));
+        });
+        ClickCell(bar->GetPage(0), 1);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+    }
+    bar->SendMessage(WM_STAGE_BAR_TEXT, 1, reinterpret_cast<LPARAM>(u"大厅"));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return spreadingGifts() == 1; }, kWaitMs));
+    bar->SendMessage(WM_STAGE_BAR_TEXT, 1, reinterpret_cast<LPARAM>(u"大厅"));
+    const std::string body = server.ReceivedOf(fake::kRoomRequest).back().frame.body.substr(16);
+    EXPECT_EQ(fake::Get32(body, 8), 10002) << "the target room is the receiver";
+    EXPECT_EQ(static_cast<uint8_t>(body[34]), 1);
+    uitest::PumpFor(200);
+    EXPECT_EQ(spreadingGifts(), 1u) << "one answer, one gift";
+}
+
+// The package page hands its type-13 props over as (gift id, package prop id).
+TEST_F(GiftBarInTheRoom, APackageGroupPropOpensItsDialogByItsGiftId)
+{
+    PropInfo prop{};
+    prop.ID = 5046;
+    {
+        OpenedDialog opened;
+        OpenSpecialPropDialog(*room, prop, 1077, true);
+        ASSERT_NE(opened.type, nullptr);
+        EXPECT_EQ(*opened.type, typeid(CDialogFireWorks));
+        EXPECT_EQ(opened.caption, CString(u"天降财神"));
+    }
+    prop.ID = 2108;
+    OpenedDialog none;
+    OpenSpecialPropDialog(*room, prop, 1078, true);
+    EXPECT_EQ(none.type, nullptr) << "the package's group props are fireworks and god of wealth only";
+}
+
+TEST_F(GiftBarInTheRoom, TheRecordsAndExchangeLinksOpenTheirDialogs)
+{
+    const struct {
+        UINT link;
+        const std::type_info& type;
+    } cases[] = {{CWndStageBar::kBillLink, typeid(CDialogPropInfo)},
+                 {CWndStageBar::kExchangeLink, typeid(CDialogExchange)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        OpenedDialog opened;
+        bar->SendMessage(WM_LINK_CLICKED, reinterpret_cast<WPARAM>(bar->GetDlgItem(c.link)->GetSafeHwnd()), 0);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return opened.type != nullptr; }, kWaitMs));
+        EXPECT_EQ(*opened.type, c.type);
+    }
+}
+
+// The host video bar's gift command: a guest is told to register, a member
+// gets the seat's popup with the fixed gifts the catalogue has.
+TEST_F(GiftBarInTheRoom, TheHostBarsGiftCommandOpensTheQuickGiftPopup)
+{
+    GiftCatalogue quick = ReadGiftCatalogue(R"(<?xml version="1.0"?>
+<body>
+	<CategoryInfo><Category ID="1" Name="普通礼物" Index="1" /></CategoryInfo>
+	<PropsInfo>
+		<Prop ID="1006" Name="蛋糕" UNIT="个" category="1" PRICEDOT="500" />
+		<Prop ID="1002" Name="鲜花" UNIT="朵" category="1" PRICEDOT="10" />
+	</PropsInfo>
+</body>
+)");
+    bar->SwapInCatalogue(quick);
+    CWndHostAVBar* hostBar = room->GetHostAVBar(2);
+    ASSERT_TRUE(hostBar && hostBar->GetSafeHwnd());
+    const LONG viewer = g_GlobalData.CurrentUser.userId;
+    g_GlobalData.CurrentUser.userId = 1000000005;
+    hostBar->SendMessage(WM_COMMAND, IDC_AVBAR_GIFT, 0);
+    g_GlobalData.CurrentUser.userId = viewer;
+    EXPECT_EQ(hostBar->QuickGift(), nullptr);
+    EXPECT_TRUE(ChatShows("该功能只对注册用户开放，请登录或注册"));
+
+    hostBar->SendMessage(WM_COMMAND, IDC_AVBAR_GIFT, 0);
+    CQuickGiftWnd* popup = hostBar->QuickGift();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_EQ(popup->Seat(), 2);
+    ASSERT_EQ(popup->Gifts().size(), 2u);
+    EXPECT_EQ(popup->Gifts()[0].ID, 1002) << "cheapest first";
+    hostBar->SendMessage(WM_COMMAND, IDC_AVBAR_GIFT, 0);
+    EXPECT_EQ(hostBar->QuickGift(), popup) << "made once";
 }
 
 // The room with its gift bar, for a look: the first page of the sample
