@@ -241,6 +241,12 @@ std::string CBigScreenDlg::SendFreeGift()
     return json;
 }
 
+void CBigScreenDlg::CheckDualScreen(CWnd* wnd)
+{
+    if (wnd && ::GetSystemMetrics(SM_CMONITORS) <= 1)
+        ShowSystemMessage(u"你暂未设置双屏模式，", 511);
+}
+
 LONG CBigScreenDlg::GetMicUserId(int seat) const { return m_micEvents.GetMicUserId(seat); }
 
 void CBigScreenDlg::ReleaseAVEngine()

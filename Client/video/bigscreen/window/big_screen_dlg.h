@@ -33,6 +33,9 @@ public:
     LONG GetMicUserId(int seat) const override;
     void ReleaseAVEngine() override;
     void SetCountdown(LONG remaining) override;
+    CString AVConfigFile() const override { return u"Sorvane\\AVModule-1.xml"; }
+    // With one screen or none the lower pane says the second is not set up.
+    void CheckDualScreen(CWnd* wnd);
 
     CBigScreenAvBar* GetHostBar() const;
     CWndPopupAVBar* GetFansPopup(int seat) const;

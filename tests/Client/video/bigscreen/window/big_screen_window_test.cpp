@@ -11,6 +11,7 @@
 #include "dynamic_library.h"
 #include "flash_host_wnd.h"
 #include "page_text.h"
+#include "recording_sorvane.h"
 #include "wnd_horn_msg_bar.h"
 
 #include <cstdlib>
@@ -208,6 +209,29 @@ TEST_F(BigScreenWindowTest, TheRoomsTimerStartsTheCountdown)
     EXPECT_EQ(room->Countdown().Seconds(), 299u);
     room->ResetRoom(0);
     EXPECT_EQ(room->Countdown().Seconds(), 0u);
+}
+
+TEST_F(BigScreenWindowTest, TheEngineTakesTheBigScreenSettingsAndOneScreenIsTold)
+{
+    HMODULE module = LoadLibraryW(u"" OSTREL_RECORDING_SORVANE_DIR "Sorvane.dll");
+    ASSERT_NE(module, nullptr);
+    auto get = reinterpret_cast<GetRecordingSorvaneFn>(GetProcAddress(module, "GetRecordingSorvane"));
+    ASSERT_NE(get, nullptr);
+    std::vector<std::string>& calls = *get()->calls;
+    Open();
+    calls.clear();
+    Enter(kBoss);
+    std::vector<BYTE> params(20, 0);
+    Notice(32, params.data(), 20);
+    const std::string config = "LoadConfig " + WideToUtf8(GetAppPath().str()) + "Sorvane\\AVModule-1.xml";
+    const auto at = std::find(calls.begin(), calls.end(), config);
+    ASSERT_NE(at, calls.end());
+    EXPECT_EQ(std::find(at, calls.end(), std::string("ApplyConfig 0")) - at, 2) << "after the audio settings";
+
+    room->CheckDualScreen(nullptr);
+    EXPECT_EQ(ChatText().find("你暂未设置双屏模式"), std::string::npos);
+    room->CheckDualScreen(room.get()); // offscreen: one screen
+    EXPECT_NE(ChatText().find("你暂未设置双屏模式"), std::string::npos);
 }
 
 // A host's engine of the same module with a window of its own, sending its
