@@ -241,6 +241,12 @@ std::string CBigScreenDlg::SendFreeGift()
     return json;
 }
 
+void CBigScreenDlg::OnFansMicLeft(WPARAM seat, LPARAM target)
+{
+    if (target)
+        m_micEvents.WatchFansMic(static_cast<int>(seat), *reinterpret_cast<const RoomUserRecord*>(target));
+}
+
 void CBigScreenDlg::CheckDualScreen(CWnd* wnd)
 {
     if (wnd && ::GetSystemMetrics(SM_CMONITORS) <= 1)

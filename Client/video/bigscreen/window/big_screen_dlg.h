@@ -33,6 +33,9 @@ public:
     LONG GetMicUserId(int seat) const override;
     void ReleaseAVEngine() override;
     void SetCountdown(LONG remaining) override;
+    // A fans mic's watch link or menu item: seat 2 or 3 opens its popup on
+    // the user (target: his record), others close the popup showing him.
+    void OnFansMicLeft(WPARAM seat, LPARAM target) override;
     CString AVConfigFile() const override { return u"Sorvane\\AVModule-1.xml"; }
     // With one screen or none the lower pane says the second is not set up.
     void CheckDualScreen(CWnd* wnd);

@@ -169,8 +169,20 @@ TEST_F(BigScreenWindowTest, FansMicOneMovesToTheHostScreen)
     MicChange(kBoss, 2, 2, kAnna);
     EXPECT_EQ(room->MicEvents().FansMicUser(2), kAnna);
     EXPECT_NE(ChatText().find("小明(30000001)上粉丝麦主持节目，点击观看"), std::string::npos);
+    // Its watch link opens the popup beside the host screen.
+    const RoomUserRecord anna = *room->GetConnection().FindUser(kAnna);
+    room->OnFansMicLeft(2, reinterpret_cast<LPARAM>(&anna));
+    ASSERT_NE(room->GetFansPopup(2), nullptr);
+    EXPECT_EQ(room->GetMicUserId(2), kAnna);
+    CRect popup, client;
+    room->GetFansPopup(2)->GetWindowRect(&popup);
+    room->GetClientRect(&client);
+    POINT at = FansPopupClientPoint(2, client);
+    room->ClientToScreen(&at);
+    EXPECT_EQ(Rect(popup), Rect(CRect(at.x, at.y, at.x + kFansPopupWidth, at.y + kFansPopupHeight)));
     MicChange(kBoss, 2, 1, kAnna);
     EXPECT_EQ(room->MicEvents().FansMicUser(2), 0);
+    EXPECT_EQ(room->GetFansPopup(2), nullptr);
     EXPECT_EQ(room->GetMicUserId(1), kAnna);
     EXPECT_EQ(room->GetHostBar()->GetUserId(), static_cast<DWORD>(kAnna));
     EXPECT_EQ(room->GetConnection().FindUser(kAnna)->stateBits & 0x2, 0x2);
