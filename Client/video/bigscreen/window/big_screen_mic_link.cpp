@@ -8,6 +8,8 @@
 #include "room_viewer_state.h"
 #include "wnd_user_bar.h"
 
+#include <cstring>
+
 bool CBigScreenMicLink::HasHostBar() const { return m_room.GetHostBar() != nullptr; }
 
 LONG CBigScreenMicLink::HostBarUser() const
@@ -44,8 +46,12 @@ bool CBigScreenMicLink::CreateFansPopup(int seat, POINT clientPoint)
     slot->SetOwnerWnd(&m_room);
     if (!slot->Create(&m_room, seat))
         return false;
-    CRoomConnection& connection = m_room.GetConnection();
-    slot->ConnectPrivate(connection.GetRoomId(), connection.GetServerAddress(), 0, seat);
+    slot->ConnectPrivate(m_room.m_connection.GetRoomId(), m_room.GetAVServer(), m_room.GetAVPort(), seat);
+    const BYTE* params = m_room.m_avParams;
+    LONG rate, bitrate;
+    std::memcpy(&bitrate, params + 12, 4);
+    std::memcpy(&rate, params + 16, 4);
+    slot->SetAudioParams(params[7], rate, params[8], 16, bitrate);
     POINT screen = clientPoint;
     m_room.ClientToScreen(&screen);
     slot->MoveWindow(screen.x, screen.y, kFansPopupWidth, kFansPopupHeight);
