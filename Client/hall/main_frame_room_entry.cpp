@@ -145,7 +145,7 @@ int CMainFrameDlg::CreateRoomWindow(LONG kind, LONG partner)
     CPlayerDlg* room = nullptr;
     switch (RoomWindowClassFor(kind, g_GlobalData.ROOMMODE)) {
     case RoomWindowClass::BigScreen:
-        room = new CBigScreenDlg;
+        room = new CPlainBigScreenDlg;
         g_GlobalData.KtvRoom = kind == 11;
         break;
     case RoomWindowClass::GameScreen: room = new CGameScreenDlg; break;

@@ -319,6 +319,8 @@ public:
     virtual void ReleaseAVEngine();
     virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port);
     virtual void ConfigureAVEngine();
+    // The engine settings file under the program folder, by the room's layout.
+    virtual CString AVConfigFile() const { return u"Sorvane\\AVModule-2.xml"; }
     virtual void ApplyAVServerToPopups();
     void ClearAVServerList() { m_avServers.Clear(); }
     void CheckAVServerLoss();

@@ -71,7 +71,7 @@ void CPlayerDlg::ConfigureAVEngine()
 {
     if (!m_pAVEngine)
         return;
-    m_pAVEngine->LoadConfig(GetAppPath() + u"Sorvane\\AVModule-2.xml");
+    m_pAVEngine->LoadConfig(GetAppPath() + AVConfigFile());
     const BYTE* p = m_avParams;
     if (p[7] != 0) {
         int16_t width, height;

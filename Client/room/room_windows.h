@@ -6,7 +6,8 @@
 #include "room_plain_layout.h"
 
 class CTopScreenDlg : public CPlainRoomDlg {};
-class CBigScreenDlg : public CPlainRoomDlg {};
+// The big-screen rooms until their own window (Client/video/bigscreen/window) takes them.
+class CPlainBigScreenDlg : public CPlainRoomDlg {};
 
 class CGameScreenDlg : public CPlainRoomDlg {
 public:

@@ -91,6 +91,12 @@ public:
         requests.push_back("package horn " + std::to_string(roomId) + " " + std::string(json, static_cast<size_t>(length)));
         return 1;
     }
+    LONG SendPaperCrane(LONG roomId, const void* json, LONG length, LONG receiver) override
+    {
+        requests.push_back("paper crane " + std::to_string(roomId) + " " + std::to_string(receiver) + " " +
+                           std::string(static_cast<const char*>(json), static_cast<size_t>(length)));
+        return 1;
+    }
     LONG SendData(const void* bytes, LONG length, LONG, LONG kind, LONG) override
     {
         data.emplace_back(kind, std::string(static_cast<const char*>(bytes), static_cast<size_t>(length)));

@@ -1,0 +1,335 @@
+// The big-screen room window over a recording room library: its children
+// where the layout puts them, the host screen and fans mics from the room's
+// mic changes, the free gift's request and refusal, the count-down from the
+// room's timer; and, with the real AV engine and the fake relay, a host's
+// moving picture on the host screen (its picture saved under a display server).
+#include "room_fixture.h"
+
+#include "av_relay_server.h"
+#include "big_screen_dlg.h"
+#include "free_gift_rules.h"
+#include "dynamic_library.h"
+#include "flash_host_wnd.h"
+#include "page_text.h"
+#include "recording_sorvane.h"
+#include "wnd_horn_msg_bar.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+constexpr LONG kAnna = kMemberId, kBob = 30000002, kBoss = 30000003;
+
+class BigScreenWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!realWeb)
+            engine.emplace();
+        SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
+        g_SkinManager.CreateFonts();
+        g_SkinManager.SetDefaultTheme();
+        g_SkinManager.ReloadSkinBitmaps();
+        g_GlobalData.CurrentUser = {};
+        g_GlobalData.CurrentUser.userId = kViewerId;
+        std::memcpy(g_GlobalData.CurrentUser.nickName, u"测试员", 6);
+        g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
+        g_RoomViewer() = {};
+        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
+        CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
+                                            [this](CQuillet* q) {
+                                                delete q;
+                                                quillet = nullptr;
+                                            }});
+    }
+    void TearDown() override
+    {
+        room.reset();
+        CRoomConnection::SetQuilletFactory({});
+        CPlayerDlg::SetAVModuleFolder(u"");
+        SetAppPathOverride(u"");
+    }
+    void Open()
+    {
+        room = std::make_unique<CBigScreenDlg>();
+        room->SetRoomKind(4);
+        ASSERT_TRUE(room->CreateRoomWindow());
+        room->ShowWindow(SW_SHOW);
+        room->MoveWindow(0, 0, 1200, 800);
+        uitest::Pump();
+        ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
+        room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
+    }
+    // The room's entry answer: its name, its manager, the AV relay.
+    void Enter(LONG managerId, WORD avPort = 0)
+    {
+        std::vector<BYTE> entered(180, 0);
+        std::memcpy(&entered[8], &kRoomId, 4);
+        std::memcpy(&entered[12], u"大屏幕房间", 10);
+        std::memcpy(&entered[80], &managerId, 4);
+        const DWORD loopback = 0x0100007F;
+        std::memcpy(&entered[96], &loopback, 4);
+        std::memcpy(&entered[176], &avPort, 2);
+        Notice(1, entered.data(), 180);
+    }
+    void Notice(WPARAM type, const void* payload, LONG length)
+    {
+        RoomNotice* n = room->GetConnection().QueueNotice(static_cast<LONG>(type), payload, length);
+        ASSERT_NE(n, nullptr);
+        room->SendMessage(WM_ROOM_NOTIFY, type, reinterpret_cast<LPARAM>(n));
+    }
+    void MicChange(LONG actor, LONG op, LONG seat, LONG target)
+    {
+        const MicRequestRecord change{actor, op, seat, target};
+        Notice(12, &change, sizeof change);
+    }
+    void AddMember(RoomUserRecord record, LONG seat = 0)
+    {
+        record.seatValue = seat;
+        int isNew = 0;
+        room->GetConnection().MergeUser(&record, &isNew, 0, 0);
+        room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
+    }
+    // The chat's lines without their markup: recorded by the fake web view,
+    // or read back from the real page.
+    std::string ChatText()
+    {
+        if (!engine)
+            return WideToUtf8(apptest::ChatText(*room->GetChatView()).str());
+        std::u16string text;
+        for (CHtmlDisplayWnd* pane : {&room->GetChatView()->PublicPane(), &room->GetChatView()->PrivatePane()}) {
+            auto* view = static_cast<FakeWebView*>(pane->GetView());
+            if (!view)
+                continue;
+            if (!view->loaded)
+                view->FinishLoad();
+            uitest::Pump();
+            for (const auto& batch : view->batches)
+                for (const web::PaneStep& step : batch)
+                    if (step.kind == web::PaneStep::Kind::Append)
+                        text += step.text + u"\n";
+        }
+        std::u16string plain;
+        bool inTag = false;
+        for (char16_t c : text) {
+            if (c == u'<')
+                inTag = true;
+            else if (c == u'>')
+                inTag = false;
+            else if (!inTag)
+                plain += c;
+        }
+        return WideToUtf8(plain);
+    }
+    static std::string Placed(CWnd* child)
+    {
+        CRect r;
+        child->GetWindowRect(&r);
+        child->GetParent()->ScreenToClient(&r);
+        return Rect(r);
+    }
+    static std::string Rect(const RECT& r)
+    {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
+    }
+
+    bool realWeb = false;
+    std::optional<FakeWebEngine> engine;
+    std::unique_ptr<CBigScreenDlg> room;
+    CRecordingQuillet* quillet = nullptr;
+};
+
+TEST_F(BigScreenWindowTest, ChildrenSitWhereTheLayoutPutsThem)
+{
+    Open();
+    const BigScreenLayout l = room->CurrentLayout();
+    ASSERT_TRUE(l.laidOut);
+    ASSERT_NE(room->GetHostBar(), nullptr);
+    EXPECT_EQ(Placed(room->GetHostBar()), Rect(l.centre.hostVideo));
+    EXPECT_EQ(l.centre.hostVideo.right - l.centre.hostVideo.left, kBigScreenVideoWidth);
+    EXPECT_EQ(Placed(room->GetUserBar()), Rect(l.left.userBar));
+    EXPECT_EQ(Placed(room->GetHornBar()), Rect(l.right.hornBar));
+    const RECT chat{l.centre.panes.upper.left, l.centre.panes.upper.top, l.centre.inputBar.right,
+                    l.centre.inputBar.bottom};
+    EXPECT_EQ(Placed(room->GetChatView()), Rect(chat));
+    // Children still to come stay away.
+    EXPECT_EQ(room->GetFansPopup(2), nullptr);
+    EXPECT_EQ(room->GetGiftBar(), nullptr);
+}
+
+TEST_F(BigScreenWindowTest, FansMicOneMovesToTheHostScreen)
+{
+    Open();
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBoss, u"老板", 0x200000));
+    MicChange(kBoss, 2, 2, kAnna);
+    EXPECT_EQ(room->MicEvents().FansMicUser(2), kAnna);
+    EXPECT_NE(ChatText().find("小明(30000001)上粉丝麦主持节目，点击观看"), std::string::npos);
+    // Its watch link opens the popup beside the host screen.
+    const RoomUserRecord anna = *room->GetConnection().FindUser(kAnna);
+    room->OnFansMicLeft(2, reinterpret_cast<LPARAM>(&anna));
+    ASSERT_NE(room->GetFansPopup(2), nullptr);
+    EXPECT_EQ(room->GetMicUserId(2), kAnna);
+    CRect popup, client;
+    room->GetFansPopup(2)->GetWindowRect(&popup);
+    room->GetClientRect(&client);
+    POINT at = FansPopupClientPoint(2, client);
+    room->ClientToScreen(&at);
+    EXPECT_EQ(Rect(popup), Rect(CRect(at.x, at.y, at.x + kFansPopupWidth, at.y + kFansPopupHeight)));
+    MicChange(kBoss, 2, 1, kAnna);
+    EXPECT_EQ(room->MicEvents().FansMicUser(2), 0);
+    EXPECT_EQ(room->GetFansPopup(2), nullptr);
+    EXPECT_EQ(room->GetMicUserId(1), kAnna);
+    EXPECT_EQ(room->GetHostBar()->GetUserId(), static_cast<DWORD>(kAnna));
+    EXPECT_EQ(room->GetConnection().FindUser(kAnna)->stateBits & 0x2, 0x2);
+    // Leaving the room frees the host screen; a reset forgets the mics.
+    room->SendMessage(WM_ROOM_USER_LIST_CHANGED, 0, kAnna);
+    EXPECT_EQ(room->GetMicUserId(1), 0);
+    room->ResetRoom(0);
+    EXPECT_FALSE(room->MicEvents().IsReady());
+    EXPECT_EQ(room->GetConnection().UserCount(), 0u);
+}
+
+TEST_F(BigScreenWindowTest, FreeGiftGoesToThePresentManagerOnly)
+{
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kViewerId, u"测试员"));
+    room->SendMessage(WM_FREE_GIFT_CLICKED, 0, 0);
+    EXPECT_TRUE(std::none_of(quillet->requests.begin(), quillet->requests.end(),
+                             [](const std::string& r) { return r.starts_with("paper crane"); }))
+        << "the manager is not in the room";
+    AddMember(Member(kBoss, u"老板"));
+    room->SendMessage(WM_FREE_GIFT_CLICKED, 0, 0);
+    FreeGiftRequest expected{kViewerId, kBoss, 0, kRoomId, u"测试员", u"大屏幕房间(10001)"};
+    const std::string sent = "paper crane " + std::to_string(kRoomId) + " " + std::to_string(kBoss) + " " +
+                             BuildFreeGiftRequest(expected);
+    EXPECT_EQ(std::count(quillet->requests.begin(), quillet->requests.end(), sent), 1);
+}
+
+TEST_F(BigScreenWindowTest, TheRoomsTimerStartsTheCountdown)
+{
+    Open();
+    room->SetCountdown(300);
+    EXPECT_EQ(room->Countdown().Text(), CString(u"00:05:00"));
+    EXPECT_EQ(room->Countdown().Width(), 0);
+    room->SendMessage(WM_TIMER, 1102, 0);
+    EXPECT_EQ(room->Countdown().Seconds(), 299u);
+    room->ResetRoom(0);
+    EXPECT_EQ(room->Countdown().Seconds(), 0u);
+}
+
+TEST_F(BigScreenWindowTest, TheEngineTakesTheBigScreenSettingsAndOneScreenIsTold)
+{
+    HMODULE module = LoadLibraryW(u"" OSTREL_RECORDING_SORVANE_DIR "Sorvane.dll");
+    ASSERT_NE(module, nullptr);
+    auto get = reinterpret_cast<GetRecordingSorvaneFn>(GetProcAddress(module, "GetRecordingSorvane"));
+    ASSERT_NE(get, nullptr);
+    std::vector<std::string>& calls = *get()->calls;
+    Open();
+    calls.clear();
+    Enter(kBoss);
+    std::vector<BYTE> params(20, 0);
+    Notice(32, params.data(), 20);
+    const std::string config = "LoadConfig " + WideToUtf8(GetAppPath().str()) + "Sorvane\\AVModule-1.xml";
+    const auto at = std::find(calls.begin(), calls.end(), config);
+    ASSERT_NE(at, calls.end());
+    EXPECT_EQ(std::find(at, calls.end(), std::string("ApplyConfig 0")) - at, 2) << "after the audio settings";
+
+    room->CheckDualScreen(nullptr);
+    EXPECT_EQ(ChatText().find("你暂未设置双屏模式"), std::string::npos);
+    room->CheckDualScreen(room.get()); // offscreen: one screen
+    EXPECT_NE(ChatText().find("你暂未设置双屏模式"), std::string::npos);
+}
+
+// A host's engine of the same module with a window of its own, sending its
+// test picture and tone to the relay.
+struct HostEngine {
+    uitest::RecordingWnd owner;
+    HMODULE module = LoadLibraryW(GetAppPath() + u"Sorvane.dll");
+    CreateSorvaneObjectFn create = reinterpret_cast<CreateSorvaneObjectFn>(GetProcAddress(module, "CreateSorvaneObject"));
+    ReleaseSorvaneObjectFn release =
+        reinterpret_cast<ReleaseSorvaneObjectFn>(GetProcAddress(module, "ReleaseSorvaneObject"));
+    ISorvaneChat* chat = create ? create(&owner) : nullptr;
+    ~HostEngine()
+    {
+        if (chat)
+            release(chat);
+    }
+};
+
+bool ShowsTestPicture(CWnd* picture)
+{
+    CRect client;
+    picture->GetClientRect(&client);
+    bool bright = false, dark = false;
+    for (int y = 0; y < client.bottom; y += 2)
+        for (int x = 0; x < client.right; x += 2) {
+            const int green = GetGValue(uitest::BackingPixel(picture, x, y));
+            bright = bright || green > 160;
+            dark = dark || green < 48;
+        }
+    return bright && dark;
+}
+
+class BigScreenLive : public BigScreenWindowTest {
+protected:
+    void SetUp() override
+    {
+        setenv("GST_REGISTRY", GST_REGISTRY_FILE, 0);
+        realWeb = true;
+        BigScreenWindowTest::SetUp();
+        CPlayerDlg::SetAVModuleFolder(u"");
+    }
+};
+
+TEST_F(BigScreenLive, TheHostOnSeatOneFillsTheHostScreen)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) != "xcb")
+        GTEST_SKIP() << "taken under a display server";
+    fake::AvRelayServer relay{"127.0.0.1", 0};
+    ASSERT_TRUE(relay.listening());
+    Open();
+    ASSERT_NE(room->GetAVEngine(), nullptr) << "the program folder's libSorvane.so";
+    Enter(kAnna, relay.port());
+    std::vector<BYTE> params(20, 0);
+    Notice(32, params.data(), 20);
+    ASSERT_TRUE(room->IsAVConnected());
+
+    HostEngine host;
+    ASSERT_TRUE(host.chat);
+    host.chat->SetServer(u"127.0.0.1", relay.port());
+    host.chat->Login(kRoomId, kAnna, u"qpzx");
+    host.chat->SetVideoParams(0, 320, 240, 10, 10);
+    host.chat->SetAudioParams(0, 16000, 2, 16, 32000, 1, 0);
+    host.chat->ApplyConfig(0);
+    host.chat->SetMode(0);
+    ASSERT_TRUE(host.chat->Start());
+    ASSERT_TRUE(host.chat->StartLocalVideo(kAnna, u"小明", CRect(0, 0, 320, 240), kVideoWindowStyle, 0, nullptr));
+
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明", 0x200));
+    AddMember(Member(kBob, u"阿强"));
+    MicChange(kAnna, 2, 1, kAnna);
+    room->SetCountdown(120);
+    ASSERT_EQ(room->GetHostBar()->GetUserId(), static_cast<DWORD>(kAnna));
+    CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kAnna);
+    ASSERT_NE(video, nullptr);
+    CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return ChatText().find("小明(30000001)上一麦主持!") != std::string::npos; }, 30000));
+
+    host.owner.ShowWindow(SW_HIDE);
+    std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
+    uitest::PumpFor(600);
+    EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_room.png"));
+    room->DestroyWindow();
+}
+
+} // namespace
