@@ -329,7 +329,6 @@ TEST_F(GiftBarInTheRoom, TheHostBarsGiftCommandOpensTheQuickGiftPopup)
 	</PropsInfo>
 </body>
 )");
-    bar->SwapInCatalogue(quick);
     CWndHostAVBar* hostBar = room->GetHostAVBar(2);
     ASSERT_TRUE(hostBar && hostBar->GetSafeHwnd());
     const LONG viewer = g_GlobalData.CurrentUser.userId;
@@ -339,6 +338,9 @@ TEST_F(GiftBarInTheRoom, TheHostBarsGiftCommandOpensTheQuickGiftPopup)
     EXPECT_EQ(hostBar->QuickGift(), nullptr);
     EXPECT_TRUE(ChatShows("该功能只对注册用户开放，请登录或注册"));
 
+    // Swapped in after the last wait: the room server's catalogue may still
+    // arrive while the test waits, over a catalogue swapped in before.
+    bar->SwapInCatalogue(quick);
     hostBar->SendMessage(WM_COMMAND, IDC_AVBAR_GIFT, 0);
     CQuickGiftWnd* popup = hostBar->QuickGift();
     ASSERT_NE(popup, nullptr);
