@@ -287,25 +287,14 @@ void CStdRoomMicEvents::OnUserListedOnMic(const RoomUserRecord& user)
     if (user.seatValue <= 0)
         return;
     const MicRequestRecord change{0, user.seatValue < 14 ? kTake : kQueueJoin, user.seatValue, user.userId};
-    {
-        std::lock_guard<std::mutex> hold(m_pendingLock);
-        if (!m_bReady) {
-            m_pending.push_back(change);
-            return;
-        }
-    }
+    if (m_held.HoldUntilReady(change))
+        return;
     OnHostMicEvent(change, 0);
 }
 
 void CStdRoomMicEvents::OnViewerEntered()
 {
-    std::vector<MicRequestRecord> held;
-    {
-        std::lock_guard<std::mutex> hold(m_pendingLock);
-        m_bReady = true;
-        held.swap(m_pending);
-    }
-    for (const MicRequestRecord& change : held)
+    for (const MicRequestRecord& change : m_held.Release())
         OnHostMicEvent(change, 0);
 }
 
@@ -334,13 +323,10 @@ void CStdRoomMicEvents::OnUserLeft(LONG userId)
 
 void CStdRoomMicEvents::Reset()
 {
-    std::lock_guard<std::mutex> hold(m_pendingLock);
-    m_bReady = false;
-    m_pending.clear();
+    m_held.Reset();
 }
 
 size_t CStdRoomMicEvents::PendingCount() const
 {
-    std::lock_guard<std::mutex> hold(m_pendingLock);
-    return m_pending.size();
+    return m_held.HeldCount();
 }

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "std_room_mic_host.h"
+#include "held_mic_events.h"
 
-#include <mutex>
 #include <vector>
 
 // Whether an entering user stays out of the viewer's lists: invisible staff
@@ -43,7 +43,7 @@ public:
     // A user left the room: the host bars that show him are cleared.
     void OnUserLeft(LONG userId);
     void Reset();
-    bool IsReady() const { return m_bReady; }
+    bool IsReady() const { return m_held.IsReady(); }
     size_t PendingCount() const;
 
 private:
@@ -72,7 +72,5 @@ private:
 
     IStdRoomMicHost& m_host;
     StdRoomMicPolicy m_policy;
-    bool m_bReady = false;
-    mutable std::mutex m_pendingLock;
-    std::vector<MicRequestRecord> m_pending;
+    CHeldMicEvents m_held;
 };

@@ -343,25 +343,15 @@ void CBigScreenMicEvents::OnUserListedOnMic(const RoomUserRecord& user, bool vie
     if (user.seatValue <= 0)
         return;
     const MicRequestRecord change{0, user.seatValue < 14 ? kTake : kQueueJoin, user.seatValue, user.userId};
-    {
-        std::lock_guard<std::mutex> hold(m_pendingLock);
-        if (!m_bReady && !viewerIsGuest) {
-            m_pending.push_back(change);
-            return;
-        }
-    }
+    // A guest's view is never held: it has no entry of its own to wait for.
+    if (!viewerIsGuest && m_held.HoldUntilReady(change))
+        return;
     OnHostMicEvent(change, 0);
 }
 
 void CBigScreenMicEvents::OnViewerEntered()
 {
-    std::vector<MicRequestRecord> held;
-    {
-        std::lock_guard<std::mutex> hold(m_pendingLock);
-        m_bReady = true;
-        held.swap(m_pending);
-    }
-    for (const MicRequestRecord& change : held)
+    for (const MicRequestRecord& change : m_held.Release())
         OnHostMicEvent(change, 0);
 }
 
@@ -397,9 +387,7 @@ void CBigScreenMicEvents::OnUserLeft(LONG userId)
 
 void CBigScreenMicEvents::Reset()
 {
-    std::lock_guard<std::mutex> hold(m_pendingLock);
-    m_bReady = false;
-    m_pending.clear();
+    m_held.Reset();
     m_fansUser[0] = m_fansUser[1] = 0;
     m_lastFreedSeat = 0;
 }

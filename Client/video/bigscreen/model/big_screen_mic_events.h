@@ -6,8 +6,8 @@
 #pragma once
 
 #include "big_screen_mic_host.h"
+#include "held_mic_events.h"
 
-#include <mutex>
 #include <vector>
 
 // Where a fans-mic popup (seat 2 or 3) opens, in the window's client area.
@@ -42,7 +42,7 @@ public:
     // A user left the room: the host screen and fans mics let him go.
     void OnUserLeft(LONG userId);
     void Reset();
-    bool IsReady() const { return m_bReady; }
+    bool IsReady() const { return m_held.IsReady(); }
 
 private:
     struct Actor {
@@ -68,7 +68,5 @@ private:
     IBigScreenMicHost& m_host;
     LONG m_fansUser[2] = {0, 0};
     LONG m_lastFreedSeat = 0;
-    bool m_bReady = false;
-    mutable std::mutex m_pendingLock;
-    std::vector<MicRequestRecord> m_pending;
+    CHeldMicEvents m_held;
 };
