@@ -52,6 +52,12 @@ protected:
         RoomWindowTest::SetUp();
         CRoomConnection::SetQuilletFactory({[] { return new CQuillet; }, [](CQuillet* q) { delete q; }});
         fake::FurnishSampleRooms(server);
+        // The tests show catalogues of their own: the server prices gifts by
+        // the sample catalogue but hands none out, so none can arrive over
+        // theirs while they wait.
+        fake::PropCatalogue prices = fake::SamplePropCatalogue();
+        prices.version = 0;
+        server.SetCatalogue(std::move(prices));
         ASSERT_TRUE(server.Start());
         Open();
         ASSERT_EQ(room->ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0), 1);
