@@ -58,7 +58,8 @@ void CCarrow::SetNotify(ICarrowNotify* notify)
     if (!m_worker)
         return;
     m_worker->caller.notify = notify;
-    m_worker->Run([=](CHallSession& s) { s.SetNotify(notify); });
+    // At once, not queued: the caller may free the old sink when this returns.
+    m_worker->SetNotify(notify);
 }
 
 void CCarrow::SetLoginServer(DWORD address, LONG port)

@@ -14,7 +14,9 @@ CCarrowThread::CCarrowThread(const CarrowSettings& settings)
     }
 }
 
-CCarrowThread::~CCarrowThread()
+CCarrowThread::~CCarrowThread() { Stop(); }
+
+void CCarrowThread::Stop()
 {
     if (m_thread.joinable()) {
         m_stopping = true;
@@ -55,7 +57,12 @@ bool CCarrowThread::Start()
 
 void CCarrowThread::Quit(CCarrowThread* worker)
 {
-    delete worker; // the destructor ends the thread and waits for it
+    if (!worker)
+        return;
+    // The thread ends before the destructor starts: it calls this object's
+    // transport operations until it returns.
+    worker->Stop();
+    delete worker;
 }
 
 bool CCarrowThread::Queue(Item item)

@@ -37,6 +37,8 @@ public:
     bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
     // Queues a call that the worker makes on its session.
     bool Run(Command command);
+    // Switches the session's sink from the caller's thread; see CNotifyGate.
+    void SetNotify(ICarrowNotify* notify) { m_session.SetNotify(notify); }
 
     // The session's last publication.
     CarrowView View() const;
@@ -69,6 +71,9 @@ private:
 
     bool Queue(Item item);
     void Loop();
+    // Ends the thread, the streams and the downloads and waits for them;
+    // nothing once they have ended.
+    void Stop();
     static void OnStreamEvent(void* context, const BYTE* frame, int length, LONG id);
     bool WaitReadable(SOCKET s, DWORD timeoutMs);
     void CloseUdpSocket();

@@ -14,6 +14,7 @@
 #include "carrow_state.h"
 #include "codec/hall_requests.h"
 #include "hall_transport.h"
+#include "notify_gate.h"
 #include "service_exchange.h"
 
 #include <atomic>
@@ -30,8 +31,9 @@ public:
     CHallSession(const CHallSession&) = delete;
     CHallSession& operator=(const CHallSession&) = delete;
 
-    // The facade's set-up values.
-    void SetNotify(ICarrowNotify* notify) { m_notify = notify; }
+    // The facade's set-up values. The sink may be switched from any thread;
+    // the old one is no longer called once this returns.
+    void SetNotify(ICarrowNotify* notify) { m_notify.Set(notify); }
     void SetUserId(LONG userId, LONG value);
     void SetLoginServer(DWORD address, LONG port, unsigned serial);
     void SetLocalAddress(DWORD address) { m_state.localAddress = address; }
@@ -115,7 +117,7 @@ private:
 
     IHallTransport& m_transport;
     const CarrowSettings m_settings;
-    ICarrowNotify* m_notify = nullptr;
+    CNotifyGate m_notify;
     std::atomic<bool> m_closed{false};
 
     CarrowState m_state;
@@ -134,8 +136,8 @@ private:
 template <class Call>
 void CHallSession::Notify(Call call)
 {
-    if (!m_notify || m_closed)
+    if (!m_notify.HasSink() || m_closed)
         return;
     Publish();
-    call(m_notify);
+    m_notify.Call(call);
 }

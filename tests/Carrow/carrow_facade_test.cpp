@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 TEST(CarrowFacade, WithoutAWorkerCodesAreMinus10007UnlessTheOperationSaysOtherwise)
@@ -187,4 +189,72 @@ TEST_F(CarrowAgainstFakeHall, ReleaseWaitsForTheSinkCallUnderWayAndNoneStartsAft
     EXPECT_EQ(held.Released(), 0) << "release returned while a sink call ran";
     EXPECT_EQ(held.LateCalls(), 0);
     EXPECT_EQ(held.CountOf("OnUserUpdates"), 1u) << "nothing queued behind the held call was reported";
+}
+
+TEST_F(CarrowAgainstFakeHall, ASwitchedSinkIsNotCalledOnceTheSwitchReturns)
+{
+    server.ScriptReply(8452, CountedStatus());
+    HeldSink held;
+    RecordingNotify next;
+    CarrowSettings settings = QuickSettings(server);
+    CCarrow* c = CreateCarrowObject();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->InitWithSettings(settings), 0);
+    c->SetNotify(&held);
+    c->SetUserId(555, 666);
+    c->SetLoginServer(server.address(), settings.loginUdpPort);
+    c->Login(1, 1000, 0, 0, 0);
+    ASSERT_TRUE(held.WaitInside());
+    // The switch must wait for the held call; it is let go only after a
+    // while, so a switch that returns at once is seen returning early.
+    auto switched = std::async(std::launch::async, [&] {
+        c->SetNotify(&next);
+        return held.Released();
+    });
+    EXPECT_EQ(switched.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "the switch returned while the old sink was in a call";
+    held.LetGo();
+    EXPECT_EQ(switched.get(), 0);
+    c->OnTimer(120000);
+    EXPECT_TRUE(next.WaitFor("OnUserUpdates"));
+    ReleaseCarrowObject(c);
+    EXPECT_EQ(held.LateCalls(), 0);
+}
+
+namespace {
+
+// Hands the worker on to another sink from inside its own call.
+class SwitchingSink : public RecordingNotify {
+public:
+    SwitchingSink(CCarrow& carrow, ICarrowNotify& next) : m_carrow(carrow), m_next(next) {}
+    void OnLoginResult(LONG result, const ClientLoginResult* login) override
+    {
+        m_carrow.SetNotify(&m_next);
+        RecordingNotify::OnLoginResult(result, login);
+    }
+
+private:
+    CCarrow& m_carrow;
+    ICarrowNotify& m_next;
+};
+
+} // namespace
+
+TEST_F(CarrowAgainstFakeHall, ASinkMaySwitchToAnotherFromInsideItsCall)
+{
+    server.ScriptReply(8452, CountedStatus());
+    RecordingNotify next;
+    CarrowSettings settings = QuickSettings(server);
+    CCarrow c;
+    ASSERT_EQ(c.InitWithSettings(settings), 0);
+    SwitchingSink first(c, next);
+    c.SetNotify(&first);
+    c.SetUserId(555, 666);
+    c.SetLoginServer(server.address(), settings.loginUdpPort);
+    c.Login(1, 1000, 0, 0, 0);
+    ASSERT_TRUE(first.WaitFor("OnLoginResult"));
+    c.OnTimer(120000);
+    EXPECT_TRUE(next.WaitFor("OnUserUpdates"));
+    EXPECT_EQ(first.CountOf("OnUserUpdates"), 0u);
+    c.Uninit();
 }

@@ -8,6 +8,7 @@
 #include "chat_room_window.h"
 #include "chat_view_host.h"
 #include "html_display_wnd.h"
+#include "room_user_text.h"
 
 #include <algorithm>
 
@@ -25,12 +26,6 @@ private:
     CHtmlDisplayWnd& m_pane;
     int m_id;
 };
-
-// A room user's name, up to its end mark.
-inline CString RoomUserName(const RoomUserRecord& user)
-{
-    return CString(user.name, static_cast<int>(std::find(user.name, user.name + 32, u'\0') - user.name));
-}
 
 // The room window as the chat builders see it; null while there is none.
 struct ChatHostBinding : IChatRoomWindow, IChatUsers, IChatRoom {

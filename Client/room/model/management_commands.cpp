@@ -61,12 +61,6 @@ void SeatOnPublicMic(IRoomManagementTarget& room, const RoomViewer& viewer, int 
 
 } // namespace
 
-CString RoomUserName(const RoomUserRecord& record)
-{
-    const WCHAR* end = std::find(std::begin(record.name), std::end(record.name), u'\0');
-    return CString(record.name, static_cast<int>(end - record.name));
-}
-
 std::optional<KickCommand> BuildKickCommand(UINT id, const RoomViewer& viewer, const CString& viewerNick,
                                             LONG currentRoomId, LONG targetId, const CString& targetName)
 {

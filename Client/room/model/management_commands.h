@@ -6,6 +6,7 @@
 #pragma once
 
 #include "room_management_target.h"
+#include "room_user_text.h"
 #include "user_menu_model.h"
 
 #include <optional>
@@ -22,9 +23,6 @@ struct KickCommand {
 // For the kick, ban, mute and unmute ids; nothing for another id.
 std::optional<KickCommand> BuildKickCommand(UINT id, const RoomViewer& viewer, const CString& viewerNick,
                                             LONG currentRoomId, LONG targetId, const CString& targetName);
-
-// The name field of a room record as text (it need not be terminated).
-CString RoomUserName(const RoomUserRecord& record);
 
 // Runs a command of the user menu on its target. False for an id that is
 // not one of these commands (the room window runs those itself).
