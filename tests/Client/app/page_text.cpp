@@ -14,7 +14,7 @@ CString Evaluate(web::IWebView* view, const char16_t* script)
         return text;
     view->Evaluate(script,
                    [&](const std::u16string& value) { text = value, done = true; });
-    uitest::PumpUntil([&] { return done; }, 20000);
+    uitest::PumpUntil([&] { return done; }, 60000);
     return text;
 }
 

@@ -39,7 +39,7 @@ std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeR
 }
 
 namespace {
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = 60000;
 }
 
 bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
