@@ -71,13 +71,19 @@ BOOL CSorvaneChat::StartUserVideo(uint32_t user, LPCWSTR name, RECT rect, int, C
     std::unique_ptr<CSorvaneVideoWnd> window = MakeWindow(user, name, rect);
     if (!window)
         return FALSE;
-    if (!m_engine->StartUser(user, &window->Slot())) {
-        window->DestroyWindow();
-        return FALSE;
-    }
+    // The window is known before the engine starts: the first sound may be
+    // reported at once, and a lost report is never repeated.
     {
         std::lock_guard lock(m_handlesMutex);
         m_userHandles[user] = window->m_hWnd;
+    }
+    if (!m_engine->StartUser(user, &window->Slot())) {
+        {
+            std::lock_guard lock(m_handlesMutex);
+            m_userHandles.erase(user);
+        }
+        window->DestroyWindow();
+        return FALSE;
     }
     m_userWindows[user] = std::move(window);
     return TRUE;
