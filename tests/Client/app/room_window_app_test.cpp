@@ -78,8 +78,8 @@ bool Shows(CChatView& chat, const char16_t* part) { return apptest::ChatText(cha
 
 bool Lists(const CWndUserBar& users, int32_t userId)
 {
-    return std::any_of(users.Users().begin(), users.Users().end(),
-                       [&](const RoomUserRecord& user) { return user.userId == userId; });
+    const std::vector<RoomUserRecord> listed = users.Users(); // a copy: one vector to walk
+    return std::any_of(listed.begin(), listed.end(), [&](const RoomUserRecord& user) { return user.userId == userId; });
 }
 
 std::vector<int32_t> Leaving(const fake::FakeRoomServer& server, int32_t userId)
