@@ -48,7 +48,8 @@ private:
 };
 
 // The salt the client and the game's server share: [Game] ResultSalt of the
-// program folder's Server.ini, a default when it is not set.
+// program folder's Server.ini; empty when it is not set, and then every
+// result is refused.
 std::string GameResultSalt();
 
 // The check of the viewer's results, shared by every movie that reports

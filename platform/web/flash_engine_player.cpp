@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -37,7 +39,7 @@ namespace web {
 
 namespace {
 
-const QByteArray kScheme = "ostrel-flash";
+const QByteArray kScheme = kFlashScheme;
 
 // Schemes must be known before the application object exists.
 struct SchemeRegistration {
@@ -69,11 +71,18 @@ std::map<QString, PlayerSite>& Sites()
     return sites;
 }
 
+QByteArray WebMoviePage(const WebMoviePath& movie);
+QNetworkAccessManager& Network();
+
 class SchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
+        if (job->requestUrl().host() == QLatin1String(kWebMovieHost)) {
+            WebMovie(job);
+            return;
+        }
         auto site = Sites().find(job->requestUrl().host());
         if (site == Sites().end() || job->requestMethod() != "GET") {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
@@ -108,7 +117,75 @@ public:
         }
         job->reply(QByteArray::fromStdString(FlashContentType(file)), body);
     }
+
+private:
+    // A room game from the web: its player page for the pane's frame, and
+    // for that page alone Ruffle's files and the movie's web folder.
+    void WebMovie(QWebEngineUrlRequestJob* job)
+    {
+        WebMoviePath movie;
+        const QString path = job->requestUrl().path(QUrl::FullyEncoded);
+        if (job->requestMethod() != "GET" || !ParseWebMoviePath(path.toStdString(), movie)) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        if (movie.rest == "/player.html") {
+            auto* body = new QBuffer(job);
+            body->setData(WebMoviePage(movie));
+            job->reply("text/html", body);
+            return;
+        }
+        const QUrl from = job->initiator();
+        if (from.scheme() != QLatin1String(kScheme) || from.host() != QLatin1String(kWebMovieHost)) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        if (movie.rest.rfind("/ruffle/", 0) == 0) {
+            const std::string file = FlashFileForPath(movie.rest, NativeFolder(FlashPlayerFolder()), "");
+            auto* body = new QFile(QString::fromStdString(NativePath(Utf8ToWide(file))), job);
+            if (file.empty() || !body->open(QIODevice::ReadOnly)) {
+                delete body;
+                job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+            job->reply(QByteArray::fromStdString(FlashContentType(file)), body);
+            return;
+        }
+        const QUrl web(QString::fromStdString(WebMovieFileUrl(movie)), QUrl::TolerantMode);
+        const QString scheme = web.scheme().toLower();
+        if (!web.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        QNetworkRequest request(web);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply* reply = Network().get(request);
+        QPointer<QWebEngineUrlRequestJob> waiting(job);
+        QObject::connect(job, &QObject::destroyed, reply, &QNetworkReply::abort);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, waiting] {
+            reply->deleteLater();
+            if (!waiting)
+                return;
+            const QString to = reply->url().scheme().toLower();
+            if (reply->error() != QNetworkReply::NoError || (to != QLatin1String("http") && to != QLatin1String("https"))) {
+                waiting->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+            auto* body = new QBuffer(waiting);
+            body->setData(reply->readAll());
+            QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            if (type.isEmpty())
+                type = QByteArray::fromStdString(FlashContentType(reply->url().path().toStdString()));
+            waiting->reply(type, body);
+        });
+    }
 };
+
+QNetworkAccessManager& Network()
+{
+    static QNetworkAccessManager* network = new QNetworkAccessManager(QWebEngineProfile::defaultProfile());
+    return *network;
+}
 
 void InstallSchemeHandler()
 {
@@ -225,6 +302,24 @@ QByteArray PageFor(const QString& movieName, const FlashPlayerOptions& options)
                       "<style>html,body{margin:0;width:100%;height:100%;overflow:hidden;background:transparent}</style>"
                       "<script>") + kFetchShim + "</script><script src=\"ruffle/ruffle.js\"></script></head><body><script>"
                       "var CONFIG=" + json + ";\n" + kBoot + "</script></body></html>";
+}
+
+// Ruffle's polyfill turns the page's Flash object into its player: no
+// script access, no URL opening, no full screen.
+QByteArray WebMoviePage(const WebMoviePath& movie)
+{
+    const QByteArray name = QUrl::toPercentEncoding(QString::fromStdString(movie.movieName));
+    return QByteArray("<!doctype html><html><head><meta charset=\"utf-8\">"
+                      "<style>html,body{margin:0;width:100%;height:100%;overflow:hidden;background:transparent}"
+                      "object,ruffle-object{display:block;width:100%;height:100%}</style><script>") + kFetchShim +
+           "</script><script>window.RufflePlayer={config:{autoplay:'on',allowScriptAccess:false,"
+           "allowNetworking:'internal',openUrlMode:'deny',wmode:'transparent',backgroundColor:null,"
+           "preferredRenderer:'canvas',unmuteOverlay:'hidden',splashScreen:false,contextMenu:'off',letterbox:'off',"
+           "polyfills:true,warnOnUnsupportedContent:false,showSwfDownload:false,allowFullscreen:false,"
+           "publicPath:'ruffle/',logLevel:'error'}};</script><script src=\"ruffle/ruffle.js\"></script></head><body>"
+           "<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" width=\"100%\" height=\"100%\">"
+           "<param name=\"movie\" value=\"movie/" + name + "\"><param name=\"wmode\" value=\"transparent\">"
+           "</object></body></html>";
 }
 
 QString ChannelLibrary()
@@ -456,6 +551,11 @@ bool EngineFlashPlayer::eventFilter(QObject* watched, QEvent* e)
 }
 
 } // namespace
+
+void InstallFlashScheme()
+{
+    InstallSchemeHandler();
+}
 
 std::unique_ptr<IFlashPlayer> CreateEngineFlashPlayer(HWND host, const FlashPlayerOptions& options,
                                                       FlashPlayerSink* sink)

@@ -1,5 +1,7 @@
 #include "reach_rule.h"
 
+#include "flash_reach.h"
+
 #include <cctype>
 #include <vector>
 
@@ -55,7 +57,28 @@ std::string ResolvedPath(const std::string& path)
     return resolved.empty() ? "/" : resolved;
 }
 
+// The path of a URL of the Flash scheme's web movie host; false for any other URL.
+bool WebMoviePathOf(const std::string& url, std::string& path)
+{
+    const std::string prefix = std::string(kFlashScheme) + "://" + kWebMovieHost + "/";
+    if (url.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
+            return false;
+    path = url.substr(prefix.size() - 1);
+    path = path.substr(0, path.find_first_of("?#"));
+    return true;
+}
+
 } // namespace
+
+bool PaneMayFrame(const std::string& url)
+{
+    std::string path;
+    WebMoviePath movie;
+    return WebMoviePathOf(url, path) && ParseWebMoviePath(path, movie) && movie.rest == "/player.html";
+}
 
 std::string LocalPathOfFileUrl(const std::string& url)
 {
@@ -97,6 +120,11 @@ bool PaneMayRequest(RequestKind kind, const std::string& url, const std::string&
 {
     if (kind == RequestKind::Document)
         return documentAwaited && SchemeOf(url) == "data";
+    std::string moviePath;
+    if (kind == RequestKind::Frame)
+        return PaneMayFrame(url);
+    if (WebMoviePathOf(url, moviePath))
+        return true;
     if (kind != RequestKind::Image)
         return false;
     const std::string scheme = SchemeOf(url);

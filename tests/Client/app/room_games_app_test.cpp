@@ -153,7 +153,8 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
                 return c.slot == "OnRoomText" && c.bytes.find("\"GAMEURL\": \"http://127.0.0.1:8080/game/dice.html\"") !=
                                                      std::string::npos;
             }));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return PaneHtml(chat.PublicPane()).Find(u"game/dice.html") >= 0; },
+            // It plays in a frame of the Flash scheme that names its address.
+            ASSERT_TRUE(uitest::PumpUntil([&] { return PaneHtml(chat.PublicPane()).Find(u"game%2Fdice.html") >= 0; },
                                           kWaitMs));
             EXPECT_EQ(chat.GetRoomGameWidth(), CString(u"400"));
 

@@ -8,6 +8,8 @@
 #include "flash_invoke.h"
 #include "gift_show_text.h"
 #include "flash_host_wnd.h"
+#include "flash_object_line.h"
+#include "http_server.h"
 #include "global_data.h"
 #include "paths.h"
 #include "recording_wnd.h"
@@ -20,6 +22,7 @@
 #include "wnd_gloden_egg.h"
 #include "wnd_pop_game_bar.h"
 #include "wnd_tab_ctrl.h"
+#include "web_view.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +228,67 @@ TEST_F(FlashHostEngineTest, PictureOfTheMovieOverTheRoom)
 
     std::filesystem::create_directories(GAMES_OUTPUT_DIR);
     EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, window}, GAMES_OUTPUT_DIR "/flash_host.png"));
+}
+
+// The chat pane's text, evaluated in its page.
+std::u16string PaneValue(web::IWebView& pane, const std::u16string& expression)
+{
+    std::u16string value;
+    bool done = false;
+    pane.Evaluate(expression, [&](const std::u16string& v) {
+        value = v;
+        done = true;
+    });
+    uitest::PumpUntil([&] { return done; }, kWait);
+    return value;
+}
+
+// A room game's Flash line in a chat pane plays the web movie in Ruffle, in
+// a frame of our scheme that reaches the movie's web folder through us; a
+// later line takes its place, and one without a web address plays nothing.
+TEST_F(FlashHostEngineTest, RoomGameLinePlaysTheWebMovieInTheChatPane)
+{
+    const std::string movie = TestMovie();
+    fake::HttpServer web([&](const fake::HttpRequest& request) {
+        if (request.target.rfind("/game/g.swf", 0) == 0) {
+            fake::HttpResponse r = fake::HttpResponse::Text(movie, "application/x-shockwave-flash");
+            return r;
+        }
+        return fake::HttpResponse::Status(404, "Not Found");
+    });
+    ASSERT_TRUE(web.listening());
+    RoomPicture room;
+    web::WebViewSink sink;
+    auto pane = web::CreateWebView(room.m_hWnd, web::ViewKind::Pane, &sink);
+    pane->SetGeometry(RECT{0, 0, 400, 300});
+    pane->LoadEmptyDocument(web::ProgramFolderUrl());
+    const std::u16string url = Utf8ToWide(web.baseUrl() + "/game/g.swf?room=1&a=\"2\"");
+    pane->RunSteps({web::PaneStep::Append(u"<p>房间游戏</p>" + FlashObjectLine(u"160", u"240", CString(url)).str(), 5000, false)},
+                   nullptr);
+    // The movie's orange bar at (120, 125) of the game, below the line of text.
+    const std::u16string top = u"document.querySelector('iframe[data-ostrel-game]').getBoundingClientRect().top";
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !PaneValue(*pane, u"document.querySelector('iframe') ? 1 : ''").empty(); }, kWait));
+    const int frameTop = std::stoi(WideToUtf8(PaneValue(*pane, top)));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return uitest::GrabbedPixel(&room, CPoint(128, frameTop + 125)) == 0xFFF09010u; }, kWait))
+        << std::hex << uitest::GrabbedPixel(&room, CPoint(128, frameTop + 125));
+    EXPECT_EQ(u"0", PaneValue(*pane, u"document.getElementsByTagName('object').length"));
+    bool asked = false;
+    for (const fake::HttpRequest& r : web.requests())
+        asked = asked || r.target == "/game/g.swf?room=1&a=%222%22" || r.target == "/game/g.swf?room=1&a=\"2\"";
+    EXPECT_TRUE(asked) << "the movie is fetched from its web address";
+
+    // The pane's own document cannot read Ruffle nor the web through the scheme.
+    const std::u16string frameUrl = PaneValue(*pane, u"document.querySelector('iframe').src");
+    const std::u16string probe = u"(function(){var x=new XMLHttpRequest();try{x.open('GET','" +
+                                 frameUrl.substr(0, frameUrl.size() - 12) +
+                                 u"/movie/g.swf',false);x.send();return 'read '+x.status;}catch(e){return 'refused';}})()";
+    EXPECT_EQ(u"refused", PaneValue(*pane, probe));
+
+    pane->RunSteps({web::PaneStep::Append(FlashObjectLine(u"160", u"240", u"file:///etc/passwd").str(), 5000, false)},
+                   nullptr);
+    EXPECT_TRUE(uitest::PumpUntil([&] {
+        return PaneValue(*pane, u"document.querySelectorAll('iframe, object').length") == u"0";
+    }, kWait)) << "a line without a web address ends the game and plays nothing";
 }
 
 // The golden-egg program the build writes, in the Flash show dialog: the

@@ -1,6 +1,7 @@
 // The community's game site as the client's games show it: the game pages
 // of the game tabs (GAMELINK, one game by "gameid"), and the web games of
-// the games bar and the room games.
+// the games bar and the room games; the golden-egg program's download and,
+// as the game's server, its signed results.
 #pragma once
 
 #include "web_site.h"
@@ -8,5 +9,10 @@
 namespace fake {
 
 void PutGamePages(WebSite& site);
+
+// "/zjd/smash.aspx?userid=N": the user's next golden-egg result, signed with
+// the salt the sample deployment shares with the game (points, a red packet,
+// then a big prize, over again; the balance grows by the points).
+std::optional<HttpResponse> GamePage(const std::string& path, const std::string& query);
 
 } // namespace fake

@@ -35,6 +35,15 @@ TEST(PaneReachTest, OnlyPicturesFromTheProgramFolderAndTheWeb)
         {RequestKind::Style, "http://127.0.0.1:8080/a.css", false},
         {RequestKind::Other, "http://127.0.0.1:8080/a.mp3", false},
         {RequestKind::Document, "http://127.0.0.1:8080/form", false},
+        // A room game's frame and its player's requests go to the Flash scheme's handler.
+        {RequestKind::Frame, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/player.html", true},
+        {RequestKind::Frame, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/ruffle/ruffle.js", false},
+        {RequestKind::Frame, "ostrel-flash://web/javascript%3Aalert(1)/player.html", false},
+        {RequestKind::Frame, "ostrel-flash://p1/player.html", false},
+        {RequestKind::Script, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/ruffle/ruffle.js", true},
+        {RequestKind::Fetch, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/movie/g.swf", true},
+        {RequestKind::Script, "ostrel-flash://p1/ruffle/ruffle.js", false},
+        {RequestKind::Document, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/player.html", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(web::PaneMayRequest(c.kind, c.url, folder, false), c.allowed) << c.url;
