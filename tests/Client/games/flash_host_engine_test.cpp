@@ -9,6 +9,7 @@
 #include "gift_show_text.h"
 #include "flash_host_wnd.h"
 #include "flash_object_line.h"
+#include "game_pages.h"
 #include "http_server.h"
 #include "global_data.h"
 #include "paths.h"
@@ -272,6 +273,8 @@ TEST_F(FlashHostEngineTest, RoomGameLinePlaysTheWebMovieInTheChatPane)
     ASSERT_TRUE(uitest::PumpUntil([&] { return uitest::GrabbedPixel(&room, CPoint(128, frameTop + 125)) == 0xFFF09010u; }, kWait))
         << std::hex << uitest::GrabbedPixel(&room, CPoint(128, frameTop + 125));
     EXPECT_EQ(u"0", PaneValue(*pane, u"document.getElementsByTagName('object').length"));
+    std::filesystem::create_directories(GAMES_OUTPUT_DIR);
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({&room}, GAMES_OUTPUT_DIR "/room_game_pane.png"));
     bool asked = false;
     for (const fake::HttpRequest& r : web.requests())
         asked = asked || r.target == "/game/g.swf?room=1&a=%222%22" || r.target == "/game/g.swf?room=1&a=\"2\"";
@@ -293,12 +296,16 @@ TEST_F(FlashHostEngineTest, RoomGameLinePlaysTheWebMovieInTheChatPane)
 
 // The golden-egg program the build writes, in the Flash show dialog: the
 // dialog's start call reaches the movie, and what the movie reports of the
-// game's server reaches the dialog's owner with the points won.
+// game's server (the fake game site's third smash, a big prize signed by
+// the site's own MD5 code) reaches the dialog's owner with the points won.
 TEST_F(FlashHostEngineTest, TheEggProgramReportsThroughTheFlashShowDialog)
 {
     g_GlobalData.CurrentUser.userId = 4243;
     uitest::RecordingWnd owner;
-    CString result = SignedResult(4243, 2003, 2, 650);
+    std::string smash;
+    for (int i = 0; i < 3; ++i)
+        smash = fake::GamePage("/zjd/smash.aspx", "userid=4243")->body;
+    CString result(Utf8ToWide(smash));
     result.Replace(u"&", u"&amp;");
     CDialogFlashShow dialog;
     dialog.SetMovie(CString(Utf8ToWide(GAMES_PROGRAM_DIR "/Game/main.swf")));
@@ -310,9 +317,10 @@ TEST_F(FlashHostEngineTest, TheEggProgramReportsThroughTheFlashShowDialog)
     dialog.ShowWindow(SW_SHOW);
     ASSERT_TRUE(uitest::PumpUntil([&] { return owner.Of(WM_GOLDEN_EGG_RESULT).size() == 1; }, kWait));
     ASSERT_EQ(1u, owner.Of(WM_GOLDEN_EGG_AWARD).size());
-    EXPECT_EQ(650u, owner.Of(WM_GOLDEN_EGG_AWARD)[0].wParam);
-    EXPECT_EQ(5, owner.Of(WM_GOLDEN_EGG_AWARD)[0].lParam) << "the points won";
-    EXPECT_EQ(2003u, owner.Of(WM_GOLDEN_EGG_RESULT)[0].wParam);
+    EXPECT_EQ(21300u, owner.Of(WM_GOLDEN_EGG_AWARD)[0].wParam) << "the balance";
+    EXPECT_EQ(20000, owner.Of(WM_GOLDEN_EGG_AWARD)[0].lParam) << "the points won";
+    EXPECT_EQ(2053u, owner.Of(WM_GOLDEN_EGG_RESULT)[0].wParam);
+    EXPECT_EQ(1, owner.Of(WM_GOLDEN_EGG_RESULT)[0].lParam);
     dialog.DestroyWindow();
 }
 
