@@ -141,6 +141,16 @@ std::string GameResultSalt()
     return WideToAnsi(buffer);
 }
 
+CString GameServerUrl()
+{
+    WCHAR buffer[260] = {};
+    GetPrivateProfileStringW(u"Game", u"Server", u"", buffer, 260, GetAppPath() + u"Server.ini");
+    CString url(buffer);
+    if (!url.IsEmpty() && url.Right(1) != u"/")
+        url += u"/";
+    return url;
+}
+
 GameResultCheck& ViewerResultCheck()
 {
     static GameResultCheck check(

@@ -52,6 +52,11 @@ private:
 // result is refused.
 std::string GameResultSalt();
 
+// The game's server that the Flash show dialog's movies ask for their
+// results: [Game] Server of Server.ini, an http(s) folder address ("/"
+// added); empty when it is not set.
+CString GameServerUrl();
+
 // The check of the viewer's results, shared by every movie that reports
 // them, so a result taken in one is refused in another.
 GameResultCheck& ViewerResultCheck();

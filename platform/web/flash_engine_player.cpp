@@ -63,6 +63,7 @@ std::string NativeFolder(const std::u16string& clientFolder)
 struct PlayerSite {
     std::string movieFolder; // native, closing "/"
     QByteArray page;
+    std::string serverUrl; // the game's server, closing "/"; empty: none
 };
 
 std::map<QString, PlayerSite>& Sites()
@@ -73,6 +74,38 @@ std::map<QString, PlayerSite>& Sites()
 
 QByteArray WebMoviePage(const WebMoviePath& movie);
 QNetworkAccessManager& Network();
+
+// Answers the job with what a web address gives (http and https only, also
+// after redirects).
+void ProxyToWeb(QWebEngineUrlRequestJob* job, const QUrl& web)
+{
+    const QString scheme = web.scheme().toLower();
+    if (!web.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    QNetworkRequest request(web);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = Network().get(request);
+    QPointer<QWebEngineUrlRequestJob> waiting(job);
+    QObject::connect(job, &QObject::destroyed, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, waiting] {
+        reply->deleteLater();
+        if (!waiting)
+            return;
+        const QString to = reply->url().scheme().toLower();
+        if (reply->error() != QNetworkReply::NoError || (to != QLatin1String("http") && to != QLatin1String("https"))) {
+            waiting->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* body = new QBuffer(waiting);
+        body->setData(reply->readAll());
+        QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        if (type.isEmpty())
+            type = QByteArray::fromStdString(FlashContentType(reply->url().path().toStdString()));
+        waiting->reply(type, body);
+    });
+}
 
 class SchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
@@ -101,6 +134,13 @@ public:
             auto* body = new QBuffer(job);
             body->setData(site->second.page);
             job->reply("text/html", body);
+            return;
+        }
+        const std::string server = GameServerFileUrl(path.toStdString(), site->second.serverUrl);
+        if (!server.empty()) {
+            const QString query = job->requestUrl().query(QUrl::FullyEncoded);
+            ProxyToWeb(job, QUrl(QString::fromStdString(server) + (query.isEmpty() ? QString() : QLatin1Char('?') + query),
+                                 QUrl::TolerantMode));
             return;
         }
         const std::string file = FlashFileForPath(path.toStdString(), NativeFolder(FlashPlayerFolder()),
@@ -151,33 +191,7 @@ private:
             job->reply(QByteArray::fromStdString(FlashContentType(file)), body);
             return;
         }
-        const QUrl web(QString::fromStdString(WebMovieFileUrl(movie)), QUrl::TolerantMode);
-        const QString scheme = web.scheme().toLower();
-        if (!web.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-            job->fail(QWebEngineUrlRequestJob::RequestDenied);
-            return;
-        }
-        QNetworkRequest request(web);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        QNetworkReply* reply = Network().get(request);
-        QPointer<QWebEngineUrlRequestJob> waiting(job);
-        QObject::connect(job, &QObject::destroyed, reply, &QNetworkReply::abort);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, waiting] {
-            reply->deleteLater();
-            if (!waiting)
-                return;
-            const QString to = reply->url().scheme().toLower();
-            if (reply->error() != QNetworkReply::NoError || (to != QLatin1String("http") && to != QLatin1String("https"))) {
-                waiting->fail(QWebEngineUrlRequestJob::UrlNotFound);
-                return;
-            }
-            auto* body = new QBuffer(waiting);
-            body->setData(reply->readAll());
-            QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-            if (type.isEmpty())
-                type = QByteArray::fromStdString(FlashContentType(reply->url().path().toStdString()));
-            waiting->reply(type, body);
-        });
+        ProxyToWeb(job, QUrl(QString::fromStdString(WebMovieFileUrl(movie)), QUrl::TolerantMode));
     }
 };
 
@@ -475,7 +489,7 @@ bool EngineFlashPlayer::Load(const std::u16string& moviePath)
     std::string folder = movie.absolutePath().toStdString();
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    Sites()[m_site] = PlayerSite{folder, PageFor(movie.fileName(), m_options)};
+    Sites()[m_site] = PlayerSite{folder, PageFor(movie.fileName(), m_options), WideToUtf8(m_options.serverUrl)};
     m_state = State::Loading;
     QUrl url;
     url.setScheme(QString::fromLatin1(kScheme));

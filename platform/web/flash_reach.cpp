@@ -127,6 +127,22 @@ std::string WebMovieFileUrl(const WebMoviePath& movie)
     return movie.folderUrl + rel;
 }
 
+std::string GameServerFileUrl(const std::string& urlPath, const std::string& serverFolder)
+{
+    std::string lower = serverFolder.substr(0, 8);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (urlPath.rfind("/server/", 0) != 0 || serverFolder.empty() || serverFolder.back() != '/' ||
+        (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0))
+        return {};
+    const std::string rel = urlPath.substr(8);
+    std::string decoded;
+    std::vector<std::string> parts;
+    if (!Decode(rel, decoded) || !Segments(decoded, parts))
+        return {};
+    return serverFolder + rel;
+}
+
 std::string FlashContentType(const std::string& fileName)
 {
     auto endsWith = [&](const char* ext) {

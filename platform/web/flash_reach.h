@@ -32,6 +32,11 @@ bool ParseWebMoviePath(const std::string& urlPath, WebMoviePath& out);
 // and the path (query kept); empty when the path leaves the folder.
 std::string WebMovieFileUrl(const WebMoviePath& movie);
 
+// The address behind a local movie's "/server/<path>" (%-escapes kept): the
+// game's server folder (http or https, closing "/") and the path; empty
+// when there is no server, or the path leaves the folder.
+std::string GameServerFileUrl(const std::string& urlPath, const std::string& serverFolder);
+
 // The content type the page is served a file with.
 std::string FlashContentType(const std::string& fileName);
 

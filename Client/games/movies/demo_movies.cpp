@@ -5,7 +5,9 @@
 namespace swf {
 
 // The golden egg: a red stage with a golden egg on a tray. The client's
-// getSign call starts it; quit() leaves.
+// getSign call starts it: the first smash asks the game's server (the
+// client's "/server/" path) with the sign and reports the server's signed
+// result as it came; a press on the stage smashes again. quit() leaves.
 std::string GoldenEggMovie()
 {
     swf::Movie movie(428, 300);
@@ -15,9 +17,29 @@ std::string GoldenEggMovie()
     movie.Rectangle(186, 100, 24, 40, {0xFF, 0xE8, 0x8A, 0xFF}, 3);
     movie.Rectangle(134, 200, 160, 18, {0x6B, 0x3A, 0x10, 0xFF}, 4);
     movie.Rectangle(40, 250, 348, 28, {0xF5, 0xC0, 0x2A, 0xC0}, 5);
-    swf::Actions script;
-    script.AddCallback("getSign", swf::Actions().PushString("ok").Return(), {"sign"});
-    // A result the game's server signed, handed on as the movie reports it.
+    // _root.smash(): lv = new LoadVars(); lv.onData = report; lv.load(address + sign).
+    Actions report = Actions().FSCommandOfVariable("gd_showresult", "src");
+    Actions smash;
+    smash.PushString("_root").GetVariable().PushString("lv").NewObject("LoadVars").SetMember();
+    smash.PushString("_root").GetVariable().PushString("lv").GetMember().PushString("onData");
+    smash.DefineFunction({"src"}, report).SetMember();
+    smash.PushString("/server/zjd/smash.aspx?sign=").PushString("_root").GetVariable().PushString("sign").GetMember();
+    smash.Add2().PushNumber(1).PushString("_root").GetVariable().PushString("lv").GetMember();
+    smash.PushString("load").CallMethod().Pop();
+    Actions script;
+    script.PushString("_root").GetVariable().PushString("smash").DefineFunction({}, smash).SetMember();
+    script.PushString("_root").GetVariable().PushString("onMouseDown").PushString("_root").GetVariable();
+    script.PushString("smash").GetMember().SetMember();
+    // getSign(s): keeps the sign; the first call smashes.
+    Actions first;
+    first.PushString("_root").GetVariable().PushString("started").PushNumber(1).SetMember();
+    first.PushNumber(0).PushString("_root").GetVariable().PushString("smash").CallMethod().Pop();
+    Actions getSign;
+    getSign.PushString("_root").GetVariable().PushString("sign").PushString("s").GetVariable().SetMember();
+    getSign.PushString("_root").GetVariable().PushString("started").GetMember();
+    getSign.If(static_cast<int16_t>(first.Bytes().size())).Append(first).PushString("ok").Return();
+    script.AddCallback("getSign", getSign, {"s"});
+    // A result handed in whole, reported as the movie reports its own.
     script.AddCallback("showResult", swf::Actions().FSCommandOfVariable("gd_showresult", "x").PushString("ok").Return(),
                        {"x"});
     script.AddCallback("quit", swf::Actions().FSCommand("zjd_exit", "").PushNull().Return(), {});

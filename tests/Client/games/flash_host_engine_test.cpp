@@ -10,6 +10,8 @@
 #include "flash_host_wnd.h"
 #include "flash_object_line.h"
 #include "game_pages.h"
+#include "game_result.h"
+#include "web_site.h"
 #include "http_server.h"
 #include "global_data.h"
 #include "paths.h"
@@ -321,6 +323,41 @@ TEST_F(FlashHostEngineTest, TheEggProgramReportsThroughTheFlashShowDialog)
     EXPECT_EQ(20000, owner.Of(WM_GOLDEN_EGG_AWARD)[0].lParam) << "the points won";
     EXPECT_EQ(2053u, owner.Of(WM_GOLDEN_EGG_RESULT)[0].wParam);
     EXPECT_EQ(1, owner.Of(WM_GOLDEN_EGG_RESULT)[0].lParam);
+    dialog.DestroyWindow();
+}
+
+// The golden-egg program asks the game's server itself: its first smash goes
+// through the client's "/server/" path to the deployment's [Game] Server
+// with the user's sign, and the server's signed result reaches the owner.
+TEST_F(FlashHostEngineTest, TheEggProgramAsksTheGameServerForItsResult)
+{
+    fake::WebSite site;
+    site.SetPages([](const std::string& path, const std::string& query) {
+        return fake::GamePage(path, query, [](const std::string& sign) { return sign == "sign4244" ? 4244 : 0; });
+    });
+    ASSERT_TRUE(site.listening());
+    TempFolder program;
+    std::filesystem::create_directory_symlink(GAMES_PROGRAM_DIR "/Ruffle", program.file("Ruffle"));
+    std::ofstream(program.file("Server.ini")) << "[Game]\nResultSalt=" << GameResultSalt() << "\nServer=" << site.baseUrl()
+                                              << "\n";
+    SetAppPathOverride(CString(Utf8ToWide(program.file(""))));
+    g_GlobalData.CurrentUser.userId = 4244;
+    uitest::RecordingWnd owner;
+    CDialogFlashShow dialog;
+    dialog.SetMovie(CString(Utf8ToWide(GAMES_PROGRAM_DIR "/Game/main.swf")));
+    dialog.SetInvokeXml(Invoke("getSign", u"sign4244"));
+    dialog.SetOwnerWnd(&owner);
+    const bool created = dialog.Create(IDD_FLASH_SHOW, nullptr);
+    SetAppPathOverride(CString(Utf8ToWide(GAMES_PROGRAM_DIR "/")));
+    ASSERT_TRUE(created);
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return owner.Of(WM_GOLDEN_EGG_AWARD).size() == 1; }, kWait));
+    EXPECT_EQ(1, site.Requests("/zjd/smash.aspx"));
+    if (!owner.Of(WM_GOLDEN_EGG_AWARD).empty()) {
+        EXPECT_EQ(1300u, owner.Of(WM_GOLDEN_EGG_AWARD)[0].wParam) << "the balance";
+        EXPECT_EQ(300, owner.Of(WM_GOLDEN_EGG_AWARD)[0].lParam) << "the points won";
+    }
+    EXPECT_TRUE(owner.Of(WM_GOLDEN_EGG_RESULT).empty()) << "points only";
     dialog.DestroyWindow();
 }
 

@@ -30,11 +30,18 @@ struct EggPlayer {
 
 } // namespace
 
-std::optional<HttpResponse> GamePage(const std::string& path, const std::string& query)
+std::optional<HttpResponse> GamePage(const std::string& path, const std::string& query,
+                                     const std::function<int64_t(const std::string&)>& ownerOfSign)
 {
-    if (path != "/zjd/smash.aspx" || query.rfind("userid=", 0) != 0)
+    int64_t userId = 0;
+    if (path != "/zjd/smash.aspx")
         return std::nullopt;
-    const int64_t userId = std::atoll(query.c_str() + 7);
+    if (query.rfind("userid=", 0) == 0)
+        userId = std::atoll(query.c_str() + 7);
+    else if (query.rfind("sign=", 0) == 0 && ownerOfSign)
+        userId = ownerOfSign(query.substr(5, query.find('&') == std::string::npos ? std::string::npos : query.find('&') - 5));
+    else
+        return std::nullopt;
     if (userId <= 0)
         return HttpResponse::Status(400, "Bad Request");
     static std::mutex lock;

@@ -4,6 +4,7 @@
 #include "game_pages.h"
 #include "hall_pages.h"
 #include "manifest_writer.h"
+#include "sample_accounts.h"
 #include "sample_community.h"
 #include "web_site.h"
 
@@ -52,7 +53,7 @@ public:
         fake::PutCommunityPages(*m_web);
         fake::PutGamePages(*m_web);
         m_web->SetPages([](const std::string& path, const std::string& query) {
-            if (auto game = fake::GamePage(path, query))
+            if (auto game = fake::GamePage(path, query, fake::SignOwner))
                 return game;
             return fake::CommunityPage(path, query);
         });
