@@ -72,6 +72,27 @@ TEST(FlashReachTest, WebMoviesReadTheirOwnFolderOnTheWeb)
     }
 }
 
+// The game's server of a local movie: its folder only, and only when set.
+TEST(FlashReachTest, TheGameServerIsReachedBelowItsFolder)
+{
+    struct Case {
+        const char* path;
+        const char* server;
+        const char* url;
+    } cases[] = {
+        {"/server/zjd/smash.aspx", "http://127.0.0.1:8080/", "http://127.0.0.1:8080/zjd/smash.aspx"},
+        {"/server/a%20b.aspx", "HTTPS://g.example/egg/", "HTTPS://g.example/egg/a%20b.aspx"},
+        {"/server/../admin", "http://127.0.0.1:8080/", ""},
+        {"/server/%2e%2e/admin", "http://127.0.0.1:8080/", ""},
+        {"/server/zjd/smash.aspx", "", ""},
+        {"/server/zjd/smash.aspx", "file:///etc/", ""},
+        {"/server/zjd/smash.aspx", "http://127.0.0.1:8080", ""},
+        {"/movie/main.swf", "http://127.0.0.1:8080/", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.url, web::GameServerFileUrl(c.path, c.server)) << c.path << " " << c.server;
+}
+
 TEST(FlashReachTest, ContentTypes)
 {
     EXPECT_EQ("application/wasm", web::FlashContentType("826bb0938097485a2c9d.wasm"));
