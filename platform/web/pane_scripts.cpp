@@ -46,9 +46,10 @@ std::u16string PaneHelperScript()
     }
     return true;
   }
-  // A Flash object line (a room game) plays in a frame of the Flash scheme,
-  // whose page Ruffle's polyfill fills; the newest one plays, the earlier
-  // ones go. Anything but a web address plays nothing.
+  // The room game: the chat asks (kPlayRoomGameScript of the chat's Flash
+  // line) for the document's last Flash object to play in a frame of the
+  // Flash scheme, whose page Ruffle's polyfill fills; the game before goes.
+  // Anything but a web address plays nothing.
   var flashId = 'clsid:d27cdb6e-ae6d-11cf-96b8-444553540000';
   function movieOf(o) {
     var ps = o.getElementsByTagName('param');
@@ -59,31 +60,30 @@ std::u16string PaneHelperScript()
     return o.getAttribute('data') || '';
   }
   function size(v) { v = String(v || '').trim(); return /^[0-9]{1,5}$/.test(v) ? v : '0'; }
-  function games() {
-    var found = [], all = document.getElementsByTagName('object'), i;
+  function playRoomGame() {
+    var found = null, all = document.getElementsByTagName('object'), i;
     for (i = 0; i < all.length; ++i)
-      if ((all[i].getAttribute('classid') || '').replace(/[{}\s]/g, '').toLowerCase() === flashId) found.push(all[i]);
-    if (!found.length) return;
+      if ((all[i].getAttribute('classid') || '').replace(/[{}\s]/g, '').toLowerCase() === flashId) found = all[i];
     var old = document.querySelectorAll('iframe[data-ostrel-game]');
     for (i = 0; i < old.length; ++i) old[i].parentNode.removeChild(old[i]);
-    for (i = 0; i < found.length; ++i) {
-      var o = found[i], url = movieOf(o);
-      if (i === found.length - 1 && /^https?:\/\/[^\/]/i.test(url)) {
-        var f = document.createElement('iframe');
-        f.setAttribute('data-ostrel-game', '1');
-        f.setAttribute('sandbox', 'allow-scripts allow-same-origin');
-        f.setAttribute('scrolling', 'no');
-        f.width = size(o.getAttribute('width'));
-        f.height = size(o.getAttribute('height'));
-        f.style.border = '0';
-        f.style.background = 'transparent';
-        f.src = 'ostrel-flash://web/' + encodeURIComponent(url) + '/player.html';
-        o.parentNode.replaceChild(f, o);
-      } else {
-        o.parentNode.removeChild(o);
-      }
+    if (!found) return;
+    var url = movieOf(found);
+    if (!/^https?:\/\/[^\/]/i.test(url)) {
+      found.parentNode.removeChild(found);
+      return;
     }
+    var f = document.createElement('iframe');
+    f.setAttribute('data-ostrel-game', '1');
+    f.setAttribute('sandbox', 'allow-scripts allow-same-origin');
+    f.setAttribute('scrolling', 'no');
+    f.width = size(found.getAttribute('width'));
+    f.height = size(found.getAttribute('height'));
+    f.style.border = '0';
+    f.style.background = 'transparent';
+    f.src = 'ostrel-flash://web/' + encodeURIComponent(url) + '/player.html';
+    found.parentNode.replaceChild(f, found);
   }
+  Object.defineProperty(window, '__ostrelPlayRoomGame', { value: playRoomGame });
   function scrollEnd() { var h = height(); if (h) window.scrollTo(0, (h + 100) * 1000); }
   Object.defineProperty(window, '__ostrelPane', { value: function (steps) {
     var answers = [];
@@ -101,7 +101,6 @@ std::u16string PaneHelperScript()
       } catch (e) {}
       answers.push(cleared ? 1 : 0);
     }
-    try { games(); } catch (e) {}
     return answers;
   }});
 })();)JS";

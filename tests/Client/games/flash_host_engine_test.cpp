@@ -266,7 +266,10 @@ TEST_F(FlashHostEngineTest, RoomGameLinePlaysTheWebMovieInTheChatPane)
     pane->SetGeometry(RECT{0, 0, 400, 300});
     pane->LoadEmptyDocument(web::ProgramFolderUrl());
     const std::u16string url = Utf8ToWide(web.baseUrl() + "/game/g.swf?room=1&a=\"2\"");
-    pane->RunSteps({web::PaneStep::Append(u"<p>房间游戏</p>" + FlashObjectLine(u"160", u"240", CString(url)).str(), 5000, false)},
+    const web::PaneStep play = web::PaneStep::Call(kPlayRoomGameScript, web::ScriptValue());
+    // A car's Flash line stays as it is; the room game's plays.
+    pane->RunSteps({web::PaneStep::Append(u"<p>房间游戏</p>" + FlashObjectLine(u"160", u"240", CString(url)).str(), 5000, false),
+                    play, web::PaneStep::Append(FlashObjectLine(u"10", u"10", u"http://127.0.0.1:1/car.swf").str(), 5000, false)},
                    nullptr);
     // The movie's orange bar at (120, 125) of the game, below the line of text.
     const std::u16string top = u"document.querySelector('iframe[data-ostrel-game]').getBoundingClientRect().top";
@@ -274,7 +277,7 @@ TEST_F(FlashHostEngineTest, RoomGameLinePlaysTheWebMovieInTheChatPane)
     const int frameTop = std::stoi(WideToUtf8(PaneValue(*pane, top)));
     ASSERT_TRUE(uitest::PumpUntil([&] { return uitest::GrabbedPixel(&room, CPoint(128, frameTop + 125)) == 0xFFF09010u; }, kWait))
         << std::hex << uitest::GrabbedPixel(&room, CPoint(128, frameTop + 125));
-    EXPECT_EQ(u"0", PaneValue(*pane, u"document.getElementsByTagName('object').length"));
+    EXPECT_EQ(u"1", PaneValue(*pane, u"document.getElementsByTagName('object').length")) << "the car's";
     std::filesystem::create_directories(GAMES_OUTPUT_DIR);
     EXPECT_TRUE(uitest::SaveStackedScreenshot({&room}, GAMES_OUTPUT_DIR "/room_game_pane.png"));
     bool asked = false;
@@ -289,11 +292,11 @@ TEST_F(FlashHostEngineTest, RoomGameLinePlaysTheWebMovieInTheChatPane)
                                  u"/movie/g.swf',false);x.send();return 'read '+x.status;}catch(e){return 'refused';}})()";
     EXPECT_EQ(u"refused", PaneValue(*pane, probe));
 
-    pane->RunSteps({web::PaneStep::Append(FlashObjectLine(u"160", u"240", u"file:///etc/passwd").str(), 5000, false)},
+    pane->RunSteps({web::PaneStep::Append(FlashObjectLine(u"160", u"240", u"file:///etc/passwd").str(), 5000, false), play},
                    nullptr);
     EXPECT_TRUE(uitest::PumpUntil([&] {
-        return PaneValue(*pane, u"document.querySelectorAll('iframe, object').length") == u"0";
-    }, kWait)) << "a line without a web address ends the game and plays nothing";
+        return PaneValue(*pane, u"document.querySelectorAll('iframe, object').length") == u"1";
+    }, kWait)) << "a line without a web address ends the game and plays nothing; the car's stays";
 }
 
 // The golden-egg program the build writes, in the Flash show dialog: the
