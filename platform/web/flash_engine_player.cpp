@@ -19,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -66,6 +67,13 @@ struct PlayerSite {
     std::string serverUrl; // the game's server, closing "/"; empty: none
 };
 
+// The room games' hosts: token, the movie.
+std::map<QString, WebMoviePath>& WebMovieSites()
+{
+    static std::map<QString, WebMoviePath> sites;
+    return sites;
+}
+
 std::map<QString, PlayerSite>& Sites()
 {
     static std::map<QString, PlayerSite> sites;
@@ -112,7 +120,8 @@ public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
-        if (job->requestUrl().host() == QLatin1String(kWebMovieHost)) {
+        const QString host = job->requestUrl().host();
+        if (host == QLatin1String(kWebMovieHost) || WebMovieSites().count(host)) {
             WebMovie(job);
             return;
         }
@@ -161,14 +170,38 @@ public:
 private:
     // A room game from the web: its player page for the pane's frame, and
     // for that page alone Ruffle's files and the movie's web folder.
+    // A room game from the web. Its frame asks for "web/<address>/player.html"
+    // and is sent on to a host of its own, named by a random token, so the
+    // page's origin is that movie's alone: only that host's pages read
+    // Ruffle's files and the movie's web folder, and no movie can ask for
+    // another address through another host.
     void WebMovie(QWebEngineUrlRequestJob* job)
     {
-        WebMoviePath movie;
+        const QString host = job->requestUrl().host();
         const QString path = job->requestUrl().path(QUrl::FullyEncoded);
-        if (job->requestMethod() != "GET" || !ParseWebMoviePath(path.toStdString(), movie)) {
+        if (job->requestMethod() != "GET") {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
+        if (host == QLatin1String(kWebMovieHost)) {
+            WebMoviePath movie;
+            if (!ParseWebMoviePath(path.toStdString(), movie) || movie.rest != "/player.html") {
+                job->fail(QWebEngineUrlRequestJob::RequestDenied);
+                return;
+            }
+            QString token = QStringLiteral("m");
+            for (int i = 0; i < 4; ++i)
+                token += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
+            WebMovieSites()[token] = movie;
+            QUrl own;
+            own.setScheme(QString::fromLatin1(kScheme));
+            own.setHost(token);
+            own.setPath(QStringLiteral("/player.html"));
+            job->redirect(own);
+            return;
+        }
+        WebMoviePath movie = WebMovieSites().at(host);
+        movie.rest = path.toStdString();
         if (movie.rest == "/player.html") {
             auto* body = new QBuffer(job);
             body->setData(WebMoviePage(movie));
@@ -176,7 +209,7 @@ private:
             return;
         }
         const QUrl from = job->initiator();
-        if (from.scheme() != QLatin1String(kScheme) || from.host() != QLatin1String(kWebMovieHost)) {
+        if (from.scheme() != QLatin1String(kScheme) || from.host() != host) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
@@ -191,7 +224,14 @@ private:
             job->reply(QByteArray::fromStdString(FlashContentType(file)), body);
             return;
         }
-        ProxyToWeb(job, QUrl(QString::fromStdString(WebMovieFileUrl(movie)), QUrl::TolerantMode));
+        const std::string web = WebMovieFileUrl(movie);
+        if (web.empty()) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const QString query = job->requestUrl().query(QUrl::FullyEncoded);
+        ProxyToWeb(job, QUrl(QString::fromStdString(web) + (query.isEmpty() ? QString() : QLatin1Char('?') + query),
+                             QUrl::TolerantMode));
     }
 };
 

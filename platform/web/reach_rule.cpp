@@ -57,16 +57,23 @@ std::string ResolvedPath(const std::string& path)
     return resolved.empty() ? "/" : resolved;
 }
 
-// The path of a URL of the Flash scheme's web movie host; false for any other URL.
-bool WebMoviePathOf(const std::string& url, std::string& path)
+// The host and path of a URL of the Flash scheme; false for any other URL.
+bool FlashSchemeParts(const std::string& url, std::string& host, std::string& path)
 {
-    const std::string prefix = std::string(kFlashScheme) + "://" + kWebMovieHost + "/";
+    const std::string prefix = std::string(kFlashScheme) + "://";
     if (url.size() < prefix.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
             return false;
-    path = url.substr(prefix.size() - 1);
+    const std::string rest = url.substr(prefix.size());
+    const size_t slash = rest.find('/');
+    if (slash == std::string::npos || slash == 0)
+        return false;
+    host = rest.substr(0, slash);
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    path = rest.substr(slash);
     path = path.substr(0, path.find_first_of("?#"));
     return true;
 }
@@ -75,9 +82,14 @@ bool WebMoviePathOf(const std::string& url, std::string& path)
 
 bool PaneMayFrame(const std::string& url)
 {
-    std::string path;
+    std::string host, path;
     WebMoviePath movie;
-    return WebMoviePathOf(url, path) && ParseWebMoviePath(path, movie) && movie.rest == "/player.html";
+    if (!FlashSchemeParts(url, host, path))
+        return false;
+    if (host == kWebMovieHost)
+        return ParseWebMoviePath(path, movie) && movie.rest == "/player.html";
+    // Where the handler sends a room game's frame on.
+    return path == "/player.html";
 }
 
 std::string LocalPathOfFileUrl(const std::string& url)
@@ -120,11 +132,11 @@ bool PaneMayRequest(RequestKind kind, const std::string& url, const std::string&
 {
     if (kind == RequestKind::Document)
         return documentAwaited && SchemeOf(url) == "data";
-    std::string moviePath;
+    std::string flashHost, flashPath;
     if (kind == RequestKind::Frame)
         return PaneMayFrame(url);
-    if (WebMoviePathOf(url, moviePath))
-        return true;
+    if (FlashSchemeParts(url, flashHost, flashPath))
+        return true; // a room game's player; the scheme's handler checks who asks
     if (kind != RequestKind::Image)
         return false;
     const std::string scheme = SchemeOf(url);

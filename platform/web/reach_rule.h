@@ -20,7 +20,7 @@ bool PaneMayRequest(RequestKind kind, const std::string& url, const std::string&
                     bool documentAwaited);
 
 // A frame a pane may show: a room game's player page of the Flash scheme
-// (see flash_reach.h), nothing else.
+// (see flash_reach.h) and the player's own host it is sent on to, nothing else.
 bool PaneMayFrame(const std::string& url);
 
 // The path of a file: URL, %XX escapes decoded and "." and ".." segments

@@ -39,10 +39,11 @@ TEST(PaneReachTest, OnlyPicturesFromTheProgramFolderAndTheWeb)
         {RequestKind::Frame, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/player.html", true},
         {RequestKind::Frame, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/ruffle/ruffle.js", false},
         {RequestKind::Frame, "ostrel-flash://web/javascript%3Aalert(1)/player.html", false},
-        {RequestKind::Frame, "ostrel-flash://p1/player.html", false},
-        {RequestKind::Script, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/ruffle/ruffle.js", true},
-        {RequestKind::Fetch, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/movie/g.swf", true},
-        {RequestKind::Script, "ostrel-flash://p1/ruffle/ruffle.js", false},
+        {RequestKind::Frame, "ostrel-flash://m0a1b2c3d/player.html", true},
+        {RequestKind::Frame, "ostrel-flash://m0a1b2c3d/movie/g.swf", false},
+        {RequestKind::Frame, "ostrel-flash:///player.html", false},
+        {RequestKind::Script, "ostrel-flash://m0a1b2c3d/ruffle/ruffle.js", true},
+        {RequestKind::Fetch, "ostrel-flash://m0a1b2c3d/movie/g.swf", true},
         {RequestKind::Document, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/player.html", false},
     };
     for (const Case& c : cases)
