@@ -5,6 +5,7 @@
 #include "chat_escape.h"
 #include "chat_html.h"
 #include "enter_line_builder.h"
+#include "flash_object_line.h"
 #include "relay_link.h"
 #include "room_user_text.h"
 #include "user_rights.h"
@@ -123,6 +124,7 @@ void CTipLineBuilder::AddFlashLine(IChatPane& pane, const CString& height, const
                          u"\" ><param name=\"movie\" value=\"" + EscapeAttribute(movie) +
                          u"\"/><param name=\"wmode\" value=\"transparent\"/></object><br/>";
     pane.AppendHtml(WrapNotMe(line, m_state.othersVisible), 0);
+    pane.CallScript(kPlayRoomGameScript, CString());
 }
 
 void CTipLineBuilder::AddCarEntranceLine(IChatPane& pane, const CarEntranceRecord* record)

@@ -42,6 +42,7 @@ BOOL CDialogFlashShow::OnInitDialog()
         m_movieWnd.Create(nullptr, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 0, 0), this, IDC_FLASH_SHOW_MOVIE)) {
         web::FlashPlayerOptions options;
         options.transparent = false;
+        options.serverUrl = GameServerUrl().str();
         m_player = web::CreateFlashPlayer(m_movieWnd.GetSafeHwnd(), options, this);
         if (m_player && m_player->Load(m_strMovie.str()))
             SendInvoke();

@@ -119,6 +119,8 @@ bool GameResultCheck::Accept(const GameResult& r)
 {
     long long when = 0;
     std::string minuteText;
+    if (m_salt.empty()) // a deployment without the game's salt takes no results
+        return false;
     if (!GameResultTime(r.dt, when, minuteText))
         return false;
     const std::string token = GameResultToken(r, m_salt);
@@ -135,8 +137,18 @@ bool GameResultCheck::Accept(const GameResult& r)
 std::string GameResultSalt()
 {
     WCHAR buffer[64] = {};
-    GetPrivateProfileStringW(u"Game", u"ResultSalt", u"Ostrel7Egg2Q", buffer, 64, GetAppPath() + u"Server.ini");
+    GetPrivateProfileStringW(u"Game", u"ResultSalt", u"", buffer, 64, GetAppPath() + u"Server.ini");
     return WideToAnsi(buffer);
+}
+
+CString GameServerUrl()
+{
+    WCHAR buffer[260] = {};
+    GetPrivateProfileStringW(u"Game", u"Server", u"", buffer, 260, GetAppPath() + u"Server.ini");
+    CString url(buffer);
+    if (!url.IsEmpty() && url.Right(1) != u"/")
+        url += u"/";
+    return url;
 }
 
 GameResultCheck& ViewerResultCheck()

@@ -48,8 +48,14 @@ private:
 };
 
 // The salt the client and the game's server share: [Game] ResultSalt of the
-// program folder's Server.ini, a default when it is not set.
+// program folder's Server.ini; empty when it is not set, and then every
+// result is refused.
 std::string GameResultSalt();
+
+// The game's server that the Flash show dialog's movies ask for their
+// results: [Game] Server of Server.ini, an http(s) folder address ("/"
+// added); empty when it is not set.
+CString GameServerUrl();
 
 // The check of the viewer's results, shared by every movie that reports
 // them, so a result taken in one is refused in another.

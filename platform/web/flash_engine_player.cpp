@@ -16,7 +16,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -37,7 +40,7 @@ namespace web {
 
 namespace {
 
-const QByteArray kScheme = "ostrel-flash";
+const QByteArray kScheme = kFlashScheme;
 
 // Schemes must be known before the application object exists.
 struct SchemeRegistration {
@@ -61,7 +64,15 @@ std::string NativeFolder(const std::u16string& clientFolder)
 struct PlayerSite {
     std::string movieFolder; // native, closing "/"
     QByteArray page;
+    std::string serverUrl; // the game's server, closing "/"; empty: none
 };
+
+// The room games' hosts: token, the movie.
+std::map<QString, WebMoviePath>& WebMovieSites()
+{
+    static std::map<QString, WebMoviePath> sites;
+    return sites;
+}
 
 std::map<QString, PlayerSite>& Sites()
 {
@@ -69,11 +80,51 @@ std::map<QString, PlayerSite>& Sites()
     return sites;
 }
 
+QByteArray WebMoviePage(const WebMoviePath& movie);
+QNetworkAccessManager& Network();
+
+// Answers the job with what a web address gives (http and https only, also
+// after redirects).
+void ProxyToWeb(QWebEngineUrlRequestJob* job, const QUrl& web)
+{
+    const QString scheme = web.scheme().toLower();
+    if (!web.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    QNetworkRequest request(web);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = Network().get(request);
+    QPointer<QWebEngineUrlRequestJob> waiting(job);
+    QObject::connect(job, &QObject::destroyed, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, waiting] {
+        reply->deleteLater();
+        if (!waiting)
+            return;
+        const QString to = reply->url().scheme().toLower();
+        if (reply->error() != QNetworkReply::NoError || (to != QLatin1String("http") && to != QLatin1String("https"))) {
+            waiting->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* body = new QBuffer(waiting);
+        body->setData(reply->readAll());
+        QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        if (type.isEmpty())
+            type = QByteArray::fromStdString(FlashContentType(reply->url().path().toStdString()));
+        waiting->reply(type, body);
+    });
+}
+
 class SchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
+        const QString host = job->requestUrl().host();
+        if (host == QLatin1String(kWebMovieHost) || WebMovieSites().count(host)) {
+            WebMovie(job);
+            return;
+        }
         auto site = Sites().find(job->requestUrl().host());
         if (site == Sites().end() || job->requestMethod() != "GET") {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
@@ -94,6 +145,13 @@ public:
             job->reply("text/html", body);
             return;
         }
+        const std::string server = GameServerFileUrl(path.toStdString(), site->second.serverUrl);
+        if (!server.empty()) {
+            const QString query = job->requestUrl().query(QUrl::FullyEncoded);
+            ProxyToWeb(job, QUrl(QString::fromStdString(server) + (query.isEmpty() ? QString() : QLatin1Char('?') + query),
+                                 QUrl::TolerantMode));
+            return;
+        }
         const std::string file = FlashFileForPath(path.toStdString(), NativeFolder(FlashPlayerFolder()),
                                                   site->second.movieFolder);
         if (file.empty()) {
@@ -108,7 +166,80 @@ public:
         }
         job->reply(QByteArray::fromStdString(FlashContentType(file)), body);
     }
+
+private:
+    // A room game from the web: its player page for the pane's frame, and
+    // for that page alone Ruffle's files and the movie's web folder.
+    // A room game from the web. Its frame asks for "web/<address>/player.html"
+    // and is sent on to a host of its own, named by a random token, so the
+    // page's origin is that movie's alone: only that host's pages read
+    // Ruffle's files and the movie's web folder, and no movie can ask for
+    // another address through another host.
+    void WebMovie(QWebEngineUrlRequestJob* job)
+    {
+        const QString host = job->requestUrl().host();
+        const QString path = job->requestUrl().path(QUrl::FullyEncoded);
+        if (job->requestMethod() != "GET") {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        if (host == QLatin1String(kWebMovieHost)) {
+            WebMoviePath movie;
+            if (!ParseWebMoviePath(path.toStdString(), movie) || movie.rest != "/player.html") {
+                job->fail(QWebEngineUrlRequestJob::RequestDenied);
+                return;
+            }
+            QString token = QStringLiteral("m");
+            for (int i = 0; i < 4; ++i)
+                token += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
+            WebMovieSites()[token] = movie;
+            QUrl own;
+            own.setScheme(QString::fromLatin1(kScheme));
+            own.setHost(token);
+            own.setPath(QStringLiteral("/player.html"));
+            job->redirect(own);
+            return;
+        }
+        WebMoviePath movie = WebMovieSites().at(host);
+        movie.rest = path.toStdString();
+        if (movie.rest == "/player.html") {
+            auto* body = new QBuffer(job);
+            body->setData(WebMoviePage(movie));
+            job->reply("text/html", body);
+            return;
+        }
+        const QUrl from = job->initiator();
+        if (from.scheme() != QLatin1String(kScheme) || from.host() != host) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        if (movie.rest.rfind("/ruffle/", 0) == 0) {
+            const std::string file = FlashFileForPath(movie.rest, NativeFolder(FlashPlayerFolder()), "");
+            auto* body = new QFile(QString::fromStdString(NativePath(Utf8ToWide(file))), job);
+            if (file.empty() || !body->open(QIODevice::ReadOnly)) {
+                delete body;
+                job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+            job->reply(QByteArray::fromStdString(FlashContentType(file)), body);
+            return;
+        }
+        const std::string web = WebMovieFileUrl(movie);
+        if (web.empty()) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const QString query = job->requestUrl().query(QUrl::FullyEncoded);
+        ProxyToWeb(job, QUrl(QString::fromStdString(web) + (query.isEmpty() ? QString() : QLatin1Char('?') + query),
+                             QUrl::TolerantMode));
+    }
 };
+
+QNetworkAccessManager& Network()
+{
+    static QNetworkAccessManager* network = new QNetworkAccessManager(QWebEngineProfile::defaultProfile());
+    return *network;
+}
 
 void InstallSchemeHandler()
 {
@@ -225,6 +356,24 @@ QByteArray PageFor(const QString& movieName, const FlashPlayerOptions& options)
                       "<style>html,body{margin:0;width:100%;height:100%;overflow:hidden;background:transparent}</style>"
                       "<script>") + kFetchShim + "</script><script src=\"ruffle/ruffle.js\"></script></head><body><script>"
                       "var CONFIG=" + json + ";\n" + kBoot + "</script></body></html>";
+}
+
+// Ruffle's polyfill turns the page's Flash object into its player: no
+// script access, no URL opening, no full screen.
+QByteArray WebMoviePage(const WebMoviePath& movie)
+{
+    const QByteArray name = QUrl::toPercentEncoding(QString::fromStdString(movie.movieName));
+    return QByteArray("<!doctype html><html><head><meta charset=\"utf-8\">"
+                      "<style>html,body{margin:0;width:100%;height:100%;overflow:hidden;background:transparent}"
+                      "object,ruffle-object{display:block;width:100%;height:100%}</style><script>") + kFetchShim +
+           "</script><script>window.RufflePlayer={config:{autoplay:'on',allowScriptAccess:false,"
+           "allowNetworking:'internal',openUrlMode:'deny',wmode:'transparent',backgroundColor:null,"
+           "preferredRenderer:'canvas',unmuteOverlay:'hidden',splashScreen:false,contextMenu:'off',letterbox:'off',"
+           "polyfills:true,warnOnUnsupportedContent:false,showSwfDownload:false,allowFullscreen:false,"
+           "publicPath:'ruffle/',logLevel:'error'}};</script><script src=\"ruffle/ruffle.js\"></script></head><body>"
+           "<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" width=\"100%\" height=\"100%\">"
+           "<param name=\"movie\" value=\"movie/" + name + "\"><param name=\"wmode\" value=\"transparent\">"
+           "</object></body></html>";
 }
 
 QString ChannelLibrary()
@@ -380,7 +529,7 @@ bool EngineFlashPlayer::Load(const std::u16string& moviePath)
     std::string folder = movie.absolutePath().toStdString();
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    Sites()[m_site] = PlayerSite{folder, PageFor(movie.fileName(), m_options)};
+    Sites()[m_site] = PlayerSite{folder, PageFor(movie.fileName(), m_options), WideToUtf8(m_options.serverUrl)};
     m_state = State::Loading;
     QUrl url;
     url.setScheme(QString::fromLatin1(kScheme));
@@ -456,6 +605,11 @@ bool EngineFlashPlayer::eventFilter(QObject* watched, QEvent* e)
 }
 
 } // namespace
+
+void InstallFlashScheme()
+{
+    InstallSchemeHandler();
+}
 
 std::unique_ptr<IFlashPlayer> CreateEngineFlashPlayer(HWND host, const FlashPlayerOptions& options,
                                                       FlashPlayerSink* sink)

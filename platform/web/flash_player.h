@@ -34,6 +34,9 @@ public:
 struct FlashPlayerOptions {
     bool transparent = true; // the host window shows through where the movie draws nothing
     bool autoplay = true;
+    // The game's server, an http(s) folder address the movie asks through
+    // "/server/<path>"; empty: the movie reaches no server.
+    std::u16string serverUrl;
 };
 
 class IFlashPlayer {

@@ -1,5 +1,6 @@
 #include "flash_reach.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -78,6 +79,68 @@ std::string FlashFileForPath(const std::string& urlPath, const std::string& play
     if (folder.empty() || folder.back() != '/' || !Segments(rel, parts) || (playerFile && parts.size() != 1))
         return {};
     return folder + rel;
+}
+
+bool ParseWebMoviePath(const std::string& urlPath, WebMoviePath& out)
+{
+    if (urlPath.size() < 2 || urlPath[0] != '/')
+        return false;
+    const size_t end = urlPath.find('/', 1);
+    std::string url;
+    if (end == std::string::npos || !Decode(urlPath.substr(1, end - 1), url))
+        return false;
+    std::string scheme = url.substr(0, url.find(':'));
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t hostAt = scheme.size() + 3;
+    if ((scheme != "http" && scheme != "https") || url.compare(scheme.size(), 3, "://") != 0 ||
+        url.size() <= hostAt || url[hostAt] == '/')
+        return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
+            return false;
+    url = url.substr(0, url.find('#'));
+    const size_t query = std::min(url.find('?'), url.size());
+    const size_t slash = url.rfind('/', query - 1);
+    if (slash < hostAt) {
+        out.folderUrl = url.substr(0, query) + "/";
+        out.movieName = url.substr(query);
+    } else {
+        out.folderUrl = url.substr(0, slash + 1);
+        out.movieName = url.substr(slash + 1);
+    }
+    out.movieUrl = url;
+    out.rest = urlPath.substr(end);
+    return true;
+}
+
+std::string WebMovieFileUrl(const WebMoviePath& movie)
+{
+    if (movie.rest.rfind("/movie/", 0) != 0)
+        return {};
+    std::string rel;
+    if (!Decode(movie.rest.substr(7), rel))
+        return {};
+    std::vector<std::string> parts;
+    if (!Segments(rel.substr(0, rel.find('?')), parts))
+        return {};
+    return movie.folderUrl + rel;
+}
+
+std::string GameServerFileUrl(const std::string& urlPath, const std::string& serverFolder)
+{
+    std::string lower = serverFolder.substr(0, 8);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (urlPath.rfind("/server/", 0) != 0 || serverFolder.empty() || serverFolder.back() != '/' ||
+        (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0))
+        return {};
+    const std::string rel = urlPath.substr(8);
+    std::string decoded;
+    std::vector<std::string> parts;
+    if (!Decode(rel, decoded) || !Segments(decoded, parts))
+        return {};
+    return serverFolder + rel;
 }
 
 std::string FlashContentType(const std::string& fileName)

@@ -46,6 +46,44 @@ std::u16string PaneHelperScript()
     }
     return true;
   }
+  // The room game: the chat asks (kPlayRoomGameScript of the chat's Flash
+  // line) for the document's last Flash object to play in a frame of the
+  // Flash scheme, whose page Ruffle's polyfill fills; the game before goes.
+  // Anything but a web address plays nothing.
+  var flashId = 'clsid:d27cdb6e-ae6d-11cf-96b8-444553540000';
+  function movieOf(o) {
+    var ps = o.getElementsByTagName('param');
+    for (var i = 0; i < ps.length; ++i) {
+      var n = (ps[i].getAttribute('name') || '').toLowerCase();
+      if (n === 'movie' || n === 'src') return ps[i].getAttribute('value') || '';
+    }
+    return o.getAttribute('data') || '';
+  }
+  function size(v) { v = String(v || '').trim(); return /^[0-9]{1,5}$/.test(v) ? v : '0'; }
+  function playRoomGame() {
+    var found = null, all = document.getElementsByTagName('object'), i;
+    for (i = 0; i < all.length; ++i)
+      if ((all[i].getAttribute('classid') || '').replace(/[{}\s]/g, '').toLowerCase() === flashId) found = all[i];
+    var old = document.querySelectorAll('iframe[data-ostrel-game]');
+    for (i = 0; i < old.length; ++i) old[i].parentNode.removeChild(old[i]);
+    if (!found) return;
+    var url = movieOf(found);
+    if (!/^https?:\/\/[^\/]/i.test(url)) {
+      found.parentNode.removeChild(found);
+      return;
+    }
+    var f = document.createElement('iframe');
+    f.setAttribute('data-ostrel-game', '1');
+    f.setAttribute('sandbox', 'allow-scripts allow-same-origin');
+    f.setAttribute('scrolling', 'no');
+    f.width = size(found.getAttribute('width'));
+    f.height = size(found.getAttribute('height'));
+    f.style.border = '0';
+    f.style.background = 'transparent';
+    f.src = 'ostrel-flash://web/' + encodeURIComponent(url) + '/player.html';
+    found.parentNode.replaceChild(f, found);
+  }
+  Object.defineProperty(window, '__ostrelPlayRoomGame', { value: playRoomGame });
   function scrollEnd() { var h = height(); if (h) window.scrollTo(0, (h + 100) * 1000); }
   Object.defineProperty(window, '__ostrelPane', { value: function (steps) {
     var answers = [];

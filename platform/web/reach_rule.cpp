@@ -1,5 +1,7 @@
 #include "reach_rule.h"
 
+#include "flash_reach.h"
+
 #include <cctype>
 #include <vector>
 
@@ -55,7 +57,40 @@ std::string ResolvedPath(const std::string& path)
     return resolved.empty() ? "/" : resolved;
 }
 
+// The host and path of a URL of the Flash scheme; false for any other URL.
+bool FlashSchemeParts(const std::string& url, std::string& host, std::string& path)
+{
+    const std::string prefix = std::string(kFlashScheme) + "://";
+    if (url.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
+            return false;
+    const std::string rest = url.substr(prefix.size());
+    const size_t slash = rest.find('/');
+    if (slash == std::string::npos || slash == 0)
+        return false;
+    host = rest.substr(0, slash);
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    path = rest.substr(slash);
+    path = path.substr(0, path.find_first_of("?#"));
+    return true;
+}
+
 } // namespace
+
+bool PaneMayFrame(const std::string& url)
+{
+    std::string host, path;
+    WebMoviePath movie;
+    if (!FlashSchemeParts(url, host, path))
+        return false;
+    if (host == kWebMovieHost)
+        return ParseWebMoviePath(path, movie) && movie.rest == "/player.html";
+    // Where the handler sends a room game's frame on.
+    return path == "/player.html";
+}
 
 std::string LocalPathOfFileUrl(const std::string& url)
 {
@@ -97,6 +132,11 @@ bool PaneMayRequest(RequestKind kind, const std::string& url, const std::string&
 {
     if (kind == RequestKind::Document)
         return documentAwaited && SchemeOf(url) == "data";
+    std::string flashHost, flashPath;
+    if (kind == RequestKind::Frame)
+        return PaneMayFrame(url);
+    if (FlashSchemeParts(url, flashHost, flashPath))
+        return true; // a room game's player; the scheme's handler checks who asks
     if (kind != RequestKind::Image)
         return false;
     const std::string scheme = SchemeOf(url);

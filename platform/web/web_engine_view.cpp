@@ -36,6 +36,8 @@
 
 namespace web {
 
+void InstallFlashScheme(); // flash_engine_player.cpp
+
 namespace {
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
@@ -397,6 +399,7 @@ void EngineView::LoadEmptyDocument(const std::u16string& baseUrl)
     if (!m_page)
         return;
     m_documentUrl = QUrl(Q(baseUrl));
+    InstallFlashScheme();
     m_page->setUrlRequestInterceptor(new PaneInterceptor(ProgramFolderPath(), this));
     QWebEngineSettings* settings = m_page->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
@@ -441,7 +444,7 @@ bool EngineView::AcceptNavigation(const QUrl& url, QWebEnginePage::NavigationTyp
         return !mainFrame || !m_sink || m_sink->OnBeforeNavigate(U(url.toString(QUrl::FullyEncoded)), link);
     }
     if (!mainFrame)
-        return false;
+        return PaneMayFrame(url.toString(QUrl::FullyEncoded).toStdString());
     if (m_documentPending) {
         m_documentPending = false;
         return true;

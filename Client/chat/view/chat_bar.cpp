@@ -290,7 +290,7 @@ void CWndChatBar::AddFlashLine(const CString& height, const CString& width, cons
 {
     if (!Open())
         return;
-    CChatMsgFormatter::WriteLine(m_writer, FlashObjectLine(height, width, movie));
+    WriteRoomGameLine(m_writer, height, width, movie);
 }
 
 void CWndChatBar::AddCarEntranceLine(const CarEntranceRecord* record)

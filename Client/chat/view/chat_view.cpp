@@ -557,7 +557,7 @@ void CChatView::AddFlashLine(const CString& height, const CString& width, const 
     m_strGameText[1] = width;
     m_strGameText[2] = height;
     if (m_lines->publicPane.Open())
-        m_lines->publicPane.WriteHtml(FlashObjectLine(height, width, url));
+        WriteRoomGameLine(m_lines->publicPane, height, width, url);
 }
 
 void CChatView::AddCarEntranceLine(const CarEntranceRecord* record)

@@ -2,6 +2,7 @@
 // Game/main.swf, a Flash game for the games bar, the star movie of gift
 // shows Item/Stars.swf, and the games bar's icons (98 x 64, white is
 // transparent). Usage: game_movies <program folder>
+#include "demo_movies.h"
 #include "swf_writer.h"
 
 #include <cstdint>
@@ -17,66 +18,6 @@ bool Write(const std::string& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary);
     out << bytes;
     return static_cast<bool>(out);
-}
-
-// The golden egg: a red stage with a golden egg on a tray. The client's
-// getSign call starts it; quit() leaves.
-std::string GoldenEggMovie()
-{
-    swf::Movie movie(428, 300);
-    movie.Background(0x9A, 0x1B, 0x1B);
-    movie.Rectangle(0, 0, 428, 40, {0xC8, 0x2A, 0x20, 0xFF}, 1);
-    movie.Rectangle(174, 90, 80, 110, {0xF5, 0xC0, 0x2A, 0xFF}, 2);
-    movie.Rectangle(186, 100, 24, 40, {0xFF, 0xE8, 0x8A, 0xFF}, 3);
-    movie.Rectangle(134, 200, 160, 18, {0x6B, 0x3A, 0x10, 0xFF}, 4);
-    movie.Rectangle(40, 250, 348, 28, {0xF5, 0xC0, 0x2A, 0xC0}, 5);
-    swf::Actions script;
-    script.AddCallback("getSign", swf::Actions().PushString("ok").Return(), {"sign"});
-    // A result the game's server signed, handed on as the movie reports it.
-    script.AddCallback("showResult", swf::Actions().FSCommandOfVariable("gd_showresult", "x").PushString("ok").Return(),
-                       {"x"});
-    script.AddCallback("quit", swf::Actions().FSCommand("zjd_exit", "").PushNull().Return(), {});
-    movie.FrameScript(script);
-    movie.ShowFrame();
-    return movie.Bytes();
-}
-
-// The games bar's Flash game: balloons floating over the room, see-through
-// around them.
-std::string BalloonMovie()
-{
-    swf::Movie movie(320, 240);
-    movie.Background(0, 0, 0);
-    movie.Rectangle(40, 40, 60, 80, {0xE8, 0x3A, 0x5A, 0xD0}, 1);
-    movie.Rectangle(130, 70, 60, 80, {0x3A, 0x9A, 0xE8, 0xD0}, 2);
-    movie.Rectangle(220, 30, 60, 80, {0xF0, 0xB0, 0x20, 0xD0}, 3);
-    movie.Rectangle(0, 200, 320, 40, {0x20, 0x20, 0x20, 0x60}, 4);
-    swf::Actions script;
-    script.AddCallback("CallMeFromApplication", swf::Actions().PushString("ok").Return(), {"x"});
-    script.AddCallback("quit", swf::Actions().FSCommand("zjd_exit", "").PushNull().Return(), {});
-    movie.FrameScript(script);
-    movie.ShowFrame();
-    return movie.Bytes();
-}
-
-// The gift show's stars; it tells what showGiftFlash brought.
-std::string StarsMovie()
-{
-    swf::Movie movie(400, 260);
-    movie.Background(0, 0, 0);
-    const int stars[][2] = {{60, 40}, {180, 20}, {300, 60}, {120, 150}, {250, 170}, {340, 200}};
-    int depth = 1;
-    for (const auto& s : stars) {
-        movie.Rectangle(s[0], s[1] + 8, 28, 12, {0xFF, 0xD7, 0x3A, 0xE0}, depth++);
-        movie.Rectangle(s[0] + 8, s[1], 12, 28, {0xFF, 0xD7, 0x3A, 0xE0}, depth++);
-    }
-    swf::Actions script;
-    const std::vector<std::string> args = {"picture", "a", "count", "b", "sender", "receiver", "partner"};
-    script.AddCallback("showGiftFlash",
-                       swf::Actions().FSCommandOfVariables("showGiftFlash", args, "|").PushString("ok").Return(), args);
-    movie.FrameScript(script);
-    movie.ShowFrame();
-    return movie.Bytes();
 }
 
 // A 24-bit bottom-up BMP drawn pixel by pixel.
@@ -133,9 +74,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
-    bool ok = Write(folder + "Game/main.swf", GoldenEggMovie());
-    ok = Write(folder + "Game/balloon.swf", BalloonMovie()) && ok;
-    ok = Write(folder + "Item/Stars.swf", StarsMovie()) && ok;
+    bool ok = Write(folder + "Game/main.swf", swf::GoldenEggMovie());
+    ok = Write(folder + "Game/balloon.swf", swf::BalloonMovie()) && ok;
+    ok = Write(folder + "Item/Stars.swf", swf::StarsMovie()) && ok;
     auto dice = [](int x, int y) {
         const int dots[][2] = {{36, 20}, {62, 20}, {49, 32}, {36, 44}, {62, 44}};
         for (const auto& d : dots)

@@ -109,6 +109,20 @@ Actions& Actions::CallMethod() { return Op(0x52); }
 Actions& Actions::Pop() { return Op(0x17); }
 Actions& Actions::Add2() { return Op(0x47); }
 Actions& Actions::Return() { return Op(0x3E); }
+Actions& Actions::SetVariable() { return Op(0x1D); }
+Actions& Actions::SetMember() { return Op(0x4F); }
+Actions& Actions::NewObject(const std::string& name) { return PushNumber(0).PushString(name).Op(0x40); }
+Actions& Actions::If(int16_t bytes)
+{
+    std::string data;
+    U16(data, static_cast<uint16_t>(bytes));
+    return Op(0x9D, data);
+}
+Actions& Actions::Append(const Actions& more)
+{
+    m_bytes += more.Bytes();
+    return *this;
+}
 
 Actions& Actions::FSCommand(const std::string& command, const std::string& args)
 {

@@ -20,6 +20,13 @@ public:
     Actions& Pop();
     Actions& Add2();
     Actions& Return();
+    Actions& SetVariable();
+    Actions& SetMember();
+    // new <name>() with no arguments, left on the stack.
+    Actions& NewObject(const std::string& name);
+    // Skips the next `bytes` bytes of actions when the value on the stack is true.
+    Actions& If(int16_t bytes);
+    Actions& Append(const Actions& more);
     // fscommand(command, args) with texts known now.
     Actions& FSCommand(const std::string& command, const std::string& args);
     // fscommand(command, <the variable's value>).

@@ -7,6 +7,7 @@
 #include "app_harness.h"
 
 #include "chat_view.h"
+#include "demo_movies.h"
 #include "egg_results.h"
 #include "fake_room_server.h"
 #include "flash_player.h"
@@ -147,14 +148,18 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
             const CString prizes = PaneHtml(chat.PublicPane());
             EXPECT_EQ(Count(prizes, u"砸金蛋获得"), 2) << "the user's own prize and the member's own, not the one claimed for the user";
 
-            // The user's room game shows in both clients.
-            room.OnRoomGameInfo(u"300", u"400", u"http://127.0.0.1:8080/game/dice.html");
-            EXPECT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
-                return c.slot == "OnRoomText" && c.bytes.find("\"GAMEURL\": \"http://127.0.0.1:8080/game/dice.html\"") !=
-                                                     std::string::npos;
+            // The user's room game shows in both clients, and plays here: Ruffle
+            // fetches the movie from the game site through the client.
+            web->Put("/game/balloon.swf", swf::BalloonMovie(), "application/x-shockwave-flash");
+            const std::string game = web->baseUrl() + "/game/balloon.swf";
+            room.OnRoomGameInfo(u"300", u"400", CString(Utf8ToWide(game)));
+            EXPECT_TRUE(tester2.sink.WaitUntil([&](const SinkCall& c) {
+                return c.slot == "OnRoomText" && c.bytes.find("\"GAMEURL\": \"" + game + "\"") != std::string::npos;
             }));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return PaneHtml(chat.PublicPane()).Find(u"game/dice.html") >= 0; },
+            ASSERT_TRUE(uitest::PumpUntil([&] { return PaneHtml(chat.PublicPane()).Find(u"game%2Fballoon.swf") >= 0; },
                                           kWaitMs));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return web->Requests("/game/balloon.swf") >= 1; }, kWaitMs))
+                << "Ruffle fetches the movie through the client";
             EXPECT_EQ(chat.GetRoomGameWidth(), CString(u"400"));
 
             // A member's game with a foreign address and a size that is no number.

@@ -25,7 +25,8 @@ std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeR
         {u"RoomSearchLink", base + "/room/temp/search.aspx?key="},
         {u"StoreRoomLink", base + "/search/showstoreroom.htm?key="},
         {u"VisitedRoomLink", base + "/search/showvisitedroom.htm?key="},
-        {u"RoomTempLink", base + "/room/temp"}};
+        {u"RoomTempLink", base + "/room/temp"},
+        {u"JDLink", base + "/zjd/GAME/main.swf"}};
     for (const auto& [key, value] : links)
         WritePrivateProfileStringW(u"OTHERS", key, CString(Utf8ToWide(value)), diy);
     app.WriteSetting("Server.ini", u"Configs", u"Ad3", base + "/ad/banner.aspx?parterid=");

@@ -4,6 +4,7 @@
 #include "chat_records.h"
 #include "fake_timers.h"
 #include "fake_web_view.h"
+#include "flash_object_line.h"
 #include "global_data.h"
 #include "paths.h"
 #include "recording_host.h"
@@ -194,14 +195,16 @@ TEST_F(ChatBarTest, BlockingTwiceGivesOneNoticeWithTheNickEscaped)
     EXPECT_EQ(Count(Body(), u"的自动回复消息"), 1u);
 }
 
-TEST_F(ChatBarTest, FlashLineIsWrittenUnwrappedWithItsValuesEscaped)
+TEST_F(ChatBarTest, FlashLineIsWrittenUnwrappedWithItsValuesEscapedAndPlayed)
 {
     Make(0);
     bar->AddFlashLine(u"120", u"200", u"http://127.0.0.1/game.swf?a=1&b=\"2\"");
     const std::u16string body = Body();
     ASSERT_FALSE(View().batches.empty());
-    ASSERT_EQ(View().batches.back().size(), 1u);
+    ASSERT_EQ(View().batches.back().size(), 2u);
     EXPECT_EQ(View().batches.back()[0].kind, web::PaneStep::Kind::Write) << "as it stands, not appended";
+    EXPECT_EQ(View().batches.back()[1].kind, web::PaneStep::Kind::Call);
+    EXPECT_EQ(View().batches.back()[1].text, kPlayRoomGameScript) << "then the pane plays it";
     EXPECT_TRUE(Has(body, u"<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" width= \"200\" height=\"120\" >"));
     EXPECT_TRUE(Has(body, u"value=\"http://127.0.0.1/game.swf?a=1&amp;b=&quot;2&quot;\""));
     EXPECT_FALSE(Has(View().batches.back()[0].text, u"notme"));

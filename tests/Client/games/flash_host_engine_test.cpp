@@ -8,6 +8,11 @@
 #include "flash_invoke.h"
 #include "gift_show_text.h"
 #include "flash_host_wnd.h"
+#include "flash_object_line.h"
+#include "game_pages.h"
+#include "game_result.h"
+#include "web_site.h"
+#include "http_server.h"
 #include "global_data.h"
 #include "paths.h"
 #include "recording_wnd.h"
@@ -20,6 +25,7 @@
 #include "wnd_gloden_egg.h"
 #include "wnd_pop_game_bar.h"
 #include "wnd_tab_ctrl.h"
+#include "web_view.h"
 
 #include <gtest/gtest.h>
 
@@ -227,14 +233,84 @@ TEST_F(FlashHostEngineTest, PictureOfTheMovieOverTheRoom)
     EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, window}, GAMES_OUTPUT_DIR "/flash_host.png"));
 }
 
+// The chat pane's text, evaluated in its page.
+std::u16string PaneValue(web::IWebView& pane, const std::u16string& expression)
+{
+    std::u16string value;
+    bool done = false;
+    pane.Evaluate(expression, [&](const std::u16string& v) {
+        value = v;
+        done = true;
+    });
+    uitest::PumpUntil([&] { return done; }, kWait);
+    return value;
+}
+
+// A room game's Flash line in a chat pane plays the web movie in Ruffle, in
+// a frame of our scheme that reaches the movie's web folder through us; a
+// later line takes its place, and one without a web address plays nothing.
+TEST_F(FlashHostEngineTest, RoomGameLinePlaysTheWebMovieInTheChatPane)
+{
+    const std::string movie = TestMovie();
+    fake::HttpServer web([&](const fake::HttpRequest& request) {
+        if (request.target.rfind("/game/g.swf", 0) == 0) {
+            fake::HttpResponse r = fake::HttpResponse::Text(movie, "application/x-shockwave-flash");
+            return r;
+        }
+        return fake::HttpResponse::Status(404, "Not Found");
+    });
+    ASSERT_TRUE(web.listening());
+    RoomPicture room;
+    web::WebViewSink sink;
+    auto pane = web::CreateWebView(room.m_hWnd, web::ViewKind::Pane, &sink);
+    pane->SetGeometry(RECT{0, 0, 400, 300});
+    pane->LoadEmptyDocument(web::ProgramFolderUrl());
+    const std::u16string url = Utf8ToWide(web.baseUrl() + "/game/g.swf?room=1&a=\"2\"");
+    const web::PaneStep play = web::PaneStep::Call(kPlayRoomGameScript, web::ScriptValue());
+    // A car's Flash line stays as it is; the room game's plays.
+    pane->RunSteps({web::PaneStep::Append(u"<p>房间游戏</p>" + FlashObjectLine(u"160", u"240", CString(url)).str(), 5000, false),
+                    play, web::PaneStep::Append(FlashObjectLine(u"10", u"10", u"http://127.0.0.1:1/car.swf").str(), 5000, false)},
+                   nullptr);
+    // The movie's orange bar at (120, 125) of the game, below the line of text.
+    const std::u16string top = u"document.querySelector('iframe[data-ostrel-game]').getBoundingClientRect().top";
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !PaneValue(*pane, u"document.querySelector('iframe') ? 1 : ''").empty(); }, kWait));
+    const int frameTop = std::stoi(WideToUtf8(PaneValue(*pane, top)));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return uitest::GrabbedPixel(&room, CPoint(128, frameTop + 125)) == 0xFFF09010u; }, kWait))
+        << std::hex << uitest::GrabbedPixel(&room, CPoint(128, frameTop + 125));
+    EXPECT_EQ(u"1", PaneValue(*pane, u"document.getElementsByTagName('object').length")) << "the car's";
+    std::filesystem::create_directories(GAMES_OUTPUT_DIR);
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({&room}, GAMES_OUTPUT_DIR "/room_game_pane.png"));
+    bool asked = false;
+    for (const fake::HttpRequest& r : web.requests())
+        asked = asked || r.target == "/game/g.swf?room=1&a=%222%22" || r.target == "/game/g.swf?room=1&a=\"2\"";
+    EXPECT_TRUE(asked) << "the movie is fetched from its web address";
+
+    // The pane's own document cannot read Ruffle nor the web through the scheme.
+    const std::u16string frameUrl = PaneValue(*pane, u"document.querySelector('iframe').src");
+    const std::u16string probe = u"(function(){var x=new XMLHttpRequest();try{x.open('GET','" +
+                                 frameUrl.substr(0, frameUrl.size() - 12) +
+                                 u"/movie/g.swf',false);x.send();return 'read '+x.status;}catch(e){return 'refused';}})()";
+    EXPECT_EQ(u"refused", PaneValue(*pane, probe));
+
+    pane->RunSteps({web::PaneStep::Append(FlashObjectLine(u"160", u"240", u"file:///etc/passwd").str(), 5000, false), play},
+                   nullptr);
+    EXPECT_TRUE(uitest::PumpUntil([&] {
+        return PaneValue(*pane, u"document.querySelectorAll('iframe, object').length") == u"1";
+    }, kWait)) << "a line without a web address ends the game and plays nothing; the car's stays";
+}
+
 // The golden-egg program the build writes, in the Flash show dialog: the
 // dialog's start call reaches the movie, and what the movie reports of the
-// game's server reaches the dialog's owner with the points won.
+// game's server (the fake game site's third smash, a big prize signed by
+// the site's own MD5 code) reaches the dialog's owner with the points won.
 TEST_F(FlashHostEngineTest, TheEggProgramReportsThroughTheFlashShowDialog)
 {
     g_GlobalData.CurrentUser.userId = 4243;
     uitest::RecordingWnd owner;
-    CString result = SignedResult(4243, 2003, 2, 650);
+    std::string smash;
+    for (int i = 0; i < 3; ++i)
+        smash = fake::GamePage("/zjd/smash.aspx", "userid=4243")->body;
+    CString result(Utf8ToWide(smash));
     result.Replace(u"&", u"&amp;");
     CDialogFlashShow dialog;
     dialog.SetMovie(CString(Utf8ToWide(GAMES_PROGRAM_DIR "/Game/main.swf")));
@@ -246,9 +322,45 @@ TEST_F(FlashHostEngineTest, TheEggProgramReportsThroughTheFlashShowDialog)
     dialog.ShowWindow(SW_SHOW);
     ASSERT_TRUE(uitest::PumpUntil([&] { return owner.Of(WM_GOLDEN_EGG_RESULT).size() == 1; }, kWait));
     ASSERT_EQ(1u, owner.Of(WM_GOLDEN_EGG_AWARD).size());
-    EXPECT_EQ(650u, owner.Of(WM_GOLDEN_EGG_AWARD)[0].wParam);
-    EXPECT_EQ(5, owner.Of(WM_GOLDEN_EGG_AWARD)[0].lParam) << "the points won";
-    EXPECT_EQ(2003u, owner.Of(WM_GOLDEN_EGG_RESULT)[0].wParam);
+    EXPECT_EQ(21300u, owner.Of(WM_GOLDEN_EGG_AWARD)[0].wParam) << "the balance";
+    EXPECT_EQ(20000, owner.Of(WM_GOLDEN_EGG_AWARD)[0].lParam) << "the points won";
+    EXPECT_EQ(2053u, owner.Of(WM_GOLDEN_EGG_RESULT)[0].wParam);
+    EXPECT_EQ(1, owner.Of(WM_GOLDEN_EGG_RESULT)[0].lParam);
+    dialog.DestroyWindow();
+}
+
+// The golden-egg program asks the game's server itself: its first smash goes
+// through the client's "/server/" path to the deployment's [Game] Server
+// with the user's sign, and the server's signed result reaches the owner.
+TEST_F(FlashHostEngineTest, TheEggProgramAsksTheGameServerForItsResult)
+{
+    fake::WebSite site;
+    site.SetPages([](const std::string& path, const std::string& query) {
+        return fake::GamePage(path, query, [](const std::string& sign) { return sign == "sign4244" ? 4244 : 0; });
+    });
+    ASSERT_TRUE(site.listening());
+    TempFolder program;
+    std::filesystem::create_directory_symlink(GAMES_PROGRAM_DIR "/Ruffle", program.file("Ruffle"));
+    std::ofstream(program.file("Server.ini")) << "[Game]\nResultSalt=" << GameResultSalt() << "\nServer=" << site.baseUrl()
+                                              << "\n";
+    SetAppPathOverride(CString(Utf8ToWide(program.file(""))));
+    g_GlobalData.CurrentUser.userId = 4244;
+    uitest::RecordingWnd owner;
+    CDialogFlashShow dialog;
+    dialog.SetMovie(CString(Utf8ToWide(GAMES_PROGRAM_DIR "/Game/main.swf")));
+    dialog.SetInvokeXml(Invoke("getSign", u"sign4244"));
+    dialog.SetOwnerWnd(&owner);
+    const bool created = dialog.Create(IDD_FLASH_SHOW, nullptr);
+    SetAppPathOverride(CString(Utf8ToWide(GAMES_PROGRAM_DIR "/")));
+    ASSERT_TRUE(created);
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return owner.Of(WM_GOLDEN_EGG_AWARD).size() == 1; }, kWait));
+    EXPECT_EQ(1, site.Requests("/zjd/smash.aspx"));
+    if (!owner.Of(WM_GOLDEN_EGG_AWARD).empty()) {
+        EXPECT_EQ(1300u, owner.Of(WM_GOLDEN_EGG_AWARD)[0].wParam) << "the balance";
+        EXPECT_EQ(300, owner.Of(WM_GOLDEN_EGG_AWARD)[0].lParam) << "the points won";
+    }
+    EXPECT_TRUE(owner.Of(WM_GOLDEN_EGG_RESULT).empty()) << "points only";
     dialog.DestroyWindow();
 }
 

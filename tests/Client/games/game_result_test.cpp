@@ -4,6 +4,8 @@
 #include "activity_text.h"
 #include "egg_results.h"
 #include "flash_invoke.h"
+#include "game_pages.h"
+#include "paths.h"
 #include "game_result.h"
 #include "textconv.h"
 
@@ -122,6 +124,12 @@ TEST(GameResultTest, AcceptsOnlyGenuineFreshResultsOfTheViewerOnce)
     EXPECT_TRUE(check.Accept(Result()));
     EXPECT_FALSE(check.Accept(Result())) << "a result already taken";
     EXPECT_TRUE(check.Accept(Result(77, 2001, 4)));
+
+    // Without the deployment's salt a token over an empty one proves nothing.
+    GameResult unsalted = Result();
+    unsalted.tkn = CString(Utf8ToWide(GameResultToken(unsalted, "")));
+    GameResultCheck bare("", [&] { return when; }, [](long long id) { return id == 77; });
+    EXPECT_FALSE(bare.Accept(unsalted));
 }
 
 TEST(FlashInvokeTest, ReadsTheCallAndItsValues)
@@ -189,6 +197,30 @@ TEST(GameServerResult, TheServersSignatureIsTheClientsToken)
     EXPECT_TRUE(check.Accept(parsed));
     GameResultCheck otherSalt("Ostrel7Egg2X", [&] { return now; }, [](long long id) { return id == 1001; });
     EXPECT_FALSE(otherSalt.Accept(parsed));
+}
+
+// The game site's smashes: each is a fresh result the deployment's salt
+// proves, points, a prize, then a big prize, the balance growing.
+TEST(GameServerResult, TheSitesSmashesAreSignedForTheUser)
+{
+    SetAppPathOverride(CString(Utf8ToWide(GAMES_PROGRAM_DIR "/")));
+    const std::string salt = GameResultSalt();
+    SetAppPathOverride(CString());
+    EXPECT_EQ(salt, fake::kSampleEggSalt) << "the sample deployment's Server.ini";
+    GameResultCheck check(salt, [] { return static_cast<long long>(std::time(nullptr)); },
+                          [](long long id) { return id == 5150; });
+    const long long expected[][4] = {{300, 0, 0, 1300}, {0, 2082, 1, 1300}, {20000, 2053, 1, 21300}};
+    for (const auto& e : expected) {
+        const auto answer = fake::GamePage("/zjd/smash.aspx", "userid=5150");
+        ASSERT_TRUE(answer.has_value());
+        const GameResult r = ParseGameResult(CString(Utf8ToWide(answer->body)));
+        EXPECT_EQ(r.point, e[0]);
+        EXPECT_EQ(r.stageId, e[1]);
+        EXPECT_EQ(r.num, e[2]);
+        EXPECT_EQ(r.ap, e[3]);
+        EXPECT_TRUE(check.Accept(r)) << answer->body;
+    }
+    EXPECT_FALSE(fake::GamePage("/zjd/smash.aspx", "").has_value());
 }
 
 } // namespace

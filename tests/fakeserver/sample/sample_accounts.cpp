@@ -31,6 +31,7 @@ std::vector<FakeAccount> Numbered(std::vector<FakeAccount> accounts)
             a.accountId = a.userId;
         if (a.nick.empty())
             a.nick = a.name;
+        a.sign = "sign" + std::to_string(a.userId);
     }
     return accounts;
 }
@@ -50,6 +51,14 @@ void SetCommunityAccounts(std::vector<FakeAccount> accounts)
     std::lock_guard<std::mutex> lock(g_lock);
     g_accounts = Numbered(std::move(accounts));
     g_set = true;
+}
+
+int64_t SignOwner(const std::string& sign)
+{
+    for (const FakeAccount& a : CommunityAccounts())
+        if (a.sign == sign)
+            return a.userId;
+    return 0;
 }
 
 int32_t CommunityUserId(const std::string& name)

@@ -8,6 +8,9 @@
 
 namespace fake {
 
+// The salt of the sample deployment (Server.ini [Game] ResultSalt).
+inline constexpr char kSampleEggSalt[] = "Ostrel7Egg2Q";
+
 // Lower-case hex of the MD5 digest.
 std::string Md5Hex(const std::string& bytes);
 

@@ -1,5 +1,13 @@
 #include "game_pages.h"
 
+#include "demo_movies.h"
+#include "egg_results.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <mutex>
+
 namespace fake {
 
 namespace {
@@ -15,7 +23,40 @@ const std::string kHead = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><s
   a { color: #ffe58a; } .note { color: #cfe0f5; font-size: 12px; }
 </style>)";
 
+struct EggPlayer {
+    int smashes = 0;
+    int64_t balance = 1000;
+};
+
 } // namespace
+
+std::optional<HttpResponse> GamePage(const std::string& path, const std::string& query,
+                                     const std::function<int64_t(const std::string&)>& ownerOfSign)
+{
+    int64_t userId = 0;
+    if (path != "/zjd/smash.aspx")
+        return std::nullopt;
+    if (query.rfind("userid=", 0) == 0)
+        userId = std::atoll(query.c_str() + 7);
+    else if (query.rfind("sign=", 0) == 0 && ownerOfSign)
+        userId = ownerOfSign(query.substr(5, query.find('&') == std::string::npos ? std::string::npos : query.find('&') - 5));
+    else
+        return std::nullopt;
+    if (userId <= 0)
+        return HttpResponse::Status(400, "Bad Request");
+    static std::mutex lock;
+    static std::map<int64_t, EggPlayer> players;
+    std::lock_guard<std::mutex> hold(lock);
+    EggPlayer& player = players[userId];
+    static const struct { int64_t point, stageId, num; } prizes[] = {{300, 0, 0}, {0, 2082, 1}, {20000, 2053, 1}};
+    const auto& prize = prizes[player.smashes++ % 3];
+    player.balance += prize.point;
+    EggResult result;
+    result.userId = userId, result.point = prize.point, result.stageId = prize.stageId, result.num = prize.num;
+    result.stat = 1, result.ap = player.balance;
+    result.dt = EggResultDate(static_cast<int64_t>(std::time(nullptr)));
+    return HttpResponse::Text(EggResultText(result, kSampleEggSalt));
+}
 
 void PutGamePages(WebSite& site)
 {
@@ -30,6 +71,9 @@ void PutGamePages(WebSite& site)
                      "document.getElementById('sign').textContent = q.has('sign') ? '已登录' : '游客';</script>"
                      "</body></html>",
              html);
+    // The golden-egg program as the main window downloads it, and a room game.
+    site.Put("/zjd/GAME/main.swf", swf::GoldenEggMovie(), "application/x-shockwave-flash");
+    site.Put("/game/balloon.swf", swf::BalloonMovie(), "application/x-shockwave-flash");
     site.Put("/game/dice.html",
              kHead + "<title>掷骰子</title></head><body><h1>掷骰子</h1><main><div><span class=\"die\" id=\"a\">3</span>"
                      "<span class=\"die\" id=\"b\">5</span></div><p><button onclick=\"roll()\">掷一次</button></p>"

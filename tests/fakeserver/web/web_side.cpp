@@ -4,6 +4,7 @@
 #include "game_pages.h"
 #include "hall_pages.h"
 #include "manifest_writer.h"
+#include "sample_accounts.h"
 #include "sample_community.h"
 #include "web_site.h"
 
@@ -51,7 +52,11 @@ public:
         m_web->ServeAnyPage(true);
         fake::PutCommunityPages(*m_web);
         fake::PutGamePages(*m_web);
-        m_web->SetPages(fake::CommunityPage);
+        m_web->SetPages([](const std::string& path, const std::string& query) {
+            if (auto game = fake::GamePage(path, query, fake::SignOwner))
+                return game;
+            return fake::CommunityPage(path, query);
+        });
         // Every manifest the updater asks for names no newer version.
         const std::string manifest = fake::ManifestXml({}, nullptr);
         m_update = std::make_unique<fake::HttpServer>(

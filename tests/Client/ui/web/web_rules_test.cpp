@@ -35,6 +35,16 @@ TEST(PaneReachTest, OnlyPicturesFromTheProgramFolderAndTheWeb)
         {RequestKind::Style, "http://127.0.0.1:8080/a.css", false},
         {RequestKind::Other, "http://127.0.0.1:8080/a.mp3", false},
         {RequestKind::Document, "http://127.0.0.1:8080/form", false},
+        // A room game's frame and its player's requests go to the Flash scheme's handler.
+        {RequestKind::Frame, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/player.html", true},
+        {RequestKind::Frame, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/ruffle/ruffle.js", false},
+        {RequestKind::Frame, "ostrel-flash://web/javascript%3Aalert(1)/player.html", false},
+        {RequestKind::Frame, "ostrel-flash://m0a1b2c3d/player.html", true},
+        {RequestKind::Frame, "ostrel-flash://m0a1b2c3d/movie/g.swf", false},
+        {RequestKind::Frame, "ostrel-flash:///player.html", false},
+        {RequestKind::Script, "ostrel-flash://m0a1b2c3d/ruffle/ruffle.js", true},
+        {RequestKind::Fetch, "ostrel-flash://m0a1b2c3d/movie/g.swf", true},
+        {RequestKind::Document, "ostrel-flash://web/http%3A%2F%2F127.0.0.1%3A8080%2Fg.swf/player.html", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(web::PaneMayRequest(c.kind, c.url, folder, false), c.allowed) << c.url;
