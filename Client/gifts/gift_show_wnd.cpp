@@ -4,6 +4,7 @@
 #include "gdiplus.h"
 #include "global_data.h"
 #include "paths.h"
+#include "resource_names.h"
 #include "text_drawer.h"
 #include "winuser.h"
 
@@ -56,7 +57,23 @@ CString Shown(const CString& name, LONG id, bool hidden)
     return name + CString(FormatText(u"(%d)", static_cast<int>(id)));
 }
 
+std::function<int(const CString&)>& Measurer()
+{
+    static std::function<int(const CString&)> measure;
+    return measure;
+}
+
 } // namespace
+
+void CGiftShowWnd::SetMeasurer(std::function<int(const CString&)> measure) { Measurer() = std::move(measure); }
+
+CString GiftShowPicture(LONG propId, LONG partnerId, int roomKind)
+{
+    // Where the downloader puts the pictures of the room's partner.
+    constexpr int kKtvRoom = 11;
+    const GiftImageSite site = GiftImageSiteFor(partnerId, g_GlobalData.GetPartnerId(), roomKind == kKtvRoom);
+    return site.folder + CString(FormatText(u"\\%d_6.png", static_cast<int>(propId)));
+}
 
 CGiftShowWnd::CGiftShowWnd() : m_nPartnerId(g_GlobalData.GetPartnerId()) {}
 
@@ -112,12 +129,7 @@ void CGiftShowWnd::PrepareGift(const GiftNotice& notice)
     PropInfo prop{};
     const bool known = m_pRoom->GetPropInfo(r.propId, prop) != 0;
     if (known) {
-        CString folder = u"ItemRv";
-        if (m_nPartnerId == g_GlobalData.GetPartnerId())
-            folder = u"Item";
-        else if (m_pRoom->GetRoomKind() == 11)
-            folder = u"Item_KTV";
-        const CString path = GetAppPath() + folder + CString(FormatText(u"\\%d_6.png", static_cast<int>(r.propId)));
+        const CString path = GetAppPath() + GiftShowPicture(r.propId, m_nPartnerId, m_pRoom->GetRoomKind());
         if (OleLoadPicturePath(path, &m_pPicture) != S_OK)
             m_pPicture = nullptr;
     }
@@ -173,7 +185,9 @@ void CGiftShowWnd::AddPiece(const CString& text, COLORREF color, int x)
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     float sx = 0, sy = 0, w = 0, h = 0;
-    if (!text.IsEmpty())
+    if (Measurer())
+        w = static_cast<float>(Measurer()(text));
+    else if (!text.IsEmpty())
         drawer->MeasureAt(&g, &ShowFamily(), Gdiplus::FontStyleBold, kFontSize, text, Gdiplus::Point{0, 0},
                           Gdiplus::StringFormat::GenericDefault(), &sx, &sy, &w, &h);
     if (h > 0)

@@ -10,6 +10,7 @@
 #include "ole_picture.h"
 #include "prop_records.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
 protected:
     ~IGiftShowRoom() = default;
 };
+
+// The gift's picture under the program folder, in the folder the picture
+// downloader fills for that partner and room kind.
+CString GiftShowPicture(LONG propId, LONG partnerId, int roomKind);
 
 class CGiftShowWnd : public CWnd {
 public:
@@ -51,6 +56,9 @@ public:
         int x;
     };
     const std::vector<Piece>& Pieces() const { return m_pieces; }
+    // Tests measure with a rule of their own: a text's width in pixels. An
+    // empty rule measures with the strip's font again.
+    static void SetMeasurer(std::function<int(const CString&)> measure);
     bool HasPicture() const { return m_pPicture != nullptr; }
 
 protected:

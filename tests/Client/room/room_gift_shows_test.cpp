@@ -396,3 +396,131 @@ TEST_F(RoomGiftShowPicture, StripOverTheRoom)
 }
 
 } // namespace
+
+// The strip's picture is the one the picture downloader put down for the
+// room's partner: not a folder nobody fills.
+TEST(GiftShowPicture, TheDownloadersFolder)
+{
+    const LONG own = g_GlobalData.GetPartnerId();
+    const LONG other = own + 7;
+    const struct {
+        LONG partner;
+        int roomKind;
+        std::string path;
+    } cases[] = {
+        {own, 0, "Item\\2001_6.png"},
+        {own, 11, "Item\\2001_6.png"},
+        {other, 0, "Item" + std::to_string(other) + "\\2001_6.png"},
+        {other, 11, "Item_KTV\\2001_6.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WideToUtf8(GiftShowPicture(2001, c.partner, c.roomKind).str()), c.path)
+            << c.partner << " " << c.roomKind;
+}
+
+namespace {
+
+// The strip's room: one gift in the catalogue and two users.
+struct ShowRoom : IGiftShowRoom {
+    int GetPropInfo(LONG propId, PropInfo& out) const override
+    {
+        if (propId != 2001)
+            return 0;
+        out = Prop(2001, u"玫瑰", u"朵");
+        return 1;
+    }
+    int GetRoomKind() const override { return 0; }
+    CString GetRoomUserName(LONG userId) const override
+    {
+        return userId == kMemberId ? u"小明" : userId == kViewerId ? u"测试员" : u"";
+    }
+};
+
+std::vector<std::string> Texts(const CGiftShowWnd& strip)
+{
+    std::vector<std::string> texts;
+    for (const auto& piece : strip.Pieces())
+        texts.push_back(WideToUtf8(piece.text.str()));
+    return texts;
+}
+
+class GiftShowStrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_GlobalData.CurrentUser = {};
+        g_GlobalData.CurrentUser.userId = kViewerId;
+        // Ten pixels a character: where each text starts follows from the texts alone.
+        CGiftShowWnd::SetMeasurer([](const CString& text) { return 10 * static_cast<int>(text.str().size()); });
+        SetAppPathOverride(u"/nonexistent-program/"); // no pictures
+        ASSERT_TRUE(strip.Create(nullptr, &showRoom));
+    }
+    void TearDown() override
+    {
+        CGiftShowWnd::SetMeasurer(nullptr);
+        SetAppPathOverride(u"");
+    }
+    // A record whose length word is `length`, the names written whatever it says.
+    void Prepare(SHORT length, LONG sender, bool senderHidden, LONG propId = 2001)
+    {
+        GiftNotice n;
+        n.record.senderId = sender;
+        n.record.receiverId = sender == kMemberId ? kViewerId : kMemberId;
+        n.record.propId = propId;
+        n.record.count = 9;
+        n.record.senderHidden = senderHidden ? 1 : 0;
+        n.sender = sender == kMemberId ? u"小明" : u"测试员";
+        n.receiver = sender == kMemberId ? u"测试员" : u"小明";
+        n.note = u"生日快乐";
+        auto bytes = WriteGiftNotice(n);
+        std::memcpy(bytes.data() + 2, &length, 2);
+        GiftNotice read;
+        ASSERT_TRUE(ReadGiftNotice(bytes.data(), bytes.size(), read));
+        strip.PrepareGift(read);
+    }
+
+    ShowRoom showRoom;
+    CGiftShowWnd strip;
+};
+
+} // namespace
+
+TEST_F(GiftShowStrip, NamesCountAndWhereEachTextStarts)
+{
+    EXPECT_EQ(strip.GetContentWidth(), 1366) << "nothing prepared";
+    const SHORT whole = (4 + 4) + (4 + 6) + (4 + 8); // three length-prefixed names
+    const struct {
+        const char* what;
+        SHORT length;
+        LONG sender;
+        bool hidden;
+        LONG prop;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"names from the room's list", 2, kMemberId, false, 2001,
+         {"小明(30000001)", "送给", "测试员(20000001)", "9朵玫瑰", ""}},
+        {"only the sender in the record", 4 + 4, kMemberId, false, 2001, {"小明(30000001)", "送给", "", "9朵玫瑰", ""}},
+        {"a hidden sender to another", whole, kMemberId, true, 2001, {"神秘人", "送给", "测试员(20000001)", "9朵玫瑰", "生日快乐"}},
+        {"a hidden sender to himself", whole, kViewerId, true, 2001,
+         {"测试员(20000001)", "送给", "小明(30000001)", "9朵玫瑰", "生日快乐"}},
+        {"a gift the catalogue lacks", whole, kMemberId, false, 2999,
+         {"小明(30000001)", "送给", "测试员(20000001)", "9", "生日快乐"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare(c.length, c.sender, c.hidden, c.prop);
+        EXPECT_EQ(Texts(strip), c.texts);
+        // No picture in the build's folder: the texts start at 0, each one
+        // past the previous by its width and a pixel.
+        ASSERT_FALSE(strip.HasPicture());
+        int x = 0;
+        for (const auto& piece : strip.Pieces()) {
+            EXPECT_EQ(piece.x, x) << WideToUtf8(piece.text.str());
+            x += 10 * static_cast<int>(piece.text.str().size()) + 1;
+        }
+        EXPECT_EQ(strip.GetContentWidth(), x);
+    }
+    strip.ShowMessage(u"房间\r\n公告");
+    EXPECT_EQ(Texts(strip), std::vector<std::string>{"房间公告"});
+    EXPECT_EQ(strip.GetContentWidth(), 41);
+}

@@ -961,6 +961,8 @@ void FakeRoomServer::HandleGift(Connection& c, const std::string& request)
     g.roomId = c.roomId;
     g.time = static_cast<int32_t>(time(nullptr));
     g.nameBlock = request.substr(kHead, names);
+    if (static_cast<uint8_t>(request[34]) == 1)
+        return HandleFlaggedGift(c, request, std::move(g));
     const FakeProp* prop = nullptr;
     for (const auto& chunk : m_catalogue.chunks)
         for (const FakeProp& p : chunk)
@@ -1007,10 +1009,14 @@ void FakeRoomServer::HandlePackageProp(Connection& c, const std::string& json)
                                std::to_string(c.user.userId) + ", \"packageid\": " + std::to_string(prop) +
                                ", \"touserid\": " + std::to_string(receiver) + ", \"realpackagenum\": " +
                                std::to_string(given ? count : 0) + ", \"packagenumleft\": " + std::to_string(owned);
-    if (auto lucky = m_luckyWins.find(prop); given && lucky != m_luckyWins.end())
+    const auto lucky = m_luckyWins.find(prop);
+    if (given && lucky != m_luckyWins.end())
         answer += ", \"wininfo\": " + LuckyWinsJson(lucky->second);
     answer += "}";
     SendTo(c, NotifyFrame(kPackageProp, answer));
+    if (given && lucky != m_luckyWins.end())
+        SendToOthers(c, WriteRoomFrame(kRoomChat, RoomItemBytes(5, WriteLuckyBoxSummary(c.user.userId, answer)),
+                                       {{4, c.roomId}}));
 }
 
 void FakeRoomServer::SendFreeGiftTimer(Connection& c, int32_t elapsedSeconds)

@@ -318,6 +318,9 @@ private:
     void SendJackpotItems(Connection& c);
     void SendCatalogue(Connection& c);
     void HandleGift(Connection& c, const std::string& request);
+    // A gift with the flag at 34 set: to a room (a class of its users) or to a
+    // user who may be in another room; the cheque pays its amount at 36.
+    void HandleFlaggedGift(Connection& c, const std::string& request, GiftNotice g);
     void HandlePackageProp(Connection& c, const std::string& json);
     // Fireworks (28), set-stage (30) and the point exchange (7); false for others.
     bool HandleSpecialGiftRequest(Connection& c, int32_t sub, const std::string& data);

@@ -134,3 +134,92 @@ TEST_F(FakeRoomServerTest, ALuckyGiftCarriesItsAwards)
     EXPECT_EQ(fake::Get32(g, block + 76), 50000);
     EXPECT_EQ(static_cast<int16_t>(fake::Get16(g, block + 80)), 500);
 }
+
+// The world prop, the cheque and the group props carry the flag at 34: a
+// room-wide prop names its room, the cheque pays its amount, and a user in
+// another room hears of it there.
+TEST_F(FakeRoomServerTest, FlaggedGiftsReachTheRoomOrTheUserWhereHeIs)
+{
+    fake::PropCatalogue catalogue = LuckyCatalogue();
+    fake::FakeProp fireworks;
+    fireworks.id = 2067;
+    fireworks.category = 1;
+    fireworks.priceDot = 1000;
+    catalogue.chunks[0].push_back(fireworks);
+    server.SetCatalogue(catalogue);
+    fake::RoomFurnishing other = TestRoom(server.address());
+    other.residents.clear();
+    server.SetRoom(10002, other);
+    server.SetBalance(kOwner, 700000);
+    RoomClient tester(kOwner, u"tester"), tester2(kGuest, u"tester2");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+    ASSERT_TRUE(tester2.Enter(server, 10002));
+    auto flagged = [](LONG receiver, LONG prop, int32_t amount) {
+        std::string r = GiftHead(kOwner, receiver, prop, 1);
+        fake::Put16(r, 32, 2);
+        r[34] = 1;
+        fake::Put32(r, 36, amount);
+        return r;
+    };
+
+    std::string request = flagged(kRoom, 2067, 0);
+    ASSERT_EQ(tester.quillet.SendGift(kRoom, request.data(), 1), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnGiftNotify", 1));
+    std::string g = tester.sink.CallsOf("OnGiftNotify")[0].bytes;
+    EXPECT_EQ(fake::Get32(g, 8), kRoom);
+    EXPECT_EQ(fake::Get16(g, 32), 0);
+    EXPECT_EQ(fake::Get32(g, 20), 700000 - 1000);
+
+    request = flagged(kGuest, 2082, 600000);
+    ASSERT_EQ(tester.quillet.SendGift(kRoom, request.data(), 1), 1);
+    ASSERT_TRUE(tester2.sink.WaitFor("OnGiftNotify", 1));
+    g = tester2.sink.CallsOf("OnGiftNotify")[0].bytes;
+    EXPECT_EQ(fake::Get32(g, 4), kOwner);
+    EXPECT_EQ(fake::Get32(g, 12), 2082);
+    EXPECT_EQ(fake::Get32(g, 28), 600000);
+    EXPECT_EQ(fake::Get32(g, 60), kRoom) << "the sender's room";
+    ASSERT_TRUE(tester.sink.WaitFor("OnGiftNotify", 2));
+    g = tester.sink.CallsOf("OnGiftNotify")[1].bytes;
+    EXPECT_EQ(fake::Get32(g, 60), 10002) << "where the receiver is";
+    EXPECT_EQ(server.Balance(kOwner), 700000 - 1000 - 600000);
+
+    request = flagged(12345678, 2082, 600000);
+    ASSERT_EQ(tester.quillet.SendGift(kRoom, request.data(), 1), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnGiftNotify", 3));
+    EXPECT_NE(fake::Get16(tester.sink.CallsOf("OnGiftNotify")[2].bytes, 32), 0) << "nobody of that id";
+    EXPECT_EQ(server.Balance(kOwner), 700000 - 1000 - 600000);
+}
+
+// A lucky package prop: the sender's answer carries the wins, and the room's
+// others hear the same answer as a room chat record of kind 277.
+TEST_F(FakeRoomServerTest, ALuckyPackagePropsWinsReachTheRoom)
+{
+    server.SetPackageCount(kOwner, 3001, 5);
+    fake::LuckyWins wins;
+    wins.times[0] = 2;
+    wins.wins[0] = 150;
+    wins.times[2] = 1;
+    wins.wins[2] = 5000;
+    server.SetLuckyWins(3001, wins);
+    RoomClient tester(kOwner, u"tester"), tester2(kGuest, u"tester2");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+    ASSERT_TRUE(tester2.Enter(server, kRoom, 1));
+    const std::string json = "{\n    \"userid\": " + std::to_string(kOwner) + ",\n    \"dstuserid\": " +
+                             std::to_string(kPlain) + ",\n    \"packageid\": 3001,\n    \"packagenum\": 1\n}";
+    ASSERT_EQ(tester.quillet.SendPaperCrane(kRoom, json.data(), static_cast<LONG>(json.size()), kPlain), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnPaperCraneResult", 1));
+    const std::string answer = tester.sink.CallsOf("OnPaperCraneResult")[0].bytes;
+    EXPECT_NE(answer.find("\"money10times\": 2"), std::string::npos) << answer;
+    ASSERT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
+        return c.slot == "OnChatMessage" && c.bytes.size() >= 540 && fake::Get16(c.bytes, 28) == 277;
+    }));
+    for (const SinkCall& c : tester2.sink.CallsOf("OnChatMessage"))
+        if (c.bytes.size() >= 540 && fake::Get16(c.bytes, 28) == 277) {
+            EXPECT_EQ(fake::Get32(c.bytes, 12), kOwner);
+            const std::string text = c.bytes.substr(32, fake::Get16(c.bytes, 30));
+            EXPECT_NE(text.find("\"money500win\": 5000"), std::string::npos) << text;
+            EXPECT_NE(text.find("\"packageid\": 3001"), std::string::npos) << text;
+        }
+    for (const SinkCall& c : tester.sink.CallsOf("OnChatMessage"))
+        EXPECT_FALSE(c.bytes.size() >= 540 && fake::Get16(c.bytes, 28) == 277) << "the sender has his own answer";
+}

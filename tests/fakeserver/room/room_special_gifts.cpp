@@ -39,6 +39,19 @@ std::string LuckyWinsJson(const LuckyWins& w)
            "}";
 }
 
+std::string WriteLuckyBoxSummary(int32_t senderId, const std::string& answer)
+{
+    constexpr size_t kRecord = 540, kTextAt = 32;
+    constexpr uint16_t kPackageKind = 277;
+    const std::string text = answer.substr(0, kRecord - kTextAt - 1);
+    std::string r(kRecord, '\0');
+    Put32(r, 12, senderId);
+    Put16(r, 28, kPackageKind);
+    Put16(r, 30, static_cast<uint16_t>(text.size()));
+    r.replace(kTextAt, text.size(), text);
+    return r;
+}
+
 std::string WritePointsResult(int32_t userId, int32_t points, int32_t dotMoney, int32_t result)
 {
     std::string r(28, '\0');
@@ -77,6 +90,55 @@ bool FakeRoomServer::HandleSpecialGiftRequest(Connection& c, int32_t sub, const 
     }
     default: return false;
     }
+}
+
+// The room-wide props name their room as the receiver; the world prop and
+// the cheque a user, who is looked for in the sender's room first. The room
+// of each hears of it, the other room's notice naming where the receiver is.
+void FakeRoomServer::HandleFlaggedGift(Connection& c, const std::string& request, GiftNotice g)
+{
+    constexpr int32_t kGiftNoticeSub = 1;
+    const int32_t amount = Get32(request, 36);
+    int32_t receiverRoom = 0;
+    WireUser found;
+    if (m_rooms.count(g.receiverId) != 0)
+        receiverRoom = g.receiverId;
+    else if (FindListed(c.roomId, g.receiverId, found))
+        receiverRoom = c.roomId;
+    else
+        for (const auto& [roomId, room] : m_rooms)
+            if (FindListed(roomId, g.receiverId, found)) {
+                receiverRoom = roomId;
+                break;
+            }
+    const FakeProp* prop = nullptr;
+    for (const auto& chunk : m_catalogue.chunks)
+        for (const FakeProp& p : chunk)
+            if (p.id == g.propId && !prop)
+                prop = &p;
+    auto balance = m_balances.try_emplace(g.senderId, kDefaultBalance).first;
+    const int64_t cost = amount > 0 ? amount : prop ? int64_t(prop->priceDot) * g.count : 0;
+    if (receiverRoom == 0 || g.count <= 0 || (!prop && amount <= 0))
+        g.result = 1;
+    else if (cost > balance->second)
+        g.result = kGiftBalanceTooLow;
+    if (g.result != 0) {
+        SendTo(c, NotifyFrame(kGiftNoticeSub, WriteGiftNotice(g)));
+        return;
+    }
+    balance->second -= cost;
+    g.senderBalance = static_cast<int32_t>(balance->second);
+    const int64_t value = amount > 0 ? amount : int64_t(prop->recvDot) * g.count;
+    g.receiverValue = static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX));
+    if (receiverRoom != g.receiverId)
+        m_balances.try_emplace(g.receiverId, kDefaultBalance).first->second += g.receiverValue;
+    if (receiverRoom != c.roomId) {
+        GiftNotice there = g;
+        there.otherRoomId = c.roomId;
+        SendToRoom(receiverRoom, NotifyFrame(kGiftNoticeSub, WriteGiftNotice(there)));
+        g.otherRoomId = receiverRoom;
+    }
+    SendToRoom(c.roomId, NotifyFrame(kGiftNoticeSub, WriteGiftNotice(g)));
 }
 
 void FakeRoomServer::SetStageAnswer(int32_t result)

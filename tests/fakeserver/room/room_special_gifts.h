@@ -27,6 +27,11 @@ struct LuckyWins {
 };
 std::string LuckyWinsJson(const LuckyWins& wins);
 
+// What the room's others hear of a lucky package prop: a room chat record
+// (540 bytes) from the sender (12) of kind 277 (28) whose text (its length
+// at 30, from 32) is the sender's answer with its "wininfo".
+std::string WriteLuckyBoxSummary(int32_t senderId, const std::string& answer);
+
 // The point exchange's answer: source and destination user, the new points
 // at 16, the new dot money at 20, the result at 24.
 std::string WritePointsResult(int32_t userId, int32_t points, int32_t dotMoney, int32_t result);

@@ -1,9 +1,7 @@
-// Pictures of the multi-recipient gift dialog and the lucky-award strip with
-// the default skin, for a look by eye: under a display server (xvfb-run)
-// into build/tests/output.
+// A picture of the lucky-award strip with the default skin, for a look by
+// eye: under a display server (xvfb-run) into build/tests/output. The mass
+// gift's is taken over the room, with the room tests.
 #include "dialog_attach.h"
-#include "dialog_f_send_gift.h"
-#include "next_modal.h"
 #include "special_dialog_fixture.h"
 #include "ui_testing.h"
 
@@ -63,18 +61,8 @@ std::string MakeAwardNotice(const std::u16string& sender, const std::vector<std:
 
 } // namespace
 
-TEST_F(SpecialGiftPictures, MassGiftAndAwardStrip)
+TEST_F(SpecialGiftPictures, AwardStrip)
 {
-    uitest::NextModal<CDialogFSendGift> next([&](CDialogFSendGift& d) {
-        uitest::Click(d.GetDlgItem(IDC_FSEND_HOSTS), CPoint(6, 8));
-        uitest::Click(d.GetDlgItem(IDC_FSEND_MANAGERS), CPoint(6, 8));
-        uitest::PumpFor(600); // the display server shows it
-        EXPECT_TRUE(uitest::SaveScreenGrab(&d, std::string(OSTREL_TEST_OUTPUT_DIR) + "mass_gift.png"));
-        d.EndDialog(IDCANCEL);
-    });
-    OpenMassGiftDialog(nullptr, RoomUsers());
-    EXPECT_TRUE(next.Ran());
-
     CWnd pane;
     ASSERT_TRUE(pane.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 300), nullptr, 0));
     NamedRoom room;
