@@ -21,6 +21,7 @@
 #include "room_host.h"
 #include "room_messages.h"
 #include "room_windows.h"
+#include "stage_bar.h"
 #include "std_room_dlg.h"
 #include "user_rights.h"
 #include "web_command_text.h"
@@ -389,12 +390,22 @@ LRESULT CMainFrameDlg::OnRoomWindowClosed(WPARAM, LPARAM)
 }
 
 // The hall answers a text query for a room it did not list with where the
-// room is: the hall's own word, so its address is dialled.
+// room is: the hall's own word, so its address is dialled. A query of the
+// gift bar's (a kind of its own) is answered to the open room's gift bar.
 LRESULT CMainFrameDlg::OnHallTextNotice(WPARAM kind, LPARAM text)
 {
     std::unique_ptr<CString> owned(reinterpret_cast<CString*>(text));
-    if (kind != 0 || !owned)
+    if (!owned)
         return 0;
+    if (kind != 0) {
+        constexpr int kBarTextLength = 63;
+        CWndStageBar* bar = m_pRoomDlg && m_pRoomDlg->GetSafeHwnd() ? m_pRoomDlg->GetGiftBar() : nullptr;
+        if (bar && bar->GetSafeHwnd()) {
+            const CString shown = owned->Left(kBarTextLength);
+            bar->SendMessage(WM_STAGE_BAR_TEXT, 0, reinterpret_cast<LPARAM>(shown.GetString()));
+        }
+        return 0;
+    }
     RoomLinkValues room = ParseRoomLink(*owned);
     if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
         m_pRoomDlg->ShowWindow(SW_HIDE);

@@ -402,6 +402,7 @@ std::string FakeHallServer::AnswerTextQuery(const HallMessage& request)
     int32_t w[11] = {};
     w[1] = 8454;
     w[2] = request.word[2];
+    w[5] = request.word[5]; // the asker's kind comes back with the answer
     int32_t roomId = request.body.size() >= 4 ? static_cast<int32_t>(Get32(request.body, 0)) : 0;
     std::vector<FakeRoom> known = m_streams.RoomList().rooms;
     {
