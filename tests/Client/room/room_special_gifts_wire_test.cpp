@@ -46,6 +46,7 @@ struct GiftBytes {
     uint8_t flag = 0;
     LONG amount = 0;
     std::vector<std::u16string> names;
+    LONG money = kMoney;
 
     std::string Bytes() const
     {
@@ -61,7 +62,7 @@ struct GiftBytes {
         fake::Put32(head, 8, receiver);
         fake::Put32(head, 12, prop);
         fake::Put32(head, 16, count);
-        fake::Put32(head, 20, kMoney);
+        fake::Put32(head, 20, money);
         fake::Put32(head, 24, value);
         fake::Put32(head, 28, kRoomId);
         fake::Put16(head, 32, receiverClass);
@@ -275,7 +276,7 @@ TEST_F(SpecialGiftsOnTheServer, TheWorldPropAndTheMessagePropGoToAMemberWithThei
     EXPECT_EQ(gifts[1], (GiftBytes{kXiaohong, 2002, 520, 0, 0, 0, 0, {u"测试员", u"小红", u"***连篇"}}.Bytes()));
 }
 
-TEST_F(SpecialGiftsOnTheServer, AChequeToSomeoneInAnotherRoomGoesOnceTheServerFindsHim)
+TEST_F(SpecialGiftsOnTheServer, AChequeAndAWorldPropToSomeoneInAnotherRoomGoOnceTheServerFindsHim)
 {
     server.SetBalance(kViewerId, kMoney);
     RoomClient tester2(kTester2, u"tester2");
@@ -309,6 +310,23 @@ TEST_F(SpecialGiftsOnTheServer, AChequeToSomeoneInAnotherRoomGoesOnceTheServerFi
             EXPECT_EQ(fake::Get32(c.bytes, 60), kRoomId);
         }
     EXPECT_EQ(server.Balance(kViewerId), kMoney - 600000);
+
+    ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.CurrentUser.dotMoney == kMoney - 600000; }, kWaitMs))
+        << "the sender pays";
+
+    // The world prop the same way, its blessing filtered on the answer's path too.
+    uitest::NextModal<CDialogSendAcrossStage> world([&](CDialogSendAcrossStage& d) {
+        d.GetDlgItem(IDC_ACROSS_ID)->SetWindowText(u"20000002");
+        d.GetDlgItem(IDC_ACROSS_BLESSING)->SetWindowText(u"坏话");
+        Click(d, IDC_ACROSS_SEND);
+        if (!uitest::PumpUntil([&] { return RequestsOf(1).size() == 2; }, kWaitMs))
+            d.EndDialog(IDCANCEL);
+    });
+    OpenWorldPropDialog(room.get(), room.get(), 0, 0);
+    ASSERT_TRUE(world.Ran());
+    EXPECT_EQ(server.ReceivedOf(fake::kRoomFindUser).size(), 2u);
+    ASSERT_EQ(RequestsOf(1).size(), 2u);
+    EXPECT_EQ(RequestsOf(1)[1], (GiftBytes{kTester2, 2053, 1, 0, 0, 1, 0, {u"测试员", u"tester2", u"***"}, kMoney - 600000}.Bytes()));
 }
 
 TEST_F(SpecialGiftsOnTheServer, TheExchangeClosesOnTheNewBalances)
@@ -327,6 +345,14 @@ TEST_F(SpecialGiftsOnTheServer, TheExchangeClosesOnTheNewBalances)
     ASSERT_TRUE(next.Ran());
     EXPECT_TRUE(closedByAnswer);
     EXPECT_EQ(g_GlobalData.CurrentUser.coins, 4000);
+    // 16, 0, the session id twice, the points.
+    const std::vector<std::string> requests = RequestsOf(7);
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0].size(), 16u);
+    EXPECT_EQ(fake::Get16(requests[0], 0), 16);
+    EXPECT_EQ(fake::Get16(requests[0], 2), 0);
+    EXPECT_EQ(fake::Get32(requests[0], 4), fake::Get32(requests[0], 8));
+    EXPECT_EQ(fake::Get32(requests[0], 12), 1000);
 }
 
 TEST_F(SpecialGiftsOnTheServer, ALuckyGiftsAwardsScrollOverTheChatPane)
@@ -407,6 +433,11 @@ TEST_F(SpecialGiftsOnTheServer, ARefusedStarGrabSelectionPutsTheConfirmedOneBack
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(grab.current, (std::vector<LONG>{4001, 4002})) << "in force until the server answers";
+    ASSERT_TRUE(uitest::PumpUntil([&] { return RequestsOf(30).size() == 1; }, kWaitMs));
+    std::string record;
+    for (int32_t v : {kViewerId, kRoomId, LONG{2}, LONG{4001}, LONG{4002}})
+        record += fake::Le32(v);
+    EXPECT_EQ(RequestsOf(30)[0], record + '\0') << "12 bytes and 4 an id, as a text";
     ASSERT_TRUE(uitest::PumpUntil([&] { return ChatShows("您没有设置抢星道具的权限！"); }, kWaitMs));
     EXPECT_EQ(grab.current, std::vector<LONG>{4001});
     g_GlobalData.CurrentCategories = categoriesBefore;
