@@ -135,6 +135,18 @@ TEST(MassGiftSend, RefusalsSendNothing)
     }
 }
 
+// A price the catalogue gives below 0 makes the total negative, which no
+// balance refuses: the value check, reading the price unsigned, stops at the
+// first receiver.
+TEST(MassGiftSend, TheValueCheckStopsWhatTheBalanceLetsThrough)
+{
+    RecordingGiftRoom room;
+    const PropInfo odd = MakeProp(1003, -2, u"怪价");
+    SendMassGift(room, Viewer(1000), &odd, 3, {5001, 5002});
+    EXPECT_TRUE(room.gifts.empty());
+    EXPECT_EQ(room.lines, std::vector<std::u16string>{u"道具总价值超标"});
+}
+
 TEST(MassGiftSend, AtMost1024UsersGetTheGift)
 {
     RecordingGiftRoom room;
