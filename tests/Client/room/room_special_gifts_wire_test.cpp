@@ -180,6 +180,14 @@ TEST_F(SpecialGiftsOnTheServer, TheMassGiftGoesToEachTickedMember)
     InstallSpecialGiftDialogs();
     uitest::NextModal<CDialogFSendGift> next([&](CDialogFSendGift& d) {
         TickManagersAndCount(d);
+        // Who comes and goes while it is open is listed and taken out.
+        const int rows = d.List().RowCount();
+        {
+            RoomClient tester2(kTester2, u"tester2");
+            ASSERT_TRUE(tester2.Enter(server, kRoomId));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return d.List().RowCount() == rows + 1; }, kWaitMs));
+        }
+        EXPECT_TRUE(uitest::PumpUntil([&] { return d.List().RowCount() == rows; }, kWaitMs));
         Click(d, IDC_FSEND_SEND);
         uitest::PumpUntil([&] { return RequestsOf(1).size() >= 3; }, kWaitMs);
         d.EndDialog(IDCANCEL);
