@@ -351,6 +351,8 @@ void CPlayerDlg::KillCloseTimer() { StopRoomTimer(room_timers::kClose); }
 
 void CPlayerDlg::StopAutoMicTimer() { StopRoomTimer(room_timers::kAutoMic); }
 
+void CPlayerDlg::AddCarShow(int lifetimeMs) { AddCarShow(lifetimeMs, nullptr); }
+
 void CPlayerDlg::AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host)
 {
     if (!IsRoomTimerRunning(room_timers::kCars))

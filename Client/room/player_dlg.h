@@ -475,7 +475,8 @@ protected:
     bool IsRoomTimerRunning(UINT_PTR id) const;
     // A car animation shown for lifetimeMs; the car timer ages it and
     // closes its host when the time is up.
-    void AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host = nullptr);
+    void AddCarShow(int lifetimeMs);
+    void AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host);
     // The AV server failure count is reset every three minutes.
     void StartAVFailureTimer();
 

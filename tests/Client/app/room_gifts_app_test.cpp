@@ -6,6 +6,7 @@
 // gift bar for the user picked in the list, and a package prop, reach the
 // server as their exact bytes; both clients' chats and marquees show it.
 #include "app_harness.h"
+#include "page_text.h"
 
 #include "chat_view.h"
 #include "fake_room_server.h"
@@ -19,17 +20,21 @@
 #include "room_windows.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
+#include "package_list_wnd.h"
 #include "stage_bar.h"
+#include "stage_list_wnd.h"
 #include "temp_folder.h"
 #include "textconv.h"
 #include "ui_testing.h"
 #include "web_site.h"
 #include "wire_bytes.h"
 #include "wnd_msg_bar.h"
+#include "user_list_view.h"
 #include "wnd_user_bar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
