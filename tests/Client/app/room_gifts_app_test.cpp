@@ -324,6 +324,7 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
         EXPECT_TRUE(uitest::PumpUntil([&] { return apptest::ChatText(*room->GetChatView()).Find(u"香吻") >= 0; }, kWaitMs));
         EXPECT_TRUE(uitest::PumpUntil([&] { return MarqueeShows(*room, u"香吻"); }, kWaitMs));
         EXPECT_TRUE(MarqueeShows(*room, u"tester(20000001)")) << WideToUtf8(room->GetMsgBar()->Model().LastText().str());
+        EXPECT_TRUE(MarqueeShows(*room, u"<img src=\"../Item\\2002_1.gif\"")) << "the kiss's own picture, the build drew it";
         EXPECT_EQ(bar.GetCountText(), CString(u"1"));
 
         // Two bears from the package page.
