@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -335,6 +336,7 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
         std::memcpy(bear.context, u"只", 2);
         g_GlobalData.Packages = {bear};
         g_GlobalData.PropIds = {{kBear, 3}};
+        g_GlobalData.SavePackageList(); // as the hall's package list is kept
         bar.ReloadPackagePage();
         bar.SendMessage(WM_COMMAND, CWndStageBar::kPackageTab, 0);
         CWndPackageListEx* package = bar.GetPackagePage();
@@ -352,6 +354,12 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
             return apptest::ChatText(*room->GetChatView()).Find(u"您的账户余额不足，请及时充值!") >= 0;
         }, kWaitMs));
         EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, static_cast<LONG>(fake::FakeRoomServer::kDefaultBalance - 3 * 200));
+        EXPECT_GE(apptest::ChatText(*room->GetChatView()).Find(u"您赠送给tester2(20000002)2"), 0) << "the bears' line";
+        if (const char* shots = std::getenv("OSTREL_GIFT_SHOT")) {
+            room->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            uitest::PumpFor(1500); // pictures load and the panes paint
+            EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(shots) + "gift_bar.png"));
+        }
         markers.Set("tester-done");
         EXPECT_TRUE(markers.WaitFor("tester2-saw"));
         main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
