@@ -354,7 +354,7 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
             return apptest::ChatText(*room->GetChatView()).Find(u"您的账户余额不足，请及时充值!") >= 0;
         }, kWaitMs));
         EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, static_cast<LONG>(fake::FakeRoomServer::kDefaultBalance - 3 * 200));
-        EXPECT_GE(apptest::ChatText(*room->GetChatView()).Find(u"您赠送给tester2(20000002)2"), 0) << "the bears' line";
+        EXPECT_GE(apptest::ChatText(*room->GetChatView()).Find(u"您赠送给tester2(20000002)2只小熊"), 0) << "the bears' line";
         if (const char* shots = std::getenv("OSTREL_GIFT_SHOT")) {
             room->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             uitest::PumpFor(1500); // pictures load and the panes paint
