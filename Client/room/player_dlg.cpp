@@ -351,11 +351,13 @@ void CPlayerDlg::KillCloseTimer() { StopRoomTimer(room_timers::kClose); }
 
 void CPlayerDlg::StopAutoMicTimer() { StopRoomTimer(room_timers::kAutoMic); }
 
-void CPlayerDlg::AddCarShow(int lifetimeMs)
+void CPlayerDlg::AddCarShow(int lifetimeMs) { AddCarShow(lifetimeMs, nullptr); }
+
+void CPlayerDlg::AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host)
 {
-    m_carShows.push_back(lifetimeMs);
     if (!IsRoomTimerRunning(room_timers::kCars))
         StartRoomTimer(room_timers::kCars, room_timers::kCarsMs);
+    m_carShows.push_back({std::move(host), lifetimeMs});
 }
 
 void CPlayerDlg::StartAVFailureTimer() { StartRoomTimer(room_timers::kAVFailures, room_timers::kAVFailuresMs); }
@@ -363,8 +365,14 @@ void CPlayerDlg::StartAVFailureTimer() { StartRoomTimer(room_timers::kAVFailures
 void CPlayerDlg::OnCarTick()
 {
     for (auto it = m_carShows.begin(); it != m_carShows.end();) {
-        *it -= static_cast<int>(room_timers::kCarsMs);
-        it = *it <= 0 ? m_carShows.erase(it) : it + 1;
+        it->remainingMs -= static_cast<int>(room_timers::kCarsMs);
+        if (it->remainingMs > 0) {
+            ++it;
+            continue;
+        }
+        if (it->host)
+            it->host->Close();
+        it = m_carShows.erase(it);
     }
     if (m_carShows.empty())
         StopRoomTimer(room_timers::kCars);
@@ -411,7 +419,7 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
 void CPlayerDlg::OnDestroy()
 {
     DestroyHornDialog();
-    m_carShows.clear();
+    CloseCarShows();
     StopRoomTimer(room_timers::kCars);
     StopIpLookup();
     if (m_ipWindow)

@@ -353,7 +353,12 @@ public:
     // The queued shows, the one on screen first.
     size_t FlashShowCount() const { return m_flashShows.size(); }
     const CFlashHostWnd* FlashShowAt(size_t i) const { return m_flashShows[i].host.get(); }
-    virtual void PlayCarAnimation(LONG carNumber) {}
+    // The car movie of a user who enters, shown at once for ten seconds;
+    // the event movies of a user's badges, queued as Flash shows.
+    virtual void PlayCarAnimation(LONG carNumber);
+    void PlayEventAnimations(const RoomUserRecord& user);
+    size_t CarShowCount() const { return m_carShows.size(); }
+    const CFlashHostWnd* CarShowAt(size_t i) const { return m_carShows[i].host.get(); }
     virtual void OnPackageSendResult(const PackageResult& result) {}
     virtual void OnPackageGift(const PackageResult& result, int own) {}
     // The star shower of a prop given from the package (player_dlg_gift_shows.cpp).
@@ -468,9 +473,10 @@ protected:
     virtual void StartRoomTimer(UINT_PTR id, UINT ms);
     virtual void StopRoomTimer(UINT_PTR id);
     bool IsRoomTimerRunning(UINT_PTR id) const;
-    // A car animation shown for lifetimeMs; the car timer ages it.
+    // A car animation shown for lifetimeMs; the car timer ages it and
+    // closes its host when the time is up.
     void AddCarShow(int lifetimeMs);
-    size_t CarShowCount() const { return m_carShows.size(); }
+    void AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host);
     // The AV server failure count is reset every three minutes.
     void StartAVFailureTimer();
 
@@ -653,5 +659,10 @@ private:
     std::deque<std::unique_ptr<CGiftShowWnd>> m_giftShows;
     StripMotion m_giftStrip;
     std::vector<RoomTimer> m_timers;
-    std::vector<int> m_carShows; // remaining lifetime in ms
+    struct CarShow {
+        std::unique_ptr<CFlashHostWnd> host;
+        int remainingMs;
+    };
+    std::vector<CarShow> m_carShows;
+    void CloseCarShows();
 };

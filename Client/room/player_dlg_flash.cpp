@@ -3,9 +3,15 @@
 #include "player_dlg.h"
 
 #include "flash_host_wnd.h"
+#include "format_text.h"
 #include "global_data.h"
+#include "paths.h"
+#include "resource_names.h"
 #include "room_timers.h"
+#include "stage_bar.h"
 #include "user_rights.h"
+
+#include <string>
 
 void CPlayerDlg::AddFlashShow(const CString& movie, int width, int height, int lifetimeMs)
 {
@@ -60,4 +66,49 @@ void CPlayerDlg::CloseFlashShows()
         if (show.host && show.shown)
             show.host->Close();
     m_flashShows.clear();
+}
+
+void CPlayerDlg::CloseCarShows()
+{
+    for (CarShow& car : m_carShows)
+        if (car.host)
+            car.host->Close();
+    m_carShows.clear();
+}
+
+// A car is shown at once beside whatever else plays, for ten seconds.
+void CPlayerDlg::PlayCarAnimation(LONG carNumber)
+{
+    if (!m_pGiftBar || !m_pGiftBar->GetSafeHwnd() || g_GlobalData.NoFlashMsg || IsIconic())
+        return;
+    auto host = std::make_unique<CFlashHostWnd>();
+    host->SetMovie(GetAppPath() + CString(FormatText(u"Car\\%d.swf", static_cast<int>(carNumber))));
+    host->m_nWidth = 800;
+    host->m_nHeight = 500;
+    CRect place;
+    GetWindowRect(&place);
+    host->m_rcPlace = place;
+    host->Create(CLSID_ShockwaveFlash, WS_EX_LAYERED, WS_POPUP | WS_CHILD | WS_CLIPSIBLINGS, GetSafeHwnd(), nullptr);
+    AddCarShow(10000, std::move(host));
+}
+
+// The event list is a downloaded file: a movie is only ever a plain name
+// inside the program's Event folder.
+void CPlayerDlg::PlayEventAnimations(const RoomUserRecord& user)
+{
+    const CString list = GetAppPath() + u"EventUserRv.xml";
+    std::string bytes;
+    if (!FileExists(list) || !ReadFileBytes(NativePath(list), bytes))
+        return;
+    bool queued = false;
+    for (const CString& name : EventMoviesFor(bytes, static_cast<DWORD>(user.eventWordA))) {
+        const CString movie = GetAppPath() + u"Event\\" + name;
+        if (!FileExists(movie))
+            continue;
+        AddFlashShow(movie, 830, 480, 8000);
+        queued = true;
+    }
+    // A show on screen plays out its time; the badges' movies follow it.
+    if (queued && !IsRoomTimerRunning(room_timers::kFlashShow))
+        ShowNextFlash();
 }

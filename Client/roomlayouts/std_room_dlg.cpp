@@ -15,6 +15,7 @@
 #include "wnd_msg_bar.h"
 #include "wnd_user_bar.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using R = CUserRights;
@@ -28,6 +29,12 @@ bool IsRoomStaff(DWORD role)
 }
 
 bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
+
+// A zero-terminated text field that may fill its width.
+CString FieldText(const WCHAR* field, size_t width)
+{
+    return CString(field, static_cast<int>(std::find(field, field + width, u'\0') - field));
+}
 
 } // namespace
 
@@ -428,7 +435,13 @@ void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
     parties.receiverIsViewer = IsViewer(r.touserid);
     parties.receiverInRoom = receiver.has_value();
     parties.count = r.realpackagenum;
-    g_GlobalData.GetPackagePropName(r.packageid, parties.propName);
+    // The prop's name and unit as the user's package list names them.
+    for (const PackageRecord& package : g_GlobalData.Packages)
+        if (package.packageId == r.packageid) {
+            parties.propName = FieldText(package.name, std::size(package.name));
+            parties.unit = FieldText(package.context, std::size(package.context));
+            break;
+        }
     const auto notice = BuildPackageGiftNotice(parties);
     if (!notice)
         return;

@@ -1,6 +1,7 @@
 #include "resource_names.h"
 
 #include "format_text.h"
+#include "xml_file.h"
 
 #include <string>
 
@@ -31,6 +32,23 @@ std::optional<CString> PlainFileName(const CString& serverPath)
 std::optional<CString> EventMovieName(const CString& swfPath)
 {
     return PlainFileName(swfPath.Left(128));
+}
+
+std::vector<CString> EventMoviesFor(std::string_view eventListXml, DWORD eventWord)
+{
+    std::vector<CString> movies;
+    pugi::xml_document document;
+    if (!ParseXml(eventListXml, document))
+        return movies;
+    for (const pugi::xml_node event : document.document_element().first_child().children()) {
+        const int id = event.attribute("ID").as_int();
+        const pugi::xml_attribute swf = event.attribute("SWFPATH");
+        if (id < 1 || id > 32 || !(eventWord & (1u << (id - 1))) || !swf)
+            continue;
+        if (const auto name = EventMovieName(XmlWide(swf.as_string())))
+            movies.push_back(*name);
+    }
+    return movies;
 }
 
 GiftImageSite GiftImageSiteFor(LONG partnerId, LONG ownPartnerId, bool ktv)

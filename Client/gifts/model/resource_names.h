@@ -6,6 +6,7 @@
 #include "gift_catalogue.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The part of a server path behind its last "/" or "\", kept only when it
@@ -16,6 +17,12 @@ std::optional<CString> PlainFileName(const CString& serverPath);
 // folder: the plain name of the event's SWFPATH (at most 128 characters),
 // so a downloaded list cannot point outside it.
 std::optional<CString> EventMovieName(const CString& swfPath);
+
+// The event movies a user's badges play, in list order: each event of the
+// event list (the root's first child's children) with an ID n from 1 to 32
+// whose bit n - 1 is set in the user's event word and whose SWFPATH gives a
+// plain name. A list that does not parse plays nothing.
+std::vector<CString> EventMoviesFor(std::string_view eventListXml, DWORD eventWord);
 
 struct ResourceRequest {
     CString localName;

@@ -75,8 +75,20 @@ void CopyInstalledProgram(const std::string& built, const std::string& programDa
         // The client's program and libraries run from the build.
         if (name == "Lanmoor" || name.ends_with(".so"))
             continue;
-        if (fs::exists(fs::path(programData) / name) || IsRunData(name))
+        if (IsRunData(name))
             continue;
+        if (fs::exists(fs::path(programData) / name)) {
+            // A folder of both, as Item: the pictures and movies the build
+            // draws beside the shipped files.
+            if (entry.is_directory())
+                for (const auto& file : fs::directory_iterator(entry.path())) {
+                    const std::string kind = file.path().extension().string();
+                    if (file.is_regular_file() && (kind == ".png" || kind == ".gif" || kind == ".swf"))
+                        fs::copy_file(file.path(), fs::path(to) / name / file.path().filename(),
+                                      fs::copy_options::skip_existing);
+                }
+            continue;
+        }
         fs::copy(entry.path(), fs::path(to) / name, fs::copy_options::recursive);
     }
 }

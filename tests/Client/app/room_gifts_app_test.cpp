@@ -2,8 +2,11 @@
 // pictures from the resource host; the user gives a second member a gift
 // through the room connection, the fake server settles it for the room, the
 // user's chat shows it and his balance falls; a gift he cannot pay comes
-// back as the balance notice.
+// back as the balance notice. Two clients in one room: a gift clicked in the
+// gift bar for the user picked in the list, and a package prop, reach the
+// server as their exact bytes; both clients' chats and marquees show it.
 #include "app_harness.h"
+#include "page_text.h"
 
 #include "chat_view.h"
 #include "fake_room_server.h"
@@ -17,13 +20,29 @@
 #include "room_windows.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
+#include "package_list_wnd.h"
+#include "stage_bar.h"
+#include "stage_list_wnd.h"
+#include "temp_folder.h"
 #include "textconv.h"
 #include "ui_testing.h"
 #include "web_site.h"
+#include "wire_bytes.h"
+#include "wnd_msg_bar.h"
+#include "user_list_view.h"
+#include "wnd_user_bar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using apptest::AppHarness;
 using apptest::RunInChild;
@@ -135,4 +154,245 @@ TEST(LanmoorRoomGifts, TheCatalogueUpdatesAndAGiftToAnotherMemberIsSettled)
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
+}
+
+namespace {
+
+// The two clients tell each other how far they got by marker files.
+struct Markers {
+    std::string folder;
+    void Set(const char* name, const std::string& text = "1") const { std::ofstream(folder + name) << text; }
+    bool WaitFor(const char* name) const
+    {
+        return uitest::PumpUntil([&] { return std::filesystem::exists(folder + name); }, kWaitMs);
+    }
+    std::string Read(const char* name) const
+    {
+        std::ifstream in(folder + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+CPlayerDlg* EnterRoom(CMainFrameDlg& main, const char16_t* account)
+{
+    if (!apptest::LogInUntilListed(main, account, kRoom))
+        return nullptr;
+    main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
+    uitest::PumpUntil([&] {
+        CPlayerDlg* room = main.GetRoomWindow();
+        return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() && room->GetUserBar() &&
+               room->GetGiftBar() && room->GetMsgBar();
+    }, kWaitMs);
+    CPlayerDlg* room = main.GetRoomWindow();
+    return room && room->GetGiftBar() && room->GetMsgBar() ? room : nullptr;
+}
+
+bool Lists(CPlayerDlg& room, int32_t userId)
+{
+    const std::vector<RoomUserRecord> users = room.GetUserBar()->Users();
+    return std::any_of(users.begin(), users.end(), [&](const RoomUserRecord& u) { return u.userId == userId; });
+}
+
+bool MarqueeShows(CPlayerDlg& room, const char16_t* text) { return room.GetMsgBar()->Model().LastText().Find(text) >= 0; }
+
+// A click on the picture of a page's cell, whichever look the bar has.
+void ClickCell(CPropListWnd* page, int index)
+{
+    CRect client;
+    page->GetClientRect(&client);
+    for (int y = 0; y < client.bottom; y += 2)
+        for (int x = 0; x < client.right; x += 2)
+            if (page->CellAt(CPoint(x, y)) == index && page->CellAt(CPoint(x + 10, y + 10)) == index) {
+                uitest::Click(page, CPoint(x + 10, y + 10));
+                return;
+            }
+    ADD_FAILURE() << "no cell " << index << " on the page";
+}
+
+// One client in a child process of its own.
+pid_t StartClient(const fake::FakeRoomServer& server, const fake::FakeAccount* extra,
+                  const std::function<void(CMainFrameDlg&)>& scenario)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    {
+        AppHarness app;
+        if (!app.Start())
+            ::_exit(2);
+        if (extra)
+            app.hall().AddAccount(*extra);
+        auto web = apptest::StartCommunity(app, &server);
+        app.RunClient({}, scenario);
+    }
+    std::fflush(nullptr);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+bool Passed(pid_t child)
+{
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The gift request as the layout gives it: a 44-byte head (its size, the
+// name block's length, sender, receiver, prop, count, the sender's dot
+// money, the tally's sent value, the room) and the two names, each a byte
+// length and UTF-16 text.
+std::string ExpectedGiftRequest(int32_t propId, int32_t count, int32_t money, const std::u16string& sender,
+                                const std::u16string& receiver)
+{
+    std::string names;
+    for (const std::u16string* name : {&sender, &receiver}) {
+        names += fake::Le32(static_cast<int32_t>(name->size() * 2));
+        for (char16_t c : *name)
+            names += fake::Le16(static_cast<uint16_t>(c));
+    }
+    std::string head(44, '\0');
+    fake::Put16(head, 0, 44);
+    fake::Put16(head, 2, static_cast<uint16_t>(names.size()));
+    fake::Put32(head, 4, kTesterId);
+    fake::Put32(head, 8, kTester2Id);
+    fake::Put32(head, 12, propId);
+    fake::Put32(head, 16, count);
+    fake::Put32(head, 20, money);
+    fake::Put32(head, 28, kRoom);
+    return head + names;
+}
+
+// The room requests of a sub-command a user sent: their data behind the
+// 16-byte request head.
+std::vector<std::string> RequestsOf(const fake::FakeRoomServer& server, int32_t userId, std::initializer_list<int32_t> subs)
+{
+    std::vector<std::string> out;
+    for (const fake::RoomReceived& r : server.ReceivedOf(fake::kRoomRequest)) {
+        if (r.userId != userId || r.frame.body.size() < 16)
+            continue;
+        const int32_t sub = fake::Get32(r.frame.body, 12);
+        if (std::find(subs.begin(), subs.end(), sub) != subs.end())
+            out.push_back(r.frame.body.substr(16));
+    }
+    return out;
+}
+
+constexpr int32_t kKiss = 2002, kSportsCar = 2005, kBear = 1059;
+
+} // namespace
+
+TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMarquees)
+{
+    TempFolder folder;
+    const Markers markers{folder.path()};
+    fake::FakeRoomServer server(fake::FakeRoomServer::Options{"127.0.0.1", 0});
+    fake::FurnishSampleRooms(server);
+    // The server prices by the sample catalogue the program folder holds,
+    // and hands none out, so the pages stay as they are.
+    fake::PropCatalogue prices = fake::SamplePropCatalogue();
+    prices.version = 0;
+    server.SetCatalogue(std::move(prices));
+    server.SetGiftEcho(true);
+    server.SetPackageCount(kTesterId, kBear, 3);
+    ASSERT_TRUE(server.Start());
+
+    const pid_t tester = StartClient(server, nullptr, [&](CMainFrameDlg& main) {
+        CPlayerDlg* room = EnterRoom(main, u"tester");
+        ASSERT_NE(room, nullptr);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return Lists(*room, kTester2Id); }, kWaitMs));
+        ASSERT_TRUE(markers.WaitFor("tester2-in"));
+        CWndStageBar& bar = *room->GetGiftBar();
+        markers.Set("tester-facts", std::to_string(g_GlobalData.CurrentUser.dotMoney) + " " +
+                                        std::to_string(g_GlobalData.GetPartnerId()));
+
+        // tester2 picked in the user list is the gift's receiver.
+        CUserListView* list = room->GetUserBar()->List(UserTab::Users);
+        list->SetItemState(list->Rows().RowOf(kTester2Id), LVIS_SELECTED, LVIS_SELECTED);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return bar.GetReceiverId() == kTester2Id; }, kWaitMs));
+        EXPECT_EQ(bar.GetReceiverText(), CString(u"tester2"));
+
+        // Three kisses from the first page.
+        CWndStageListEx* page = bar.GetPage(0);
+        ASSERT_TRUE(page && (page->GetStyle() & WS_VISIBLE));
+        ASSERT_GE(page->Cells().size(), 4u);
+        ASSERT_EQ(page->Cells()[1].propId, kKiss);
+        bar.SetCountText(u"3");
+        ClickCell(page, 1);
+        EXPECT_TRUE(uitest::PumpUntil([&] {
+            return g_GlobalData.CurrentUser.dotMoney == static_cast<LONG>(fake::FakeRoomServer::kDefaultBalance - 3 * 200);
+        }, kWaitMs)) << "the balance the server settled";
+        EXPECT_TRUE(uitest::PumpUntil([&] { return apptest::ChatText(*room->GetChatView()).Find(u"香吻") >= 0; }, kWaitMs));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return MarqueeShows(*room, u"香吻"); }, kWaitMs));
+        EXPECT_TRUE(MarqueeShows(*room, u"tester(20000001)")) << WideToUtf8(room->GetMsgBar()->Model().LastText().str());
+        EXPECT_TRUE(MarqueeShows(*room, u"<img src=\"../Item\\2002_1.gif\"")) << "the kiss's own picture, the build drew it";
+        EXPECT_EQ(bar.GetCountText(), CString(u"1"));
+
+        // Two bears from the package page.
+        PackageRecord bear{};
+        bear.packageId = kBear;
+        bear.packageInfo = 50;
+        std::memcpy(bear.name, u"小熊", 4);
+        std::memcpy(bear.context, u"只", 2);
+        g_GlobalData.Packages = {bear};
+        g_GlobalData.PropIds = {{kBear, 3}};
+        g_GlobalData.SavePackageList(); // as the hall's package list is kept
+        bar.ReloadPackagePage();
+        bar.SendMessage(WM_COMMAND, CWndStageBar::kPackageTab, 0);
+        CWndPackageListEx* package = bar.GetPackagePage();
+        ASSERT_TRUE(package && (package->GetStyle() & WS_VISIBLE));
+        bar.SetCountText(u"2");
+        ClickCell(package, 0);
+
+        // Fifty sports cars are more than is left: the server refuses them
+        // (its answer follows the bears' on the one connection).
+        bar.SendMessage(WM_COMMAND, CWndStageBar::kFirstTab, 0);
+        ASSERT_EQ(page->Cells()[3].propId, kSportsCar);
+        bar.SetCountText(u"50");
+        ClickCell(page, 3);
+        EXPECT_TRUE(uitest::PumpUntil([&] {
+            return apptest::ChatText(*room->GetChatView()).Find(u"您的账户余额不足，请及时充值!") >= 0;
+        }, kWaitMs));
+        EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, static_cast<LONG>(fake::FakeRoomServer::kDefaultBalance - 3 * 200));
+        EXPECT_GE(apptest::ChatText(*room->GetChatView()).Find(u"您赠送给tester2(20000002)2只小熊"), 0) << "the bears' line";
+        if (const char* shots = std::getenv("OSTREL_GIFT_SHOT")) {
+            room->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            uitest::PumpFor(1500); // pictures load and the panes paint
+            EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(shots) + "gift_bar.png"));
+        }
+        markers.Set("tester-done");
+        EXPECT_TRUE(markers.WaitFor("tester2-saw"));
+        main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+    });
+    const fake::FakeAccount second{10002, "tester2", "ostrel123", kTester2Id, "tester2"};
+    const pid_t tester2 = StartClient(server, &second, [&](CMainFrameDlg& main) {
+        CPlayerDlg* room = EnterRoom(main, u"tester2");
+        ASSERT_NE(room, nullptr);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return Lists(*room, kTesterId); }, kWaitMs));
+        markers.Set("tester2-in");
+        EXPECT_TRUE(uitest::PumpUntil([&] { return apptest::ChatText(*room->GetChatView()).Find(u"香吻") >= 0; }, kWaitMs));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return MarqueeShows(*room, u"香吻"); }, kWaitMs));
+        EXPECT_TRUE(MarqueeShows(*room, u"tester2(20000002)")) << WideToUtf8(room->GetMsgBar()->Model().LastText().str());
+        ASSERT_TRUE(markers.WaitFor("tester-done"));
+        markers.Set("tester2-saw");
+        main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+    });
+    EXPECT_TRUE(Passed(tester)) << "tester's client";
+    EXPECT_TRUE(Passed(tester2)) << "tester2's client";
+
+    int32_t money = 0, partner = 0;
+    std::istringstream(markers.Read("tester-facts")) >> money >> partner;
+    const std::vector<std::string> gifts = RequestsOf(server, kTesterId, {1, 10});
+    ASSERT_EQ(gifts.size(), 2u);
+    EXPECT_EQ(gifts[0], ExpectedGiftRequest(kKiss, 3, money, u"tester", u"tester2"));
+    EXPECT_EQ(gifts[1], ExpectedGiftRequest(kSportsCar, 50, static_cast<int32_t>(fake::FakeRoomServer::kDefaultBalance - 600),
+                                            u"tester", u"tester2"));
+    const std::vector<std::string> packages = RequestsOf(server, kTesterId, {23});
+    ASSERT_EQ(packages.size(), 1u);
+    EXPECT_EQ(packages[0], "{\n    \"userid\": 20000001,\n    \"dstuserid\": 20000002,\n    \"packageid\": 1059,\n"
+                           "    \"packagenum\": 2,\n    \"parterid\": " + std::to_string(partner) +
+                               ",\n    \"roomid\": 10001,\n    \"sendflag\": 1,\n    \"srcname\": \"tester\",\n"
+                               "    \"dstname\": \"tester2\"\n}");
+    EXPECT_EQ(server.Balance(kTesterId), fake::FakeRoomServer::kDefaultBalance - 600);
+    server.Stop();
 }

@@ -226,7 +226,12 @@ public:
         if (realFlash)
             CPlainRoomDlg::ShowNextFlash();
     }
-    void PlayCarAnimation(LONG car) override { Op("car " + N(car)); }
+    void PlayCarAnimation(LONG car) override
+    {
+        Op("car " + N(car));
+        if (realFlash)
+            CPlainRoomDlg::PlayCarAnimation(car);
+    }
     void OnCarEntrance(const BYTE*, size_t) override { Op("car line"); }
     void OnPackageSendResult(const PackageResult&) override { Op("package sent"); }
     void OnPackageGift(const PackageResult&, int own) override { Op("package gift " + N(own)); }

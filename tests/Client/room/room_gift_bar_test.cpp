@@ -372,7 +372,7 @@ TEST_F(GiftBarInTheRoom, Picture)
     EXPECT_TRUE(uitest::PumpUntil([&] { return ChatShows("玫瑰"); }, kWaitMs));
     uitest::PumpFor(600);
     std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
-    EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "gift_bar.png"));
+    EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "gift_bar_page.png"));
 }
 
 } // namespace

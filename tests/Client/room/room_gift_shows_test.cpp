@@ -194,6 +194,70 @@ TEST_F(RoomGiftShowTest, APackagePropsStarsShowThePackagesOwnPicture)
     g_GlobalData.Packages.clear();
 }
 
+// The event list comes from the site: a badge's movie is its plain name in
+// the Event folder, whatever path the list gives.
+TEST_F(RoomGiftShowTest, BadgesPlayTheirEventMoviesFromTheEventFolderOnly)
+{
+    UseOwnProgramFolder();
+    CreateDirectoryTree(folder.wideFile("Event"));
+    folder.write("Event/badge.swf", "FWS");
+    folder.write("Event/last.swf", "FWS");
+    folder.write("outside.swf", "FWS");
+    folder.write("EventUserRv.xml",
+                 "<?xml version=\"1.0\"?><body><EventInfo>"
+                 "<Event ID=\"1\" SWFPATH=\"Res/images/act/badge.swf\"/>"
+                 "<Event ID=\"2\" SWFPATH=\"Res/images/act/../../outside.swf\"/>"
+                 "<Event ID=\"3\" SWFPATH=\"C:outside.swf\"/>"
+                 "<Event ID=\"4\"/>"
+                 "<Event ID=\"5\" SWFPATH=\"Res/images/act/unfetched.swf\"/>"
+                 "<Event ID=\"32\" SWFPATH=\"last.swf\"/>"
+                 "</EventInfo></body>");
+    uitest::FakeTimers timers;
+    constexpr LONG kBadged = 30000005;
+    RoomUserRecord badged = Member(kBadged, u"小华");
+    badged.eventWordA = static_cast<LONG>(0x8000001Fu);
+    AddMember(badged);
+    ASSERT_EQ(room->FlashShowCount(), 2u);
+    EXPECT_EQ(room->FlashShowAt(0)->GetMovie(), folder.wide() + u"Event\\badge.swf");
+    EXPECT_EQ(room->FlashShowAt(1)->GetMovie(), folder.wide() + u"Event\\last.swf") << "ID 32 is bit 31";
+    EXPECT_EQ(room->FlashShowAt(0)->m_nWidth, 830);
+    EXPECT_EQ(log.loaded.size(), 1u);
+    timers.Advance(8000);
+    EXPECT_EQ(log.loaded.size(), 2u);
+
+    // An invisible user plays nothing.
+    RoomUserRecord hidden = Member(kBadged + 1, u"隐身", 0x1000 | 0x80); // a VIP6 gone invisible
+    hidden.eventWordA = 1;
+    AddMember(hidden);
+    EXPECT_EQ(room->FlashShowCount(), 1u);
+}
+
+// A car shows at once beside the queue, for ten seconds.
+TEST_F(RoomGiftShowTest, ACarIsShownAtOnceForTenSeconds)
+{
+    UseOwnProgramFolder();
+    uitest::FakeTimers timers;
+    Send(Gift(2001, 520));
+    room->PlayCarAnimation(7);
+    ASSERT_EQ(room->CarShowCount(), 1u);
+    EXPECT_EQ(room->CarShowAt(0)->GetMovie(), folder.wide() + u"Car\\7.swf");
+    EXPECT_EQ(room->CarShowAt(0)->m_nWidth, 800);
+    EXPECT_EQ(room->CarShowAt(0)->m_nHeight, 500);
+    ASSERT_EQ(log.loaded.size(), 2u) << "the stars and the car together";
+    EXPECT_EQ(log.loaded[1], std::u16string(folder.wide().str()) + u"Car\\7.swf");
+    timers.Advance(9000);
+    EXPECT_EQ(room->CarShowCount(), 1u);
+    const int stops = log.stops;
+    timers.Advance(1000);
+    EXPECT_EQ(room->CarShowCount(), 0u);
+    EXPECT_GT(log.stops, stops);
+
+    g_GlobalData.NoFlashMsg = 1;
+    room->PlayCarAnimation(7);
+    EXPECT_EQ(room->CarShowCount(), 0u);
+    g_GlobalData.NoFlashMsg = 0;
+}
+
 TEST_F(RoomGiftShowTest, BlockedFlashEmptiesTheQueueWhileTheLinesStillCome)
 {
     UseOwnProgramFolder();

@@ -322,6 +322,17 @@ TEST_F(StdRoomWindowTest, PackageGiftsShowTheirSendersLineOrTheRooms)
     gift.touserid = kAnna;
     room->OnPackageGift(gift, 1); // the own request names the sender's receiver
     EXPECT_EQ(LinesWith("您赠送给小明(30000001)3"), 1u);
+    // A prop of the package list is named with its unit.
+    PackageRecord bear{};
+    bear.packageId = 1059;
+    std::memcpy(bear.name, u"小熊", 4);
+    std::memcpy(bear.context, u"只", 2);
+    g_GlobalData.Packages = {bear};
+    gift.packageid = 1059;
+    room->OnPackageGift(gift, 1);
+    g_GlobalData.Packages.clear();
+    EXPECT_EQ(LinesWith("您赠送给小明(30000001)3只小熊"), 1u);
+    gift.packageid = 0;
     gift.touserid = 40000000; // not in the room
     gift.userid = kAnna;
     const size_t before = Lines().size();

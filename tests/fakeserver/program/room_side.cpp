@@ -158,6 +158,7 @@ public:
         // Both serve the same rooms; a moved room's members are on the second.
         for (fake::FakeRoomServer* server : {m_server.get(), m_secondServer.get()}) {
             fake::FurnishSampleRooms(*server);
+            server->SetGiftEcho(true); // every paid gift runs along the marquees of all rooms
             if (m_chat.linesPerSecond > 0)
                 server->StartChat(m_chat);
             for (const auto& [room, code] : m_results)

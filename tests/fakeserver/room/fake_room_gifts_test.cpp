@@ -271,6 +271,48 @@ TEST_F(FakeRoomServerTest, AGiftIsPaidAndEveryMemberHearsOfIt)
     EXPECT_EQ(tester2.sink.CallsOf("OnGiftNotify").size(), 1u);
 }
 
+// With the echo on, a paid gift is every room's gift line as well: a room
+// text of kind 13 whose text area is 260, a word and the gift record; a
+// refused gift is nobody's line.
+TEST_F(FakeRoomServerTest, AnEchoedGiftIsTheGiftLineOfEveryRoom)
+{
+    server.SetCatalogue(PricedCatalogue());
+    server.SetGiftEcho(true);
+    RoomClient tester(kOwner, u"tester"), elsewhere(kGuest, u"tester2");
+    ASSERT_TRUE(tester.Enter(server, kRoom));
+    ASSERT_TRUE(elsewhere.Enter(server, kRoom + 1));
+    const std::string request = GiftRequestBytes(kOwner, kPlain, 2001, 3, u"tester", u"小明");
+    std::string buffer = request + std::string(1024 - request.size(), '\0');
+    ASSERT_EQ(tester.quillet.SendGift(kRoom, buffer.data(), 0), 1);
+    for (RoomClient* member : {&tester, &elsewhere}) {
+        ASSERT_TRUE(member->sink.WaitUntil([](const SinkCall& c) { return c.slot == "OnRoomText" && !c.null; }));
+        std::string line;
+        for (const SinkCall& c : member->sink.CallsOf("OnRoomText"))
+            if (c.bytes.size() >= 80 + 512 && fake::Get32(c.bytes, 4) == 13)
+                line = c.bytes;
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(fake::Get32(line, 0), kOwner);
+        EXPECT_EQ(fake::Get16(line, 80), 260);
+        const std::string gift = line.substr(84);
+        EXPECT_EQ(fake::Get32(gift, 4), kOwner);
+        EXPECT_EQ(fake::Get32(gift, 8), kPlain);
+        EXPECT_EQ(fake::Get32(gift, 12), 2001);
+        EXPECT_EQ(fake::Get32(gift, 24), 3);
+        EXPECT_EQ(fake::Get32(gift, 40), kRoom);
+        EXPECT_EQ(GiftStrings(gift), (std::vector<std::u16string>{u"tester", u"小明"}));
+    }
+    EXPECT_TRUE(elsewhere.sink.CallsOf("OnGiftNotify").empty()) << "the notice stays in the gift's room";
+
+    const size_t lines = elsewhere.sink.CallsOf("OnRoomText").size();
+    const std::string dear = GiftRequestBytes(kOwner, kPlain, 2001, 100000, u"tester", u"小明");
+    buffer = dear + std::string(1024 - dear.size(), '\0');
+    ASSERT_EQ(tester.quillet.SendGift(kRoom, buffer.data(), 0), 1);
+    ASSERT_TRUE(tester.sink.WaitFor("OnGiftNotify", 2));
+    ASSERT_TRUE(server.PushNotice(kRoom + 1, 29, R"({"end":1})"));
+    ASSERT_TRUE(elsewhere.sink.WaitFor("OnRoomJson29", 1));
+    EXPECT_EQ(elsewhere.sink.CallsOf("OnRoomText").size(), lines);
+}
+
 TEST_F(FakeRoomServerTest, APackagePropIsGivenOnlyFromWhatTheSenderOwns)
 {
     server.SetPackageCount(kOwner, 3001, 5);

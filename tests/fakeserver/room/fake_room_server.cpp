@@ -985,11 +985,29 @@ void FakeRoomServer::HandleGift(Connection& c, const std::string& request)
     auto received = m_balances.try_emplace(g.receiverId, kDefaultBalance).first;
     received->second += g.receiverValue;
     g.pictureKind = 0;
-    if (auto lucky = m_luckyAwards.find(g.propId); lucky != m_luckyAwards.end()) {
+    if (auto lucky = m_luckyAwards.find(g.propId); lucky != m_luckyAwards.end())
         SendToRoom(c.roomId, NotifyFrame(kGiftNotice, WriteLuckyAwardNotice(g, lucky->second)));
-        return;
-    }
-    SendToRoom(c.roomId, NotifyFrame(kGiftNotice, WriteGiftNotice(g)));
+    else
+        SendToRoom(c.roomId, NotifyFrame(kGiftNotice, WriteGiftNotice(g)));
+    if (m_giftEcho)
+        EchoGift(g);
+}
+
+// The site's gift line: item 27, a room text of kind 13 from the sender
+// whose 512-byte text area holds 260, a word, and the gift record as far as
+// it fits.
+void FakeRoomServer::EchoGift(const GiftNotice& gift)
+{
+    constexpr size_t kHead = 80, kTextArea = 512;
+    std::string record(kHead + kTextArea, '\0');
+    Put32(record, 0, gift.senderId);
+    Put32(record, 4, 13);
+    Put16(record, kHead, 260);
+    const std::string notice = WriteGiftNotice(gift);
+    record.replace(kHead + 4, std::min(notice.size(), kTextArea - 4), notice, 0, kTextArea - 4);
+    for (const Connection& member : m_connections)
+        if (member.fd >= 0 && member.roomId != 0)
+            SendTo(member, WriteRoomFrame(kRoomItems, RoomItemBytes(27, record), {{4, member.roomId}}));
 }
 
 // A package prop given away: {"userid", "dstuserid", "packageid",
@@ -1046,6 +1064,12 @@ void FakeRoomServer::SetPackageCount(int32_t userId, int32_t propId, int64_t cou
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_packages[{userId, propId}] = count;
+}
+
+void FakeRoomServer::SetGiftEcho(bool echo)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_giftEcho = echo;
 }
 
 void FakeRoomServer::SetBalance(int32_t userId, int64_t balance)

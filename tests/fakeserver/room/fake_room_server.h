@@ -189,6 +189,9 @@ public:
     static constexpr int64_t kDefaultBalance = 100000;
     // How many of a package prop the user owns (none until set).
     void SetPackageCount(int32_t userId, int32_t propId, int64_t count);
+    // Paid gifts are also the site's gift lines: a room text of kind 13
+    // carrying the gift record, to the members of every room (off until set).
+    void SetGiftEcho(bool echo);
     // The special gifts: the set-stage answer (0, 0x5511 no right, 0x5512 not
     // the owner), the points the exchange takes from (kDefaultPoints until
     // set), the awards a lucky catalogue gift pays out with its notice, and
@@ -322,6 +325,7 @@ private:
     // user who may be in another room; the cheque pays its amount at 36.
     void HandleFlaggedGift(Connection& c, const std::string& request, GiftNotice g);
     void HandlePackageProp(Connection& c, const std::string& json);
+    void EchoGift(const GiftNotice& gift);
     // Fireworks (28), set-stage (30) and the point exchange (7); false for others.
     bool HandleSpecialGiftRequest(Connection& c, int32_t sub, const std::string& data);
     bool SendToUserLocked(int32_t userId, const std::string& bytes);
@@ -377,6 +381,7 @@ private:
     PropCatalogue m_catalogue;
     std::map<int32_t, int64_t> m_balances;
     std::map<std::pair<int32_t, int32_t>, int64_t> m_packages; // {user, prop} → count
+    bool m_giftEcho = false;
     int32_t m_setStageAnswer = 0;
     std::map<int32_t, int64_t> m_points;
     std::map<int32_t, std::vector<LuckyAward>> m_luckyAwards;

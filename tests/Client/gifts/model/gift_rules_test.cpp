@@ -156,6 +156,20 @@ TEST(ResourceNames, EventMoviesStayInTheEventFolder)
     EXPECT_FALSE(EventMovieName(u"C:x.swf"));
     // Only the first 128 characters of the path count.
     EXPECT_EQ(EventMovieName(u"a/" + CString(std::u16string(140, u'b'))), CString(std::u16string(126, u'b')));
+
+    const std::string list = "<body><EventInfo><Event ID=\"0\" SWFPATH=\"zero.swf\"/><Event ID=\"1\" SWFPATH=\"a.swf\"/>"
+                             "<Event ID=\"2\" SWFPATH=\"b.swf\"/><Event ID=\"3\"/><Event ID=\"32\" SWFPATH=\"z.swf\"/>"
+                             "<Event ID=\"33\" SWFPATH=\"past.swf\"/></EventInfo></body>";
+    struct Case {
+        DWORD word;
+        std::vector<CString> movies;
+    };
+    const Case cases[] = {
+        {0, {}}, {1, {u"a.swf"}}, {2, {u"b.swf"}}, {0xFFFFFFFF, {u"a.swf", u"b.swf", u"z.swf"}}, {0x80000000, {u"z.swf"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EventMoviesFor(list, c.word), c.movies) << c.word;
+    EXPECT_TRUE(EventMoviesFor("<body><EventInfo><Event ID=\"1\"", 1).empty());
 }
 
 TEST(ResourceNames, GiftImageSitesAndRequests)
