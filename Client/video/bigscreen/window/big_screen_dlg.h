@@ -1,7 +1,10 @@
-// The big-screen room window: the host's large screen in the middle with its
-// status strip, two chat panes under it, the user bar on the left, the horn
-// bar on the right. Its children are placed by the big-screen layout
-// functions; the ones still to come stay null and are skipped.
+// The big-screen room window: the new caption bar across the top, the
+// host's large screen in the middle with its status strip and the golden-egg
+// and treasure buttons, two chat panes under it, the user bar, private-mic
+// list and mic manager bar on the left, the fans, gift and horn bars on the
+// right. Its children are placed by the big-screen layout functions; one
+// that could not be made (or a game-screen room's tab strip the big-screen
+// room has none of) stays null and is skipped.
 #pragma once
 
 #include "big_screen_av_bar.h"
@@ -9,17 +12,27 @@
 #include "big_screen_mic_events.h"
 #include "big_screen_mic_link.h"
 #include "big_screen_status.h"
+#include "fans_bar.h"
+#include "new_room_header.h"
 #include "player_dlg.h"
 #include "room_chat_host.h"
+#include "room_gift_link.h"
 #include "room_user_bar_link.h"
+#include "wnd_maixu_bar.h"
 #include "wnd_popup_av_bar.h"
+#include "wnd_sscreen_manager_bar.h"
+#include "wnd_tab_ctrl.h"
+#include "zw_gloden_egg_btn.h"
+#include "zw_static.h"
+#include "zw_treasure_btn.h"
 
 #include <memory>
 #include <string>
 
 class CBigScreenDlg : public CPlayerDlg {
 public:
-    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278;
+    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kGiftBarId = 1277,
+                          kBarId = 0xFFFF, kEggButtonId = 50011, kTreasureButtonId = 50012, kOnAirClockId = 50013;
 
     CBigScreenDlg();
     ~CBigScreenDlg() override;
@@ -39,12 +52,31 @@ public:
     CString AVConfigFile() const override { return u"Sorvane\\AVModule-1.xml"; }
     // With one screen or none the lower pane says the second is not set up.
     void CheckDualScreen(CWnd* wnd);
+    void OnSkinChanged() override;
+    void OnEnterRoomResult(LONG code, LONG roomId) override;
+    void SetTreasureBoxCount(LONG count) override;
+    void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
+    void UpdateOnlineState() override;
+    void SetMicQueueCollapsed(int value) override;
+    void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
+
+    // The children; null when not made.
+    CWndNewRoomHeader* GetRoomHeader() const;
+    CWndNewSScreenManangerBar* GetManagerBar();
+    CWndNewMaixuBar* GetMicListBar();
+    CWndNewFansBar* GetFansBar();
+    CZWGlodenEggBtn* GetEggButton();
+    CZWTreasureBtn* GetTreasureButton();
+    CZWStatic* GetOnAirClock();
+    // The game-screen room's tab strip; the big-screen room makes none.
+    CWndTabCtrl* GetGameTabs() const;
 
     CBigScreenAvBar* GetHostBar() const;
     CWndPopupAVBar* GetFansPopup(int seat) const;
     const CBigScreenMicEvents& MicEvents() const { return m_micEvents; }
     BigScreenLayout CurrentLayout();
     const CFreeGiftCountdown& Countdown() const { return m_countdown; }
+    int FollowState() const { return m_followState; }
     // The free gift to the room's manager; the refusal shown instead when
     // there is one. Answers the request sent, empty when none was.
     std::string SendFreeGift();
@@ -52,7 +84,10 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
+    void OnRoomTitleChanged() override;
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg LRESULT OnFreeGiftClicked(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
@@ -62,11 +97,32 @@ private:
     bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateHornBar();
     void CreateHostBar();
+    void CreateRoomHeader();
+    void CreateGiftBar();
+    void CreateLeftBars();
+    void CreateStripChildren();
+    void LoadStripPictures();
+    void FreeStripPictures();
     void PaintStatusStrip(CDC* dc, const BigScreenCentre& centre);
 
+    // The strip's pictures, owned; a missing one leaves its widget out.
+    struct StripPictures {
+        HBITMAP egg = nullptr, treasure = nullptr, counter = nullptr, anchorName = nullptr, follow = nullptr,
+                levelUp = nullptr, starGrab = nullptr;
+    } m_pictures;
+
+    std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
+    CWndNewSScreenManangerBar m_managerBar;
+    CWndNewMaixuBar m_micListBar;
+    CWndNewFansBar m_fansBar;
+    CZWGlodenEggBtn m_eggButton;
+    CZWTreasureBtn m_treasureButton;
+    CZWStatic m_onAirClock;
+    std::unique_ptr<CWndTabCtrl> m_gameTabs;
     std::unique_ptr<CBigScreenAvBar> m_hostBar;
     std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
     BigScreenPaneState m_panes;
+    int m_followState = 0; // 0 to 3, as FollowHoverState gives it
     CRollingCounter m_counter;
     CHostLevel m_level;
     CFreeGiftCountdown m_countdown;
@@ -74,4 +130,5 @@ private:
     CBigScreenMicEvents m_micEvents{m_micLink};
     CRoomChatHost m_chatHost{*this};
     CRoomUserBarLink m_userBarLink{*this};
+    CRoomGiftLink m_giftLink{*this};
 };

@@ -12,8 +12,13 @@
 #include "flash_host_wnd.h"
 #include "page_text.h"
 #include "recording_sorvane.h"
+#include "stage_bar.h"
+#include "settings_program.h"
+#include "temp_folder.h"
 #include "wnd_horn_msg_bar.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -155,9 +160,65 @@ TEST_F(BigScreenWindowTest, ChildrenSitWhereTheLayoutPutsThem)
     const RECT chat{l.centre.panes.upper.left, l.centre.panes.upper.top, l.centre.inputBar.right,
                     l.centre.inputBar.bottom};
     EXPECT_EQ(Placed(room->GetChatView()), Rect(chat));
-    // Children still to come stay away.
+    const std::vector<std::pair<CWnd*, RECT>> children = {{room->GetRoomHeader(), l.header},
+                                       {room->GetFansBar(), l.right.fansBar},
+                                       {room->GetGiftBar(), l.right.giftBar},
+                                       {room->GetMicListBar(), l.left.micList},
+                                       {room->GetManagerBar(), l.left.managerBar},
+                                       {room->GetEggButton(), l.centre.goldenEgg},
+                                       {room->GetTreasureButton(), l.centre.treasure},
+                                       {room->GetOnAirClock(), l.centre.onAirClock}};
+    for (const auto& [child, where] : children) {
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(Placed(child), Rect(where));
+    }
+    EXPECT_EQ(room->GetEggButton()->GetDlgCtrlID(), 50011);
+    EXPECT_EQ(room->GetTreasureButton()->GetDlgCtrlID(), 50012);
+    EXPECT_EQ(room->GetOnAirClock()->m_strText, CString(u"开播00:00"));
+    // Beside the host screen's right edge, egg above treasure.
+    EXPECT_EQ(l.centre.goldenEgg.left, l.centre.hostVideo.right + 31);
+    EXPECT_EQ(l.centre.treasure.bottom, l.centre.hostVideo.bottom - 9);
+    // The strip's pictures are there, so its widgets are laid out.
+    for (const RECT& widget : {l.centre.counter, l.centre.follow, l.centre.starGrab, l.centre.level})
+        EXPECT_GT(widget.right, widget.left);
+    // The room's treasure boxes show on the treasure button.
+    room->SetTreasureBoxCount(7);
+    EXPECT_EQ(room->GetTreasureButton()->GetCountText(), CString(u"7"));
+    // Folding the private-mic list gives the user bar the space.
+    room->SetMicQueueCollapsed(1);
+    CRect client, inner;
+    room->GetClientArea(&client);
+    room->GetInnerArea(&inner);
+    const BigScreenLeftColumn folded = RelayoutBigScreenLeftColumn(client, inner, true);
+    EXPECT_EQ(Placed(room->GetMicListBar()), Rect(folded.micList));
+    EXPECT_EQ(folded.micList.bottom - folded.micList.top, 27);
+    EXPECT_EQ(folded.micList.bottom, l.left.managerBar.top);
+    EXPECT_EQ(Placed(room->GetUserBar()), Rect(folded.userBar));
+    // No fans-mic popup until one is watched; the big-screen room has no game tabs.
     EXPECT_EQ(room->GetFansPopup(2), nullptr);
-    EXPECT_EQ(room->GetGiftBar(), nullptr);
+    EXPECT_EQ(room->GetGameTabs(), nullptr);
+}
+
+TEST_F(BigScreenWindowTest, AGuestsFollowChangesNothingAMembersFollowsTheRoom)
+{
+    Open();
+    Enter(kBoss);
+    g_GlobalData.FavouriteRooms.clear();
+    const BigScreenLayout l = room->CurrentLayout();
+    const LPARAM at = MAKELPARAM(l.centre.follow.left + 5, l.centre.follow.top + 5);
+    g_GlobalData.CurrentUser.userId = static_cast<LONG>(1000000005u); // a guest
+    room->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(room->FollowState(), 0);
+    EXPECT_TRUE(g_GlobalData.FavouriteRooms.empty());
+    EXPECT_NE(ChatText().find("对不起游客不能关注房间"), std::string::npos);
+    g_GlobalData.CurrentUser.userId = kViewerId;
+    room->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(room->FollowState(), 2);
+    ASSERT_EQ(g_GlobalData.FavouriteRooms.size(), 1u);
+    EXPECT_EQ(g_GlobalData.FavouriteRooms.front().roomId, kRoomId);
+    room->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(room->FollowState(), 0);
+    EXPECT_TRUE(g_GlobalData.FavouriteRooms.empty());
 }
 
 TEST_F(BigScreenWindowTest, FansMicOneMovesToTheHostScreen)
@@ -192,6 +253,21 @@ TEST_F(BigScreenWindowTest, FansMicOneMovesToTheHostScreen)
     room->ResetRoom(0);
     EXPECT_FALSE(room->MicEvents().IsReady());
     EXPECT_EQ(room->GetConnection().UserCount(), 0u);
+}
+
+TEST_F(BigScreenWindowTest, TheResetEndsTheSettingsProgramStartedFromTheRoom)
+{
+    Open();
+    TempFolder folder;
+    ASSERT_EQ(::symlink(OSTREL_TAMBOR_STANDIN, folder.file("Tambor").c_str()), 0);
+    SetAppPathOverride(folder.wide());
+    StartSettingsProgram();
+    SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
+    const DWORD pid = g_GlobalData.TamborProcess.GetProcessId();
+    ASSERT_NE(pid, 0u);
+    room->ResetRoom(0);
+    EXPECT_FALSE(g_GlobalData.TamborProcess.IsRunning());
+    EXPECT_TRUE(::kill(static_cast<pid_t>(pid), 0) < 0 && errno == ESRCH) << "ended and reaped";
 }
 
 TEST_F(BigScreenWindowTest, FreeGiftGoesToThePresentManagerOnly)
