@@ -246,6 +246,8 @@ void CBigScreenDlg::OnRoomTitleChanged()
         return;
     const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
     header->SetRoomTitle(roomId, CString(title.substr(0, open).c_str()));
+    // The room's name and its manager, as the room-entered record gives them.
+    header->SetRoomInfo(CString(title.substr(0, open).c_str()), static_cast<int>(GetManagerId()));
 }
 
 void CBigScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
