@@ -23,7 +23,7 @@ namespace {
 
 // Ids of the status strip's own timers, clear of the room's.
 constexpr UINT_PTR kCounterTimer = 1101, kCountdownTimer = 1102;
-constexpr UINT kCounterMs = 30, kCountdownMs = 1000;
+constexpr UINT kCounterMs = 100, kCountdownMs = 1000;
 
 bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
 
@@ -266,6 +266,20 @@ void CBigScreenDlg::SetTreasureBoxCount(LONG count)
         return;
     treasure->SetCountText(CString(FormatText(u"%d", static_cast<int>(count))));
     treasure->Invalidate(FALSE);
+}
+
+void CBigScreenDlg::SetTreasurePool(LONG value)
+{
+    if (m_counter.SetValue(static_cast<DWORD>(value)) && GetSafeHwnd())
+        SetTimer(kCounterTimer, kCounterMs);
+}
+
+void CBigScreenDlg::OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag)
+{
+    CPlayerDlg::OnGiftNotice(gift, size, value, flag);
+    CWndNewRoomHeader* header = GetRoomHeader();
+    if (header && gift && GetRoomKind() != 11)
+        header->AddRecentGift(gift, size);
 }
 
 void CBigScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)

@@ -55,6 +55,10 @@ public:
     void OnSkinChanged() override;
     void OnEnterRoomResult(LONG code, LONG roomId) override;
     void SetTreasureBoxCount(LONG count) override;
+    // The room's treasure pool on the nine-digit counter.
+    void SetTreasurePool(LONG value) override;
+    // Also the caption bar's recent-gift ticker, except in KTV rooms.
+    void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override;
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void UpdateOnlineState() override;
     void SetMicQueueCollapsed(int value) override;
@@ -76,6 +80,7 @@ public:
     const CBigScreenMicEvents& MicEvents() const { return m_micEvents; }
     BigScreenLayout CurrentLayout();
     const CFreeGiftCountdown& Countdown() const { return m_countdown; }
+    const CRollingCounter& Counter() const { return m_counter; }
     int FollowState() const { return m_followState; }
     // The free gift to the room's manager; the refusal shown instead when
     // there is one. Answers the request sent, empty when none was.

@@ -17,6 +17,7 @@
 #include "temp_folder.h"
 #include "wnd_horn_msg_bar.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -56,10 +57,10 @@ protected:
         CPlayerDlg::SetAVModuleFolder(u"");
         SetAppPathOverride(u"");
     }
-    void Open()
+    void Open(LONG kind = 4)
     {
         room = std::make_unique<CBigScreenDlg>();
-        room->SetRoomKind(4);
+        room->SetRoomKind(kind);
         ASSERT_TRUE(room->CreateRoomWindow());
         room->ShowWindow(SW_SHOW);
         room->MoveWindow(0, 0, 1200, 800);
@@ -197,6 +198,61 @@ TEST_F(BigScreenWindowTest, ChildrenSitWhereTheLayoutPutsThem)
     // No fans-mic popup until one is watched; the big-screen room has no game tabs.
     EXPECT_EQ(room->GetFansPopup(2), nullptr);
     EXPECT_EQ(room->GetGameTabs(), nullptr);
+}
+
+// A gift record as the room hands it on: sender, receiver, prop, count,
+// time, then the three length-prefixed names.
+std::vector<BYTE> GiftRecord(LONG sender, LONG receiver)
+{
+    std::vector<BYTE> g(68, 0);
+    const auto put32 = [&](size_t at, int32_t v) { std::memcpy(g.data() + at, &v, 4); };
+    put32(4, sender);
+    put32(8, receiver);
+    put32(12, 2001);
+    put32(24, 9);
+    put32(48, 1700000000);
+    for (const std::u16string& text : {std::u16string(u"小明"), std::u16string(u"老板"), std::u16string(u"生日快乐")}) {
+        const int32_t n = static_cast<int32_t>(text.size() * 2);
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(&n);
+        g.insert(g.end(), bytes, bytes + 4);
+        const BYTE* chars = reinterpret_cast<const BYTE*>(text.data());
+        g.insert(g.end(), chars, chars + n);
+    }
+    const int16_t length = static_cast<int16_t>(g.size() - 68);
+    std::memcpy(g.data() + 2, &length, 2);
+    return g;
+}
+
+TEST_F(BigScreenWindowTest, GiftsTickOnTheCaptionBarExceptInKtvRooms)
+{
+    for (const LONG kind : {4, 11}) {
+        SCOPED_TRACE(kind);
+        Open(kind);
+        Enter(kBoss);
+        AddMember(Member(kAnna, u"小明"));
+        AddMember(Member(kBoss, u"老板"));
+        const std::vector<BYTE> gift = GiftRecord(kAnna, kBoss);
+        Notice(5, gift.data(), static_cast<LONG>(gift.size()));
+        ASSERT_NE(room->GetRoomHeader(), nullptr);
+        EXPECT_EQ(room->GetRoomHeader()->IsGiftTickerRunning(), kind != 11);
+        EXPECT_EQ(room->GetRoomHeader()->GetSenderText().Find(u"小明") >= 0, kind != 11);
+        room->DestroyWindow();
+    }
+}
+
+TEST_F(BigScreenWindowTest, ThePoolRollsTheCounterToItsDigitsAndStops)
+{
+    Open();
+    room->SetTreasurePool(123);
+    const std::array<int, 9> target{0, 0, 0, 0, 0, 0, 12, 24, 36};
+    EXPECT_EQ(room->Counter().Target(), target);
+    int ticks = 0;
+    while (room->Counter().Shown() != target && ticks < 200) {
+        room->SendMessage(WM_TIMER, 1101, 0);
+        ++ticks;
+    }
+    EXPECT_EQ(room->Counter().Shown(), target);
+    EXPECT_EQ(ticks, 12) << "36 pixels in steps of 3";
 }
 
 TEST_F(BigScreenWindowTest, AGuestsFollowChangesNothingAMembersFollowsTheRoom)
