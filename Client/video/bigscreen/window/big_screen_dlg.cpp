@@ -66,6 +66,7 @@ void DrawRow(CDC* dc, HBITMAP picture, int rows, int row, const RECT& at)
 BEGIN_MESSAGE_MAP(CBigScreenDlg, CPlayerDlg)
     ON_WM_TIMER()
     ON_WM_MOUSEMOVE()
+    ON_WM_MOVE()
     ON_WM_LBUTTONUP()
     ON_MESSAGE(WM_FREE_GIFT_CLICKED, OnFreeGiftClicked)
 END_MESSAGE_MAP()
@@ -514,6 +515,31 @@ void CBigScreenDlg::OnTimer(UINT_PTR id)
         return;
     }
     CPlayerDlg::OnTimer(id);
+}
+
+// The fans-mic popups float beside the host screen and follow the window.
+void CBigScreenDlg::OnMove(int x, int y)
+{
+    const CRect before = m_lastWindowRect;
+    CPlayerDlg::OnMove(x, y);
+    const int dx = m_lastWindowRect.left - before.left, dy = m_lastWindowRect.top - before.top;
+    if (before.IsRectNull() || (dx == 0 && dy == 0))
+        return;
+    for (auto& popup : m_fansPopups) {
+        if (!popup || !popup->GetSafeHwnd())
+            continue;
+        CRect r;
+        popup->GetWindowRect(&r);
+        popup->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CBigScreenDlg::ShowPrivateMicPopups(int show)
+{
+    CPlayerDlg::ShowPrivateMicPopups(show);
+    for (auto& popup : m_fansPopups)
+        if (popup && popup->GetSafeHwnd())
+            popup->ShowWindow(show);
 }
 
 void CBigScreenDlg::OnMouseMove(UINT flags, CPoint point)

@@ -62,6 +62,8 @@ public:
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void UpdateOnlineState() override;
     void SetMicQueueCollapsed(int value) override;
+    // The fans-mic popups are shown and hidden with the private-mic ones.
+    void ShowPrivateMicPopups(int show) override;
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
 
     // The children; null when not made.
@@ -92,6 +94,7 @@ protected:
     void OnRoomTitleChanged() override;
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnMove(int x, int y);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg LRESULT OnFreeGiftClicked(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()

@@ -297,6 +297,16 @@ TEST_F(BigScreenWindowTest, FansMicOneMovesToTheHostScreen)
     POINT at = FansPopupClientPoint(2, client);
     room->ClientToScreen(&at);
     EXPECT_EQ(Rect(popup), Rect(CRect(at.x, at.y, at.x + kFansPopupWidth, at.y + kFansPopupHeight)));
+    // It follows the window, and hides and shows with the private-mic popups.
+    room->MoveWindow(100, 50, 1200, 800);
+    uitest::Pump();
+    CRect moved;
+    room->GetFansPopup(2)->GetWindowRect(&moved);
+    EXPECT_EQ(Rect(moved), Rect(CRect(popup.left + 100, popup.top + 50, popup.right + 100, popup.bottom + 50)));
+    room->ShowPrivateMicPopups(SW_HIDE);
+    EXPECT_FALSE(room->GetFansPopup(2)->IsWindowVisible());
+    room->ShowPrivateMicPopups(SW_SHOW);
+    EXPECT_TRUE(room->GetFansPopup(2)->IsWindowVisible());
     MicChange(kBoss, 2, 1, kAnna);
     EXPECT_EQ(room->MicEvents().FansMicUser(2), 0);
     EXPECT_EQ(room->GetFansPopup(2), nullptr);
