@@ -68,6 +68,7 @@ BEGIN_MESSAGE_MAP(CBigScreenDlg, CPlayerDlg)
     ON_WM_MOUSEMOVE()
     ON_WM_MOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDOWN()
     ON_MESSAGE(WM_FREE_GIFT_CLICKED, OnFreeGiftClicked)
 END_MESSAGE_MAP()
 
@@ -84,6 +85,8 @@ CBigScreenDlg::~CBigScreenDlg()
     for (auto& popup : m_fansPopups)
         if (popup && popup->GetSafeHwnd())
             popup->DestroyWindow();
+    if (m_starStage && m_starStage->GetSafeHwnd())
+        m_starStage->DestroyWindow();
     FreeStripPictures();
 }
 
@@ -444,7 +447,7 @@ void CBigScreenDlg::PaintStatusStrip(CDC* dc, const BigScreenCentre& c)
     dc->SetBkMode(TRANSPARENT);
     dc->SelectObject(&g_SkinManager.NormalFont);
     DrawRow(dc, m_pictures.follow, 4, std::clamp(m_followState, 0, 3), c.follow);
-    DrawRow(dc, m_pictures.starGrab, 3, 0, c.starGrab);
+    DrawRow(dc, m_pictures.starGrab, 3, std::clamp(m_starGrabState, 0, 2), c.starGrab);
 
     if (m_pictures.levelUp) {
         // The upper half is the empty badge, the lower the full one, shown
@@ -552,7 +555,62 @@ void CBigScreenDlg::OnMouseMove(UINT flags, CPoint point)
             InvalidateRect(&l.centre.follow, FALSE);
         }
     }
+    if (l.laidOut && m_pictures.starGrab && !m_starGrabPressed) {
+        const int state = ::PtInRect(&l.centre.starGrab, point) ? 1 : 0;
+        if (state != m_starGrabState) {
+            m_starGrabState = state;
+            InvalidateRect(&l.centre.starGrab, FALSE);
+        }
+    }
     CPlayerDlg::OnMouseMove(flags, point);
+}
+
+void CBigScreenDlg::OnLButtonDown(UINT flags, CPoint point)
+{
+    const BigScreenLayout l = CurrentLayout();
+    if (l.laidOut && m_pictures.starGrab && ::PtInRect(&l.centre.starGrab, point)) {
+        m_starGrabPressed = true;
+        m_starGrabState = 2;
+        InvalidateRect(&l.centre.starGrab, FALSE);
+    }
+    CPlayerDlg::OnLButtonDown(flags, point);
+}
+
+CDialogStarStage* CBigScreenDlg::GetStarStagePopup() const
+{
+    return HasWindow(m_starStage.get()) ? m_starStage.get() : nullptr;
+}
+
+bool CBigScreenDlg::ViewerSetsStarGifts() const
+{
+    return CUserRights::IsHost(static_cast<DWORD>(g_GlobalData.CurrentUser.roleWord)) != 0 &&
+           g_GlobalData.CurrentUser.userId == GetManagerId();
+}
+
+void CBigScreenDlg::OpenStarGrab()
+{
+    CRect client;
+    GetClientRect(&client);
+    ClientToScreen(&client);
+    if (ViewerSetsStarGifts()) {
+        CDialogSetStage dialog(this);
+        dialog.SetRoomWnd(this);
+        dialog.SetAnchorRect(client.left, client.top, client.right, client.bottom);
+        dialog.SetSize(388, 269);
+        dialog.DoModal();
+        return;
+    }
+    if (!m_starStage) {
+        m_starStage = std::make_unique<CDialogStarStage>(this);
+        m_starStage->SetRoomWnd(this);
+    }
+    m_starStage->SetAnchorRect(client.left, client.top, client.right, client.bottom);
+    m_starStage->SetSize(326, 129);
+    if (!m_starStage->GetSafeHwnd() && !m_starStage->Create(0, this))
+        return;
+    m_starStage->LoadPropList();
+    m_starStage->ShowBalance();
+    m_starStage->ShowWindow(SW_SHOW);
 }
 
 void CBigScreenDlg::OnLButtonUp(UINT flags, CPoint point)
@@ -573,6 +631,12 @@ void CBigScreenDlg::OnLButtonUp(UINT flags, CPoint point)
             GetRoomHost().ShowFavouriteRooms();
         InvalidateRect(&l.centre.follow, FALSE);
     }
+    if (l.laidOut && m_pictures.starGrab && ::PtInRect(&l.centre.starGrab, point)) {
+        m_starGrabState = 0;
+        InvalidateRect(&l.centre.starGrab, FALSE);
+        OpenStarGrab();
+    }
+    m_starGrabPressed = false;
     CPlayerDlg::OnLButtonUp(flags, point);
 }
 

@@ -15,6 +15,7 @@
 #include "fans_bar.h"
 #include "new_room_header.h"
 #include "player_dlg.h"
+#include "star_grab_dialogs.h"
 #include "room_chat_host.h"
 #include "room_gift_link.h"
 #include "room_user_bar_link.h"
@@ -84,6 +85,9 @@ public:
     const CFreeGiftCountdown& Countdown() const { return m_countdown; }
     const CRollingCounter& Counter() const { return m_counter; }
     int FollowState() const { return m_followState; }
+    int StarGrabState() const { return m_starGrabState; }
+    // The star-grab popup of a viewer who grabs; null before his first click.
+    CDialogStarStage* GetStarStagePopup() const;
     // The free gift to the room's manager; the refusal shown instead when
     // there is one. Answers the request sent, empty when none was.
     std::string SendFreeGift();
@@ -96,6 +100,7 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnMove(int x, int y);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg LRESULT OnFreeGiftClicked(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
@@ -112,6 +117,9 @@ private:
     void LoadStripPictures();
     void FreeStripPictures();
     void PaintStatusStrip(CDC* dc, const BigScreenCentre& centre);
+    // The managing host sets the star-grab gifts, others grab.
+    void OpenStarGrab();
+    bool ViewerSetsStarGifts() const;
 
     // The strip's pictures, owned; a missing one leaves its widget out.
     struct StripPictures {
@@ -131,6 +139,9 @@ private:
     std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
     BigScreenPaneState m_panes;
     int m_followState = 0; // 0 to 3, as FollowHoverState gives it
+    int m_starGrabState = 0; // 0 normal, 1 hover, 2 pressed
+    bool m_starGrabPressed = false;
+    std::unique_ptr<CDialogStarStage> m_starStage;
     CRollingCounter m_counter;
     CHostLevel m_level;
     CFreeGiftCountdown m_countdown;

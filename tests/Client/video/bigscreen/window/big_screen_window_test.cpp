@@ -13,6 +13,7 @@
 #include "page_text.h"
 #include "recording_sorvane.h"
 #include "stage_bar.h"
+#include "next_modal.h"
 #include "settings_program.h"
 #include "temp_folder.h"
 #include "wnd_horn_msg_bar.h"
@@ -253,6 +254,45 @@ TEST_F(BigScreenWindowTest, ThePoolRollsTheCounterToItsDigitsAndStops)
     }
     EXPECT_EQ(room->Counter().Shown(), target);
     EXPECT_EQ(ticks, 12) << "36 pixels in steps of 3";
+}
+
+TEST_F(BigScreenWindowTest, StarGrabPressesAndOpensTheGrabOrTheManagingHostsSettings)
+{
+    Open();
+    Enter(kBoss);
+    const BigScreenLayout l = room->CurrentLayout();
+    const LPARAM at = MAKELPARAM(l.centre.starGrab.left + 5, l.centre.starGrab.top + 5);
+    room->SendMessage(WM_MOUSEMOVE, 0, at);
+    EXPECT_EQ(room->StarGrabState(), 1);
+    room->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    EXPECT_EQ(room->StarGrabState(), 2);
+    room->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 300));
+    EXPECT_EQ(room->StarGrabState(), 2) << "held while pressed";
+    room->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(room->StarGrabState(), 0);
+    ASSERT_NE(room->GetStarStagePopup(), nullptr) << "a viewer grabs";
+    EXPECT_TRUE(room->GetStarStagePopup()->IsWindowVisible());
+    CRect popup;
+    room->GetStarStagePopup()->GetWindowRect(&popup);
+    EXPECT_EQ(popup.Size(), CSize(326, 129));
+    room->GetStarStagePopup()->ShowWindow(SW_HIDE);
+
+    // The room's manager who is a host sets the gifts instead.
+    g_GlobalData.CurrentUser.userId = kBoss;
+    g_GlobalData.CurrentUser.roleWord = 0x01000000; // a host level
+    bool settings = false;
+    uitest::NextModal<CDialogSetStage> next([&](CDialogSetStage& d) {
+        settings = true;
+        CRect r;
+        d.GetWindowRect(&r);
+        EXPECT_EQ(r.Width(), 388) << "its height follows its rows of gifts";
+        d.EndDialog(IDCANCEL);
+    });
+    room->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(settings);
+    EXPECT_FALSE(room->GetStarStagePopup()->IsWindowVisible());
+    g_GlobalData.CurrentUser.userId = kViewerId;
+    g_GlobalData.CurrentUser.roleWord = 0;
 }
 
 TEST_F(BigScreenWindowTest, AGuestsFollowChangesNothingAMembersFollowsTheRoom)
