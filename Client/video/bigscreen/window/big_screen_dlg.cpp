@@ -286,6 +286,20 @@ void CBigScreenDlg::OnGiftNotice(const BYTE* gift, size_t size, LONG value, int 
         header->AddRecentGift(gift, size);
 }
 
+int CBigScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
+{
+    if (type != 2 && type != 3 && type != 5)
+        return CPlayerDlg::SendRoomData(data, length, type);
+    if (!m_connection.SendData(data, length, type))
+        return 0;
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    if (type == 2)
+        AddGiftLine(bytes, static_cast<size_t>(std::max<LONG>(length, 0)), 0);
+    else if (HasWindow(m_pHornBar))
+        m_pHornBar->AddHornRecord(bytes, static_cast<size_t>(std::max<LONG>(length, 0)), type, 0, 0, 0);
+    return 1;
+}
+
 void CBigScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {
     if (CWndNewRoomHeader* header = GetRoomHeader())

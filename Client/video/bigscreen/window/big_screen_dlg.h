@@ -60,6 +60,8 @@ public:
     void SetTreasurePool(LONG value) override;
     // Also the caption bar's recent-gift ticker, except in KTV rooms.
     void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override;
+    // A gift line or horn the connection refused answers 0 and shows nothing.
+    int SendRoomData(const void* data, LONG length, LONG type) override;
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void UpdateOnlineState() override;
     void SetMicQueueCollapsed(int value) override;

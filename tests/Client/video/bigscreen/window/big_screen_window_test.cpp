@@ -361,6 +361,21 @@ TEST_F(BigScreenWindowTest, FansMicOneMovesToTheHostScreen)
     EXPECT_EQ(room->GetConnection().UserCount(), 0u);
 }
 
+TEST_F(BigScreenWindowTest, ARefusedGiftOrHornReportsTheConnectionsAnswer)
+{
+    Open();
+    Enter(kBoss);
+    std::vector<BYTE> record(200, 0);
+    for (const LONG type : {2, 3, 5}) {
+        SCOPED_TRACE(type);
+        quillet->refuseData = false;
+        EXPECT_EQ(room->SendRoomData(record.data(), static_cast<LONG>(record.size()), type), 1);
+        quillet->refuseData = true;
+        EXPECT_EQ(room->SendRoomData(record.data(), static_cast<LONG>(record.size()), type), 0);
+    }
+    EXPECT_EQ(quillet->data.size(), 6u);
+}
+
 TEST_F(BigScreenWindowTest, TheResetEndsTheSettingsProgramStartedFromTheRoom)
 {
     Open();
