@@ -106,6 +106,7 @@ BOOL CBigScreenDlg::OnInitDialog()
     CreateChatView();
     LoadStripPictures();
     CreateStripChildren();
+    CreateTips();
     m_counter.SetValue(0);
     RecalcLayout(1, 0);
     return TRUE;
@@ -182,6 +183,27 @@ void CBigScreenDlg::CreateStripChildren()
     m_onAirClock.SetTextAlign(DT_CENTER);
     m_onAirClock.SetTextColor(kOnAirTextColor);
     m_onAirClock.SetBackground(m_pictures.anchorName, 1, 0, 0);
+}
+
+// The star-grab button's and the level badge's tips, shown while the
+// pointer is over them.
+void CBigScreenDlg::CreateTips()
+{
+    for (CToolTipCtrl* tip : {&m_starTip, &m_levelTip}) {
+        if (!tip->Create(this))
+            continue;
+        tip->Activate(FALSE);
+        tip->SetMaxTipWidth(300);
+        tip->AddTool(this, u"");
+    }
+}
+
+BOOL CBigScreenDlg::PreTranslateMessage(MSG* msg)
+{
+    for (CToolTipCtrl* tip : {&m_starTip, &m_levelTip})
+        if (tip->GetSafeHwnd())
+            tip->RelayEvent(msg);
+    return CPlayerDlg::PreTranslateMessage(msg);
 }
 
 CWndNewRoomHeader* CBigScreenDlg::GetRoomHeader() const
@@ -569,12 +591,23 @@ void CBigScreenDlg::OnMouseMove(UINT flags, CPoint point)
             InvalidateRect(&l.centre.follow, FALSE);
         }
     }
-    if (l.laidOut && m_pictures.starGrab && !m_starGrabPressed) {
-        const int state = ::PtInRect(&l.centre.starGrab, point) ? 1 : 0;
-        if (state != m_starGrabState) {
-            m_starGrabState = state;
+    if (l.laidOut && m_pictures.starGrab) {
+        const bool inside = ::PtInRect(&l.centre.starGrab, point) != 0;
+        if (!m_starGrabPressed && (inside ? 1 : 0) != m_starGrabState) {
+            m_starGrabState = inside ? 1 : 0;
             InvalidateRect(&l.centre.starGrab, FALSE);
         }
+        if (m_starTip.GetSafeHwnd()) {
+            if (inside)
+                m_starTip.UpdateTipText(::StarGrabTip(ViewerSetsStarGifts(), true), this);
+            m_starTip.Activate(inside);
+        }
+    }
+    if (l.laidOut && m_pictures.levelUp && m_levelTip.GetSafeHwnd()) {
+        const bool inside = ::PtInRect(&l.centre.level, point) != 0;
+        if (inside)
+            m_levelTip.UpdateTipText(m_level.NeededTip(), this);
+        m_levelTip.Activate(inside);
     }
     CPlayerDlg::OnMouseMove(flags, point);
 }

@@ -90,6 +90,9 @@ public:
     int StarGrabState() const { return m_starGrabState; }
     // The star-grab popup of a viewer who grabs; null before his first click.
     CDialogStarStage* GetStarStagePopup() const;
+    CToolTipCtrl& StarGrabTip() { return m_starTip; }
+    CToolTipCtrl& LevelTip() { return m_levelTip; }
+    BOOL PreTranslateMessage(MSG* msg) override;
     // The free gift to the room's manager; the refusal shown instead when
     // there is one. Answers the request sent, empty when none was.
     std::string SendFreeGift();
@@ -116,6 +119,7 @@ private:
     void CreateGiftBar();
     void CreateLeftBars();
     void CreateStripChildren();
+    void CreateTips();
     void LoadStripPictures();
     void FreeStripPictures();
     void PaintStatusStrip(CDC* dc, const BigScreenCentre& centre);
@@ -144,6 +148,7 @@ private:
     int m_starGrabState = 0; // 0 normal, 1 hover, 2 pressed
     bool m_starGrabPressed = false;
     std::unique_ptr<CDialogStarStage> m_starStage;
+    CToolTipCtrl m_starTip, m_levelTip;
     CRollingCounter m_counter;
     CHostLevel m_level;
     CFreeGiftCountdown m_countdown;

@@ -264,6 +264,17 @@ TEST_F(BigScreenWindowTest, StarGrabPressesAndOpensTheGrabOrTheManagingHostsSett
     const LPARAM at = MAKELPARAM(l.centre.starGrab.left + 5, l.centre.starGrab.top + 5);
     room->SendMessage(WM_MOUSEMOVE, 0, at);
     EXPECT_EQ(room->StarGrabState(), 1);
+    CString tip;
+    room->StarGrabTip().GetText(tip, room.get());
+    EXPECT_EQ(tip, CString(u"为主播抢星"));
+    EXPECT_TRUE(room->StarGrabTip().IsActive());
+    room->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(l.centre.level.left + 5, l.centre.level.top + 5));
+    EXPECT_FALSE(room->StarGrabTip().IsActive());
+    EXPECT_TRUE(room->LevelTip().IsActive());
+    room->LevelTip().GetText(tip, room.get());
+    EXPECT_EQ(tip.Find(u"升级还需要"), 0);
+    room->SendMessage(WM_MOUSEMOVE, 0, at);
+    EXPECT_FALSE(room->LevelTip().IsActive());
     room->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
     EXPECT_EQ(room->StarGrabState(), 2);
     room->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 300));
@@ -288,6 +299,9 @@ TEST_F(BigScreenWindowTest, StarGrabPressesAndOpensTheGrabOrTheManagingHostsSett
         EXPECT_EQ(r.Width(), 388) << "its height follows its rows of gifts";
         d.EndDialog(IDCANCEL);
     });
+    room->SendMessage(WM_MOUSEMOVE, 0, at);
+    room->StarGrabTip().GetText(tip, room.get());
+    EXPECT_EQ(tip, CString(u"设置抢星礼物"));
     room->SendMessage(WM_LBUTTONUP, 0, at);
     EXPECT_TRUE(settings);
     EXPECT_FALSE(room->GetStarStagePopup()->IsWindowVisible());
