@@ -109,6 +109,10 @@ protected:
     afx_msg LRESULT OnFreeGiftClicked(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
+    // The game-screen room's tab strip, which a room deriving from this one
+    // makes; the layout puts it under the caption bar when it is there.
+    std::unique_ptr<CWndTabCtrl> m_gameTabs;
+
 private:
     friend class CBigScreenMicLink;
 
@@ -140,7 +144,6 @@ private:
     CZWGlodenEggBtn m_eggButton;
     CZWTreasureBtn m_treasureButton;
     CZWStatic m_onAirClock;
-    std::unique_ptr<CWndTabCtrl> m_gameTabs;
     std::unique_ptr<CBigScreenAvBar> m_hostBar;
     std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
     BigScreenPaneState m_panes;

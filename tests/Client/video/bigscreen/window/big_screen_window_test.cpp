@@ -29,6 +29,18 @@ namespace {
 
 constexpr LONG kAnna = kMemberId, kBob = 30000002, kBoss = 30000003;
 
+// A room deriving from the big-screen one with the game tab strip.
+class TabbedBigScreen : public CBigScreenDlg {
+protected:
+    BOOL OnInitDialog() override
+    {
+        auto tabs = std::make_unique<CWndTabCtrl>();
+        if (tabs->Create(WS_CHILD | WS_VISIBLE, CRect(), this, 12345))
+            m_gameTabs = std::move(tabs);
+        return CBigScreenDlg::OnInitDialog();
+    }
+};
+
 class BigScreenWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,9 +70,9 @@ protected:
         CPlayerDlg::SetAVModuleFolder(u"");
         SetAppPathOverride(u"");
     }
-    void Open(LONG kind = 4)
+    void Open(LONG kind = 4, bool tabs = false)
     {
-        room = std::make_unique<CBigScreenDlg>();
+        room = tabs ? std::make_unique<TabbedBigScreen>() : std::make_unique<CBigScreenDlg>();
         room->SetRoomKind(kind);
         ASSERT_TRUE(room->CreateRoomWindow());
         room->ShowWindow(SW_SHOW);
@@ -222,6 +234,15 @@ std::vector<BYTE> GiftRecord(LONG sender, LONG receiver)
     const int16_t length = static_cast<int16_t>(g.size() - 68);
     std::memcpy(g.data() + 2, &length, 2);
     return g;
+}
+
+TEST_F(BigScreenWindowTest, ADerivedRoomsGameTabsSitUnderTheCaptionBar)
+{
+    Open(4, true);
+    ASSERT_NE(room->GetGameTabs(), nullptr);
+    const BigScreenLayout l = room->CurrentLayout();
+    EXPECT_EQ(Placed(room->GetGameTabs()), Rect(l.gameTabs));
+    EXPECT_EQ(l.gameTabs.top, l.header.bottom);
 }
 
 TEST_F(BigScreenWindowTest, GiftsTickOnTheCaptionBarExceptInKtvRooms)
