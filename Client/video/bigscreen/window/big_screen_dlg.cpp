@@ -22,8 +22,8 @@
 namespace {
 
 // Ids of the status strip's own timers, clear of the room's.
-constexpr UINT_PTR kCounterTimer = 1101, kCountdownTimer = 1102;
-constexpr UINT kCounterMs = 100, kCountdownMs = 1000;
+constexpr UINT_PTR kCounterTimer = 1101, kCountdownTimer = 1102, kEffectBatchTimer = 10001, kEffectClearTimer = 10002;
+constexpr UINT kCounterMs = 100, kCountdownMs = 1000, kEffectBatchMs = 3000, kEffectClearMs = 1000;
 
 bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
 
@@ -87,6 +87,7 @@ CBigScreenDlg::~CBigScreenDlg()
             popup->DestroyWindow();
     if (m_starStage && m_starStage->GetSafeHwnd())
         m_starStage->DestroyWindow();
+    ClearEffects();
     FreeStripPictures();
 }
 
@@ -108,6 +109,7 @@ BOOL CBigScreenDlg::OnInitDialog()
     CreateStripChildren();
     CreateTips();
     m_counter.SetValue(0);
+    SetTimer(kEffectBatchTimer, kEffectBatchMs);
     RecalcLayout(1, 0);
     return TRUE;
 }
@@ -539,8 +541,50 @@ void CBigScreenDlg::SetCountdown(LONG remaining)
     }
 }
 
+void CBigScreenDlg::OnSpecialPackageUsed(int count) { m_effects.Add(count); }
+
+void CBigScreenDlg::ClearEffects()
+{
+    for (auto& effect : m_effectWindows)
+        if (effect->GetSafeHwnd())
+            effect->DestroyWindow();
+    m_effectWindows.clear();
+}
+
+// The effects pending since the last batch, at most eleven, each at a
+// random place inside the host video; they go again a second later.
+void CBigScreenDlg::ShowEffectBatch()
+{
+    ClearEffects();
+    const int batch = m_effects.TakeBatch();
+    if (batch == 0)
+        return;
+    const RECT video = CurrentLayout().centre.hostVideo;
+    for (int i = 0; i < batch; ++i) {
+        auto effect = std::make_unique<CEffectWnd>();
+        effect->SetSize(kFreeGiftEffectSize, kFreeGiftEffectSize);
+        if (!effect->Create(this))
+            continue;
+        POINT at = FreeGiftEffectPosition(video, static_cast<unsigned>(m_random()), static_cast<unsigned>(m_random()));
+        ClientToScreen(&at);
+        effect->SetWindowPos(nullptr, at.x, at.y, kFreeGiftEffectSize, kFreeGiftEffectSize,
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        m_effectWindows.push_back(std::move(effect));
+    }
+    SetTimer(kEffectClearTimer, kEffectClearMs);
+}
+
 void CBigScreenDlg::OnTimer(UINT_PTR id)
 {
+    if (id == kEffectBatchTimer) {
+        ShowEffectBatch();
+        return;
+    }
+    if (id == kEffectClearTimer) {
+        ClearEffects();
+        KillTimer(kEffectClearTimer);
+        return;
+    }
     if (id == kCountdownTimer) {
         if (!m_countdown.Tick())
             KillTimer(kCountdownTimer);

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "big_screen_av_bar.h"
+#include "big_screen_chat_routes.h"
+#include "effect_wnd.h"
 #include "big_screen_layout.h"
 #include "big_screen_mic_events.h"
 #include "big_screen_mic_link.h"
@@ -27,8 +29,11 @@
 #include "zw_static.h"
 #include "zw_treasure_btn.h"
 
+#include <ctime>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 class CBigScreenDlg : public CPlayerDlg {
 public:
@@ -62,6 +67,10 @@ public:
     void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override;
     // A gift line or horn the connection refused answers 0 and shows nothing.
     int SendRoomData(const void* data, LONG length, LONG type) override;
+    // A free gift in the room: its effect joins the next batch over the host video.
+    void OnSpecialPackageUsed(int count) override;
+    const std::vector<std::unique_ptr<CEffectWnd>>& EffectWindows() const { return m_effectWindows; }
+    int PendingEffects() const { return m_effects.Pending(); }
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void UpdateOnlineState() override;
     void SetMicQueueCollapsed(int value) override;
@@ -124,6 +133,8 @@ private:
     void CreateLeftBars();
     void CreateStripChildren();
     void CreateTips();
+    void ShowEffectBatch();
+    void ClearEffects();
     void LoadStripPictures();
     void FreeStripPictures();
     void PaintStatusStrip(CDC* dc, const BigScreenCentre& centre);
@@ -152,6 +163,9 @@ private:
     bool m_starGrabPressed = false;
     std::unique_ptr<CDialogStarStage> m_starStage;
     CToolTipCtrl m_starTip, m_levelTip;
+    CFreeGiftEffects m_effects;
+    std::vector<std::unique_ptr<CEffectWnd>> m_effectWindows;
+    std::mt19937 m_random{static_cast<unsigned>(std::time(nullptr))};
     CRollingCounter m_counter;
     CHostLevel m_level;
     CFreeGiftCountdown m_countdown;

@@ -245,6 +245,29 @@ TEST_F(BigScreenWindowTest, ADerivedRoomsGameTabsSitUnderTheCaptionBar)
     EXPECT_EQ(l.gameTabs.top, l.header.bottom);
 }
 
+TEST_F(BigScreenWindowTest, TwentyFreeGiftsShowElevenEffectsInsideTheHostVideo)
+{
+    Open();
+    for (int i = 0; i < 20; ++i)
+        room->OnSpecialPackageUsed(1);
+    room->SendMessage(WM_TIMER, 10001, 0);
+    EXPECT_EQ(room->PendingEffects(), 0);
+    ASSERT_EQ(room->EffectWindows().size(), 11u);
+    const RECT video = room->CurrentLayout().centre.hostVideo;
+    for (const auto& effect : room->EffectWindows()) {
+        CRect r;
+        effect->GetWindowRect(&r);
+        room->ScreenToClient(&r);
+        EXPECT_EQ(r.Size(), CSize(60, 60));
+        EXPECT_TRUE(r.left >= video.left && r.top >= video.top && r.right <= video.right && r.bottom <= video.bottom)
+            << Rect(r);
+    }
+    room->SendMessage(WM_TIMER, 10002, 0);
+    EXPECT_TRUE(room->EffectWindows().empty());
+    room->SendMessage(WM_TIMER, 10001, 0);
+    EXPECT_TRUE(room->EffectWindows().empty()) << "nothing pending";
+}
+
 TEST_F(BigScreenWindowTest, GiftsTickOnTheCaptionBarExceptInKtvRooms)
 {
     for (const LONG kind : {4, 11}) {
