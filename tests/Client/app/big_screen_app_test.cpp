@@ -196,6 +196,8 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
             EXPECT_EQ(Placed(child), Rect(where));
         }
         EXPECT_EQ(room->GetOnAirClock()->m_strText, CString(u"开播00:00"));
+        ASSERT_NE(room->GetFreeStageMovie(), nullptr) << "the free-gift box";
+        EXPECT_NE(room->GetFreeStageMovie()->GetHostWindow(), nullptr);
         EXPECT_TRUE(uitest::PumpUntil([&] { return room->Countdown().Seconds() > 0; }, kWaitMs))
             << "the room's free-gift timer";
 

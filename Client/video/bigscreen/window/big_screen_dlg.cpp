@@ -12,6 +12,7 @@
 #include "skin_manager.h"
 #include "user_rights.h"
 #include "new_stage_bar.h"
+#include "paths.h"
 #include "textconv.h"
 #include "wnd_new_horn_msg_bar.h"
 #include "wnd_user_bar.h"
@@ -88,6 +89,8 @@ CBigScreenDlg::~CBigScreenDlg()
     if (m_starStage && m_starStage->GetSafeHwnd())
         m_starStage->DestroyWindow();
     ClearEffects();
+    if (m_freeStage)
+        m_freeStage->Close();
     FreeStripPictures();
 }
 
@@ -111,6 +114,7 @@ BOOL CBigScreenDlg::OnInitDialog()
     m_counter.SetValue(0);
     SetTimer(kEffectBatchTimer, kEffectBatchMs);
     RecalcLayout(1, 0);
+    CreateFreeStageMovie();
     return TRUE;
 }
 
@@ -185,6 +189,46 @@ void CBigScreenDlg::CreateStripChildren()
     m_onAirClock.SetTextAlign(DT_CENTER);
     m_onAirClock.SetTextColor(kOnAirTextColor);
     m_onAirClock.SetBackground(m_pictures.anchorName, 1, 0, 0);
+}
+
+// The free-gift box left of the host screen, its badge the free gifts held;
+// a click on a badge above 0 sends one to the room's manager.
+void CBigScreenDlg::CreateFreeStageMovie()
+{
+    m_freeStage.reset();
+    const CString movie = CSkinManager::SkinFolder() + u"FreeStage.swf";
+    if (GetRoomKind() == 11 || !FileExists(movie))
+        return;
+    auto host = std::make_unique<CFlashHostWnd>();
+    host->SetMovie(movie);
+    host->m_nPlaceMode = 0;
+    host->m_nWidth = kBigScreenFreeStageWidth;
+    host->m_nHeight = kBigScreenFreeStageHeight;
+    CRect place = FreeStageMovieRect(CurrentLayout().centre.hostVideo);
+    ClientToScreen(&place);
+    host->m_rcPlace = place;
+    host->m_nBadgeMode = 1;
+    host->m_pTooltipParent = this;
+    if (!host->Create(CLSID_ShockwaveFlash, WS_EX_LAYERED, WS_POPUP | WS_CLIPSIBLINGS, GetSafeHwnd(), nullptr) ||
+        !host->GetHostWindow())
+        return;
+    m_freeStage = std::move(host);
+}
+
+void CBigScreenDlg::PlaceFreeStageMovie(const RECT& hostVideo)
+{
+    if (!m_freeStage || !m_freeStage->GetHostWindow())
+        return;
+    CRect place = FreeStageMovieRect(hostVideo);
+    ClientToScreen(&place);
+    ::SetWindowPos(m_freeStage->GetHostWindow(), nullptr, place.left, place.top, place.Width(), place.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void CBigScreenDlg::SetSpecialPackageLeft(LONG count)
+{
+    if (m_freeStage)
+        m_freeStage->SetBadgeCount(static_cast<int>(count));
 }
 
 // The star-grab button's and the level badge's tips, shown while the
@@ -417,8 +461,9 @@ BigScreenLayout CBigScreenDlg::CurrentLayout()
     CRect client, inner;
     GetClientArea(&client);
     GetInnerArea(&inner);
-    // The movies come with the Flash host.
+    // The activity movie waits for the room's activities.
     BigScreenWidgets widgets;
+    widgets.freeStageMovie = m_freeStage != nullptr;
     widgets.counterPicture = m_pictures.counter != nullptr;
     widgets.followPicture = m_pictures.follow != nullptr;
     widgets.starGrabPicture = m_pictures.starGrab != nullptr;
@@ -453,6 +498,7 @@ BOOL CBigScreenDlg::RecalcLayout(int a, int b)
     place(&m_eggButton, l.centre.goldenEgg);
     place(&m_treasureButton, l.centre.treasure);
     place(&m_onAirClock, l.centre.onAirClock);
+    PlaceFreeStageMovie(l.centre.hostVideo);
     // The chat view holds both panes and its input bar.
     CRect chat(l.centre.panes.upper.left, l.centre.panes.upper.top, l.centre.inputBar.right, l.centre.inputBar.bottom);
     place(m_pChatView, chat);
@@ -605,6 +651,8 @@ void CBigScreenDlg::OnMove(int x, int y)
 {
     const CRect before = m_lastWindowRect;
     CPlayerDlg::OnMove(x, y);
+    if (const BigScreenLayout l = CurrentLayout(); l.laidOut)
+        PlaceFreeStageMovie(l.centre.hostVideo);
     const int dx = m_lastWindowRect.left - before.left, dy = m_lastWindowRect.top - before.top;
     if (before.IsRectNull() || (dx == 0 && dy == 0))
         return;

@@ -15,6 +15,7 @@
 #include "big_screen_mic_link.h"
 #include "big_screen_status.h"
 #include "fans_bar.h"
+#include "flash_host_wnd.h"
 #include "new_room_header.h"
 #include "player_dlg.h"
 #include "star_grab_dialogs.h"
@@ -67,6 +68,11 @@ public:
     void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override;
     // A gift line or horn the connection refused answers 0 and shows nothing.
     int SendRoomData(const void* data, LONG length, LONG type) override;
+    // The free gifts held, on the free-stage movie's badge.
+    void SetSpecialPackageLeft(LONG count) override;
+    // The free-gift box beside the host screen; null in KTV rooms or
+    // without its movie.
+    CFlashHostWnd* GetFreeStageMovie() const { return m_freeStage.get(); }
     // A free gift in the room: its effect joins the next batch over the host video.
     void OnSpecialPackageUsed(int count) override;
     const std::vector<std::unique_ptr<CEffectWnd>>& EffectWindows() const { return m_effectWindows; }
@@ -134,6 +140,8 @@ private:
     void CreateStripChildren();
     void CreateTips();
     void ShowEffectBatch();
+    void CreateFreeStageMovie();
+    void PlaceFreeStageMovie(const RECT& hostVideo);
     void ClearEffects();
     void LoadStripPictures();
     void FreeStripPictures();
@@ -164,6 +172,7 @@ private:
     std::unique_ptr<CDialogStarStage> m_starStage;
     CToolTipCtrl m_starTip, m_levelTip;
     CFreeGiftEffects m_effects;
+    std::unique_ptr<CFlashHostWnd> m_freeStage;
     std::vector<std::unique_ptr<CEffectWnd>> m_effectWindows;
     std::mt19937 m_random{static_cast<unsigned>(std::time(nullptr))};
     CRollingCounter m_counter;

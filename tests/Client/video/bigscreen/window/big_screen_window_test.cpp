@@ -2,7 +2,7 @@
 // where the layout puts them, the host screen and fans mics from the room's
 // mic changes, the free gift's request and refusal, the count-down from the
 // room's timer; and, with the real AV engine and the fake relay, a host's
-// moving picture on the host screen (its picture saved under a display server).
+// moving picture on the host screen (big_screen_host.png, under a display server).
 #include "room_fixture.h"
 
 #include "av_relay_server.h"
@@ -243,6 +243,57 @@ TEST_F(BigScreenWindowTest, ADerivedRoomsGameTabsSitUnderTheCaptionBar)
     const BigScreenLayout l = room->CurrentLayout();
     EXPECT_EQ(Placed(room->GetGameTabs()), Rect(l.gameTabs));
     EXPECT_EQ(l.gameTabs.top, l.header.bottom);
+}
+
+// A player that loads any movie, so the free-stage box is made offscreen.
+struct StillPlayer : web::IFlashPlayer {
+    void SetGeometry(const RECT&) override {}
+    bool Load(const std::u16string&) override { return true; }
+    void Play() override {}
+    void Stop() override {}
+    void CallExternal(const std::u16string&, const std::vector<web::ScriptValue>&,
+                      std::function<void(const std::u16string&)>) override
+    {
+    }
+};
+
+TEST_F(BigScreenWindowTest, TheFreeGiftBoxShowsTheGiftsHeldAndAClickSendsOne)
+{
+    web::SetFlashPlayerFactory(
+        [](HWND, const web::FlashPlayerOptions&, web::FlashPlayerSink*) { return std::make_unique<StillPlayer>(); });
+    Open(11);
+    EXPECT_EQ(room->GetFreeStageMovie(), nullptr) << "KTV rooms have none";
+    room->DestroyWindow();
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kBoss, u"老板"));
+    ASSERT_NE(room->GetFreeStageMovie(), nullptr);
+    const HWND box = room->GetFreeStageMovie()->GetHostWindow();
+    ASSERT_NE(box, nullptr);
+    const BigScreenLayout l = room->CurrentLayout();
+    CRect expected = FreeStageMovieRect(l.centre.hostVideo), placed;
+    room->ClientToScreen(&expected);
+    ::GetWindowRect(box, &placed);
+    EXPECT_EQ(Rect(placed), Rect(expected));
+    EXPECT_EQ(Rect(l.centre.freeStageMovie), Rect(FreeStageMovieRect(l.centre.hostVideo)));
+    const auto sent = [&] {
+        return std::count_if(quillet->requests.begin(), quillet->requests.end(),
+                             [](const std::string& r) { return r.starts_with("paper crane"); });
+    };
+    ::SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(sent(), 0) << "no free gift held";
+    room->SetSpecialPackageLeft(2);
+    ::SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(sent(), 1);
+    // It follows the window.
+    room->MoveWindow(100, 50, 1200, 800);
+    uitest::Pump();
+    CRect moved;
+    ::GetWindowRect(box, &moved);
+    EXPECT_EQ(Rect(moved), Rect(CRect(placed.left + 100, placed.top + 50, placed.right + 100, placed.bottom + 50)));
+    room.reset();
+    web::SetFlashPlayerFactory(nullptr);
 }
 
 TEST_F(BigScreenWindowTest, TwentyFreeGiftsShowElevenEffectsInsideTheHostVideo)
@@ -583,7 +634,7 @@ TEST_F(BigScreenLive, TheHostOnSeatOneFillsTheHostScreen)
     host.owner.ShowWindow(SW_HIDE);
     std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
     uitest::PumpFor(600);
-    EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_room.png"));
+    EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_host.png"));
     room->DestroyWindow();
 }
 
