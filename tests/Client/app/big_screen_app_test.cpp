@@ -216,7 +216,12 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
             main.ShowWindow(SW_HIDE);
             room->BringWindowToTop();
             uitest::PumpUntil([] { return false; }, 1000);
-            EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(shots) + "big_screen_room.png"));
+            // The free-gift box floats over the room once its movie draws
+            // (the ribbon is gold); a layered window is stacked by hand.
+            CWnd* box = CWnd::FromHandle(room->GetFreeStageMovie()->GetHostWindow());
+            EXPECT_TRUE(uitest::PumpUntil([&] { return (uitest::GrabbedPixel(box, CPoint(42, 45)) >> 24) > 0x80u; },
+                                          kWaitMs));
+            EXPECT_TRUE(uitest::SaveStackedScreenshot({room, box}, std::string(shots) + "big_screen_room.png"));
         }
         markers.Set("tester2-saw-take");
         main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
