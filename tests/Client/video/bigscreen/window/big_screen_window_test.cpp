@@ -634,7 +634,12 @@ TEST_F(BigScreenLive, TheHostOnSeatOneFillsTheHostScreen)
     host.owner.ShowWindow(SW_HIDE);
     std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
     uitest::PumpFor(600);
-    EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_host.png"));
+    // The free-gift box floats over the room once its movie draws (the
+    // ribbon is gold); a layered window is stacked by hand.
+    ASSERT_NE(room->GetFreeStageMovie(), nullptr);
+    CWnd* box = CWnd::FromHandle(room->GetFreeStageMovie()->GetHostWindow());
+    EXPECT_TRUE(uitest::PumpUntil([&] { return (uitest::GrabbedPixel(box, CPoint(42, 45)) >> 24) > 0x80u; }, 30000));
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({room.get(), box}, std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_host.png"));
     room->DestroyWindow();
 }
 
