@@ -4,6 +4,7 @@
 // result and turns refusals into messages.
 #include "main_frame_dlg.h"
 
+#include "big_screen_dlg.h"
 #include "carrow.h"
 #include "dialog_login.h"
 #include "dialog_msg_box.h"
@@ -146,7 +147,7 @@ int CMainFrameDlg::CreateRoomWindow(LONG kind, LONG partner)
     CPlayerDlg* room = nullptr;
     switch (RoomWindowClassFor(kind, g_GlobalData.ROOMMODE)) {
     case RoomWindowClass::BigScreen:
-        room = new CPlainBigScreenDlg;
+        room = new CBigScreenDlg;
         g_GlobalData.KtvRoom = kind == 11;
         break;
     case RoomWindowClass::GameScreen: room = new CGameScreenDlg; break;

@@ -86,4 +86,18 @@ std::string StarsMovie()
     return movie.Bytes();
 }
 
+// A gift box with a ribbon on a see-through stage; the room's Flash host
+// draws the number of free gifts over it.
+std::string FreeStageMovie()
+{
+    swf::Movie movie(85, 70);
+    movie.Rectangle(22, 30, 42, 30, {0xE8, 0x40, 0x70, 0xFF}, 1);
+    movie.Rectangle(18, 22, 50, 10, {0xF0, 0x60, 0x90, 0xFF}, 2);
+    movie.Rectangle(39, 22, 8, 38, {0xFF, 0xD7, 0x3A, 0xFF}, 3);
+    movie.Rectangle(30, 14, 10, 8, {0xFF, 0xD7, 0x3A, 0xFF}, 4);
+    movie.Rectangle(46, 14, 10, 8, {0xFF, 0xD7, 0x3A, 0xFF}, 5);
+    movie.ShowFrame();
+    return movie.Bytes();
+}
+
 } // namespace swf

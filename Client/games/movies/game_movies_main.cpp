@@ -1,6 +1,7 @@
 // Writes the program folder's own game files: the golden-egg program
 // Game/main.swf, a Flash game for the games bar, the star movie of gift
-// shows Item/Stars.swf, and the games bar's icons (98 x 64, white is
+// shows Item/Stars.swf, the big-screen room's free-gift box
+// Skins/CorvixClient/Main/FreeStage.swf, and the games bar's icons (98 x 64, white is
 // transparent). Usage: game_movies <program folder>
 #include "demo_movies.h"
 #include "swf_writer.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     bool ok = Write(folder + "Game/main.swf", swf::GoldenEggMovie());
     ok = Write(folder + "Game/balloon.swf", swf::BalloonMovie()) && ok;
     ok = Write(folder + "Item/Stars.swf", swf::StarsMovie()) && ok;
+    ok = Write(folder + "Skins/CorvixClient/Main/FreeStage.swf", swf::FreeStageMovie()) && ok;
     auto dice = [](int x, int y) {
         const int dots[][2] = {{36, 20}, {62, 20}, {49, 32}, {36, 44}, {62, 44}};
         for (const auto& d : dots)

@@ -26,7 +26,10 @@ std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeR
         {u"StoreRoomLink", base + "/search/showstoreroom.htm?key="},
         {u"VisitedRoomLink", base + "/search/showvisitedroom.htm?key="},
         {u"RoomTempLink", base + "/room/temp"},
-        {u"JDLink", base + "/zjd/GAME/main.swf"}};
+        {u"JDLink", base + "/zjd/GAME/main.swf"},
+        {u"FansLink", base + "/TheCharts.ashx?room="},
+        {u"StageLink", base + "/GiftList.ashx?room="},
+        {u"StageFansErrorLink", base + "/tip/index.html"}};
     for (const auto& [key, value] : links)
         WritePrivateProfileStringW(u"OTHERS", key, CString(Utf8ToWide(value)), diy);
     app.WriteSetting("Server.ini", u"Configs", u"Ad3", base + "/ad/banner.aspx?parterid=");

@@ -100,7 +100,7 @@ public:
     LONG SendData(const void* bytes, LONG length, LONG, LONG kind, LONG) override
     {
         data.emplace_back(kind, std::string(static_cast<const char*>(bytes), static_cast<size_t>(length)));
-        return 1;
+        return refuseData ? 0 : 1;
     }
     LONG MicRequest(LONG roomId, const void* record) override
     {
@@ -130,6 +130,7 @@ public:
     std::vector<SentChat> chats;
     std::vector<SentChat> horns; // target: the horn kind
     std::vector<std::pair<LONG, std::string>> data; // room data: kind, bytes
+    bool refuseData = false; // the server turns room data down
     std::vector<std::vector<LONG>> micRequests;
 };
 

@@ -5,29 +5,80 @@
 #include "flash_host_wnd.h"
 #include "free_gift_rules.h"
 #include "global_data.h"
+#include "room_host.h"
 #include "room_viewer_state.h"
+#include "settings_program.h"
 #include "std_room_mic_events.h"
 #include "skin_manager.h"
 #include "user_rights.h"
-#include "wnd_horn_msg_bar.h"
+#include "new_stage_bar.h"
+#include "paths.h"
+#include "textconv.h"
+#include "wnd_new_horn_msg_bar.h"
 #include "wnd_user_bar.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 // Ids of the status strip's own timers, clear of the room's.
-constexpr UINT_PTR kCounterTimer = 1101, kCountdownTimer = 1102;
-constexpr UINT kCounterMs = 30, kCountdownMs = 1000;
+constexpr UINT_PTR kCounterTimer = 1101, kCountdownTimer = 1102, kEffectBatchTimer = 10001, kEffectClearTimer = 10002;
+constexpr UINT kCounterMs = 100, kCountdownMs = 1000, kEffectBatchMs = 3000, kEffectClearMs = 1000;
 
 bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
+
+// Owner-drawn children: child, visible, clipping, owner draw.
+constexpr DWORD kStripChildStyle = 0x5600000B;
+constexpr COLORREF kOnAirTextColor = 0xC85597, kOnAirSkinTextColor = 0xE583BB;
+
+COLORREF WindowFace() { return g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)); }
+
+HBITMAP LoadStripPicture(const char16_t* name)
+{
+    return g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + name, 0xFF00FF);
+}
+
+SIZE PictureSize(HBITMAP picture)
+{
+    BITMAP info{};
+    if (!picture || !::GetObjectW(picture, sizeof info, &info))
+        return {};
+    return {info.bmWidth, info.bmHeight};
+}
+
+// One row of a picture of equal state rows, drawn with the key colour clear.
+void DrawRow(CDC* dc, HBITMAP picture, int rows, int row, const RECT& at)
+{
+    const SIZE size = PictureSize(picture);
+    if (size.cx == 0 || rows <= 0)
+        return;
+    const int h = size.cy / rows;
+    CDC source;
+    source.CreateCompatibleDC(dc);
+    HGDIOBJ old = source.SelectObject(picture);
+    ::TransparentBlt(dc->GetSafeHdc(), at.left, at.top, size.cx, h, source.GetSafeHdc(), 0, row * h, size.cx, h,
+                     0xFF00FF);
+    source.SelectObject(old);
+}
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(CBigScreenDlg, CPlayerDlg)
     ON_WM_TIMER()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDOWN()
     ON_MESSAGE(WM_FREE_GIFT_CLICKED, OnFreeGiftClicked)
 END_MESSAGE_MAP()
 
-CBigScreenDlg::CBigScreenDlg() = default;
+// The caption bar takes the place of the frame's caption.
+CBigScreenDlg::CBigScreenDlg()
+{
+    m_nCaptionHeight = 0;
+    m_nTitleBarHeight = 0;
+}
 
 CBigScreenDlg::~CBigScreenDlg()
 {
@@ -35,19 +86,328 @@ CBigScreenDlg::~CBigScreenDlg()
     for (auto& popup : m_fansPopups)
         if (popup && popup->GetSafeHwnd())
             popup->DestroyWindow();
+    if (m_starStage && m_starStage->GetSafeHwnd())
+        m_starStage->DestroyWindow();
+    ClearEffects();
+    if (m_freeStage)
+        m_freeStage->Close();
+    FreeStripPictures();
 }
 
 BOOL CBigScreenDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    m_pUserBar = new CWndUserBar;
+    CreateRoomHeader();
+    m_pUserBar = new CWndNewUserBar;
     if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
         m_pUserBar->ShowWindow(SW_SHOW);
-    CreateChatView();
+    CreateGiftBar();
+    CreateLeftBars();
     CreateHornBar();
     CreateHostBar();
+    if (m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId))
+        m_fansBar.SetBkColor(g_SkinManager.PanelColor);
+    CreateChatView();
+    LoadStripPictures();
+    CreateStripChildren();
+    CreateTips();
+    m_counter.SetValue(0);
+    SetTimer(kEffectBatchTimer, kEffectBatchMs);
     RecalcLayout(1, 0);
+    CreateFreeStageMovie();
     return TRUE;
+}
+
+void CBigScreenDlg::CreateRoomHeader()
+{
+    auto header = std::make_unique<CWndNewRoomHeader>();
+    header->SetPartnerId(static_cast<int>(GetPartnerId()));
+    if (!header->Create(this))
+        return;
+    header->ModifyStyle(0, SS_NOTIFY);
+    m_roomHeader = std::move(header);
+}
+
+void CBigScreenDlg::CreateGiftBar()
+{
+    m_pGiftBar = new CWndNewStageBar;
+    m_pGiftBar->SetRoomWnd(&m_giftLink);
+    m_pGiftBar->SetPartnerId(GetPartnerId());
+    if (m_pGiftBar->CreateBar(this, kGiftBarId))
+        m_pGiftBar->ShowWindow(SW_SHOW);
+}
+
+void CBigScreenDlg::CreateLeftBars()
+{
+    m_micListBar.Create(u"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(), this, kBarId);
+    if (m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId)) {
+        m_managerBar.SetFont(&g_SkinManager.NormalFont, FALSE);
+        m_managerBar.SetBkColor(g_SkinManager.PanelColor);
+    }
+}
+
+void CBigScreenDlg::LoadStripPictures()
+{
+    FreeStripPictures();
+    m_pictures.egg = LoadStripPicture(u"GlodenEgg.bmp");
+    m_pictures.treasure = LoadStripPicture(u"Treasure.bmp");
+    m_pictures.follow = LoadStripPicture(u"Attention.bmp");
+    m_pictures.starGrab = LoadStripPicture(u"Star_Competition.bmp");
+    m_pictures.levelUp = LoadStripPicture(u"LevelUp.bmp");
+    m_pictures.counter = LoadStripPicture(u"TreasureNum.bmp");
+    m_pictures.anchorName = LoadStripPicture(u"AnchorName.bmp");
+}
+
+void CBigScreenDlg::FreeStripPictures()
+{
+    for (HBITMAP* picture : {&m_pictures.egg, &m_pictures.treasure, &m_pictures.follow, &m_pictures.starGrab,
+                             &m_pictures.levelUp, &m_pictures.counter, &m_pictures.anchorName})
+        if (*picture) {
+            ::DeleteObject(*picture);
+            *picture = nullptr;
+        }
+}
+
+// The golden-egg and treasure buttons beside the host screen, the on-air
+// clock under its left corner.
+void CBigScreenDlg::CreateStripChildren()
+{
+    // The egg's face is round: the window's face shows around it.
+    if (m_eggButton.Create(u"", kStripChildStyle, CRect(), this, kEggButtonId)) {
+        m_eggButton.SetBkColor(WindowFace());
+        m_eggButton.SetBitmap(m_pictures.egg, 0xFF00FF, 4);
+    }
+    if (m_treasureButton.Create(u"", kStripChildStyle, CRect(), this, kTreasureButtonId)) {
+        m_treasureButton.SetBkColor(WindowFace());
+        m_treasureButton.SetBitmap(m_pictures.treasure, 0xFF00FF, 4);
+    }
+    if (!m_onAirClock.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kOnAirClockId))
+        return;
+    m_onAirClock.SetText(OnAirClockText(std::nullopt));
+    m_onAirClock.SetTextFont(&g_SkinManager.NormalFont);
+    m_onAirClock.SetHoverFont(&g_SkinManager.NormalFont);
+    m_onAirClock.SetTextAlign(DT_CENTER);
+    m_onAirClock.SetTextColor(kOnAirTextColor);
+    m_onAirClock.SetBackground(m_pictures.anchorName, 1, 0, 0);
+}
+
+// The free-gift box left of the host screen, its badge the free gifts held;
+// a click on a badge above 0 sends one to the room's manager.
+void CBigScreenDlg::CreateFreeStageMovie()
+{
+    m_freeStage.reset();
+    const CString movie = CSkinManager::SkinFolder() + u"FreeStage.swf";
+    if (GetRoomKind() == 11 || !FileExists(movie))
+        return;
+    auto host = std::make_unique<CFlashHostWnd>();
+    host->SetMovie(movie);
+    host->m_nPlaceMode = 0;
+    host->m_nWidth = kBigScreenFreeStageWidth;
+    host->m_nHeight = kBigScreenFreeStageHeight;
+    CRect place = FreeStageMovieRect(CurrentLayout().centre.hostVideo);
+    ClientToScreen(&place);
+    host->m_rcPlace = place;
+    host->m_nBadgeMode = 1;
+    host->m_pTooltipParent = this;
+    if (!host->Create(CLSID_ShockwaveFlash, WS_EX_LAYERED, WS_POPUP | WS_CLIPSIBLINGS, GetSafeHwnd(), nullptr) ||
+        !host->GetHostWindow())
+        return;
+    m_freeStage = std::move(host);
+}
+
+void CBigScreenDlg::PlaceFreeStageMovie(const RECT& hostVideo)
+{
+    if (!m_freeStage || !m_freeStage->GetHostWindow())
+        return;
+    CRect place = FreeStageMovieRect(hostVideo);
+    ClientToScreen(&place);
+    ::SetWindowPos(m_freeStage->GetHostWindow(), nullptr, place.left, place.top, place.Width(), place.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void CBigScreenDlg::SetSpecialPackageLeft(LONG count)
+{
+    if (m_freeStage)
+        m_freeStage->SetBadgeCount(static_cast<int>(count));
+}
+
+// The star-grab button's and the level badge's tips, shown while the
+// pointer is over them.
+void CBigScreenDlg::CreateTips()
+{
+    for (CToolTipCtrl* tip : {&m_starTip, &m_levelTip}) {
+        if (!tip->Create(this))
+            continue;
+        tip->Activate(FALSE);
+        tip->SetMaxTipWidth(300);
+        tip->AddTool(this, u"");
+    }
+}
+
+BOOL CBigScreenDlg::PreTranslateMessage(MSG* msg)
+{
+    for (CToolTipCtrl* tip : {&m_starTip, &m_levelTip})
+        if (tip->GetSafeHwnd())
+            tip->RelayEvent(msg);
+    return CPlayerDlg::PreTranslateMessage(msg);
+}
+
+CWndNewRoomHeader* CBigScreenDlg::GetRoomHeader() const
+{
+    return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr;
+}
+
+CWndNewSScreenManangerBar* CBigScreenDlg::GetManagerBar() { return HasWindow(&m_managerBar) ? &m_managerBar : nullptr; }
+CWndNewMaixuBar* CBigScreenDlg::GetMicListBar() { return HasWindow(&m_micListBar) ? &m_micListBar : nullptr; }
+CWndNewFansBar* CBigScreenDlg::GetFansBar() { return HasWindow(&m_fansBar) ? &m_fansBar : nullptr; }
+CZWGlodenEggBtn* CBigScreenDlg::GetEggButton() { return HasWindow(&m_eggButton) ? &m_eggButton : nullptr; }
+CZWTreasureBtn* CBigScreenDlg::GetTreasureButton()
+{
+    return HasWindow(&m_treasureButton) ? &m_treasureButton : nullptr;
+}
+CZWStatic* CBigScreenDlg::GetOnAirClock() { return HasWindow(&m_onAirClock) ? &m_onAirClock : nullptr; }
+CWndTabCtrl* CBigScreenDlg::GetGameTabs() const { return HasWindow(m_gameTabs.get()) ? m_gameTabs.get() : nullptr; }
+
+void CBigScreenDlg::OnSkinChanged()
+{
+    CPlayerDlg::OnSkinChanged();
+    if (CWndNewRoomHeader* header = GetRoomHeader())
+        header->ReloadSkin();
+    if (CWndNewSScreenManangerBar* bar = GetManagerBar())
+        bar->ReloadSkin();
+    if (CWndNewFansBar* bar = GetFansBar())
+        bar->ReloadSkin();
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->LoadSkin(1);
+    if (HasWindow(m_pHornBar))
+        m_pHornBar->ReloadSkin();
+    if (CWndTabCtrl* tabs = GetGameTabs())
+        tabs->ReloadSkin();
+    if (m_hostBar && m_hostBar->GetSafeHwnd())
+        m_hostBar->ReloadSkin();
+    LoadStripPictures();
+    if (CZWGlodenEggBtn* egg = GetEggButton()) {
+        egg->SetBkColor(WindowFace());
+        egg->SetBitmap(m_pictures.egg, 0xFF00FF, 4);
+    }
+    if (CZWTreasureBtn* treasure = GetTreasureButton()) {
+        treasure->SetBkColor(WindowFace());
+        treasure->SetBitmap(m_pictures.treasure, 0xFF00FF, 4);
+    }
+    if (CZWStatic* clock = GetOnAirClock()) {
+        clock->SetBkColor(g_SkinManager.PanelColor);
+        clock->SetTextColor(kOnAirSkinTextColor);
+        clock->SetBackground(m_pictures.anchorName, 1, 0, 0);
+        clock->Invalidate(FALSE);
+    }
+    for (auto& popup : m_fansPopups)
+        if (popup && popup->GetSafeHwnd())
+            popup->Invalidate(FALSE);
+    RecalcLayout(1, 0);
+}
+
+void CBigScreenDlg::OnRoomTitleChanged()
+{
+    CWndNewRoomHeader* header = GetRoomHeader();
+    if (!header || GetRoomTitle().IsEmpty())
+        return;
+    // The title is "name(id)"; the caption bar puts the id first.
+    const std::u16string title = GetRoomTitle().str();
+    const size_t open = title.rfind(u'(');
+    if (open == std::u16string::npos)
+        return;
+    const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
+    header->SetRoomTitle(roomId, CString(title.substr(0, open).c_str()));
+    // The room's name and its manager, as the room-entered record gives them.
+    header->SetRoomInfo(CString(title.substr(0, open).c_str()), static_cast<int>(GetManagerId()));
+}
+
+void CBigScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
+{
+    CPlayerDlg::OnEnterRoomResult(code, roomId);
+    if (code != 0)
+        return;
+    if (CWndNewFansBar* fans = GetFansBar())
+        fans->NavigateRoomPage();
+}
+
+void CBigScreenDlg::SetTreasureBoxCount(LONG count)
+{
+    CZWTreasureBtn* treasure = GetTreasureButton();
+    if (!treasure)
+        return;
+    treasure->SetCountText(CString(FormatText(u"%d", static_cast<int>(count))));
+    treasure->Invalidate(FALSE);
+}
+
+void CBigScreenDlg::SetTreasurePool(LONG value)
+{
+    if (m_counter.SetValue(static_cast<DWORD>(value)) && GetSafeHwnd())
+        SetTimer(kCounterTimer, kCounterMs);
+}
+
+void CBigScreenDlg::OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag)
+{
+    CPlayerDlg::OnGiftNotice(gift, size, value, flag);
+    CWndNewRoomHeader* header = GetRoomHeader();
+    if (header && gift && GetRoomKind() != 11)
+        header->AddRecentGift(gift, size);
+}
+
+int CBigScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
+{
+    if (type != 2 && type != 3 && type != 5)
+        return CPlayerDlg::SendRoomData(data, length, type);
+    if (!m_connection.SendData(data, length, type))
+        return 0;
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    if (type == 2)
+        AddGiftLine(bytes, static_cast<size_t>(std::max<LONG>(length, 0)), 0);
+    else if (HasWindow(m_pHornBar))
+        m_pHornBar->AddHornRecord(bytes, static_cast<size_t>(std::max<LONG>(length, 0)), type, 0, 0, 0);
+    return 1;
+}
+
+void CBigScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
+{
+    if (CWndNewRoomHeader* header = GetRoomHeader())
+        header->SetNetState(static_cast<int>(roundTripMs), networkArea);
+}
+
+void CBigScreenDlg::UpdateOnlineState()
+{
+    if (CWndNewRoomHeader* header = GetRoomHeader())
+        header->UpdateOnlineState();
+}
+
+// Folding the private-mic list gives the user bar its space.
+void CBigScreenDlg::SetMicQueueCollapsed(int value)
+{
+    CPlayerDlg::SetMicQueueCollapsed(value);
+    CRect client, inner;
+    GetClientArea(&client);
+    GetInnerArea(&inner);
+    if (inner.bottom <= inner.top)
+        return;
+    const BigScreenLeftColumn left = RelayoutBigScreenLeftColumn(client, inner, value != 0);
+    if (CWndNewMaixuBar* list = GetMicListBar())
+        list->MoveWindow(left.micList.left, left.micList.top, left.micList.right - left.micList.left,
+                         left.micList.bottom - left.micList.top);
+    if (HasWindow(m_pUserBar))
+        m_pUserBar->MoveWindow(left.userBar.left, left.userBar.top, left.userBar.right - left.userBar.left,
+                               left.userBar.bottom - left.userBar.top);
+}
+
+// A plain tinted face with a one-pixel border instead of the skinned frame.
+void CBigScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
+{
+    dc->FillSolidRect(left, top, right - left, bottom - top, WindowFace());
+    const COLORREF border = RGB(0x1F, 0x63, 0x85);
+    dc->FillSolidRect(left, top, right - left, 1, border);
+    dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
+    dc->FillSolidRect(left, top, 1, bottom - top, border);
+    dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    OnPaintBackground(dc);
 }
 
 int CBigScreenDlg::CreateChatView()
@@ -63,7 +423,7 @@ int CBigScreenDlg::CreateChatView()
 
 void CBigScreenDlg::CreateHornBar()
 {
-    m_pHornBar = new CWndHornMsgBar;
+    m_pHornBar = new CWndNewHornMsgBar;
     m_pHornBar->SetRoom(this);
     if (!m_pHornBar->Create(this))
         return;
@@ -101,9 +461,14 @@ BigScreenLayout CBigScreenDlg::CurrentLayout()
     CRect client, inner;
     GetClientArea(&client);
     GetInnerArea(&inner);
-    // The strip's pictures are drawn, the movies come with the Flash host.
+    // The activity movie waits for the room's activities.
     BigScreenWidgets widgets;
-    return LayoutBigScreen(client, inner, true, widgets, m_panes);
+    widgets.freeStageMovie = m_freeStage != nullptr;
+    widgets.counterPicture = m_pictures.counter != nullptr;
+    widgets.followPicture = m_pictures.follow != nullptr;
+    widgets.starGrabPicture = m_pictures.starGrab != nullptr;
+    widgets.levelPicture = m_pictures.levelUp != nullptr;
+    return LayoutBigScreen(client, inner, GetMicQueueCollapsed() != 0, widgets, m_panes);
 }
 
 BOOL CBigScreenDlg::RecalcLayout(int a, int b)
@@ -118,9 +483,22 @@ BOOL CBigScreenDlg::RecalcLayout(int a, int b)
         if (child && child->GetSafeHwnd())
             child->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
     };
+    place(m_roomHeader.get(), l.header);
+    if (CWndTabCtrl* tabs = GetGameTabs()) {
+        place(tabs, l.gameTabs);
+        tabs->MoveTabPages(l.tabPages);
+    }
     place(m_hostBar.get(), l.centre.hostVideo);
     place(m_pUserBar, l.left.userBar);
+    place(&m_micListBar, l.left.micList);
+    place(&m_managerBar, l.left.managerBar);
+    place(&m_fansBar, l.right.fansBar);
+    place(m_pGiftBar, l.right.giftBar);
     place(m_pHornBar, l.right.hornBar);
+    place(&m_eggButton, l.centre.goldenEgg);
+    place(&m_treasureButton, l.centre.treasure);
+    place(&m_onAirClock, l.centre.onAirClock);
+    PlaceFreeStageMovie(l.centre.hostVideo);
     // The chat view holds both panes and its input bar.
     CRect chat(l.centre.panes.upper.left, l.centre.panes.upper.top, l.centre.inputBar.right, l.centre.inputBar.bottom);
     place(m_pChatView, chat);
@@ -133,58 +511,70 @@ void CBigScreenDlg::OnPaintBackground(CDC* dc)
     CPlayerDlg::OnPaintBackground(dc);
     CRect inner;
     GetInnerArea(&inner);
-    dc->FillSolidRect(&inner, g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)));
+    dc->FillSolidRect(&inner, WindowFace());
     const BigScreenLayout l = CurrentLayout();
     if (!l.laidOut)
         return;
-    CRect header(l.header);
-    dc->FillSolidRect(&header, g_SkinManager.PanelColor);
-    dc->FillSolidRect(header.left, header.bottom - 1, header.Width(), 1, g_SkinManager.LineColor);
-    CDCSaver saved(dc);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(g_SkinManager.ItemTextColor);
-    dc->SelectObject(&g_SkinManager.BoldFont);
-    if (!GetRoomTitle().IsEmpty()) {
-        CRect text(header.left + 12, header.top, header.right - 12, header.bottom);
-        dc->DrawText(GetRoomTitle(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (!GetRoomHeader()) {
+        CRect header(l.header);
+        dc->FillSolidRect(&header, g_SkinManager.PanelColor);
     }
     PaintStatusStrip(dc, l.centre);
 }
 
-// The counter's digits as they roll, the host's level, the count-down bar
-// to the next free gift and the on-air clock.
+// The follow and star-grab buttons and the level badge left of the host
+// screen, the count-down bar to the next free gift above them, the counter's
+// rolling digits under the treasure button.
 void CBigScreenDlg::PaintStatusStrip(CDC* dc, const BigScreenCentre& c)
 {
+    CDCSaver saved(dc);
+    dc->SetBkMode(TRANSPARENT);
     dc->SelectObject(&g_SkinManager.NormalFont);
-    CString digits;
-    for (int shown : m_counter.Shown())
-        digits += static_cast<char16_t>(u'0' + (shown / CRollingCounter::kGlyphHeight) % 10);
-    CRect counter(c.counter);
-    dc->FillSolidRect(&counter, RGB(0x30, 0x30, 0x30));
-    dc->SetTextColor(RGB(0xFF, 0xD7, 0x40));
-    dc->DrawText(digits, &counter, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawRow(dc, m_pictures.follow, 4, std::clamp(m_followState, 0, 3), c.follow);
+    DrawRow(dc, m_pictures.starGrab, 3, std::clamp(m_starGrabState, 0, 2), c.starGrab);
 
-    dc->SetTextColor(g_SkinManager.ItemTextColor);
-    CRect level(c.level);
-    dc->FillSolidRect(&level, g_SkinManager.PanelColor);
-    CRect levelFill(level.left, level.bottom - level.Height() * m_level.Progress() / CHostLevel::kBadgeHeight,
-                    level.right, level.bottom);
-    dc->FillSolidRect(&levelFill, g_SkinManager.TintColor(RGB(0xFF, 0xC0, 0x60)));
-    dc->DrawText(CString(FormatText(u"%d级", m_level.Level())), &level,
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (m_pictures.levelUp) {
+        // The upper half is the empty badge, the lower the full one, shown
+        // from the bottom as the host nears the next level.
+        const SIZE size = PictureSize(m_pictures.levelUp);
+        const int half = size.cy / 2, filled = std::min(m_level.Progress(), half);
+        DrawRow(dc, m_pictures.levelUp, 2, 0, c.level);
+        CDC source;
+        source.CreateCompatibleDC(dc);
+        HGDIOBJ old = source.SelectObject(m_pictures.levelUp);
+        ::TransparentBlt(dc->GetSafeHdc(), c.level.left, c.level.top + half - filled, size.cx, filled,
+                         source.GetSafeHdc(), 0, size.cy - filled, size.cx, filled, 0xFF00FF);
+        source.SelectObject(old);
+        dc->SetTextColor(0xBB4DB0);
+        CRect level(c.level);
+        CRect title(level.left, level.top + 8, level.right, level.top + 26);
+        dc->DrawText(CString(FormatText(u"%d级", m_level.Level())), &title,
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        CRect percent(level.left, level.top + 28, level.right, level.bottom);
+        dc->DrawText(m_level.PercentText(), &percent, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
 
-    CRect countdown(c.countdown);
-    dc->FillSolidRect(&countdown, RGB(0xE0, 0xE0, 0xE0));
-    dc->FillSolidRect(countdown.left, countdown.top, m_countdown.Width(), countdown.Height(), RGB(0x60, 0xC0, 0x60));
-    dc->DrawText(m_countdown.Text(), &countdown, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (m_pictures.counter) {
+        DrawRow(dc, m_pictures.counter, 1, 0, c.counter);
+        dc->SetTextColor(RGB(0xFF, 0xD7, 0x40));
+        int x = c.counter.left + 4;
+        for (int shown : m_counter.Shown()) {
+            const char16_t digit[2] = {static_cast<char16_t>(u'0' + (shown / CRollingCounter::kGlyphHeight) % 10), 0};
+            CRect cell(x, c.counter.top + 2, x + 7, c.counter.top + 14);
+            dc->DrawText(CString(digit), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            x += 7;
+        }
+    }
 
-    CRect clock(c.onAirClock);
-    dc->DrawText(OnAirClockText(std::nullopt), &clock, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-
-    for (const auto& [rect, text] : {std::pair{c.follow, u"关注"}, std::pair{c.starGrab, u"抢星"}}) {
-        CRect r(rect);
-        dc->FillSolidRect(&r, g_SkinManager.PanelColor);
-        dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (GetRoomKind() != 11) {
+        CRect countdown(c.countdown);
+        dc->FillSolidRect(&countdown, RGB(0x8A, 0x3C, 0x96));
+        dc->FillSolidRect(countdown.left, countdown.top, m_countdown.Width(), countdown.Height(),
+                          RGB(0xE8, 0x6C, 0xC8));
+        dc->SetTextColor(RGB(0xFE, 0xEE, 0xF7));
+        dc->SelectObject(&g_SkinManager.BoldFont);
+        CRect text(countdown.left, countdown.top + 2, countdown.right, countdown.top + 16);
+        dc->DrawText(m_countdown.Text(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
 
@@ -197,8 +587,50 @@ void CBigScreenDlg::SetCountdown(LONG remaining)
     }
 }
 
+void CBigScreenDlg::OnSpecialPackageUsed(int count) { m_effects.Add(count); }
+
+void CBigScreenDlg::ClearEffects()
+{
+    for (auto& effect : m_effectWindows)
+        if (effect->GetSafeHwnd())
+            effect->DestroyWindow();
+    m_effectWindows.clear();
+}
+
+// The effects pending since the last batch, at most eleven, each at a
+// random place inside the host video; they go again a second later.
+void CBigScreenDlg::ShowEffectBatch()
+{
+    ClearEffects();
+    const int batch = m_effects.TakeBatch();
+    if (batch == 0)
+        return;
+    const RECT video = CurrentLayout().centre.hostVideo;
+    for (int i = 0; i < batch; ++i) {
+        auto effect = std::make_unique<CEffectWnd>();
+        effect->SetSize(kFreeGiftEffectSize, kFreeGiftEffectSize);
+        if (!effect->Create(this))
+            continue;
+        POINT at = FreeGiftEffectPosition(video, static_cast<unsigned>(m_random()), static_cast<unsigned>(m_random()));
+        ClientToScreen(&at);
+        effect->SetWindowPos(nullptr, at.x, at.y, kFreeGiftEffectSize, kFreeGiftEffectSize,
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        m_effectWindows.push_back(std::move(effect));
+    }
+    SetTimer(kEffectClearTimer, kEffectClearMs);
+}
+
 void CBigScreenDlg::OnTimer(UINT_PTR id)
 {
+    if (id == kEffectBatchTimer) {
+        ShowEffectBatch();
+        return;
+    }
+    if (id == kEffectClearTimer) {
+        ClearEffects();
+        KillTimer(kEffectClearTimer);
+        return;
+    }
     if (id == kCountdownTimer) {
         if (!m_countdown.Tick())
             KillTimer(kCountdownTimer);
@@ -212,6 +644,139 @@ void CBigScreenDlg::OnTimer(UINT_PTR id)
         return;
     }
     CPlayerDlg::OnTimer(id);
+}
+
+// The fans-mic popups float beside the host screen and follow the window.
+void CBigScreenDlg::OnMove(int x, int y)
+{
+    const CRect before = m_lastWindowRect;
+    CPlayerDlg::OnMove(x, y);
+    if (const BigScreenLayout l = CurrentLayout(); l.laidOut)
+        PlaceFreeStageMovie(l.centre.hostVideo);
+    const int dx = m_lastWindowRect.left - before.left, dy = m_lastWindowRect.top - before.top;
+    if (before.IsRectNull() || (dx == 0 && dy == 0))
+        return;
+    for (auto& popup : m_fansPopups) {
+        if (!popup || !popup->GetSafeHwnd())
+            continue;
+        CRect r;
+        popup->GetWindowRect(&r);
+        popup->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CBigScreenDlg::ShowPrivateMicPopups(int show)
+{
+    CPlayerDlg::ShowPrivateMicPopups(show);
+    for (auto& popup : m_fansPopups)
+        if (popup && popup->GetSafeHwnd())
+            popup->ShowWindow(show);
+}
+
+void CBigScreenDlg::OnMouseMove(UINT flags, CPoint point)
+{
+    const BigScreenLayout l = CurrentLayout();
+    if (l.laidOut && m_pictures.follow) {
+        const int state = FollowHoverState(m_followState, ::PtInRect(&l.centre.follow, point) != 0);
+        if (state != m_followState) {
+            m_followState = state;
+            InvalidateRect(&l.centre.follow, FALSE);
+        }
+    }
+    if (l.laidOut && m_pictures.starGrab) {
+        const bool inside = ::PtInRect(&l.centre.starGrab, point) != 0;
+        if (!m_starGrabPressed && (inside ? 1 : 0) != m_starGrabState) {
+            m_starGrabState = inside ? 1 : 0;
+            InvalidateRect(&l.centre.starGrab, FALSE);
+        }
+        if (m_starTip.GetSafeHwnd()) {
+            if (inside)
+                m_starTip.UpdateTipText(::StarGrabTip(ViewerSetsStarGifts(), true), this);
+            m_starTip.Activate(inside);
+        }
+    }
+    if (l.laidOut && m_pictures.levelUp && m_levelTip.GetSafeHwnd()) {
+        const bool inside = ::PtInRect(&l.centre.level, point) != 0;
+        if (inside)
+            m_levelTip.UpdateTipText(m_level.NeededTip(), this);
+        m_levelTip.Activate(inside);
+    }
+    CPlayerDlg::OnMouseMove(flags, point);
+}
+
+void CBigScreenDlg::OnLButtonDown(UINT flags, CPoint point)
+{
+    const BigScreenLayout l = CurrentLayout();
+    if (l.laidOut && m_pictures.starGrab && ::PtInRect(&l.centre.starGrab, point)) {
+        m_starGrabPressed = true;
+        m_starGrabState = 2;
+        InvalidateRect(&l.centre.starGrab, FALSE);
+    }
+    CPlayerDlg::OnLButtonDown(flags, point);
+}
+
+CDialogStarStage* CBigScreenDlg::GetStarStagePopup() const
+{
+    return HasWindow(m_starStage.get()) ? m_starStage.get() : nullptr;
+}
+
+bool CBigScreenDlg::ViewerSetsStarGifts() const
+{
+    return CUserRights::IsHost(static_cast<DWORD>(g_GlobalData.CurrentUser.roleWord)) != 0 &&
+           g_GlobalData.CurrentUser.userId == GetManagerId();
+}
+
+void CBigScreenDlg::OpenStarGrab()
+{
+    CRect client;
+    GetClientRect(&client);
+    ClientToScreen(&client);
+    if (ViewerSetsStarGifts()) {
+        CDialogSetStage dialog(this);
+        dialog.SetRoomWnd(this);
+        dialog.SetAnchorRect(client.left, client.top, client.right, client.bottom);
+        dialog.SetSize(388, 269);
+        dialog.DoModal();
+        return;
+    }
+    if (!m_starStage) {
+        m_starStage = std::make_unique<CDialogStarStage>(this);
+        m_starStage->SetRoomWnd(this);
+    }
+    m_starStage->SetAnchorRect(client.left, client.top, client.right, client.bottom);
+    m_starStage->SetSize(326, 129);
+    if (!m_starStage->GetSafeHwnd() && !m_starStage->Create(0, this))
+        return;
+    m_starStage->LoadPropList();
+    m_starStage->ShowBalance();
+    m_starStage->ShowWindow(SW_SHOW);
+}
+
+void CBigScreenDlg::OnLButtonUp(UINT flags, CPoint point)
+{
+    const BigScreenLayout l = CurrentLayout();
+    const LONG roomId = m_connection.GetRoomId();
+    if (l.laidOut && m_pictures.follow && ::PtInRect(&l.centre.follow, point) && roomId > 0) {
+        const bool guest = CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)) != 0;
+        FollowClick click;
+        {
+            std::lock_guard<CCriticalSection> lock(g_GlobalData.GetFavouriteRoomLock());
+            click = ClickFollow(m_followState, guest, g_GlobalData.FavouriteRooms, roomId,
+                                static_cast<LONG>(g_GlobalData.Now()));
+        }
+        if (click == FollowClick::GuestRefused)
+            ShowSystemMessage(kGuestFollowRefusal, 10);
+        else
+            GetRoomHost().ShowFavouriteRooms();
+        InvalidateRect(&l.centre.follow, FALSE);
+    }
+    if (l.laidOut && m_pictures.starGrab && ::PtInRect(&l.centre.starGrab, point)) {
+        m_starGrabState = 0;
+        InvalidateRect(&l.centre.starGrab, FALSE);
+        OpenStarGrab();
+    }
+    m_starGrabPressed = false;
+    CPlayerDlg::OnLButtonUp(flags, point);
 }
 
 LRESULT CBigScreenDlg::OnFreeGiftClicked(WPARAM, LPARAM)
@@ -299,18 +864,30 @@ void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
 void CBigScreenDlg::ResetRoom(int full)
 {
     ClearAVServerList();
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->ResetReceivers();
     if (HasWindow(m_pUserBar))
         m_pUserBar->Reset();
     if (HasWindow(m_pHornBar))
         m_pHornBar->ClearLines();
-    if (!full)
+    if (CWndNewMaixuBar* list = GetMicListBar())
+        list->RemoveAllUsers();
+    if (!full) {
         SetRoomTitle(nullptr, 0);
+        if (g_RoomViewer().EnteredInvisibly) {
+            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
+            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
+            g_RoomViewer().EnteredInvisibly = 0;
+        }
+    }
     if (HasWindow(m_pChatView))
         m_pChatView->ClearPendingLines();
     if (m_hostBar && m_hostBar->GetSafeHwnd())
         m_hostBar->SetPendingUser(0, CString(), 0);
     ResetMicState();
     m_micEvents.Reset();
+    if (CWndNewSScreenManangerBar* bar = GetManagerBar())
+        bar->ResetMicButtons(3);
     g_RoomViewer().OnMic = 0;
     m_connection.SetInRoom(0);
     if (GetSafeHwnd()) {
@@ -322,4 +899,5 @@ void CBigScreenDlg::ResetRoom(int full)
         m_connection.SetKeepAliveValues(0, 0);
         m_connection.ClearUsers();
     }
+    EndSettingsProgram();
 }

@@ -1,25 +1,45 @@
-// The big-screen room window: the host's large screen in the middle with its
-// status strip, two chat panes under it, the user bar on the left, the horn
-// bar on the right. Its children are placed by the big-screen layout
-// functions; the ones still to come stay null and are skipped.
+// The big-screen room window: the new caption bar across the top, the
+// host's large screen in the middle with its status strip and the golden-egg
+// and treasure buttons, two chat panes under it, the user bar, private-mic
+// list and mic manager bar on the left, the fans, gift and horn bars on the
+// right. Its children are placed by the big-screen layout functions; one
+// that could not be made (or a game-screen room's tab strip the big-screen
+// room has none of) stays null and is skipped.
 #pragma once
 
 #include "big_screen_av_bar.h"
+#include "big_screen_chat_routes.h"
+#include "effect_wnd.h"
 #include "big_screen_layout.h"
 #include "big_screen_mic_events.h"
 #include "big_screen_mic_link.h"
 #include "big_screen_status.h"
+#include "fans_bar.h"
+#include "flash_host_wnd.h"
+#include "new_room_header.h"
 #include "player_dlg.h"
+#include "star_grab_dialogs.h"
 #include "room_chat_host.h"
+#include "room_gift_link.h"
 #include "room_user_bar_link.h"
+#include "wnd_maixu_bar.h"
 #include "wnd_popup_av_bar.h"
+#include "wnd_sscreen_manager_bar.h"
+#include "wnd_tab_ctrl.h"
+#include "zw_gloden_egg_btn.h"
+#include "zw_static.h"
+#include "zw_treasure_btn.h"
 
+#include <ctime>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 class CBigScreenDlg : public CPlayerDlg {
 public:
-    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278;
+    static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kGiftBarId = 1277,
+                          kBarId = 0xFFFF, kEggButtonId = 50011, kTreasureButtonId = 50012, kOnAirClockId = 50013;
 
     CBigScreenDlg();
     ~CBigScreenDlg() override;
@@ -39,12 +59,55 @@ public:
     CString AVConfigFile() const override { return u"Sorvane\\AVModule-1.xml"; }
     // With one screen or none the lower pane says the second is not set up.
     void CheckDualScreen(CWnd* wnd);
+    void OnSkinChanged() override;
+    void OnEnterRoomResult(LONG code, LONG roomId) override;
+    void SetTreasureBoxCount(LONG count) override;
+    // The room's treasure pool on the nine-digit counter.
+    void SetTreasurePool(LONG value) override;
+    // Also the caption bar's recent-gift ticker, except in KTV rooms.
+    void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override;
+    // A gift line or horn the connection refused answers 0 and shows nothing.
+    int SendRoomData(const void* data, LONG length, LONG type) override;
+    // The free gifts held, on the free-stage movie's badge.
+    void SetSpecialPackageLeft(LONG count) override;
+    // The free-gift box beside the host screen; null in KTV rooms or
+    // without its movie.
+    CFlashHostWnd* GetFreeStageMovie() const { return m_freeStage.get(); }
+    // A free gift in the room: its effect joins the next batch over the host video.
+    void OnSpecialPackageUsed(int count) override;
+    const std::vector<std::unique_ptr<CEffectWnd>>& EffectWindows() const { return m_effectWindows; }
+    int PendingEffects() const { return m_effects.Pending(); }
+    void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
+    void UpdateOnlineState() override;
+    void SetMicQueueCollapsed(int value) override;
+    // The fans-mic popups are shown and hidden with the private-mic ones.
+    void ShowPrivateMicPopups(int show) override;
+    void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
+
+    // The children; null when not made.
+    CWndNewRoomHeader* GetRoomHeader() const;
+    CWndNewSScreenManangerBar* GetManagerBar();
+    CWndNewMaixuBar* GetMicListBar();
+    CWndNewFansBar* GetFansBar();
+    CZWGlodenEggBtn* GetEggButton();
+    CZWTreasureBtn* GetTreasureButton();
+    CZWStatic* GetOnAirClock();
+    // The game-screen room's tab strip; the big-screen room makes none.
+    CWndTabCtrl* GetGameTabs() const;
 
     CBigScreenAvBar* GetHostBar() const;
     CWndPopupAVBar* GetFansPopup(int seat) const;
     const CBigScreenMicEvents& MicEvents() const { return m_micEvents; }
     BigScreenLayout CurrentLayout();
     const CFreeGiftCountdown& Countdown() const { return m_countdown; }
+    const CRollingCounter& Counter() const { return m_counter; }
+    int FollowState() const { return m_followState; }
+    int StarGrabState() const { return m_starGrabState; }
+    // The star-grab popup of a viewer who grabs; null before his first click.
+    CDialogStarStage* GetStarStagePopup() const;
+    CToolTipCtrl& StarGrabTip() { return m_starTip; }
+    CToolTipCtrl& LevelTip() { return m_levelTip; }
+    BOOL PreTranslateMessage(MSG* msg) override;
     // The free gift to the room's manager; the refusal shown instead when
     // there is one. Answers the request sent, empty when none was.
     std::string SendFreeGift();
@@ -52,9 +115,18 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
+    void OnRoomTitleChanged() override;
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnMove(int x, int y);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg LRESULT OnFreeGiftClicked(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+
+    // The game-screen room's tab strip, which a room deriving from this one
+    // makes; the layout puts it under the caption bar when it is there.
+    std::unique_ptr<CWndTabCtrl> m_gameTabs;
 
 private:
     friend class CBigScreenMicLink;
@@ -62,11 +134,47 @@ private:
     bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateHornBar();
     void CreateHostBar();
+    void CreateRoomHeader();
+    void CreateGiftBar();
+    void CreateLeftBars();
+    void CreateStripChildren();
+    void CreateTips();
+    void ShowEffectBatch();
+    void CreateFreeStageMovie();
+    void PlaceFreeStageMovie(const RECT& hostVideo);
+    void ClearEffects();
+    void LoadStripPictures();
+    void FreeStripPictures();
     void PaintStatusStrip(CDC* dc, const BigScreenCentre& centre);
+    // The managing host sets the star-grab gifts, others grab.
+    void OpenStarGrab();
+    bool ViewerSetsStarGifts() const;
 
+    // The strip's pictures, owned; a missing one leaves its widget out.
+    struct StripPictures {
+        HBITMAP egg = nullptr, treasure = nullptr, counter = nullptr, anchorName = nullptr, follow = nullptr,
+                levelUp = nullptr, starGrab = nullptr;
+    } m_pictures;
+
+    std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
+    CWndNewSScreenManangerBar m_managerBar;
+    CWndNewMaixuBar m_micListBar;
+    CWndNewFansBar m_fansBar;
+    CZWGlodenEggBtn m_eggButton;
+    CZWTreasureBtn m_treasureButton;
+    CZWStatic m_onAirClock;
     std::unique_ptr<CBigScreenAvBar> m_hostBar;
     std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
     BigScreenPaneState m_panes;
+    int m_followState = 0; // 0 to 3, as FollowHoverState gives it
+    int m_starGrabState = 0; // 0 normal, 1 hover, 2 pressed
+    bool m_starGrabPressed = false;
+    std::unique_ptr<CDialogStarStage> m_starStage;
+    CToolTipCtrl m_starTip, m_levelTip;
+    CFreeGiftEffects m_effects;
+    std::unique_ptr<CFlashHostWnd> m_freeStage;
+    std::vector<std::unique_ptr<CEffectWnd>> m_effectWindows;
+    std::mt19937 m_random{static_cast<unsigned>(std::time(nullptr))};
     CRollingCounter m_counter;
     CHostLevel m_level;
     CFreeGiftCountdown m_countdown;
@@ -74,4 +182,5 @@ private:
     CBigScreenMicEvents m_micEvents{m_micLink};
     CRoomChatHost m_chatHost{*this};
     CRoomUserBarLink m_userBarLink{*this};
+    CRoomGiftLink m_giftLink{*this};
 };

@@ -2,7 +2,7 @@
 // where the layout puts them, the host screen and fans mics from the room's
 // mic changes, the free gift's request and refusal, the count-down from the
 // room's timer; and, with the real AV engine and the fake relay, a host's
-// moving picture on the host screen (its picture saved under a display server).
+// moving picture on the host screen (big_screen_host.png, under a display server).
 #include "room_fixture.h"
 
 #include "av_relay_server.h"
@@ -12,8 +12,15 @@
 #include "flash_host_wnd.h"
 #include "page_text.h"
 #include "recording_sorvane.h"
+#include "stage_bar.h"
+#include "next_modal.h"
+#include "settings_program.h"
+#include "temp_folder.h"
 #include "wnd_horn_msg_bar.h"
 
+#include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -21,6 +28,18 @@
 namespace {
 
 constexpr LONG kAnna = kMemberId, kBob = 30000002, kBoss = 30000003;
+
+// A room deriving from the big-screen one with the game tab strip.
+class TabbedBigScreen : public CBigScreenDlg {
+protected:
+    BOOL OnInitDialog() override
+    {
+        auto tabs = std::make_unique<CWndTabCtrl>();
+        if (tabs->Create(WS_CHILD | WS_VISIBLE, CRect(), this, 12345))
+            m_gameTabs = std::move(tabs);
+        return CBigScreenDlg::OnInitDialog();
+    }
+};
 
 class BigScreenWindowTest : public ::testing::Test {
 protected:
@@ -51,10 +70,10 @@ protected:
         CPlayerDlg::SetAVModuleFolder(u"");
         SetAppPathOverride(u"");
     }
-    void Open()
+    void Open(LONG kind = 4, bool tabs = false)
     {
-        room = std::make_unique<CBigScreenDlg>();
-        room->SetRoomKind(4);
+        room = tabs ? std::make_unique<TabbedBigScreen>() : std::make_unique<CBigScreenDlg>();
+        room->SetRoomKind(kind);
         ASSERT_TRUE(room->CreateRoomWindow());
         room->ShowWindow(SW_SHOW);
         room->MoveWindow(0, 0, 1200, 800);
@@ -155,9 +174,256 @@ TEST_F(BigScreenWindowTest, ChildrenSitWhereTheLayoutPutsThem)
     const RECT chat{l.centre.panes.upper.left, l.centre.panes.upper.top, l.centre.inputBar.right,
                     l.centre.inputBar.bottom};
     EXPECT_EQ(Placed(room->GetChatView()), Rect(chat));
-    // Children still to come stay away.
+    const std::vector<std::pair<CWnd*, RECT>> children = {{room->GetRoomHeader(), l.header},
+                                       {room->GetFansBar(), l.right.fansBar},
+                                       {room->GetGiftBar(), l.right.giftBar},
+                                       {room->GetMicListBar(), l.left.micList},
+                                       {room->GetManagerBar(), l.left.managerBar},
+                                       {room->GetEggButton(), l.centre.goldenEgg},
+                                       {room->GetTreasureButton(), l.centre.treasure},
+                                       {room->GetOnAirClock(), l.centre.onAirClock}};
+    for (const auto& [child, where] : children) {
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(Placed(child), Rect(where));
+    }
+    EXPECT_EQ(room->GetEggButton()->GetDlgCtrlID(), 50011);
+    EXPECT_EQ(room->GetTreasureButton()->GetDlgCtrlID(), 50012);
+    EXPECT_EQ(room->GetOnAirClock()->m_strText, CString(u"开播00:00"));
+    // Beside the host screen's right edge, egg above treasure.
+    EXPECT_EQ(l.centre.goldenEgg.left, l.centre.hostVideo.right + 31);
+    EXPECT_EQ(l.centre.treasure.bottom, l.centre.hostVideo.bottom - 9);
+    // The strip's pictures are there, so its widgets are laid out.
+    for (const RECT& widget : {l.centre.counter, l.centre.follow, l.centre.starGrab, l.centre.level})
+        EXPECT_GT(widget.right, widget.left);
+    // The room's treasure boxes show on the treasure button.
+    room->SetTreasureBoxCount(7);
+    EXPECT_EQ(room->GetTreasureButton()->GetCountText(), CString(u"7"));
+    // Folding the private-mic list gives the user bar the space.
+    room->SetMicQueueCollapsed(1);
+    CRect client, inner;
+    room->GetClientArea(&client);
+    room->GetInnerArea(&inner);
+    const BigScreenLeftColumn folded = RelayoutBigScreenLeftColumn(client, inner, true);
+    EXPECT_EQ(Placed(room->GetMicListBar()), Rect(folded.micList));
+    EXPECT_EQ(folded.micList.bottom - folded.micList.top, 27);
+    EXPECT_EQ(folded.micList.bottom, l.left.managerBar.top);
+    EXPECT_EQ(Placed(room->GetUserBar()), Rect(folded.userBar));
+    // No fans-mic popup until one is watched; the big-screen room has no game tabs.
     EXPECT_EQ(room->GetFansPopup(2), nullptr);
-    EXPECT_EQ(room->GetGiftBar(), nullptr);
+    EXPECT_EQ(room->GetGameTabs(), nullptr);
+}
+
+// A gift record as the room hands it on: sender, receiver, prop, count,
+// time, then the three length-prefixed names.
+std::vector<BYTE> GiftRecord(LONG sender, LONG receiver)
+{
+    std::vector<BYTE> g(68, 0);
+    const auto put32 = [&](size_t at, int32_t v) { std::memcpy(g.data() + at, &v, 4); };
+    put32(4, sender);
+    put32(8, receiver);
+    put32(12, 2001);
+    put32(24, 9);
+    put32(48, 1700000000);
+    for (const std::u16string& text : {std::u16string(u"小明"), std::u16string(u"老板"), std::u16string(u"生日快乐")}) {
+        const int32_t n = static_cast<int32_t>(text.size() * 2);
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(&n);
+        g.insert(g.end(), bytes, bytes + 4);
+        const BYTE* chars = reinterpret_cast<const BYTE*>(text.data());
+        g.insert(g.end(), chars, chars + n);
+    }
+    const int16_t length = static_cast<int16_t>(g.size() - 68);
+    std::memcpy(g.data() + 2, &length, 2);
+    return g;
+}
+
+TEST_F(BigScreenWindowTest, ADerivedRoomsGameTabsSitUnderTheCaptionBar)
+{
+    Open(4, true);
+    ASSERT_NE(room->GetGameTabs(), nullptr);
+    const BigScreenLayout l = room->CurrentLayout();
+    EXPECT_EQ(Placed(room->GetGameTabs()), Rect(l.gameTabs));
+    EXPECT_EQ(l.gameTabs.top, l.header.bottom);
+}
+
+// A player that loads any movie, so the free-stage box is made offscreen.
+struct StillPlayer : web::IFlashPlayer {
+    void SetGeometry(const RECT&) override {}
+    bool Load(const std::u16string&) override { return true; }
+    void Play() override {}
+    void Stop() override {}
+    void CallExternal(const std::u16string&, const std::vector<web::ScriptValue>&,
+                      std::function<void(const std::u16string&)>) override
+    {
+    }
+};
+
+TEST_F(BigScreenWindowTest, TheFreeGiftBoxShowsTheGiftsHeldAndAClickSendsOne)
+{
+    web::SetFlashPlayerFactory(
+        [](HWND, const web::FlashPlayerOptions&, web::FlashPlayerSink*) { return std::make_unique<StillPlayer>(); });
+    Open(11);
+    EXPECT_EQ(room->GetFreeStageMovie(), nullptr) << "KTV rooms have none";
+    room->DestroyWindow();
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kBoss, u"老板"));
+    ASSERT_NE(room->GetFreeStageMovie(), nullptr);
+    const HWND box = room->GetFreeStageMovie()->GetHostWindow();
+    ASSERT_NE(box, nullptr);
+    const BigScreenLayout l = room->CurrentLayout();
+    CRect expected = FreeStageMovieRect(l.centre.hostVideo), placed;
+    room->ClientToScreen(&expected);
+    ::GetWindowRect(box, &placed);
+    EXPECT_EQ(Rect(placed), Rect(expected));
+    EXPECT_EQ(Rect(l.centre.freeStageMovie), Rect(FreeStageMovieRect(l.centre.hostVideo)));
+    const auto sent = [&] {
+        return std::count_if(quillet->requests.begin(), quillet->requests.end(),
+                             [](const std::string& r) { return r.starts_with("paper crane"); });
+    };
+    ::SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(sent(), 0) << "no free gift held";
+    room->SetSpecialPackageLeft(2);
+    ::SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(sent(), 1);
+    // It follows the window.
+    room->MoveWindow(100, 50, 1200, 800);
+    uitest::Pump();
+    CRect moved;
+    ::GetWindowRect(box, &moved);
+    EXPECT_EQ(Rect(moved), Rect(CRect(placed.left + 100, placed.top + 50, placed.right + 100, placed.bottom + 50)));
+    room.reset();
+    web::SetFlashPlayerFactory(nullptr);
+}
+
+TEST_F(BigScreenWindowTest, TwentyFreeGiftsShowElevenEffectsInsideTheHostVideo)
+{
+    Open();
+    for (int i = 0; i < 20; ++i)
+        room->OnSpecialPackageUsed(1);
+    room->SendMessage(WM_TIMER, 10001, 0);
+    EXPECT_EQ(room->PendingEffects(), 0);
+    ASSERT_EQ(room->EffectWindows().size(), 11u);
+    const RECT video = room->CurrentLayout().centre.hostVideo;
+    for (const auto& effect : room->EffectWindows()) {
+        CRect r;
+        effect->GetWindowRect(&r);
+        room->ScreenToClient(&r);
+        EXPECT_EQ(r.Size(), CSize(60, 60));
+        EXPECT_TRUE(r.left >= video.left && r.top >= video.top && r.right <= video.right && r.bottom <= video.bottom)
+            << Rect(r);
+    }
+    room->SendMessage(WM_TIMER, 10002, 0);
+    EXPECT_TRUE(room->EffectWindows().empty());
+    room->SendMessage(WM_TIMER, 10001, 0);
+    EXPECT_TRUE(room->EffectWindows().empty()) << "nothing pending";
+}
+
+TEST_F(BigScreenWindowTest, GiftsTickOnTheCaptionBarExceptInKtvRooms)
+{
+    for (const LONG kind : {4, 11}) {
+        SCOPED_TRACE(kind);
+        Open(kind);
+        Enter(kBoss);
+        AddMember(Member(kAnna, u"小明"));
+        AddMember(Member(kBoss, u"老板"));
+        const std::vector<BYTE> gift = GiftRecord(kAnna, kBoss);
+        Notice(5, gift.data(), static_cast<LONG>(gift.size()));
+        ASSERT_NE(room->GetRoomHeader(), nullptr);
+        EXPECT_EQ(room->GetRoomHeader()->IsGiftTickerRunning(), kind != 11);
+        EXPECT_EQ(room->GetRoomHeader()->GetSenderText().Find(u"小明") >= 0, kind != 11);
+        room->DestroyWindow();
+    }
+}
+
+TEST_F(BigScreenWindowTest, ThePoolRollsTheCounterToItsDigitsAndStops)
+{
+    Open();
+    room->SetTreasurePool(123);
+    const std::array<int, 9> target{0, 0, 0, 0, 0, 0, 12, 24, 36};
+    EXPECT_EQ(room->Counter().Target(), target);
+    int ticks = 0;
+    while (room->Counter().Shown() != target && ticks < 200) {
+        room->SendMessage(WM_TIMER, 1101, 0);
+        ++ticks;
+    }
+    EXPECT_EQ(room->Counter().Shown(), target);
+    EXPECT_EQ(ticks, 12) << "36 pixels in steps of 3";
+}
+
+TEST_F(BigScreenWindowTest, StarGrabPressesAndOpensTheGrabOrTheManagingHostsSettings)
+{
+    Open();
+    Enter(kBoss);
+    const BigScreenLayout l = room->CurrentLayout();
+    const LPARAM at = MAKELPARAM(l.centre.starGrab.left + 5, l.centre.starGrab.top + 5);
+    room->SendMessage(WM_MOUSEMOVE, 0, at);
+    EXPECT_EQ(room->StarGrabState(), 1);
+    CString tip;
+    room->StarGrabTip().GetText(tip, room.get());
+    EXPECT_EQ(tip, CString(u"为主播抢星"));
+    EXPECT_TRUE(room->StarGrabTip().IsActive());
+    room->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(l.centre.level.left + 5, l.centre.level.top + 5));
+    EXPECT_FALSE(room->StarGrabTip().IsActive());
+    EXPECT_TRUE(room->LevelTip().IsActive());
+    room->LevelTip().GetText(tip, room.get());
+    EXPECT_EQ(tip.Find(u"升级还需要"), 0);
+    room->SendMessage(WM_MOUSEMOVE, 0, at);
+    EXPECT_FALSE(room->LevelTip().IsActive());
+    room->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    EXPECT_EQ(room->StarGrabState(), 2);
+    room->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 300));
+    EXPECT_EQ(room->StarGrabState(), 2) << "held while pressed";
+    room->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(room->StarGrabState(), 0);
+    ASSERT_NE(room->GetStarStagePopup(), nullptr) << "a viewer grabs";
+    EXPECT_TRUE(room->GetStarStagePopup()->IsWindowVisible());
+    CRect popup;
+    room->GetStarStagePopup()->GetWindowRect(&popup);
+    EXPECT_EQ(popup.Size(), CSize(326, 129));
+    room->GetStarStagePopup()->ShowWindow(SW_HIDE);
+
+    // The room's manager who is a host sets the gifts instead.
+    g_GlobalData.CurrentUser.userId = kBoss;
+    g_GlobalData.CurrentUser.roleWord = 0x01000000; // a host level
+    bool settings = false;
+    uitest::NextModal<CDialogSetStage> next([&](CDialogSetStage& d) {
+        settings = true;
+        CRect r;
+        d.GetWindowRect(&r);
+        EXPECT_EQ(r.Width(), 388) << "its height follows its rows of gifts";
+        d.EndDialog(IDCANCEL);
+    });
+    room->SendMessage(WM_MOUSEMOVE, 0, at);
+    room->StarGrabTip().GetText(tip, room.get());
+    EXPECT_EQ(tip, CString(u"设置抢星礼物"));
+    room->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(settings);
+    EXPECT_FALSE(room->GetStarStagePopup()->IsWindowVisible());
+    g_GlobalData.CurrentUser.userId = kViewerId;
+    g_GlobalData.CurrentUser.roleWord = 0;
+}
+
+TEST_F(BigScreenWindowTest, AGuestsFollowChangesNothingAMembersFollowsTheRoom)
+{
+    Open();
+    Enter(kBoss);
+    g_GlobalData.FavouriteRooms.clear();
+    const BigScreenLayout l = room->CurrentLayout();
+    const LPARAM at = MAKELPARAM(l.centre.follow.left + 5, l.centre.follow.top + 5);
+    g_GlobalData.CurrentUser.userId = static_cast<LONG>(1000000005u); // a guest
+    room->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(room->FollowState(), 0);
+    EXPECT_TRUE(g_GlobalData.FavouriteRooms.empty());
+    EXPECT_NE(ChatText().find("对不起游客不能关注房间"), std::string::npos);
+    g_GlobalData.CurrentUser.userId = kViewerId;
+    room->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(room->FollowState(), 2);
+    ASSERT_EQ(g_GlobalData.FavouriteRooms.size(), 1u);
+    EXPECT_EQ(g_GlobalData.FavouriteRooms.front().roomId, kRoomId);
+    room->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(room->FollowState(), 0);
+    EXPECT_TRUE(g_GlobalData.FavouriteRooms.empty());
 }
 
 TEST_F(BigScreenWindowTest, FansMicOneMovesToTheHostScreen)
@@ -180,6 +446,16 @@ TEST_F(BigScreenWindowTest, FansMicOneMovesToTheHostScreen)
     POINT at = FansPopupClientPoint(2, client);
     room->ClientToScreen(&at);
     EXPECT_EQ(Rect(popup), Rect(CRect(at.x, at.y, at.x + kFansPopupWidth, at.y + kFansPopupHeight)));
+    // It follows the window, and hides and shows with the private-mic popups.
+    room->MoveWindow(100, 50, 1200, 800);
+    uitest::Pump();
+    CRect moved;
+    room->GetFansPopup(2)->GetWindowRect(&moved);
+    EXPECT_EQ(Rect(moved), Rect(CRect(popup.left + 100, popup.top + 50, popup.right + 100, popup.bottom + 50)));
+    room->ShowPrivateMicPopups(SW_HIDE);
+    EXPECT_FALSE(room->GetFansPopup(2)->IsWindowVisible());
+    room->ShowPrivateMicPopups(SW_SHOW);
+    EXPECT_TRUE(room->GetFansPopup(2)->IsWindowVisible());
     MicChange(kBoss, 2, 1, kAnna);
     EXPECT_EQ(room->MicEvents().FansMicUser(2), 0);
     EXPECT_EQ(room->GetFansPopup(2), nullptr);
@@ -192,6 +468,36 @@ TEST_F(BigScreenWindowTest, FansMicOneMovesToTheHostScreen)
     room->ResetRoom(0);
     EXPECT_FALSE(room->MicEvents().IsReady());
     EXPECT_EQ(room->GetConnection().UserCount(), 0u);
+}
+
+TEST_F(BigScreenWindowTest, ARefusedGiftOrHornReportsTheConnectionsAnswer)
+{
+    Open();
+    Enter(kBoss);
+    std::vector<BYTE> record(200, 0);
+    for (const LONG type : {2, 3, 5}) {
+        SCOPED_TRACE(type);
+        quillet->refuseData = false;
+        EXPECT_EQ(room->SendRoomData(record.data(), static_cast<LONG>(record.size()), type), 1);
+        quillet->refuseData = true;
+        EXPECT_EQ(room->SendRoomData(record.data(), static_cast<LONG>(record.size()), type), 0);
+    }
+    EXPECT_EQ(quillet->data.size(), 6u);
+}
+
+TEST_F(BigScreenWindowTest, TheResetEndsTheSettingsProgramStartedFromTheRoom)
+{
+    Open();
+    TempFolder folder;
+    ASSERT_EQ(::symlink(OSTREL_TAMBOR_STANDIN, folder.file("Tambor").c_str()), 0);
+    SetAppPathOverride(folder.wide());
+    StartSettingsProgram();
+    SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
+    const DWORD pid = g_GlobalData.TamborProcess.GetProcessId();
+    ASSERT_NE(pid, 0u);
+    room->ResetRoom(0);
+    EXPECT_FALSE(g_GlobalData.TamborProcess.IsRunning());
+    EXPECT_TRUE(::kill(static_cast<pid_t>(pid), 0) < 0 && errno == ESRCH) << "ended and reaped";
 }
 
 TEST_F(BigScreenWindowTest, FreeGiftGoesToThePresentManagerOnly)
@@ -328,7 +634,12 @@ TEST_F(BigScreenLive, TheHostOnSeatOneFillsTheHostScreen)
     host.owner.ShowWindow(SW_HIDE);
     std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
     uitest::PumpFor(600);
-    EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_room.png"));
+    // The free-gift box floats over the room once its movie draws (the
+    // ribbon is gold); a layered window is stacked by hand.
+    ASSERT_NE(room->GetFreeStageMovie(), nullptr);
+    CWnd* box = CWnd::FromHandle(room->GetFreeStageMovie()->GetHostWindow());
+    EXPECT_TRUE(uitest::PumpUntil([&] { return (uitest::GrabbedPixel(box, CPoint(42, 45)) >> 24) > 0x80u; }, 30000));
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({room.get(), box}, std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_host.png"));
     room->DestroyWindow();
 }
 

@@ -1,0 +1,149 @@
+// The big-screen room's widgets around the host screen: the golden-egg and
+// treasure buttons, follow and star-grab buttons, the host-level badge, the
+// counter's plate and the on-air clock's plate.
+#include "picture_kit.h"
+
+#include <QPainterPath>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+void SaveBmp(const QString& path, const QImage& image)
+{
+    if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+const QColor kPlum(0x8A, 0x3C, 0x96), kPink(0xE8, 0x6C, 0xC8), kGold(0xF0, 0xB8, 0x20);
+
+// A round plate of a state row: normal, hover, pressed, disabled.
+void Plate(QPainter& p, QRect r, int state, const QColor& face)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(state == 3 ? QColor(0xA0, 0xA0, 0xA0) : kPlum, 1));
+    const QColor fill = state == 3 ? QColor(0xD8, 0xD8, 0xD8) : state == 1 ? face.lighter(115) : state == 2 ? face.darker(115) : face;
+    p.setBrush(fill);
+    p.drawEllipse(r.adjusted(2, 2, -3, -3));
+}
+
+void Caption(QPainter& p, QRect r, const char* text, const QColor& color = QColor(Qt::white))
+{
+    QFont font("Sans");
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(r.adjusted(0, 28, 0, -4), Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(text));
+}
+
+void Egg(QPainter& p, QRect r)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGold);
+    p.drawEllipse(QRect(r.left() + 17, r.top() + 7, 16, 21));
+    p.setBrush(QColor(0xFF, 0xF0, 0xB0));
+    p.drawEllipse(QRect(r.left() + 21, r.top() + 10, 4, 6));
+}
+
+void Chest(QPainter& p, QRect r)
+{
+    p.setPen(QPen(QColor(0x70, 0x40, 0x10), 1));
+    p.setBrush(QColor(0xC0, 0x78, 0x28));
+    p.drawRect(QRect(r.left() + 13, r.top() + 13, 24, 14));
+    p.setBrush(QColor(0xD8, 0x90, 0x38));
+    p.drawRect(QRect(r.left() + 13, r.top() + 8, 24, 6));
+    p.setBrush(kGold);
+    p.drawRect(QRect(r.left() + 23, r.top() + 12, 4, 5));
+}
+
+void Heart(QPainter& p, QRect r, bool filled)
+{
+    QPainterPath heart;
+    const double cx = r.left() + 25, top = r.top() + 10;
+    heart.moveTo(cx, top + 5);
+    heart.cubicTo(cx - 2, top - 3, cx - 12, top - 1, cx - 10, top + 7);
+    heart.cubicTo(cx - 8, top + 12, cx - 2, top + 15, cx, top + 18);
+    heart.cubicTo(cx + 2, top + 15, cx + 8, top + 12, cx + 10, top + 7);
+    heart.cubicTo(cx + 12, top - 1, cx + 2, top - 3, cx, top + 5);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(Qt::white), 1.5));
+    p.setBrush(filled ? QColor(0xF0, 0x30, 0x50) : Qt::NoBrush);
+    p.drawPath(heart);
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void Star(QPainter& p, QRect r)
+{
+    QPainterPath star;
+    const double cx = r.left() + 25, cy = r.top() + 18;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? 4.5 : 10.0, angle = -M_PI / 2 + i * M_PI / 5;
+        const QPointF at(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
+        i ? star.lineTo(at) : star.moveTo(at);
+    }
+    star.closeSubpath();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.fillPath(star, kGold);
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+} // namespace
+
+void BigScreenPictures(const QString& dir)
+{
+    SaveBmp(dir + "/GlodenEgg.bmp", States(50, 50, 4, [](QPainter& p, QRect r, int state) {
+        Plate(p, r, state, kPink);
+        Egg(p, r);
+        Caption(p, r, "砸金蛋");
+    }));
+    // The treasure button paints its face opaque: the corners are the room's face.
+    SaveBmp(dir + "/Treasure.bmp", States(50, 50, 4, [](QPainter& p, QRect r, int state) {
+        p.fillRect(r, QColor(0xAD, 0xD9, 0xFF));
+        Plate(p, r, state, kPink);
+        Chest(p, r);
+        Caption(p, r.adjusted(0, 0, -16, 0), "宝箱");
+        // The button writes the box count on this spot.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xC8, 0x20, 0x40));
+        p.drawEllipse(QRect(r.left() + 31, r.top() + 32, 17, 17));
+    }));
+    // Not followed, with the pointer over it, followed, followed with the pointer.
+    SaveBmp(dir + "/Attention.bmp", States(50, 50, 4, [](QPainter& p, QRect r, int state) {
+        Plate(p, r, state % 2, state >= 2 ? kPlum.lighter(130) : kPink);
+        Heart(p, r, state >= 2);
+        Caption(p, r, state >= 2 ? "已关注" : "关注");
+    }));
+    // Normal, hover, pressed.
+    SaveBmp(dir + "/Star_Competition.bmp", States(50, 50, 3, [](QPainter& p, QRect r, int state) {
+        Plate(p, r, state, kPink);
+        Star(p, r);
+        Caption(p, r, "抢星");
+    }));
+    // The empty badge over the full one; the room fills it from the bottom.
+    SaveBmp(dir + "/LevelUp.bmp", States(50, 50, 2, [](QPainter& p, QRect r, int state) {
+        p.setPen(QPen(kPlum, 1));
+        p.setBrush(state ? QColor(0xFF, 0xD8, 0x70) : QColor(0xFB, 0xEE, 0xFA));
+        p.drawRoundedRect(r.adjusted(2, 2, -3, -3), 8, 8);
+    }));
+    QImage counter = Make(71, 16, QColor(0x30, 0x18, 0x38));
+    {
+        QPainter p(&counter);
+        p.setPen(QPen(kPink, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(0, 0, 70, 15));
+        for (int i = 0; i < 9; ++i)
+            p.fillRect(QRect(4 + 7 * i, 2, 6, 12), QColor(0x48, 0x28, 0x50));
+    }
+    SaveBmp(dir + "/TreasureNum.bmp", counter);
+    QImage anchor = Make(70, 16, QColor(0xFB, 0xEE, 0xFA));
+    {
+        QPainter p(&anchor);
+        p.setPen(QPen(kPink, 1));
+        p.drawRoundedRect(QRect(0, 0, 69, 15), 6, 6);
+    }
+    SaveBmp(dir + "/AnchorName.bmp", anchor);
+}
