@@ -2,7 +2,7 @@
 
 #include "chat_view.h"
 #include "global_data.h"
-#include "package_gift_notice.h"
+#include "room_package_gift.h"
 #include "room_user_text.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
@@ -415,20 +415,7 @@ void CStdRoomDlg::ResetRoom(int full)
 // first-person form for the receiver.
 void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
 {
-    PackageGiftParties parties;
-    parties.ownRequest = own != 0;
-    parties.senderHidden = r.sendhide == 1 && own == 0;
-    parties.senderId = r.userid;
-    parties.receiverId = r.touserid;
-    if (const auto sender = m_connection.FindUser(r.userid))
-        parties.senderName = RoomUserName(*sender);
-    const auto receiver = m_connection.FindUser(r.touserid);
-    if (receiver)
-        parties.receiverName = RoomUserName(*receiver);
-    parties.receiverIsViewer = IsViewer(r.touserid);
-    parties.receiverInRoom = receiver.has_value();
-    parties.count = r.realpackagenum;
-    g_GlobalData.GetPackagePropName(r.packageid, parties.propName);
+    const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
     const auto notice = BuildPackageGiftNotice(parties);
     if (!notice)
         return;

@@ -14,6 +14,7 @@
 #include "main_frame_dlg.h"
 #include "next_modal.h"
 #include "dialog_room_full.h"
+#include "game_screen_dlg.h"
 #include "room_windows.h"
 #include "std_room_dlg.h"
 #include "textconv.h"
