@@ -461,6 +461,7 @@ void CGameScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom
     dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
     dc->FillSolidRect(left, top, 1, bottom - top, border);
     dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    OnPaintBackground(dc);
 }
 
 // The banner behind the host bar: centred when narrower than its frame,

@@ -279,6 +279,7 @@ void CTopScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
     dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
     dc->FillSolidRect(left, top, 1, bottom - top, border);
     dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    OnPaintBackground(dc);
 }
 
 void CTopScreenDlg::OnPaintBackground(CDC* dc)

@@ -595,6 +595,7 @@ void SpecialGiftPictures(const QString& dir);
 void MicBarPictures(const QString& dir);
 void GamesPictures(const QString& dir);
 void RoomPanelPictures(const QString& dir);
+void ScreenRoomPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -628,5 +629,6 @@ int main(int argc, char** argv)
     MicBarPictures(g_dir);
     GamesPictures(g_dir);
     RoomPanelPictures(g_dir);
+    ScreenRoomPictures(g_dir);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
 #include "html_display_wnd.h"
+#include "page_text.h"
 #include "stage_bar.h"
 #include "top_screen_dlg.h"
 #include "wnd_horn_msg_bar.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -31,6 +33,7 @@ protected:
         if (!realWeb)
             engine.emplace();
         SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
+        g_GlobalData.AppPath = u"" OSTREL_PROGRAM_DIR; // the game tabs' pictures
         g_SkinManager.CreateFonts();
         g_SkinManager.SetDefaultTheme();
         g_SkinManager.ReloadSkinBitmaps();
@@ -411,6 +414,11 @@ protected:
     {
         this->Open(kind);
         ASSERT_NE(this->room->GetAVEngine(), nullptr) << "the program folder's libSorvane.so";
+        if constexpr (std::is_same_v<Room, CGameScreenDlg>) {
+            // From the page of every game back to the room tab.
+            ASSERT_TRUE(uitest::PumpUntil([&] { return this->room->RoomPanelsHidden(); }, 5000));
+            this->room->SwitchGameTab(0);
+        }
         std::vector<BYTE> entered(180, 0);
         std::memcpy(&entered[8], &kRoomId, 4);
         std::memcpy(&entered[12], u"测试房间一", 10);
@@ -466,6 +474,11 @@ TEST_F(TopScreenLive, TheHostOnSeatOneMovesInTheFirstBarOfTheStrip)
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000));
     room->ShowSystemText(u"欢迎来到测试房间一");
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] { return apptest::PageText(room->LowerChat().Pane().GetView()).Find(u"小明(30000001)上一麦主持!") >= 0; },
+        30000));
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] { return apptest::PageText(room->UpperChat().Pane().GetView()).Find(u"阿强") >= 0; }, 30000));
     Save("top_screen_room.png");
 }
 
@@ -483,6 +496,8 @@ TEST_F(GameScreenLive, AnnasVideoMovesIntoThePopupAndBack)
     CWnd* picture = AnnasPicture();
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000));
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] { return apptest::PageText(room->UpperChat().Pane().GetView()).Find(u"阿强") >= 0; }, 30000));
     Save("game_screen_room.png");
 
     room->SetCurrentGame(1, u"打气球");
