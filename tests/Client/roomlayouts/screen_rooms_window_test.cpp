@@ -11,6 +11,7 @@
 #include "game_screen_dlg.h"
 #include "html_display_wnd.h"
 #include "page_text.h"
+#include "recording_sorvane.h"
 #include "stage_bar.h"
 #include "top_screen_dlg.h"
 #include "wnd_horn_msg_bar.h"
@@ -27,6 +28,14 @@ namespace {
 constexpr LONG kAnna = kMemberId, kBob = 30000002;
 
 template <class Room> class ScreenRoomTest : public ::testing::Test {
+public:
+    void Notice(WPARAM type, const void* payload, LONG length)
+    {
+        RoomNotice* n = room->GetConnection().QueueNotice(static_cast<LONG>(type), payload, length);
+        ASSERT_NE(n, nullptr);
+        room->SendMessage(WM_ROOM_NOTIFY, type, reinterpret_cast<LPARAM>(n));
+    }
+
 protected:
     void SetUp() override
     {
@@ -68,12 +77,6 @@ protected:
         uitest::Pump();
         ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
         room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
-    }
-    void Notice(WPARAM type, const void* payload, LONG length)
-    {
-        RoomNotice* n = room->GetConnection().QueueNotice(static_cast<LONG>(type), payload, length);
-        ASSERT_NE(n, nullptr);
-        room->SendMessage(WM_ROOM_NOTIFY, type, reinterpret_cast<LPARAM>(n));
     }
     void MicChange(LONG actor, LONG op, LONG seat, LONG target)
     {
@@ -360,6 +363,68 @@ TEST_F(GameScreenWindowTest, TheHostVideoFollowsTheGamePage)
     room->OnUserLeft(0, kAnna);
     EXPECT_EQ(room->GetPopupVideo()->GetUserId(), 0u);
     EXPECT_EQ(room->GetGameHostBar()->GetUserId(), 0u);
+}
+
+// ---- the engine
+
+// The engine calls of the recording module since the last look.
+std::vector<std::string> TakeEngineCalls()
+{
+    HMODULE module = LoadLibraryW(u"" OSTREL_RECORDING_SORVANE_DIR "Sorvane.dll");
+    auto get = module ? reinterpret_cast<GetRecordingSorvaneFn>(GetProcAddress(module, "GetRecordingSorvane")) : nullptr;
+    if (!get)
+        return {};
+    std::vector<std::string> calls = *get()->calls;
+    get()->calls->clear();
+    return calls;
+}
+
+// The entry's AV server connects the engine with the room's configuration.
+template <class Room> std::vector<std::string> ConfigurationAfterEntry(ScreenRoomTest<Room>& test)
+{
+    TakeEngineCalls();
+    std::vector<BYTE> entered(180, 0);
+    std::memcpy(&entered[8], &kRoomId, 4);
+    const DWORD av = 0x0200007F;
+    std::memcpy(&entered[96], &av, 4);
+    test.Notice(1, entered.data(), 180);
+    std::vector<BYTE> params(20, 0);
+    test.Notice(32, params.data(), 20);
+    std::vector<std::string> config;
+    bool after = false;
+    for (const std::string& call : TakeEngineCalls()) {
+        after = after || call.starts_with("LoadConfig");
+        if (after && (call.starts_with("LoadConfig") || call.starts_with("ApplyConfig") || call.starts_with("SetMode")))
+            config.push_back(call.starts_with("LoadConfig") ? call.substr(call.rfind('\\') + 1) : call);
+    }
+    return config;
+}
+
+TEST_F(TopScreenWindowTest, TheEngineTakesModuleThreeUnapplied)
+{
+    Open(1);
+    EXPECT_EQ(ConfigurationAfterEntry(*this), (std::vector<std::string>{"AVModule-3.xml", "SetMode 0"}));
+}
+
+TEST_F(GameScreenWindowTest, TheEngineTakesModuleSixUnappliedAndOutlivesThePopup)
+{
+    Open(10);
+    EXPECT_EQ(ConfigurationAfterEntry(*this), (std::vector<std::string>{"AVModule-6.xml", "SetMode 0"}));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->RoomPanelsHidden(); }, 5000));
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    MicChange(kAnna, 2, 1, kAnna);
+    ASSERT_EQ(room->GetPopupVideo()->GetUserId(), static_cast<DWORD>(kAnna)) << "a game page shows: the popup";
+    // The engine goes while the popup still shows her: the popup gives it
+    // back first, so stopping her video later asks nothing of a released object.
+    TakeEngineCalls();
+    room->ReleaseAVEngine();
+    room->DestroyWindow();
+    const std::vector<std::string> calls = TakeEngineCalls();
+    const auto release = std::find(calls.begin(), calls.end(), "release");
+    ASSERT_NE(release, calls.end());
+    EXPECT_EQ(std::find(release, calls.end(), "StopUserVideo 30000001"), calls.end())
+        << "nothing is asked of the engine once it is released";
 }
 
 // ---- live pictures
