@@ -724,6 +724,9 @@ void CTopScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
         if (CInputChatEdit* input = ChatInput())
             input->ReapplyTextFormat();
         m_lowerChat.AddPromotionLine();
+        // The mic button's toggle is cleared; the other buttons keep theirs.
+        if (CWndSScreenManangerBar* bar = ManagerBar(); bar && bar->MicMenuButton().GetSafeHwnd())
+            bar->MicMenuButton().SetToggle(0);
         if (CWndFansBar* bar = FansBar())
             bar->NavigateRoomPage();
         RefreshBalance();

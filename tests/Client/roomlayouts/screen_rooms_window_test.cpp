@@ -406,6 +406,20 @@ TEST_F(TopScreenWindowTest, TheEngineTakesModuleThreeUnapplied)
     EXPECT_EQ(ConfigurationAfterEntry(*this), (std::vector<std::string>{"AVModule-3.xml", "SetMode 0"}));
 }
 
+// Entering clears the mic button's toggle of the manager bar.
+TEST_F(TopScreenWindowTest, EnteringClearsTheMicButtonsToggle)
+{
+    Open(1);
+    CWndSScreenManangerBar* bar = room->ManagerBar();
+    ASSERT_NE(bar, nullptr);
+    bar->MicMenuButton().SetToggle(1);
+    ASSERT_EQ(bar->MicMenuButton().GetToggle(), 1);
+    room->SendMessage(WM_ROOM_CONNECT_STATE, 4103, kRoomId);
+    EXPECT_EQ(bar->MicMenuButton().GetToggle(), 1) << "4103 does nothing more";
+    room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
+    EXPECT_EQ(bar->MicMenuButton().GetToggle(), 0);
+}
+
 TEST_F(GameScreenWindowTest, TheEngineTakesModuleSixUnappliedAndOutlivesThePopup)
 {
     Open(10);
