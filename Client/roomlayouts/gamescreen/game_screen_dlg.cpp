@@ -607,7 +607,11 @@ void CGameScreenDlg::OnRoomTitleChanged()
     if (open == std::u16string::npos)
         return;
     const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
-    header->SetRoomTitle(roomId, CString(title.substr(0, open).c_str()));
+    const CString name(title.substr(0, open).c_str());
+    header->SetRoomTitle(roomId, name);
+    // The new caption bar shows the room's information instead: its name
+    // over its id.
+    header->SetRoomInfo(name, static_cast<int>(roomId));
 }
 
 // ---- the engine

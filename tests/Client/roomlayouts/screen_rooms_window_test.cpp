@@ -10,6 +10,7 @@
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
 #include "html_display_wnd.h"
+#include "new_room_header.h"
 #include "page_text.h"
 #include "recording_sorvane.h"
 #include "stage_bar.h"
@@ -292,6 +293,16 @@ TEST_F(GameScreenWindowTest, OpensWithItsChildrenAndItsGameTab)
     room->SetCurrentGame(0, u"任意");
     EXPECT_EQ(room->GetCurrentGameName(), CString(u"所有游戏"));
     EXPECT_TRUE(uitest::PumpUntil([&] { return room->RoomPanelsHidden(); }, 5000));
+}
+
+// The new caption bar shows the room's name over its id.
+TEST_F(GameScreenWindowTest, TheCaptionBarShowsTheRoomsInformation)
+{
+    Open(10);
+    auto* header = dynamic_cast<CWndNewRoomHeader*>(room->GetRoomHeader());
+    ASSERT_NE(header, nullptr);
+    room->SetRoomTitle(u"游戏房间", kRoomId);
+    EXPECT_EQ(header->GetRoomInfoText(), CString(u"游戏房间"));
 }
 
 // Full screen folds the caption bar away; turned off, the 39-pixel caption
