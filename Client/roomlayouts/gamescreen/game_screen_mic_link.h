@@ -32,6 +32,9 @@ public:
     void ShowSystemMessage(const CString& html, int kind) override;
     void AddMicNotice(int kind, LONG userId, const CString& html) override;
     CString GetMicName(int position) const override;
+    // Seats 2 and 3 are this room's fans mics: only seat 1 is told in the
+    // public seats' form.
+    bool AnnouncesAsPublicSeat(LONG seat) const override { return seat == 1; }
     void OnPrivateMicVideo(int op, LONG userId) override;
     LONG LastPrivateMicPosition() const override;
     void UpdateOwnMicButtons(LONG userId, int state) override;
