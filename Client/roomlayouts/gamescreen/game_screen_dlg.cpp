@@ -614,6 +614,22 @@ void CGameScreenDlg::OnRoomTitleChanged()
     header->SetRoomInfo(name, static_cast<int>(roomId));
 }
 
+// The big-screen room's entry, on this room's own bars: the chat line takes
+// the viewer again, the mic button's toggle is cleared and the fans bar shows
+// the room's ranking.
+void CGameScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
+{
+    CBigScreenDlg::OnEnterRoomResult(code, roomId);
+    if (code != 0)
+        return;
+    if (CInputChatEdit* input = ChatInput())
+        input->ReapplyTextFormat();
+    if (CWndNewSScreenManangerBar* bar = ManagerBar())
+        bar->ResetMicButton();
+    if (CWndNewFansBar* bar = FansBar())
+        bar->NavigateRoomPage();
+}
+
 // ---- the engine
 
 // The popup gives the engine back first: it still shows the host's video on

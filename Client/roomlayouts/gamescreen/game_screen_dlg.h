@@ -68,6 +68,7 @@ public:
     void OnFansMicLeft(WPARAM seat, LPARAM target) override;
     int GetPopupAreaTop() override { return kGameScreenVideoHeight + 30; }
     void OnRoomTitleChanged() override;
+    void OnEnterRoomResult(LONG code, LONG roomId) override;
 
     // The chat routing through the two chat bars.
     void AddRoomChat(const RoomChatRecord* record) override;

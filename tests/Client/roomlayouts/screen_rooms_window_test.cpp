@@ -10,8 +10,10 @@
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
 #include "html_display_wnd.h"
+#include "http_server.h"
 #include "new_room_header.h"
 #include "page_text.h"
+#include "ranking_pages.h"
 #include "recording_sorvane.h"
 #include "stage_bar.h"
 #include "top_screen_dlg.h"
@@ -431,6 +433,18 @@ TEST_F(TopScreenWindowTest, EnteringClearsTheMicButtonsToggle)
     EXPECT_EQ(bar->MicMenuButton().GetToggle(), 0);
 }
 
+TEST_F(GameScreenWindowTest, EnteringClearsTheMicButtonsToggle)
+{
+    Open(10);
+    CWndNewSScreenManangerBar* bar = room->ManagerBar();
+    ASSERT_NE(bar, nullptr);
+    bar->MicMenuButton().SetToggle(1);
+    room->SendMessage(WM_ROOM_CONNECT_STATE, 4103, kRoomId);
+    EXPECT_EQ(bar->MicMenuButton().GetToggle(), 1) << "4103 does nothing more";
+    room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
+    EXPECT_EQ(bar->MicMenuButton().GetToggle(), 0);
+}
+
 TEST_F(GameScreenWindowTest, TheEngineTakesModuleSixUnappliedAndOutlivesThePopup)
 {
     Open(10);
@@ -495,10 +509,34 @@ protected:
     void SetUp() override
     {
         setenv("GST_REGISTRY", GST_REGISTRY_FILE, 0);
+        // The fans bars' ranking pages from the sample community's web side.
+        ASSERT_TRUE(web.listening());
+        const std::string url = web.baseUrl();
+        const CString base(std::u16string(url.begin(), url.end()).c_str());
+        g_GlobalData.TigerLink = base + u"/LuckyTigerRanking.aspx?Type=";
+        g_GlobalData.FansLink = base + u"/TheCharts.ashx?room=";
+        g_GlobalData.StageLink = base + u"/GiftList.ashx?room=";
         this->realWeb = true;
         ScreenRoomTest<Room>::SetUp();
         CPlayerDlg::SetAVModuleFolder(u"");
     }
+    // The fans bar shows its room's page once the room is entered.
+    void ExpectRankingPage(const char16_t* title)
+    {
+        CRankingBar* bar = this->room->FansBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(uitest::PumpUntil(
+            [&] { return bar->m_page.GetView() && apptest::PageText(bar->m_page.GetView()).Find(title) >= 0; }, 30000))
+            << "the ranking page";
+    }
+    fake::HttpServer web{[](const fake::HttpRequest& request) {
+        const size_t mark = request.target.find('?');
+        const std::string path = request.target.substr(0, mark);
+        const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
+        if (auto page = fake::RankingPage(path, query))
+            return *page;
+        return fake::HttpResponse::Status(404, "Not Found");
+    }};
     // The room entered over the relay, Anna sending her picture on seat 1.
     void EnterWithHost(fake::AvRelayServer& relay, HostEngine& host, int kind)
     {
@@ -569,6 +607,7 @@ TEST_F(TopScreenLive, TheHostOnSeatOneMovesInTheFirstBarOfTheStrip)
         30000));
     EXPECT_TRUE(uitest::PumpUntil(
         [&] { return apptest::PageText(room->UpperChat().Pane().GetView()).Find(u"阿强") >= 0; }, 30000));
+    ExpectRankingPage(u"吉祥虎周榜");
     Save("top_screen_room.png");
 }
 
@@ -588,6 +627,7 @@ TEST_F(GameScreenLive, AnnasVideoMovesIntoThePopupAndBack)
     ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000));
     EXPECT_TRUE(uitest::PumpUntil(
         [&] { return apptest::PageText(room->UpperChat().Pane().GetView()).Find(u"阿强") >= 0; }, 30000));
+    ExpectRankingPage(u"测试房间一");
     Save("game_screen_room.png");
 
     room->SetCurrentGame(1, u"打气球");
