@@ -22,8 +22,10 @@
 #include "room_host.h"
 #include "room_messages.h"
 #include "room_windows.h"
+#include "game_screen_dlg.h"
 #include "stage_bar.h"
 #include "std_room_dlg.h"
+#include "top_screen_dlg.h"
 #include "user_rights.h"
 #include "web_command_text.h"
 

@@ -2,7 +2,7 @@
 
 #include "chat_view.h"
 #include "global_data.h"
-#include "package_gift_notice.h"
+#include "room_package_gift.h"
 #include "room_user_text.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
@@ -29,12 +29,6 @@ bool IsRoomStaff(DWORD role)
 }
 
 bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
-
-// A zero-terminated text field that may fill its width.
-CString FieldText(const WCHAR* field, size_t width)
-{
-    return CString(field, static_cast<int>(std::find(field, field + width, u'\0') - field));
-}
 
 } // namespace
 
@@ -422,26 +416,7 @@ void CStdRoomDlg::ResetRoom(int full)
 // first-person form for the receiver.
 void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
 {
-    PackageGiftParties parties;
-    parties.ownRequest = own != 0;
-    parties.senderHidden = r.sendhide == 1 && own == 0;
-    parties.senderId = r.userid;
-    parties.receiverId = r.touserid;
-    if (const auto sender = m_connection.FindUser(r.userid))
-        parties.senderName = RoomUserName(*sender);
-    const auto receiver = m_connection.FindUser(r.touserid);
-    if (receiver)
-        parties.receiverName = RoomUserName(*receiver);
-    parties.receiverIsViewer = IsViewer(r.touserid);
-    parties.receiverInRoom = receiver.has_value();
-    parties.count = r.realpackagenum;
-    // The prop's name and unit as the user's package list names them.
-    for (const PackageRecord& package : g_GlobalData.Packages)
-        if (package.packageId == r.packageid) {
-            parties.propName = FieldText(package.name, std::size(package.name));
-            parties.unit = FieldText(package.context, std::size(package.context));
-            break;
-        }
+    const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
     const auto notice = BuildPackageGiftNotice(parties);
     if (!notice)
         return;

@@ -1,7 +1,8 @@
 #include "wnd_game_av_bar.h"
 
 #include "paths.h"
-#include "room_windows.h"
+#include "game_screen_room.h"
+#include "player_dlg.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
 
@@ -128,7 +129,7 @@ void CWndGameAvBar::Paint(CDC* target)
 BOOL CWndGameAvBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == IDC_AVBAR_GAME) {
-        if (auto* game = dynamic_cast<CGameScreenDlg*>(m_pOwner))
+        if (auto* game = dynamic_cast<IGameScreenRoom*>(m_pOwner))
             game->SwitchGameTab(1);
         return TRUE;
     }

@@ -1,7 +1,8 @@
 #include "wnd_pop_game_av_bar.h"
 
 #include "paths.h"
-#include "room_windows.h"
+#include "game_screen_room.h"
+#include "player_dlg.h"
 #include "skin_manager.h"
 
 IMPLEMENT_DYNAMIC(CWndPopGameAvBar, CWndPopupAVBar)
@@ -187,9 +188,9 @@ LRESULT CWndPopGameAvBar::OnReset(WPARAM, LPARAM)
 
 void CWndPopGameAvBar::AskViewMode(int mode)
 {
-    if (auto* game = dynamic_cast<CGameScreenDlg*>(m_pOwner)) {
+    if (auto* game = dynamic_cast<IGameScreenRoom*>(m_pOwner)) {
         game->SetViewMode(mode);
-        game->Invalidate(FALSE);
+        m_pOwner->Invalidate(FALSE);
     }
 }
 
@@ -223,7 +224,7 @@ BOOL CWndPopGameAvBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
     case IDC_POPGAME_BACK:
-        if (auto* game = dynamic_cast<CGameScreenDlg*>(m_pOwner))
+        if (auto* game = dynamic_cast<IGameScreenRoom*>(m_pOwner))
             game->SwitchGameTab(0);
         return TRUE;
     case IDC_POPGAME_BIG: OnBig(); return TRUE;

@@ -596,6 +596,7 @@ void MicBarPictures(const QString& dir);
 void GamesPictures(const QString& dir);
 void RoomPanelPictures(const QString& dir);
 void BigScreenPictures(const QString& dir);
+void ScreenRoomPictures(const QString& dir);
 
 int main(int argc, char** argv)
 {
@@ -630,5 +631,6 @@ int main(int argc, char** argv)
     GamesPictures(g_dir);
     RoomPanelPictures(g_dir);
     BigScreenPictures(g_dir);
+    ScreenRoomPictures(g_dir);
     return 0;
 }

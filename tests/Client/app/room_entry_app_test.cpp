@@ -14,8 +14,10 @@
 #include "main_frame_dlg.h"
 #include "next_modal.h"
 #include "dialog_room_full.h"
+#include "game_screen_dlg.h"
 #include "room_windows.h"
 #include "std_room_dlg.h"
+#include "top_screen_dlg.h"
 #include "textconv.h"
 #include "ui_testing.h"
 
@@ -181,6 +183,12 @@ TEST(LanmoorRoomEntry, EntersAListedRoomAndShowsTheRefusalsOfOthers)
             g_GlobalData.ROOMMODE = 3;
             main.SendMessage(WM_EXTERNAL_ENTER_ROOM, kOpenRoom, 0);
             EXPECT_EQ(main.GetRoomWindow(), nullptr);
+            // The top-screen setting opens an ordinary room in the top-screen window.
+            g_GlobalData.ROOMMODE = 1;
+            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kOpenRoom, 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return dynamic_cast<CTopScreenDlg*>(main.GetRoomWindow()) != nullptr; }, kWaitMs));
+            ExpectInRoom(main, world.server(), kOpenRoom);
+            LeaveByCloseBox(main, world.server(), kOpenRoom);
             g_GlobalData.ROOMMODE = 0;
 
             for (const RoomCase& c : kRefusals) {
@@ -268,6 +276,20 @@ TEST(LanmoorRoomEntry, WebCommandsOfAnotherProgramEnterRooms)
             LeaveByCloseBox(main, world.server(), kOpenRoom);
             ASSERT_TRUE(uitest::PumpUntil([&] { return link.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs));
             EXPECT_EQ(link.get(), "TRUE\n");
+
+            // A game room's link names its game: the game-screen window takes it.
+            auto game = send("12000", "zwlive://EnterRoom/?roomid=10008&roomtype=10&gameid=1&gamename=掷骰子");
+            ASSERT_TRUE(uitest::PumpUntil([&] { return dynamic_cast<CGameScreenDlg*>(main.GetRoomWindow()) != nullptr; }, kWaitMs));
+            ExpectInRoom(main, world.server(), kGameRoom);
+            {
+                auto* screen = dynamic_cast<CGameScreenDlg*>(main.GetRoomWindow());
+                ASSERT_NE(screen, nullptr);
+                EXPECT_EQ(screen->GetCurrentGameId(), 1);
+                EXPECT_EQ(WideToUtf8(screen->GetCurrentGameName().GetString()), "掷骰子");
+            }
+            LeaveByCloseBox(main, world.server(), kGameRoom);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return game.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs));
+            EXPECT_EQ(game.get(), "TRUE\n");
 
             // A room the hall did not list is asked of the hall, whatever
             // address the link names.

@@ -8,6 +8,7 @@
 #include "memory_dc.h"
 #include "recording_sorvane.h"
 #include "room_window_messages.h"
+#include "game_screen_room.h"
 #include "room_windows.h"
 #include "wnd_game_av_bar.h"
 #include "wnd_new_host_av_bar.h"
@@ -17,6 +18,13 @@
 #include <filesystem>
 
 namespace {
+
+// A room window that hears what the game screen's bars ask of it.
+struct GameScreenStub : CPlainRoomDlg, IGameScreenRoom {
+    int tab = -1, viewMode = 0;
+    void SwitchGameTab(int which) override { tab = which; }
+    void SetViewMode(int mode) override { viewMode = mode; }
+};
 
 using Calls = std::vector<std::string>;
 
@@ -150,16 +158,16 @@ TEST_F(VideoBarVariantsTest, TheGameBarsStripAndItsGameButton)
 
     // The button asks the game screen for its game page; other rooms ignore it.
     bar->SendMessage(WM_COMMAND, IDC_AVBAR_GAME, 0);
-    CGameScreenDlg game_screen;
+    GameScreenStub game_screen;
     bar->SetOwnerWnd(&game_screen);
     bar->SendMessage(WM_COMMAND, IDC_AVBAR_GAME, 0);
-    EXPECT_EQ(game_screen.GetGameTab(), 1);
+    EXPECT_EQ(game_screen.tab, 1);
     bar->SetOwnerWnd(room.get());
 }
 
 TEST_F(VideoBarVariantsTest, TheFloatingVideosViewButtons)
 {
-    CGameScreenDlg game_screen;
+    GameScreenStub game_screen;
     CWndPopGameAvBar bar;
     bar.SetOwnerWnd(&game_screen);
     ASSERT_TRUE(bar.Create(room.get(), 1));
@@ -175,13 +183,13 @@ TEST_F(VideoBarVariantsTest, TheFloatingVideosViewButtons)
     for (const Step& s : steps) {
         bar.SendMessage(WM_COMMAND, s.button, 0);
         EXPECT_EQ(bar.GetViewMode(), s.mode) << "step " << i;
-        EXPECT_EQ(game_screen.GetViewMode(), s.mode) << "step " << i;
+        EXPECT_EQ(game_screen.viewMode, s.mode) << "step " << i;
         EXPECT_EQ(bar.BigButton().GetToggle(), s.big) << "step " << i;
         EXPECT_EQ(bar.SmallButton().GetToggle(), s.small) << "step " << i;
         ++i;
     }
     bar.SendMessage(WM_COMMAND, IDC_POPGAME_BACK, 0);
-    EXPECT_EQ(game_screen.GetGameTab(), 0);
+    EXPECT_EQ(game_screen.tab, 0);
     bar.DestroyWindow();
 }
 

@@ -56,10 +56,16 @@ std::string RoomCards(const std::vector<SampleRoom>& rooms)
         return "<p class=\"none\">没有找到房间</p>";
     std::ostringstream out;
     out << "<div class=\"rooms\">";
-    for (const SampleRoom& r : rooms)
+    for (const SampleRoom& r : rooms) {
         out << "<div class=\"room\" id=\"room" << r.id << "\"><b>" << EscapeHtml(r.name) << "</b>房间号：" << r.id
-            << "<br>在线：" << r.online << "人<br><button onclick=\"new ActiveXObject('Skelder.ExeClient').EnterRoom(" << r.channel << ", "
-            << r.id << ", '', 0)\">进入</button></div>";
+            << "<br>在线：" << r.online << "人";
+        // A game room names its game, and its link carries the game to the room.
+        if (r.gameName)
+            out << "<br>游戏：<span class=\"game\" data-link=\"" << EscapeHtml(SampleRoomLink(r)) << "\">"
+                << EscapeHtml(r.gameName) << "</span>";
+        out << "<br><button onclick=\"new ActiveXObject('Skelder.ExeClient').EnterRoom(" << r.channel << ", " << r.id
+            << ", '', 0)\">进入</button></div>";
+    }
     out << "</div>";
     return out.str();
 }

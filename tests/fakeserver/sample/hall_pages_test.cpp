@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string Body(const std::string& path, const std::string& query = "")
@@ -50,6 +52,21 @@ TEST(CommunityPages, RoomCardsEnterTheirRoom)
     EXPECT_TRUE(Has(body, "在线：25人"));
     EXPECT_TRUE(Has(body, "onclick=\"new ActiveXObject('Skelder.ExeClient').EnterRoom(" + std::to_string(fake::FindSampleRoom(10003)->channel) +
                           ", 10003, '', 0)\">进入</button>"));
+}
+
+// The game room is listed as a game screen, and its card names the game and
+// carries the link that opens the room on it.
+TEST(CommunityPages, TheGameRoomNamesItsGame)
+{
+    const std::string body = Body("/hall/channel202.html");
+    EXPECT_TRUE(Has(body, "游戏房间"));
+    EXPECT_TRUE(Has(body, "游戏：<span class=\"game\" data-link=\"zwlive://EnterRoom/?chnlid=202&amp;roomid=10005&amp;"
+                          "roomtype=10&amp;gameid=1&amp;gamename=掷骰子\">掷骰子</span>"));
+    const fake::RoomListScript list = fake::SampleRoomList("http://127.0.0.1", 0x0100007F, 1600, 1);
+    const auto game = std::find_if(list.rooms.begin(), list.rooms.end(), [](const fake::FakeRoom& r) { return r.roomId == 10005; });
+    ASSERT_NE(game, list.rooms.end());
+    EXPECT_EQ(game->roomKind, 10);
+    EXPECT_FALSE(Has(Body("/hall/channel201.html"), "游戏："));
 }
 
 TEST(CommunityPages, EscapeWhatTheRequestSays)

@@ -36,6 +36,7 @@ const std::vector<SampleRoom>& SampleRooms()
         {10002, "测试房间二", 102, 8},
         {10003, "音乐房间", 201, 25},
         {10004, "大屏幕房间", 202, 6, 4},
+        {10005, "游戏房间", 202, 4, 10, 1, "掷骰子"},
     };
     return rooms;
 }
@@ -96,6 +97,15 @@ uint16_t SampleWebPort() { return g_webPort; }
 std::string SampleChannelPage(const std::string& webBase, int32_t channel)
 {
     return webBase + "/hall/channel" + std::to_string(channel) + ".html";
+}
+
+std::string SampleRoomLink(const SampleRoom& room)
+{
+    std::string link = "zwlive://EnterRoom/?chnlid=" + std::to_string(room.channel) + "&roomid=" + std::to_string(room.id) +
+                       "&roomtype=" + std::to_string(room.kind);
+    if (room.gameName)
+        link += "&gameid=" + std::to_string(room.gameId) + "&gamename=" + room.gameName;
+    return link;
 }
 
 RoomListScript SampleRoomList(const std::string& webBase, uint32_t roomServer, int32_t roomPort, int32_t partnerId)

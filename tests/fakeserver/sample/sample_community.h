@@ -27,7 +27,10 @@ struct SampleRoom {
     const char* name;
     int32_t channel; // the sub-channel it is listed in
     int32_t online;
-    int32_t kind = 1; // the room's kind: 4 a big-screen room
+    int32_t kind = 1; // the room's kind: 4 a big-screen room, 10 a game screen
+    // A game-screen room's game: its id on the game site and its name.
+    int32_t gameId = 0;
+    const char* gameName = nullptr;
 };
 
 const std::vector<SampleChannel>& SampleChannels();
@@ -48,6 +51,9 @@ uint16_t SampleWebPort();
 
 // The channel's page on the web host ("http://host:port").
 std::string SampleChannelPage(const std::string& webBase, int32_t channel);
+// The room link a page or another program hands the client for a room:
+// a game room's carries its game id and name.
+std::string SampleRoomLink(const SampleRoom& room);
 // The room list as the hall's stream sends it, rooms on the room server.
 // The rooms are standard rooms (kind 1) of the partner site given.
 RoomListScript SampleRoomList(const std::string& webBase, uint32_t roomServer, int32_t roomPort, int32_t partnerId = 0);

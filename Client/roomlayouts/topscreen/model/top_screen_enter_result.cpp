@@ -24,7 +24,7 @@ TopScreenEnterAction TopScreenEnterActionFor(int code, bool linkFlag)
     }
 }
 
-void AddRecentRoom(std::list<LONG>& recentRooms, LONG roomId)
+void AddTopScreenRecentRoom(std::list<LONG>& recentRooms, LONG roomId)
 {
     if (std::find(recentRooms.begin(), recentRooms.end(), roomId) != recentRooms.end())
         return;

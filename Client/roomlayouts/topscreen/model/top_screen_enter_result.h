@@ -19,4 +19,4 @@ TopScreenEnterAction TopScreenEnterActionFor(int code, bool linkFlag);
 // A newly entered room joins the recent rooms, the oldest of five or more
 // dropped first; a known room leaves the list as it is. The recent rooms
 // page is shown either way.
-void AddRecentRoom(std::list<LONG>& recentRooms, LONG roomId);
+void AddTopScreenRecentRoom(std::list<LONG>& recentRooms, LONG roomId);

@@ -147,7 +147,7 @@ void CBigScreenMicEvents::Take(const MicRequestRecord& change, const RoomUserRec
         const CString seatName = m_host.GetMicName(static_cast<int>(seat));
         const CString took = name + u"上" + seatName + u"主持!";
         const CString invited = name + u"被" + MicNameAndId(actor.name, actor.id) + u"请上" + seatName + u"主持!";
-        if (seat <= 3) {
+        if (m_host.AnnouncesAsPublicSeat(seat)) {
             m_host.ShowSystemText12(IsShown(actor, id) ? invited : took);
         } else if (!noticed) {
             if (change.ownId == id)
@@ -295,7 +295,7 @@ void CBigScreenMicEvents::Leave(const MicRequestRecord& change, const RoomUserRe
             text = MicNameAndId(name, id) + u"被" + MicNameAndId(actor.name, actor.id) + u"请下" + seatName +
                    u"停止主持了!";
         if (!text.IsEmpty())
-            seat <= 3 ? m_host.ShowSystemText12(text) : m_host.ShowSystemText(text);
+            m_host.AnnouncesAsPublicSeat(seat) ? m_host.ShowSystemText12(text) : m_host.ShowSystemText(text);
     }
 
     m_host.UpdateOwnMicButtons(id, 3);

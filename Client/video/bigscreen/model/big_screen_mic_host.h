@@ -56,6 +56,9 @@ public:
     virtual void ShowSystemMessage(const CString& html, int kind) = 0;
     virtual void AddMicNotice(int kind, LONG userId, const CString& html) = 0;
     virtual CString GetMicName(int position) const = 0;
+    // Whether a seat's take and leave are told in the public seats' form
+    // (kind 12); the other seats are told as private seats are.
+    virtual bool AnnouncesAsPublicSeat(LONG seat) const { return seat <= 3; }
 
     // The room window's operations: a private-mic popup opened (op 0) or
     // closed (op 1), and the seat of the last one closed; the mic buttons.

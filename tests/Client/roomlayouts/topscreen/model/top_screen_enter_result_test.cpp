@@ -37,16 +37,16 @@ TEST(TopScreenEnterResult, ActionsByCodeAndLinkFlag)
 TEST(TopScreenEnterResult, RecentRoomsKeepFiveAndKnowTheirRooms)
 {
     std::list<LONG> rooms{1, 2, 3, 4, 5};
-    AddRecentRoom(rooms, 6);
+    AddTopScreenRecentRoom(rooms, 6);
     EXPECT_EQ(rooms, (std::list<LONG>{2, 3, 4, 5, 6}));
-    AddRecentRoom(rooms, 3);
+    AddTopScreenRecentRoom(rooms, 3);
     EXPECT_EQ(rooms, (std::list<LONG>{2, 3, 4, 5, 6}));
     std::list<LONG> few{7};
-    AddRecentRoom(few, 8);
+    AddTopScreenRecentRoom(few, 8);
     EXPECT_EQ(few, (std::list<LONG>{7, 8}));
     // A list already over five (an older settings file) drops only one.
     std::list<LONG> many{1, 2, 3, 4, 5, 6};
-    AddRecentRoom(many, 9);
+    AddTopScreenRecentRoom(many, 9);
     EXPECT_EQ(many, (std::list<LONG>{2, 3, 4, 5, 6, 9}));
 }
 

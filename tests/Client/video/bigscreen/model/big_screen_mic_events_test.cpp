@@ -253,6 +253,29 @@ TEST_F(BigScreenMicEventsTest, LeavingAFansMicKeepsThePrivateSeat)
     EXPECT_TRUE(room.seats.Find(false, kAnna)) << "his private seat stays";
 }
 
+// A room whose seats 2 and 3 are told as private seats are, seat 1 alone
+// in the public seats' form.
+class FakeGameScreen : public FakeBigScreen {
+public:
+    bool AnnouncesAsPublicSeat(LONG seat) const override { return seat == 1; }
+};
+
+TEST(GameScreenMicEvents, FansMicsAreToldAsPrivateSeats)
+{
+    FakeGameScreen room;
+    CBigScreenMicEvents mics{room};
+    mics.OnHostMicEvent(TakeSeat(kBoss, 2, kAnna), 1);
+    mics.OnHostMicEvent(TakeSeat(kBob, 3, kBob), 1);
+    mics.OnHostMicEvent(LeaveSeat(kAnna, 2, kAnna), 1);
+    mics.OnHostMicEvent(TakeSeat(kAnna, 1, kAnna), 1);
+    EXPECT_EQ(room.log, (std::vector<std::string>{"notice506 anna(30000001)上粉丝麦主持节目，点击观看",
+                                                  "text anna(30000001)被boss(30000003)请上2麦主持!",
+                                                  "notice507 &lt;b&gt;bob(30000002)上粉丝麦主持节目，点击观看",
+                                                  "text &lt;b&gt;bob(30000002)上3麦主持!",
+                                                  "text anna(30000001)下2麦停止主持了!", "host anna",
+                                                  "text12 anna(30000001)上1麦主持!"}));
+}
+
 struct PrivateRow {
     const char* what;
     const char* viewer;

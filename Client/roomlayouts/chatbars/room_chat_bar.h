@@ -1,0 +1,59 @@
+// One chat bar of a room window that has chat bars instead of a chat view.
+// The chat bar's own records collide with the room connection's, so a room
+// window reaches its bars only through this: the operations it routes to a
+// bar, with the room's own record types passed as they are.
+#pragma once
+
+#include "cstring.h"
+#include "wintypes.h"
+
+#include <memory>
+
+class CWnd;
+class CWndChatBar;
+class IChatViewHost;
+class CHtmlDisplayWnd;
+struct ChatMsgRecord;
+struct RoomUserRecord;
+
+class CRoomChatBar {
+public:
+    CRoomChatBar();
+    ~CRoomChatBar();
+
+    // secondary: private, tip and notice lines only.
+    bool Create(IChatViewHost* room, UINT id, int partnerId, bool secondary, DWORD style);
+    // The bar's window; null while it has none.
+    CWnd* Wnd() const;
+    CWndChatBar& Bar() { return *m_bar; }
+    CHtmlDisplayWnd& Pane();
+
+    bool ShowRoomChat(const void* record);
+    // The entering user's line (wParam low word 1).
+    void ShowEnterLine(WPARAM wParam, const RoomUserRecord& user);
+    void AddMsgRecord(const ChatMsgRecord& record);
+    void AddMsgRecordIfOpen(const ChatMsgRecord& record);
+    void AddTimedNotice(const ChatMsgRecord& record);
+    void AddHornMessage(const CString& text);
+    void AddTipLine(const CString& text, const CString& relayText);
+    void AddBannerLine(const RoomUserRecord& user, int kind);
+    void AddFlashLine(const CString& height, const CString& width, const CString& movie);
+    void AddPromotionLine();
+    void ShowAwardSummary(const BYTE* record, size_t size, const CString& text);
+    bool SendRawData(const void* data, int length, int kind);
+    void BlockAutoReply(LONG userId);
+    void UnblockAutoReply(LONG userId);
+    void ShowFloatWnd(int show);
+    void ToggleAutoScroll();
+    void ClearChat();
+    void ResetChat();
+    void Repaint();
+    void MoveFloatWnd(const RECT& now, const RECT& before);
+    void LayoutTitleButton();
+    // The gift broadcast record for the bar to draw its line (upper: 1).
+    void ShowBroadcastLine(int upper, const BYTE* gift);
+    CString TimedNoticePart(int part) const;
+
+private:
+    std::unique_ptr<CWndChatBar> m_bar;
+};

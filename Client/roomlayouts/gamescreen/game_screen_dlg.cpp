@@ -1,0 +1,805 @@
+#include "game_screen_dlg.h"
+
+#include "global_data.h"
+#include "horn_line_builder.h"
+#include "html_messages.h"
+#include "paths.h"
+#include "room_viewer_state.h"
+#include "skin_manager.h"
+#include "state_bar.h"
+#include "std_room_mic_events.h"
+#include "stage_bar.h"
+#include "new_stage_bar.h"
+#include "textconv.h"
+#include "user_rights.h"
+#include "wnd_horn_msg_bar.h"
+#include "wnd_msg_bar.h"
+#include "wnd_new_horn_msg_bar.h"
+#include "wnd_user_bar.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr UINT kUserBarId = 1276, kGiftBarId = 1277, kHornBarId = 1278;
+const COLORREF kHostBarTheme = 0xF3E9D7, kSplitterColour = 0xF9C180;
+
+bool IsViewerId(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
+
+void Place(CWnd* child, const RECT& r)
+{
+    if (child && child->GetSafeHwnd())
+        child->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CGameScreenDlg, CBigScreenDlg)
+    ON_MESSAGE(WM_GAME_TAB_COMMAND, OnGameTabCommand)
+    ON_MESSAGE(WM_WEB_PAGE_CLICK, OnWebPageClick)
+    ON_MESSAGE(WM_GAME_SCREEN_START, OnGameScreenStart)
+    ON_MESSAGE(WM_SPLITTER_MOVED, OnSplitterMoved)
+    ON_MESSAGE(WM_LINK_CLICKED, OnLinkClicked)
+    ON_MESSAGE(WM_MOUSELEAVE, OnBannerMouseLeave)
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_TIMER()
+    ON_WM_MOVE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CGameScreenDlg::CGameScreenDlg()
+{
+    m_nCaptionHeight = 0;
+    m_nTitleBarHeight = 0;
+    m_gameName = u"所有游戏";
+}
+
+CGameScreenDlg::~CGameScreenDlg()
+{
+    for (auto& popup : m_fansPopups)
+        if (popup && popup->GetSafeHwnd())
+            popup->DestroyWindow();
+    if (m_popup && m_popup->GetSafeHwnd())
+        m_popup->DestroyWindow();
+    for (HBITMAP bitmap : {m_hBanner, m_hBannerHover})
+        if (bitmap)
+            ::DeleteObject(bitmap);
+}
+
+// The room window base's set-up, then this room's own children; none of the
+// big-screen room's.
+BOOL CGameScreenDlg::OnInitDialog()
+{
+    CPlayerDlg::OnInitDialog();
+    CreateChildren();
+    RecalcLayout(1, 0);
+    return TRUE;
+}
+
+void CGameScreenDlg::CreateChildren()
+{
+    auto header = std::make_unique<CWndNewRoomHeader>();
+    header->SetPartnerId(static_cast<int>(GetPartnerId()));
+    if (header->Create(this)) {
+        header->ModifyStyle(0, SS_NOTIFY);
+        m_roomHeader = std::move(header);
+    }
+
+    m_pUserBar = new CWndNewUserBar;
+    if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink))
+        m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
+
+    m_pGiftBar = new CWndNewStageBar;
+    m_pGiftBar->SetRoomWnd(&m_giftLink);
+    m_pGiftBar->SetPartnerId(GetPartnerId());
+    if (m_pGiftBar->CreateBar(this, kGiftBarId))
+        m_pGiftBar->ShowWindow(SW_SHOW);
+
+    m_pHornBar = new CWndNewHornMsgBar;
+    m_pHornBar->SetRoom(this);
+    if (m_pHornBar->Create(this)) {
+        m_pHornBar->SetDlgCtrlID(kHornBarId);
+        m_pHornBar->SetColor(g_SkinManager.PanelColor);
+        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
+        m_pHornBar->SetTitle(u"小喇叭: ");
+    }
+
+    auto host = std::make_unique<CWndGameAvBar>();
+    if (host->Create(this, 1)) {
+        host->SetAVEngine(m_pAVEngine);
+        host->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
+        host->SetOwnerWnd(this);
+        m_hostBar = std::move(host);
+    }
+
+    if (m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId))
+        m_managerBar.SetFont(&g_SkinManager.NormalFont, FALSE);
+    m_upperChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
+    m_lowerChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), true, 0x50000100);
+    if (m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_ROOM_CHAT_SPLITTER, CSplitterBar::kHorizontal)) {
+        m_splitter.SetBkColor(g_SkinManager.TintColor(kSplitterColour));
+        m_splitter.SetBorder(g_SkinManager.LineColor, TRUE);
+    }
+    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
+    LoadBanners();
+    m_tabCtrl.Create(WS_CHILD | WS_VISIBLE, CRect(), this, kTabCtrlId);
+    m_micListBar.Create(u"", 0x50000100, CRect(), this, kBarId);
+
+    auto popup = std::make_unique<CWndPopGameAvBar>();
+    popup->SetOwnerWnd(this);
+    if (popup->Create(this, 1)) {
+        popup->SetAVEngine(m_pAVEngine);
+        popup->ShowWindow(SW_HIDE);
+        m_popup = std::move(popup);
+    }
+
+    auto input = std::make_unique<CNewInputChatEdit>();
+    input->SetOwner(&m_inputOwner);
+    if (input->Create(u"", 0x56000000, CRect(), this, 0))
+        m_pChatInput = std::move(input);
+}
+
+void CGameScreenDlg::LoadBanners()
+{
+    for (auto [bitmap, name] :
+         {std::pair{&m_hBanner, u"GameScreen_bk.bmp"}, std::pair{&m_hBannerHover, u"GameScreen_bk1.bmp"}}) {
+        if (*bitmap)
+            ::DeleteObject(*bitmap);
+        *bitmap = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + name, 0xFF00FF);
+    }
+}
+
+CWndGameAvBar* CGameScreenDlg::GetGameHostBar() const { return HasWindow(m_hostBar.get()) ? m_hostBar.get() : nullptr; }
+CWndPopGameAvBar* CGameScreenDlg::GetPopupVideo() const { return HasWindow(m_popup.get()) ? m_popup.get() : nullptr; }
+CWndTabCtrl* CGameScreenDlg::GetTabCtrl() const
+{
+    return m_tabCtrl.GetSafeHwnd() ? const_cast<CWndTabCtrl*>(&m_tabCtrl) : nullptr;
+}
+CWndRoomHeader* CGameScreenDlg::GetRoomHeader() const
+{
+    return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr;
+}
+CWndNewMaixuBar* CGameScreenDlg::MicListBar() { return HasWindow(&m_micListBar) ? &m_micListBar : nullptr; }
+CWndNewSScreenManangerBar* CGameScreenDlg::ManagerBar() { return HasWindow(&m_managerBar) ? &m_managerBar : nullptr; }
+CWndNewFansBar* CGameScreenDlg::FansBar() { return HasWindow(&m_fansBar) ? &m_fansBar : nullptr; }
+CInputChatEdit* CGameScreenDlg::ChatInput() const
+{
+    return HasWindow(m_pChatInput.get()) ? m_pChatInput.get() : nullptr;
+}
+
+LONG CGameScreenDlg::GetMicUserId(int seat) const
+{
+    if (seat == 1) {
+        if (const CWndHostAVBar* bar = m_panelsHidden ? static_cast<CWndHostAVBar*>(GetPopupVideo())
+                                                      : static_cast<CWndHostAVBar*>(GetGameHostBar()))
+            return static_cast<LONG>(bar->GetUserId());
+        return 0;
+    }
+    return m_micEvents.GetMicUserId(seat);
+}
+
+// ---- the game and the tabs
+
+void CGameScreenDlg::SetCurrentGame(LONG gameId, const CString& name)
+{
+    m_gameId = gameId;
+    m_gameName = gameId == 0 ? CString(u"所有游戏") : name;
+    if (CWndTabCtrl* tabs = GetTabCtrl())
+        tabs->AddGameTab(gameId, m_gameName);
+}
+
+void CGameScreenDlg::SwitchGameTab(int which)
+{
+    CWndTabCtrl* tabs = GetTabCtrl();
+    if (!tabs)
+        return;
+    if (which == 1) {
+        const int key = tabs->Tabs().LastAddedKey();
+        if (key > 0 && tabs->Tabs().Find(key)) {
+            tabs->SelectTabItem(key);
+            tabs->SelectTab(key);
+        } else {
+            SetCurrentGame(m_gameId, m_gameName);
+        }
+    } else if (which == 0) {
+        const int key = tabs->Tabs().RoomKey();
+        if (tabs->Tabs().Find(key)) {
+            tabs->SelectTabItem(key);
+            tabs->SelectTab(key);
+        }
+    }
+}
+
+LRESULT CGameScreenDlg::OnGameTabCommand(WPARAM, LPARAM key)
+{
+    if (CWndTabCtrl* tabs = GetTabCtrl())
+        tabs->SelectTab(static_cast<int>(key));
+    return 0;
+}
+
+void CGameScreenDlg::SetFullScreen(bool on)
+{
+    if (m_fullScreen.Set(on ? 1 : 0) && GetSafeHwnd())
+        ShowWindow(SW_MAXIMIZE);
+    RecalcLayout(1, 0);
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void CGameScreenDlg::ShowRoomPanels(bool show)
+{
+    const int cmd = show ? SW_SHOW : SW_HIDE;
+    for (CWnd* panel : {static_cast<CWnd*>(m_pUserBar), static_cast<CWnd*>(m_hostBar.get()), m_upperChat.Wnd(),
+                        static_cast<CWnd*>(m_pGiftBar), static_cast<CWnd*>(m_pHornBar), static_cast<CWnd*>(m_pMsgBar),
+                        static_cast<CWnd*>(&m_managerBar), static_cast<CWnd*>(m_pChatInput.get()), m_lowerChat.Wnd(),
+                        static_cast<CWnd*>(&m_fansBar), static_cast<CWnd*>(&m_splitter)})
+        if (HasWindow(panel))
+            panel->ShowWindow(cmd);
+    ShowChatFloatWnd(cmd);
+    m_panelsHidden = !show;
+}
+
+void CGameScreenDlg::ShowPopupVideo(bool show)
+{
+    if (CWndPopGameAvBar* popup = GetPopupVideo()) {
+        popup->ShowWindow(show ? SW_SHOW : SW_HIDE);
+        if (show)
+            popup->SetShownFlag(1);
+    }
+}
+
+void CGameScreenDlg::PlaceGamePage(CWnd* page)
+{
+    if (!HasWindow(page))
+        return;
+    CRect client, content;
+    GetClientRect(&client);
+    GetInnerArea(&content);
+    content.top = client.top + GameScreenTopsFor(m_fullScreen.IsOn()).stripBottom;
+    page->MoveWindow(content.left, content.top, content.Width(), content.Height());
+}
+
+LRESULT CGameScreenDlg::OnGameScreenStart(WPARAM, LPARAM)
+{
+    StartRoomTimer(kMoveVideoTimer, kVideoDelayMs);
+    return 0;
+}
+
+// A click on a game page brings back the popup the mouse hid.
+LRESULT CGameScreenDlg::OnWebPageClick(WPARAM, LPARAM)
+{
+    CWndPopGameAvBar* popup = GetPopupVideo();
+    if (!popup || popup->IsWindowVisible())
+        return 0;
+    CRect r;
+    popup->GetWindowRect(&r);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    if (!r.PtInRect(cursor)) {
+        popup->ShowWindow(SW_SHOW);
+        popup->SetShownFlag(1);
+    }
+    return 0;
+}
+
+// Whoever the place left shows moves to the other one; the engine takes the
+// configuration of the place he moves to.
+void CGameScreenDlg::MoveHostVideo(bool toHostBar)
+{
+    CWndHostAVBar* from = toHostBar ? static_cast<CWndHostAVBar*>(GetPopupVideo())
+                                    : static_cast<CWndHostAVBar*>(GetGameHostBar());
+    CWndHostAVBar* to = toHostBar ? static_cast<CWndHostAVBar*>(GetGameHostBar())
+                                  : static_cast<CWndHostAVBar*>(GetPopupVideo());
+    LONG id = 0;
+    CString name;
+    if (from && from->GetUserId() != 0) {
+        id = static_cast<LONG>(from->GetUserId());
+        name = from->GetUserName();
+        from->SetPendingUser(static_cast<DWORD>(id), name, 0);
+    }
+    if (toHostBar) {
+        if (m_pAVEngine)
+            m_pAVEngine->LoadConfig(GetAppPath() + CBigScreenDlg::AVConfigFile());
+    } else {
+        ApplyViewModeConfig(m_view.Mode());
+    }
+    if (to && id != 0 && !name.IsEmpty()) {
+        const bool viewer = IsViewerId(id);
+        to->SetPendingUser(static_cast<DWORD>(id), name, viewer ? 1 : 2);
+        if (viewer)
+            to->SetAudioEnabled(TRUE);
+    }
+}
+
+void CGameScreenDlg::OnTimer(UINT_PTR id)
+{
+    if (id == kMoveVideoTimer) {
+        StopRoomTimer(kMoveVideoTimer);
+        MoveHostVideo(!m_panelsHidden);
+    } else if (id == kRestartVideoTimer) {
+        m_view.OnRestartTimer();
+    }
+    CPlayerDlg::OnTimer(id);
+}
+
+// ---- view modes of the popup
+
+void CGameScreenDlg::SetViewMode(int mode) { m_view.SetViewMode(mode); }
+
+void CGameScreenDlg::PlacePopupVideo(POINT point)
+{
+    CWndPopGameAvBar* popup = GetPopupVideo();
+    bool known = false;
+    const SIZE size = GameScreenPopupSize(m_view.Mode(), known);
+    if (!popup || !known)
+        return;
+    ClientToScreen(&point);
+    popup->MoveWindow(point.x, point.y, size.cx, size.cy);
+}
+
+void CGameScreenDlg::ApplyViewModeConfig(int mode)
+{
+    if (!m_popup || !m_pAVEngine)
+        return;
+    if (const char16_t* config = GameScreenViewModeConfig(mode))
+        m_pAVEngine->LoadConfig(GetAppPath() + config);
+}
+
+LONG CGameScreenDlg::UserId() const
+{
+    const CWndPopGameAvBar* popup = GetPopupVideo();
+    return popup ? static_cast<LONG>(popup->GetUserId()) : 0;
+}
+
+CString CGameScreenDlg::UserName() const
+{
+    const CWndPopGameAvBar* popup = GetPopupVideo();
+    return popup ? popup->GetUserName() : CString();
+}
+
+void CGameScreenDlg::SetPendingUser(LONG userId, const CString& name, int mode)
+{
+    if (CWndPopGameAvBar* popup = GetPopupVideo())
+        popup->SetPendingUser(static_cast<DWORD>(userId), name, mode);
+}
+
+void CGameScreenDlg::SetAudioEnabled(bool on)
+{
+    if (CWndPopGameAvBar* popup = GetPopupVideo())
+        popup->SetAudioEnabled(on ? TRUE : FALSE);
+}
+
+void CGameScreenDlg::PlaceAtOwnTopLeft(int)
+{
+    CWndPopGameAvBar* popup = GetPopupVideo();
+    if (!popup)
+        return;
+    CRect r;
+    popup->GetWindowRect(&r);
+    POINT topLeft{r.left, r.top};
+    ScreenToClient(&topLeft);
+    PlacePopupVideo(topLeft);
+}
+
+bool CGameScreenDlg::IsViewer(LONG userId) const { return IsViewerId(userId); }
+void CGameScreenDlg::StartRestartTimer() { StartRoomTimer(kRestartVideoTimer, kVideoDelayMs); }
+void CGameScreenDlg::KillRestartTimer() { StopRoomTimer(kRestartVideoTimer); }
+
+// ---- layout and painting
+
+GameScreenLayout CGameScreenDlg::CurrentLayout()
+{
+    CRect client, content;
+    GetClientRect(&client);
+    GetInnerArea(&content);
+    return LayoutGameScreen(client, content, m_fullScreen.IsOn(), GetMicQueueCollapsed() != 0, m_panes);
+}
+
+BOOL CGameScreenDlg::RecalcLayout(int a, int b)
+{
+    CPlayerDlg::RecalcLayout(a, b);
+    if (IsIconic())
+        return TRUE;
+    const GameScreenLayout l = CurrentLayout();
+    if (!l.laidOut)
+        return TRUE;
+    Place(m_roomHeader.get(), l.header);
+    Place(&m_tabCtrl, l.tabCtrl);
+    if (m_tabCtrl.GetSafeHwnd())
+        m_tabCtrl.MoveTabPages(l.tabPages);
+    PlacePopupVideo(l.popup);
+    Place(m_pUserBar, l.left.userBar);
+    Place(&m_micListBar, l.left.micList);
+    Place(&m_managerBar, l.left.managerBar);
+    Place(&m_fansBar, l.right.fansBar);
+    Place(m_pGiftBar, l.right.giftBar);
+    Place(m_pHornBar, l.right.hornBar);
+    Place(m_hostBar.get(), l.centre.hostVideo);
+    Place(m_upperChat.Wnd(), l.centre.panes.upper);
+    Place(&m_splitter, l.centre.panes.splitter);
+    Place(m_lowerChat.Wnd(), l.centre.panes.lower);
+    Place(m_pChatInput.get(), l.centre.inputBar);
+    GetWindowRect(&m_savedWindowRect);
+    Invalidate(FALSE);
+    return TRUE;
+}
+
+void CGameScreenDlg::SetMicQueueCollapsed(int folded)
+{
+    CPlayerDlg::SetMicQueueCollapsed(folded);
+    CRect client, content;
+    GetClientRect(&client);
+    GetInnerArea(&content);
+    const BigScreenLeftColumn l = RelayoutGameScreenLeftColumn(client, content, m_fullScreen.IsOn(), folded != 0);
+    Place(m_pUserBar, l.userBar);
+    Place(&m_micListBar, l.micList);
+    Place(&m_managerBar, l.managerBar);
+}
+
+LRESULT CGameScreenDlg::OnSplitterMoved(WPARAM id, LPARAM data)
+{
+    if (id != IDC_ROOM_CHAT_SPLITTER || !data)
+        return 0;
+    m_panes.lowerHeight = DragLowerPane(m_panes.lowerHeight, reinterpret_cast<const SplitterNotify*>(data)->distance,
+                                        m_panes.chatAreaHeight);
+    const GameScreenLayout l = CurrentLayout();
+    if (l.laidOut) {
+        Place(m_upperChat.Wnd(), l.centre.panes.upper);
+        Place(&m_splitter, l.centre.panes.splitter);
+        Place(m_lowerChat.Wnd(), l.centre.panes.lower);
+    }
+    return 0;
+}
+
+void CGameScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
+{
+    dc->FillSolidRect(left, top, right - left, bottom - top, g_SkinManager.TintColor(0xFFD9AD));
+    const COLORREF border = 0x85631F;
+    dc->FillSolidRect(left, top, right - left, 1, border);
+    dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
+    dc->FillSolidRect(left, top, 1, bottom - top, border);
+    dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    OnPaintBackground(dc);
+}
+
+// The banner behind the host bar: centred when narrower than its frame,
+// its middle part when wider.
+void CGameScreenDlg::OnPaintBackground(CDC* dc)
+{
+    CRect content;
+    GetInnerArea(&content);
+    dc->FillSolidRect(&content, g_SkinManager.TintColor(0xFFD9AD));
+    const GameScreenLayout l = CurrentLayout();
+    if (!l.laidOut)
+        return;
+    const CRect frame(l.bannerFrame);
+    dc->FillSolidRect(&frame, 0xFFF7EF);
+    const COLORREF border = g_SkinManager.LineColor;
+    if (HBITMAP banner = m_bannerHover ? m_hBannerHover : m_hBanner) {
+        BITMAP bm{};
+        ::GetObjectW(banner, sizeof bm, &bm);
+        const int inner = frame.Width() - 2;
+        const int width = std::min<int>(bm.bmWidth, inner);
+        const int x = frame.left + 1 + (inner - width) / 2;
+        const int from = bm.bmWidth > inner ? (bm.bmWidth - inner) / 2 : 0;
+        CDC source;
+        source.CreateCompatibleDC(dc);
+        HGDIOBJ old = ::SelectObject(source.GetSafeHdc(), banner);
+        dc->BitBlt(x, frame.top + 1, width, std::min<int>(bm.bmHeight, frame.Height() - 1), &source, from, 0, SRCCOPY);
+        ::SelectObject(source.GetSafeHdc(), old);
+    }
+    dc->Draw3dRect(&frame, border, border);
+}
+
+void CGameScreenDlg::SetBannerHover(bool hover)
+{
+    if ((m_bannerHover != 0) == hover)
+        return;
+    m_bannerHover = hover ? 1 : 0;
+    if (GetSafeHwnd()) {
+        const CRect r(CurrentLayout().bannerHit);
+        InvalidateRect(&r, FALSE);
+    }
+}
+
+void CGameScreenDlg::OnBannerMouseMove(UINT flags, CPoint point)
+{
+    const CRect hit(CurrentLayout().bannerHit);
+    const bool inside = hit.PtInRect(point) != 0;
+    SetBannerHover(inside);
+    ::SetCursor(::LoadCursorW(nullptr, inside ? IDC_HAND : IDC_ARROW));
+    if (!m_bTracking) {
+        TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, GetSafeHwnd(), 10};
+        m_bTracking = ::TrackMouseEvent(&track) ? 1 : 0;
+    }
+    CPlayerDlg::OnMouseMove(flags, point);
+}
+
+LRESULT CGameScreenDlg::OnBannerMouseLeave(WPARAM, LPARAM)
+{
+    if (m_bannerHover) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        SetBannerHover(false);
+    }
+    m_bTracking = 0;
+    return 0;
+}
+
+void CGameScreenDlg::OnBannerClick(UINT flags, CPoint point)
+{
+    const CRect hit(CurrentLayout().bannerHit);
+    if (hit.PtInRect(point))
+        SwitchGameTab(1);
+    CPlayerDlg::OnLButtonUp(flags, point);
+}
+
+void CGameScreenDlg::OnMove(int x, int y)
+{
+    CPlayerDlg::OnMove(x, y);
+    if (!GetSafeHwnd())
+        return;
+    CRect now;
+    GetWindowRect(&now);
+    const int dx = now.left - m_savedWindowRect.left, dy = now.top - m_savedWindowRect.top;
+    if (!m_savedWindowRect.IsRectEmpty() && (dx || dy)) {
+        for (CWnd* popup : {static_cast<CWnd*>(m_fansPopups[0].get()), static_cast<CWnd*>(m_fansPopups[1].get()),
+                            static_cast<CWnd*>(m_popup.get())})
+            if (HasWindow(popup)) {
+                CRect r;
+                popup->GetWindowRect(&r);
+                popup->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+    }
+    m_upperChat.MoveFloatWnd(now, m_savedWindowRect);
+    m_savedWindowRect = now;
+}
+
+void CGameScreenDlg::OnSkinChanged()
+{
+    CPlayerDlg::OnSkinChanged();
+    if (HasWindow(m_pMsgBar))
+        m_pMsgBar->Redraw();
+    if (CWndRoomHeader* header = GetRoomHeader())
+        header->ReloadSkin();
+    m_upperChat.Repaint();
+    m_lowerChat.Repaint();
+    if (CWndNewSScreenManangerBar* bar = ManagerBar())
+        bar->ReloadSkin();
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->LoadSkin(1);
+    if (CInputChatEdit* input = ChatInput())
+        input->ApplySkin();
+    if (CWndNewFansBar* bar = FansBar())
+        bar->ReloadSkin();
+    if (CWndPopGameAvBar* popup = GetPopupVideo())
+        popup->ApplyThemeColor();
+    if (m_tabCtrl.GetSafeHwnd())
+        m_tabCtrl.ReloadSkin();
+    if (HasWindow(m_pHornBar)) {
+        m_pHornBar->SetColor(g_SkinManager.PanelColor);
+        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
+        m_pHornBar->ReloadSkin();
+    }
+    if (CWndGameAvBar* bar = GetGameHostBar()) {
+        bar->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
+        bar->ReloadSkin();
+    }
+    if (m_hBanner || m_hBannerHover)
+        LoadBanners();
+    for (auto& popup : m_fansPopups)
+        if (HasWindow(popup.get()))
+            popup->ApplyThemeColor();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void CGameScreenDlg::OnRoomTitleChanged()
+{
+    if (HasWindow(m_pMsgBar))
+        m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
+    CWndRoomHeader* header = GetRoomHeader();
+    if (!header || GetRoomTitle().IsEmpty())
+        return;
+    const std::u16string title = GetRoomTitle().str();
+    const size_t open = title.rfind(u'(');
+    if (open == std::u16string::npos)
+        return;
+    const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
+    const CString name(title.substr(0, open).c_str());
+    header->SetRoomTitle(roomId, name);
+    // The new caption bar shows the room's information instead: its name
+    // over its id.
+    header->SetRoomInfo(name, static_cast<int>(roomId));
+}
+
+// The big-screen room's entry, on this room's own bars: the chat line takes
+// the viewer again, the mic button's toggle is cleared and the fans bar shows
+// the room's ranking.
+void CGameScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
+{
+    CBigScreenDlg::OnEnterRoomResult(code, roomId);
+    if (code != 0)
+        return;
+    if (CInputChatEdit* input = ChatInput())
+        input->ReapplyTextFormat();
+    if (CWndNewSScreenManangerBar* bar = ManagerBar())
+        bar->ResetMicButton();
+    if (CWndNewFansBar* bar = FansBar())
+        bar->NavigateRoomPage();
+}
+
+// ---- the engine
+
+// The popup gives the engine back first: it still shows the host's video on
+// a game page, and its destruction would stop that video on a released
+// object.
+void CGameScreenDlg::ReleaseAVEngine()
+{
+    if (m_popup)
+        m_popup->SetAVEngine(nullptr);
+    if (m_hostBar)
+        m_hostBar->SetAVEngine(nullptr);
+    CBigScreenDlg::ReleaseAVEngine();
+}
+
+void CGameScreenDlg::OnDestroy()
+{
+    if (m_popup)
+        m_popup->SetAVEngine(nullptr);
+    CPlayerDlg::OnDestroy();
+}
+
+// This layout's configuration with the room's settings, left unapplied.
+void CGameScreenDlg::ConfigureAVEngine()
+{
+    if (!m_pAVEngine)
+        return;
+    m_pAVEngine->LoadConfig(GetAppPath() + AVConfigFile());
+    const BYTE* p = m_avParams;
+    if (p[7] != 0) {
+        int16_t width, height;
+        int32_t bitrate, rate;
+        std::memcpy(&width, p, 2);
+        std::memcpy(&height, p + 2, 2);
+        std::memcpy(&bitrate, p + 12, 4);
+        std::memcpy(&rate, p + 16, 4);
+        m_pAVEngine->SetVideoParams(p[6], width, height, p[4], p[5]);
+        m_pAVEngine->SetAudioParams(p[7], rate, p[8], 16, bitrate, 1, 0);
+    } else {
+        m_pAVEngine->SetAudioParams(0, 16000, 2, 16, 32000, 1, 0);
+    }
+}
+
+// ---- chat routing
+
+void CGameScreenDlg::AddRoomChat(const RoomChatRecord* record)
+{
+    if (!record)
+        return;
+    WORD kind;
+    std::memcpy(&kind, record->chat, sizeof kind);
+    m_relay.AddRoomChat(record, record->target, kind);
+}
+
+void CGameScreenDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
+{
+    m_relay.AddChatMessage(record, static_cast<int>(value));
+}
+
+void CGameScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM)
+{
+    if (record)
+        m_relay.AddChatNotice(record, record->kind);
+}
+
+void CGameScreenDlg::AddHornMessage(const BYTE* data, size_t size)
+{
+    if (!data || size < sizeof(HornNoticeRecord))
+        return;
+    HornNoticeRecord horn;
+    std::memcpy(&horn, data, sizeof horn);
+    m_targets.size = size;
+    m_relay.AddHornMessage(data, horn.kind);
+}
+
+int CGameScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
+{
+    m_targets.size = static_cast<size_t>(std::max<LONG>(length, 0));
+    return m_relay.SendRoomData(static_cast<const BYTE*>(data), static_cast<int>(length), static_cast<int>(type));
+}
+
+void CGameScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
+{
+    m_upperChat.ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
+}
+
+void CGameScreenDlg::ResetChatPanes()
+{
+    m_upperChat.ResetChat();
+    m_lowerChat.ResetChat();
+}
+
+void CGameScreenDlg::ShowChatFloatWnd(int show) { m_lowerChat.ShowFloatWnd(show); }
+
+// ---- room events
+
+void CGameScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
+
+void CGameScreenDlg::OnFansMicLeft(WPARAM seat, LPARAM target)
+{
+    if (target)
+        m_micEvents.WatchFansMic(static_cast<int>(seat), *reinterpret_cast<const RoomUserRecord*>(target));
+}
+
+void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+{
+    const bool self = IsViewerId(record.userId);
+    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
+    if (IsHiddenFromViewer(record, self, viewerRole, GetViewerExtraFlags()))
+        return;
+    if (!HasWindow(m_pUserBar))
+        return;
+    m_pUserBar->AddUser(record);
+    if (mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
+        SendRoomGreeting(record);
+    m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+    if (mark != 0)
+        m_micEvents.DropStaleSeats(record);
+    // Seats listed before the viewer's own entry always wait for it.
+    m_micEvents.OnUserListedOnMic(record, false);
+    if (self) {
+        m_micEvents.OnViewerEntered();
+        SetViewMode(0);
+        if (CInputChatEdit* input = ChatInput())
+            input->ReapplyTextFormat();
+    }
+}
+
+void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
+{
+    m_micEvents.OnUserLeft(userId);
+    if (CWndPopGameAvBar* popup = GetPopupVideo(); popup && popup->GetUserId() == static_cast<DWORD>(userId)) {
+        const MicRequestRecord leave{userId, 3, 1, userId};
+        m_micEvents.OnHostMicEvent(leave, 1);
+    }
+    if (m_connection.FindUser(userId))
+        OnPrivateMicVideo(1, userId);
+    if (HasWindow(m_pUserBar) && m_upperChat.Wnd())
+        m_pUserBar->RemoveUser(userId, true);
+    if (CWndNewMaixuBar* bar = MicListBar())
+        bar->RemoveUser(static_cast<int>(userId));
+    m_lowerChat.UnblockAutoReply(userId);
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->RemoveReceiver(userId);
+}
+
+void CGameScreenDlg::ResetRoom(int full)
+{
+    ClearAVServerList();
+    if (HasWindow(m_pUserBar))
+        m_pUserBar->Reset();
+    if (CWndNewMaixuBar* bar = MicListBar())
+        bar->RemoveAllUsers();
+    if (HasWindow(m_pHornBar))
+        m_pHornBar->ClearLines();
+    if (!full)
+        SetRoomTitle(nullptr, 0);
+    m_upperChat.ClearChat();
+    m_lowerChat.ClearChat();
+    if (CWndGameAvBar* bar = GetGameHostBar())
+        bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+    if (CWndPopGameAvBar* popup = GetPopupVideo())
+        popup->SetPendingUser(popup->GetUserId(), CString(), 0);
+    ResetMicState();
+    m_micEvents.Reset();
+    if (CWndNewSScreenManangerBar* bar = ManagerBar())
+        bar->ResetMicButtons(3);
+    g_RoomViewer().OnMic = 0;
+    m_connection.SetInRoom(0);
+    if (!full) {
+        m_connection.SetKeepAliveValues(0, 0);
+        m_connection.ClearUsers();
+    }
+}

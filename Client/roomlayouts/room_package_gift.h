@@ -1,0 +1,11 @@
+// Who a package gift is from and to, as the room knows them now: the names
+// of users in the room, the hidden sender, the prop's name. The standard and
+// top-screen rooms build their lines from it.
+#pragma once
+
+#include "package_gift_notice.h"
+#include "prop_result_json.h"
+
+class CRoomConnection;
+
+PackageGiftParties GatherPackageGiftParties(const PackageResult& result, int own, const CRoomConnection& connection);

@@ -1,0 +1,745 @@
+#include "top_screen_dlg.h"
+
+#include "dialog_room_msg.h"
+#include "global_data.h"
+#include "horn_line_builder.h"
+#include "room_package_gift.h"
+#include "paths.h"
+#include "room_game_json.h"
+#include "room_host.h"
+#include "room_user_text.h"
+#include "room_viewer_state.h"
+#include "settings_program.h"
+#include "skin_manager.h"
+#include "stage_bar.h"
+#include "textconv.h"
+#include "top_screen_chat_input_rules.h"
+#include "top_screen_enter_result.h"
+#include "top_screen_gift_broadcast.h"
+#include "user_rights.h"
+#include "wnd_horn_msg_bar.h"
+#include "wnd_msg_bar.h"
+#include "wnd_user_bar.h"
+
+#include <cstdlib>
+#include <cstring>
+
+using R = CUserRights;
+using T = TopScreenTarget;
+
+namespace {
+
+bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
+
+template <size_t N> CString FixedText(const WCHAR (&text)[N])
+{
+    size_t n = 0;
+    while (n < N && text[n])
+        ++n;
+    return CString(reinterpret_cast<const char16_t*>(text), static_cast<int>(n));
+}
+
+bool IsRoomStaff(DWORD role)
+{
+    return R::IsSysManager(role) || R::IsPatrolManager(role) || R::IsRoomManager(role) || R::IsAreaManager(role) ||
+           R::IsRoomOwner(role) || R::IsDeputyRoomOwner(role);
+}
+
+const COLORREF kHostBarTheme = 0xF3E9D7, kSplitterColour = 0xEBAC62;
+// The room game record: its JSON text in the system code page.
+constexpr size_t kRoomTextAt = 80, kRoomTextField = 512;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CTopScreenDlg, CPlayerDlg)
+    ON_MESSAGE(WM_SPLITTER_MOVED, OnSplitterMoved)
+    ON_MESSAGE(WM_ROOM_CHAT_SETTINGS, OnChatSettingsMsg)
+    ON_WM_MOVE()
+    ON_COMMAND(ID_ROOM_MANAGERS, OnRoomManagers)
+    ON_COMMAND(ID_RECHARGE_NOTICE, OnRechargeNotice)
+END_MESSAGE_MAP()
+
+// The caption bar takes the place of the frame's caption.
+CTopScreenDlg::CTopScreenDlg()
+{
+    m_nCaptionHeight = 0;
+    m_nTitleBarHeight = 0;
+    m_nPanelHeight = kTopScreenStripHeight;
+}
+
+CTopScreenDlg::~CTopScreenDlg()
+{
+    if (m_hStripBk)
+        ::DeleteObject(m_hStripBk);
+    if (m_hHostBarBk)
+        ::DeleteObject(m_hHostBarBk);
+}
+
+BOOL CTopScreenDlg::OnInitDialog()
+{
+    CPlayerDlg::OnInitDialog();
+    CreateRoomHeader();
+    m_nPanelHeight = kTopScreenStripHeight;
+    CreateMsgBar();
+    LoadBitmaps();
+    CreateChildren();
+    RecalcLayout(1, 0);
+    return TRUE;
+}
+
+void CTopScreenDlg::CreateRoomHeader()
+{
+    auto header = std::make_unique<CWndRoomHeader>();
+    header->SetPartnerId(static_cast<int>(GetPartnerId()));
+    if (!header->Create(this))
+        return;
+    header->ModifyStyle(0, SS_NOTIFY);
+    m_roomHeader = std::move(header);
+}
+
+void CTopScreenDlg::CreateMsgBar()
+{
+    m_pMsgBar = new CWndMsgBar;
+    m_pMsgBar->SetRoom(this);
+    if (!m_pMsgBar->Create(this, kBarId))
+        return;
+    m_pMsgBar->SetFont(&g_SkinManager.NormalFont, FALSE);
+    ApplyMsgBarSkin();
+    m_pMsgBar->ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+}
+
+void CTopScreenDlg::ApplyMsgBarSkin()
+{
+    if (!HasWindow(m_pMsgBar))
+        return;
+    m_pMsgBar->SetBkColor(g_SkinManager.PanelColor);
+    HBITMAP band = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"msg_bar_bk_1.bmp", kNoTint);
+    m_pMsgBar->SetBackground(band, 3, 0, 0);
+    if (band)
+        ::DeleteObject(band);
+    m_pMsgBar->Redraw();
+}
+
+void CTopScreenDlg::LoadBitmaps()
+{
+    for (auto [bitmap, name] : {std::pair{&m_hStripBk, u"BigScreen_bk.bmp"}, std::pair{&m_hHostBarBk, u"NewHostAvBar_bk.bmp"}}) {
+        if (*bitmap)
+            ::DeleteObject(*bitmap);
+        *bitmap = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + name, 0xFF00FF);
+    }
+}
+
+void CTopScreenDlg::CreateChildren()
+{
+    m_pUserBar = new CWndUserBar;
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+        m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
+
+    m_pGiftBar = new CWndStageBar;
+    m_pGiftBar->SetRoomWnd(&m_giftLink);
+    m_pGiftBar->SetPartnerId(GetPartnerId());
+    if (m_pGiftBar->CreateBar(this, kGiftBarId))
+        m_pGiftBar->ShowWindow(SW_SHOW);
+
+    m_pHornBar = new CWndHornMsgBar;
+    m_pHornBar->SetRoom(this);
+    if (m_pHornBar->Create(this)) {
+        m_pHornBar->SetDlgCtrlID(kHornBarId);
+        m_pHornBar->SetColor(g_SkinManager.PanelColor);
+        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
+        m_pHornBar->SetTitle(u"小喇叭: ");
+    }
+
+    for (int seat = 1; seat <= 3; ++seat) {
+        auto bar = std::make_unique<CWndNewHostAVBar>();
+        if (!bar->Create(this, seat))
+            continue;
+        bar->SetAVEngine(m_pAVEngine);
+        bar->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
+        if (m_hHostBarBk)
+            bar->SetBackground(m_hHostBarBk, 9, 0);
+        bar->SetOwnerWnd(this);
+        m_hostBars[seat - 1] = std::move(bar);
+    }
+
+    m_upperChat.Create(&m_chatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
+    m_lowerChat.Create(&m_chatHost, kBarId, static_cast<int>(GetPartnerId()), true, WS_CHILD | WS_VISIBLE);
+
+    auto input = std::make_unique<CInputChatEdit>();
+    input->SetOwner(&m_inputOwner);
+    if (input->Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), this, 0))
+        m_pChatInput = std::move(input);
+
+    m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
+    m_micQueueBar.Create(u"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(), this, kBarId);
+    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
+    if (m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_ROOM_CHAT_SPLITTER, CSplitterBar::kHorizontal)) {
+        m_splitter.SetBkColor(g_SkinManager.TintColor(kSplitterColour));
+        m_splitter.SetBorder(g_SkinManager.TintColor(kSplitterColour), TRUE);
+    }
+}
+
+CWndRoomHeader* CTopScreenDlg::GetRoomHeader() const
+{
+    return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr;
+}
+
+CWndHostAVBar* CTopScreenDlg::GetHostAVBar(int seat) const
+{
+    if (seat < 1 || seat > 3 || !HasWindow(m_hostBars[seat - 1].get()))
+        return nullptr;
+    return m_hostBars[seat - 1].get();
+}
+
+LONG CTopScreenDlg::GetMicUserId(int seat) const
+{
+    const CWndHostAVBar* bar = GetHostAVBar(seat);
+    return bar ? static_cast<LONG>(bar->GetUserId()) : 0;
+}
+
+// ---- layout and painting
+
+bool CTopScreenDlg::CurrentLayout(TopScreenLayout& out)
+{
+    CRect client, inner;
+    GetClientRect(&client);
+    GetInnerArea(&inner);
+    return LayoutTopScreen(client, inner, GetMicQueueCollapsed() != 0, m_split, out);
+}
+
+namespace {
+void Place(CWnd* child, const RECT& r)
+{
+    if (child && child->GetSafeHwnd())
+        child->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+} // namespace
+
+void CTopScreenDlg::PlaceChatPanes(const TopScreenChatPanes& panes)
+{
+    Place(m_lowerChat.Wnd(), panes.lower);
+    Place(&m_splitter, panes.splitter);
+    Place(m_upperChat.Wnd(), panes.upper);
+}
+
+BOOL CTopScreenDlg::RecalcLayout(int a, int b)
+{
+    CPlayerDlg::RecalcLayout(a, b);
+    TopScreenLayout l;
+    if (!CurrentLayout(l))
+        return TRUE;
+    Place(m_roomHeader.get(), l.header);
+    Place(&m_managerBar, l.left.managerBar);
+    Place(&m_micQueueBar, l.left.micQueueBar);
+    Place(m_pUserBar, l.left.userBar);
+    Place(&m_fansBar, l.right.fansBar);
+    Place(m_pGiftBar, l.right.giftBar);
+    Place(m_pHornBar, l.right.hornBar);
+    Place(m_pMsgBar, l.msgBar);
+    if (HasWindow(m_pMsgBar))
+        m_pMsgBar->Redraw();
+    for (int i = 0; i < 3; ++i)
+        Place(m_hostBars[i].get(), l.hostBars[i]);
+    PlaceChatPanes(l.chat);
+    Place(m_pChatInput.get(), l.chatInput);
+    GetWindowRect(&m_lastWindowRectTop);
+    return TRUE;
+}
+
+// The left column again after the queue bar folded or opened.
+void CTopScreenDlg::SetMicQueueCollapsed(int folded)
+{
+    CPlayerDlg::SetMicQueueCollapsed(folded);
+    CRect inner;
+    GetInnerArea(&inner);
+    const TopScreenLeftColumn l = LayoutTopScreenLeftColumn(
+        {inner.left, kTopScreenColumnsTop, inner.left + kTopScreenLeftWidth, inner.bottom}, folded != 0);
+    Place(&m_managerBar, l.managerBar);
+    Place(&m_micQueueBar, l.micQueueBar);
+    Place(m_pUserBar, l.userBar);
+}
+
+LRESULT CTopScreenDlg::OnSplitterMoved(WPARAM id, LPARAM data)
+{
+    if (id != IDC_ROOM_CHAT_SPLITTER || !data)
+        return 0;
+    m_split.OnSplitterMoved(reinterpret_cast<const SplitterNotify*>(data)->distance);
+    // Where the full layout puts the chat area, so the panes stay in it.
+    TopScreenLayout l;
+    if (CurrentLayout(l))
+        PlaceChatPanes(l.chat);
+    return 0;
+}
+
+void CTopScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
+{
+    dc->FillSolidRect(left, top, right - left, bottom - top, g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)));
+    const COLORREF border = RGB(0x1F, 0x63, 0x85);
+    dc->FillSolidRect(left, top, right - left, 1, border);
+    dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
+    dc->FillSolidRect(left, top, 1, bottom - top, border);
+    dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    OnPaintBackground(dc);
+}
+
+void CTopScreenDlg::OnPaintBackground(CDC* dc)
+{
+    CRect client, inner;
+    GetClientRect(&client);
+    GetInnerArea(&inner);
+    dc->FillSolidRect(&inner, g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)));
+    TopScreenLayout l;
+    if (!CurrentLayout(l))
+        return;
+    const COLORREF border = g_SkinManager.LineColor;
+    dc->Draw3dRect(inner.left, client.top + kTopScreenColumnsTop, kTopScreenLeftWidth,
+                   inner.bottom - client.top - kTopScreenColumnsTop, border, border);
+    // The strip's background along its top, its last copy cut to fit.
+    const CRect strip(l.hostBars[0].left, l.hostBars[0].top, l.hostBars[2].right, l.hostBars[0].bottom);
+    if (m_hStripBk) {
+        BITMAP bm{};
+        ::GetObjectW(m_hStripBk, sizeof bm, &bm);
+        CDC source;
+        source.CreateCompatibleDC(dc);
+        HGDIOBJ old = ::SelectObject(source.GetSafeHdc(), m_hStripBk);
+        const CRect painted = TopScreenPaintedStrip(client, inner);
+        for (int x = painted.left; bm.bmWidth > 0 && x < painted.right; x += bm.bmWidth)
+            dc->BitBlt(x, painted.top, std::min<int>(bm.bmWidth, painted.right - x), bm.bmHeight, &source, 0, 0,
+                       SRCCOPY);
+        ::SelectObject(source.GetSafeHdc(), old);
+    }
+    dc->Draw3dRect(strip.left - 1, strip.top, strip.Width() + 2, strip.Height(), border, border);
+    const RECT chatRight = l.chat.upper;
+    dc->Draw3dRect(chatRight.left - 1, l.chat.upper.top - 1, chatRight.right - chatRight.left + 2,
+                   l.chat.lower.bottom - l.chat.upper.top + 2, border, border);
+}
+
+void CTopScreenDlg::OnMove(int x, int y)
+{
+    CPlayerDlg::OnMove(x, y);
+    if (!GetSafeHwnd())
+        return;
+    CRect now;
+    GetWindowRect(&now);
+    m_upperChat.MoveFloatWnd(now, m_lastWindowRectTop);
+    m_lowerChat.LayoutTitleButton();
+    m_lastWindowRectTop = now;
+}
+
+void CTopScreenDlg::ResetPanelHeight(int) { m_nPanelHeight = kTopScreenResetPanelHeight; }
+
+void CTopScreenDlg::OnSkinChanged()
+{
+    CPlayerDlg::OnSkinChanged();
+    LoadBitmaps();
+    ApplyMsgBarSkin();
+    if (CWndRoomHeader* header = GetRoomHeader())
+        header->ReloadSkin();
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->LoadSkin(1);
+    m_upperChat.Repaint();
+    m_lowerChat.Repaint();
+    if (CInputChatEdit* input = ChatInput())
+        input->ApplySkin();
+    if (CWndSScreenManangerBar* bar = ManagerBar())
+        bar->ReloadSkin();
+    if (CWndFansBar* bar = FansBar())
+        bar->ReloadSkin();
+    if (HasWindow(m_pHornBar)) {
+        m_pHornBar->SetColor(g_SkinManager.PanelColor);
+        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
+        m_pHornBar->ReloadSkin();
+    }
+    for (const auto& bar : m_hostBars)
+        if (HasWindow(bar.get())) {
+            bar->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
+            if (m_hHostBarBk)
+                bar->SetBackground(m_hHostBarBk, 9, 0);
+            bar->ReloadSkin();
+        }
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void CTopScreenDlg::OnRoomTitleChanged()
+{
+    if (HasWindow(m_pMsgBar))
+        m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
+    CWndRoomHeader* header = GetRoomHeader();
+    if (!header || GetRoomTitle().IsEmpty())
+        return;
+    const std::u16string title = GetRoomTitle().str();
+    const size_t open = title.rfind(u'(');
+    if (open == std::u16string::npos)
+        return;
+    const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
+    header->SetRoomTitle(roomId, CString(title.substr(0, open).c_str()));
+}
+
+void CTopScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
+{
+    if (CWndRoomHeader* header = GetRoomHeader())
+        header->SetNetState(static_cast<int>(roundTripMs), networkArea);
+}
+
+void CTopScreenDlg::UpdateOnlineState()
+{
+    if (CWndRoomHeader* header = GetRoomHeader())
+        header->UpdateOnlineState();
+}
+
+// ---- the engine
+
+void CTopScreenDlg::ReleaseAVEngine()
+{
+    for (const auto& bar : m_hostBars)
+        if (bar)
+            bar->SetAVEngine(nullptr);
+    CPlayerDlg::ReleaseAVEngine();
+}
+
+// The room's settings over this layout's configuration, left unapplied.
+void CTopScreenDlg::ConfigureAVEngine()
+{
+    if (!m_pAVEngine)
+        return;
+    m_pAVEngine->LoadConfig(GetAppPath() + AVConfigFile());
+    const BYTE* p = m_avParams;
+    if (p[7] != 0) {
+        int16_t width, height;
+        int32_t bitrate, rate;
+        std::memcpy(&width, p, 2);
+        std::memcpy(&height, p + 2, 2);
+        std::memcpy(&bitrate, p + 12, 4);
+        std::memcpy(&rate, p + 16, 4);
+        m_pAVEngine->SetVideoParams(p[6], width, height, p[4], p[5]);
+        m_pAVEngine->SetAudioParams(p[7], rate, p[8], 16, bitrate, 1, 0);
+    } else {
+        m_pAVEngine->SetAudioParams(0, 16000, 2, 16, 32000, 1, 0);
+    }
+}
+
+// ---- chat routing
+
+void CTopScreenDlg::AddRoomChat(const RoomChatRecord* record)
+{
+    if (!record)
+        return;
+    WORD kind;
+    std::memcpy(&kind, record->chat, sizeof kind);
+    m_relay.AddRoomChat(record, record->target, kind);
+}
+
+void CTopScreenDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
+{
+    m_relay.AddChatMessage(record, static_cast<int>(value));
+}
+
+void CTopScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM)
+{
+    if (record)
+        m_relay.AddChatNotice(record, record->kind);
+}
+
+void CTopScreenDlg::AddHornMessage(const BYTE* data, size_t size)
+{
+    if (!data || size < sizeof(HornNoticeRecord))
+        return;
+    HornNoticeRecord horn;
+    std::memcpy(&horn, data, sizeof horn);
+    m_targets.size = size;
+    m_relay.AddHornMessage(data, horn.kind);
+}
+
+int CTopScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
+{
+    m_targets.size = static_cast<size_t>(std::max<LONG>(length, 0));
+    return m_relay.SendRoomData(static_cast<const BYTE*>(data), static_cast<int>(length), static_cast<int>(type));
+}
+
+// The line of a gift sent anywhere: to the horn bar unless the flag says
+// the line was shown already; the record itself to both panes.
+void CTopScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
+{
+    if (!gift)
+        return;
+    if (flag == 0) {
+        TopScreenBroadcastLookup lookup;
+        lookup.userName = [this](LONG userId) { return GetRoomUserName(userId); };
+        lookup.isViewer = IsViewer;
+        const GiftBroadcastHead head = ReadGiftBroadcastHead(gift, size);
+        PropInfo prop{};
+        if (GetPropInfo(head.propId, prop)) {
+            lookup.propName = FixedText(prop.Name);
+            lookup.unit = FixedText(prop.UNIT);
+        }
+        const ChatMsgRecord record = TopScreenBroadcastRecord(TopScreenBroadcastLine(gift, size, lookup));
+        AddChatMessage(&record, 0);
+    }
+    m_lowerChat.ShowBroadcastLine(0, gift);
+    m_upperChat.ShowBroadcastLine(1, gift);
+}
+
+void CTopScreenDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
+{
+    if (!m_lowerChat.Wnd())
+        return;
+    constexpr DWORD kHostLevelBits = 0x1F000000;
+    if (kind == 1) {
+        m_connection.SetUserFlags(record.userId, kHostLevelBits, record.roleWord & kHostLevelBits);
+        if (CWndHostAVBar* bar = GetHostAVBar(1))
+            bar->OnUserUpdated(&record);
+    } else {
+        m_connection.SetUserValues(record.userId, record.value1 / 10, record.value2);
+    }
+    if (auto updated = m_connection.FindUser(record.userId)) {
+        m_lowerChat.AddBannerLine(*updated, kind);
+        if (HasWindow(m_pUserBar))
+            m_pUserBar->AddUser(*updated);
+    }
+    if (!IsViewer(record.userId))
+        return;
+    HallUserRecord& hall = g_GlobalData.CurrentUser;
+    RoomUserRecord& own = g_GlobalData.OwnRoomUser;
+    hall.tag5 = own.value2 = record.value2;
+    hall.experience = own.value1 = record.value1 / 10;
+    if (kind == 1) {
+        hall.roleWord = (hall.roleWord & ~kHostLevelBits) | (record.roleWord & kHostLevelBits);
+        own.roleWord = (own.roleWord & ~kHostLevelBits) | (record.roleWord & kHostLevelBits);
+    }
+    GetRoomHost().LoginAccountAgain();
+    g_RoomViewer().AccountRefreshDue = 1;
+}
+
+void CTopScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
+{
+    m_upperChat.ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
+}
+
+// The room game's Flash line plays in the lower pane.
+void CTopScreenDlg::OpenRoomGame(const BYTE* record)
+{
+    if (!record)
+        return;
+    const char* text = reinterpret_cast<const char*>(record + kRoomTextAt);
+    RoomGameInfo game;
+    if (!ParseRoomGameJson(std::string_view(text, ::strnlen(text, kRoomTextField)), game))
+        return;
+    if (!g_GlobalData.DefaultGameWidth[0] || !g_GlobalData.DefaultGameHeight[0])
+        g_GlobalData.LoadRoomGames();
+    game = CheckedRoomGame(game, CString(g_GlobalData.DefaultGameWidth), CString(g_GlobalData.DefaultGameHeight));
+    m_lowerChat.AddFlashLine(game.height, game.width, game.url);
+}
+
+// A package gift's line: the sender's own in the lower pane, or the room's
+// with its first-person form.
+void CTopScreenDlg::OnPackageGift(const PackageResult& r, int own)
+{
+    const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
+    const auto notice = BuildPackageGiftNotice(parties);
+    if (!notice)
+        return;
+    if (parties.ownRequest)
+        ShowSystemText(notice->ownText);
+    else if (m_upperChat.Wnd())
+        m_upperChat.AddTipLine(notice->roomText, notice->firstPersonText);
+}
+
+void CTopScreenDlg::ShowChatFloatWnd(int show)
+{
+    m_lowerChat.ShowFloatWnd(show);
+}
+
+void CTopScreenDlg::ResetChatPanes()
+{
+    m_upperChat.ResetChat();
+    m_lowerChat.ResetChat();
+}
+
+void CTopScreenDlg::BlockAutoReply(LONG userId)
+{
+    m_lowerChat.BlockAutoReply(userId);
+}
+
+void CTopScreenDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag)
+{
+    if (IsViewer(userId) || !m_connection.FindUser(userId))
+        return;
+    if (CInputChatEdit* input = ChatInput())
+        if (CChatToolBar* bar = input->GetToolBar())
+            bar->SetTarget(name, static_cast<DWORD>(userId));
+    CPlayerDlg::SelectChatTarget(name, userId, giftFlag, listFlag);
+}
+
+LRESULT CTopScreenDlg::OnChatSettingsMsg(WPARAM wParam, LPARAM lParam) { return ApplyChatSettings(wParam, lParam); }
+
+LRESULT CTopScreenDlg::ApplyChatSettings(WPARAM, LPARAM)
+{
+    RoomChatSettings settings{};
+    m_connection.GetRoomSettings(&settings);
+    CInputChatEdit* input = ChatInput();
+    if (!input)
+        return 0;
+    const TopScreenChatInputRules rules = TopScreenChatInputRulesFor(settings.options, settings.interval);
+    input->SetVipOnly(rules.vipOnly ? 1 : 0);
+    if (rules.interval)
+        input->SetSpeakInterval(static_cast<unsigned>(*rules.interval));
+    input->SetRegisteredOnly(rules.guestsBlocked ? 1 : 0);
+    return 0;
+}
+
+void CTopScreenDlg::OnRoomManagers()
+{
+    LONG target = 0;
+    if (CInputChatEdit* input = ChatInput())
+        if (CChatToolBar* bar = input->GetToolBar())
+            target = static_cast<LONG>(bar->GetTargetId());
+    ShowRoomManagerDialog(target);
+}
+
+void CTopScreenDlg::OnRechargeNotice()
+{
+    CDialogRoomMsg dialog(this);
+    dialog.SetTitleText(u"充值公告设置");
+    dialog.SetRoomWindow(&m_hornHost);
+    dialog.SetTimedNoticePart2(m_lowerChat.TimedNoticePart(2));
+    dialog.SetTimedNoticePart3(m_lowerChat.TimedNoticePart(3));
+    dialog.SetTimedNoticePart1(m_lowerChat.TimedNoticePart(1));
+    dialog.DoModal();
+}
+
+// ---- room events
+
+void CTopScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
+
+void CTopScreenDlg::RemoveMicQueueUser(const RoomUserRecord& record)
+{
+    if (CWndMaixuBar* bar = MicQueueBar())
+        bar->RemoveUserRecord(&record);
+}
+
+void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+{
+    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
+    if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
+        return;
+    if (!HasWindow(m_pUserBar))
+        return;
+    m_pUserBar->AddUser(record);
+    AfterUserListed(record, mark);
+}
+
+void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark)
+{
+    const bool self = IsViewer(record.userId);
+    if (mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+        SendRoomGreeting(record);
+    m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+    if (self) {
+        m_micEvents.OnViewerEntered();
+        if (CInputChatEdit* input = ChatInput())
+            input->ReapplyTextFormat();
+    }
+    if (mark != 0 && record.seatValue == 0)
+        m_micEvents.DropStaleSeats(record.userId);
+    if (IsRoomStaff(record.roleWord) && !self &&
+        std::find(m_managersPresent.begin(), m_managersPresent.end(), record.userId) == m_managersPresent.end()) {
+        m_managersPresent.push_back(record.userId);
+        if (HasWindow(m_pGiftBar))
+            m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+    }
+    m_micEvents.OnUserListedOnMic(record);
+}
+
+void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
+{
+    std::erase(m_managersPresent, userId);
+    m_micEvents.OnUserLeft(userId);
+    if (m_connection.FindUser(userId))
+        OnPrivateMicVideo(1, userId);
+    if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
+        std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
+    if (HasWindow(m_pUserBar) && m_upperChat.Wnd())
+        m_pUserBar->RemoveUser(userId, true);
+    if (CWndMaixuBar* bar = MicQueueBar())
+        bar->RemoveUser(static_cast<int>(userId));
+    m_lowerChat.UnblockAutoReply(userId);
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->RemoveReceiver(userId);
+}
+
+void CTopScreenDlg::ResetRoom(int full)
+{
+    ClearAVServerList();
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->ResetReceivers();
+    if (HasWindow(m_pUserBar))
+        m_pUserBar->Reset();
+    if (CWndMaixuBar* bar = MicQueueBar())
+        bar->RemoveAllUsers();
+    if (HasWindow(m_pHornBar))
+        m_pHornBar->ClearLines();
+    if (!full) {
+        SetRoomTitle(nullptr, 0);
+        if (g_RoomViewer().EnteredInvisibly) {
+            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
+            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
+            g_RoomViewer().EnteredInvisibly = 0;
+        }
+    }
+    m_upperChat.ClearChat();
+    m_lowerChat.ClearChat();
+    for (const auto& bar : m_hostBars)
+        if (HasWindow(bar.get()))
+            bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+    ResetMicState();
+    m_micEvents.Reset();
+    if (CWndSScreenManangerBar* bar = ManagerBar())
+        bar->ResetMicButtons(3);
+    g_RoomViewer().OnMic = 0;
+    m_connection.SetInRoom(0);
+    m_managersPresent.clear();
+    if (!full) {
+        m_connection.SetKeepAliveValues(0, 0);
+        m_connection.ClearUsers();
+    }
+    EndSettingsProgram();
+}
+
+// The base's handling but for an entry, which this room's own rules settle.
+void CTopScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
+{
+    switch (TopScreenEnterActionFor(static_cast<int>(code), m_bFoundInList != 0)) {
+    case TopScreenEnterAction::Entered: {
+        m_nLastEnterResult = code;
+        const bool ownPartner = m_nPartnerId == g_GlobalData.GetPartnerId();
+        CString key(u"Version");
+        if (!ownPartner)
+            key.Format(u"Version%d", m_nPartnerId);
+        m_nLastCatalogueVersion = CGlobalData::GetIniInt(u"StageBar_Version.ini", u"StageUpdate", key, 0);
+        AddTopScreenRecentRoom(g_GlobalData.RecentRooms, roomId);
+        GetRoomHost().ShowRecentRooms();
+        m_connection.SetInRoom(1);
+        g_RoomViewer().InvisibleAtEntry = R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord) ? 1 : 0;
+        if (CInputChatEdit* input = ChatInput())
+            input->ReapplyTextFormat();
+        m_lowerChat.AddPromotionLine();
+        // The mic button's toggle is cleared; the other buttons keep theirs.
+        if (CWndSScreenManangerBar* bar = ManagerBar(); bar && bar->MicMenuButton().GetSafeHwnd())
+            bar->MicMenuButton().SetToggle(0);
+        if (CWndFansBar* bar = FansBar())
+            bar->NavigateRoomPage();
+        RefreshBalance();
+        LoadPropCatalogue();
+        if (!R::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)))
+            m_connection.QueryPropVersion(g_GlobalData.CurrentUser.userId);
+        return;
+    }
+    case TopScreenEnterAction::DisableChatInput:
+        CPlayerDlg::OnEnterRoomResult(code, roomId);
+        if (CInputChatEdit* input = ChatInput())
+            input->ReapplyTextFormat();
+        return;
+    default: CPlayerDlg::OnEnterRoomResult(code, roomId); return;
+    }
+}

@@ -1,0 +1,644 @@
+// The top-screen and game-screen room windows over a recording room library:
+// their children where their layouts put them, lines in the pane they belong
+// to, the chat settings on the chat line, the game screen's tabs, full
+// screen and popup video; and, with the real AV engine and the fake relay,
+// a host's moving picture that follows the game page into the popup (the
+// pictures saved under a display server).
+#include "room_fixture.h"
+
+#include "av_relay_server.h"
+#include "dynamic_library.h"
+#include "game_screen_dlg.h"
+#include "html_display_wnd.h"
+#include "http_server.h"
+#include "new_room_header.h"
+#include "page_text.h"
+#include "ranking_pages.h"
+#include "recording_sorvane.h"
+#include "stage_bar.h"
+#include "top_screen_dlg.h"
+#include "wnd_horn_msg_bar.h"
+#include "wnd_msg_bar.h"
+#include "wnd_user_bar.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <type_traits>
+
+namespace {
+
+constexpr LONG kAnna = kMemberId, kBob = 30000002;
+
+template <class Room> class ScreenRoomTest : public ::testing::Test {
+public:
+    void Notice(WPARAM type, const void* payload, LONG length)
+    {
+        RoomNotice* n = room->GetConnection().QueueNotice(static_cast<LONG>(type), payload, length);
+        ASSERT_NE(n, nullptr);
+        room->SendMessage(WM_ROOM_NOTIFY, type, reinterpret_cast<LPARAM>(n));
+    }
+
+protected:
+    void SetUp() override
+    {
+        if (!realWeb)
+            engine.emplace();
+        SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
+        g_GlobalData.AppPath = u"" OSTREL_PROGRAM_DIR; // the game tabs' pictures
+        g_SkinManager.CreateFonts();
+        g_SkinManager.SetDefaultTheme();
+        g_SkinManager.ReloadSkinBitmaps();
+        g_GlobalData.CurrentUser = {};
+        g_GlobalData.CurrentUser.userId = kViewerId;
+        std::memcpy(g_GlobalData.CurrentUser.nickName, u"测试员", 6);
+        g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
+        g_RoomViewer() = {};
+        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
+        CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
+                                            [this](CQuillet* q) {
+                                                delete q;
+                                                quillet = nullptr;
+                                            }});
+    }
+    void TearDown() override
+    {
+        if (room && room->GetSafeHwnd())
+            room->DestroyWindow();
+        room.reset();
+        CRoomConnection::SetQuilletFactory({});
+        CPlayerDlg::SetAVModuleFolder(u"");
+        SetAppPathOverride(u"");
+    }
+    void Open(int kind, int width = 1400, int height = 860)
+    {
+        room = std::make_unique<Room>();
+        room->SetRoomKind(kind);
+        ASSERT_TRUE(room->CreateRoomWindow());
+        room->ShowWindow(SW_SHOW);
+        room->MoveWindow(0, 0, width, height);
+        uitest::Pump();
+        ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
+        room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
+    }
+    void MicChange(LONG actor, LONG op, LONG seat, LONG target)
+    {
+        const MicRequestRecord change{actor, op, seat, target};
+        Notice(12, &change, sizeof change);
+    }
+    void AddMember(RoomUserRecord record, LONG seat = 0)
+    {
+        record.seatValue = seat;
+        int isNew = 0;
+        room->GetConnection().MergeUser(&record, &isNew, 0, 0);
+        room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
+    }
+    // The lines of one chat bar without their markup.
+    std::vector<std::string> Lines(CRoomChatBar& bar)
+    {
+        std::vector<std::string> lines;
+        auto* view = static_cast<FakeWebView*>(bar.Pane().GetView());
+        if (!view)
+            return lines;
+        if (!view->loaded)
+            view->FinishLoad();
+        uitest::Pump();
+        for (const auto& batch : view->batches)
+            for (const web::PaneStep& step : batch)
+                if (step.kind == web::PaneStep::Kind::Append)
+                    lines.push_back(TextOf(step.text));
+        return lines;
+    }
+    size_t LinesWith(CRoomChatBar& bar, const std::string& text)
+    {
+        const std::vector<std::string> lines = Lines(bar);
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                                  [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    }
+    static std::string TextOf(const std::u16string& html)
+    {
+        std::u16string text;
+        bool inTag = false;
+        for (char16_t c : html) {
+            if (c == u'<')
+                inTag = true;
+            else if (c == u'>')
+                inTag = false;
+            else if (!inTag)
+                text += c;
+        }
+        return WideToUtf8(text);
+    }
+    static std::string Placed(CWnd* child)
+    {
+        CRect r;
+        child->GetWindowRect(&r);
+        if (child->GetStyle() & WS_CHILD)
+            child->GetParent()->ScreenToClient(&r);
+        return Rect(r);
+    }
+    static std::string Rect(const RECT& r)
+    {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
+    }
+
+    bool realWeb = false;
+    std::optional<FakeWebEngine> engine;
+    std::unique_ptr<Room> room;
+    CRecordingQuillet* quillet = nullptr;
+};
+
+using TopScreenWindowTest = ScreenRoomTest<CTopScreenDlg>;
+using GameScreenWindowTest = ScreenRoomTest<CGameScreenDlg>;
+
+// ---- the top-screen room
+
+TEST_F(TopScreenWindowTest, ChildrenSitWhereTheLayoutPutsThemWideAndNarrow)
+{
+    for (const int width : {1400, 1200}) {
+        SCOPED_TRACE(width);
+        Open(1, width);
+        TopScreenLayout l;
+        ASSERT_TRUE(room->CurrentLayout(l));
+        EXPECT_EQ(l.wide, width == 1400);
+        for (int seat = 1; seat <= 3; ++seat) {
+            ASSERT_NE(room->GetHostAVBar(seat), nullptr);
+            EXPECT_EQ(Placed(room->GetHostAVBar(seat)), Rect(l.hostBars[seat - 1])) << "bar " << seat;
+        }
+        EXPECT_EQ(l.hostBars[1].left, l.hostBars[0].right - 1) << "neighbours share a column";
+        EXPECT_EQ(Placed(room->UpperChat().Wnd()), Rect(l.chat.upper));
+        EXPECT_EQ(Placed(room->LowerChat().Wnd()), Rect(l.chat.lower));
+        EXPECT_EQ(Placed(room->Splitter()), Rect(l.chat.splitter));
+        EXPECT_EQ(Placed(room->ChatInput()), Rect(l.chatInput));
+        EXPECT_EQ(Placed(room->GetMsgBar()), Rect(l.msgBar));
+        EXPECT_EQ(Placed(room->GetUserBar()), Rect(l.left.userBar));
+        EXPECT_EQ(Placed(room->MicQueueBar()), Rect(l.left.micQueueBar));
+        EXPECT_EQ(Placed(room->ManagerBar()), Rect(l.left.managerBar));
+        EXPECT_EQ(Placed(room->GetGiftBar()), Rect(l.right.giftBar));
+        EXPECT_EQ(Placed(room->GetHornBar()), Rect(l.right.hornBar));
+        EXPECT_EQ(Placed(room->GetRoomHeader()), Rect(l.header));
+        CRect fans;
+        room->FansBar()->GetClientRect(&fans);
+        if (width == 1400) {
+            EXPECT_EQ(Placed(room->FansBar()), Rect(l.right.fansBar));
+        } else {
+            EXPECT_TRUE(fans.IsRectEmpty()) << "a narrow window hides the fans bar";
+            EXPECT_EQ(l.right.giftBar.bottom - l.right.giftBar.top, 250);
+            EXPECT_EQ(l.right.giftBar.top, l.chat.upper.top - 1) << "beside the chat, under the strip";
+        }
+        room->DestroyWindow();
+    }
+}
+
+// The splitter's drag moves the panes and keeps both at 50 or more; the
+// queue bar's fold re-lays the left column.
+TEST_F(TopScreenWindowTest, TheSplitterAndTheQueueFoldReplaceThePanes)
+{
+    Open(1);
+    // 120 at first, rescaled with the chat area as the window took its size.
+    const int start = room->ChatSplit().LowerPaneHeight();
+    SplitterNotify down{0, IDC_ROOM_CHAT_SPLITTER, SPLITTER_MOVED_CODE, 30};
+    room->SendMessage(WM_SPLITTER_MOVED, IDC_ROOM_CHAT_SPLITTER, reinterpret_cast<LPARAM>(&down));
+    EXPECT_EQ(room->ChatSplit().LowerPaneHeight(), start - 30);
+    CRect lower;
+    room->LowerChat().Wnd()->GetClientRect(&lower);
+    EXPECT_EQ(lower.Height(), start - 30);
+    down.distance = 5000;
+    room->SendMessage(WM_SPLITTER_MOVED, IDC_ROOM_CHAT_SPLITTER, reinterpret_cast<LPARAM>(&down));
+    EXPECT_EQ(room->ChatSplit().LowerPaneHeight(), 50);
+    SplitterNotify up{0, IDC_ROOM_CHAT_SPLITTER, SPLITTER_MOVED_CODE, -5000};
+    room->SendMessage(WM_SPLITTER_MOVED, IDC_ROOM_CHAT_SPLITTER, reinterpret_cast<LPARAM>(&up));
+    EXPECT_EQ(room->ChatSplit().LowerPaneHeight(), room->ChatSplit().ChatAreaHeight() - 50);
+
+    room->SetMicQueueCollapsed(1);
+    CRect queue;
+    room->MicQueueBar()->GetClientRect(&queue);
+    EXPECT_EQ(queue.Height(), 24) << "folded";
+}
+
+// Other users' lines go up, the viewer's own and the room's notices down,
+// the timed notice to both.
+TEST_F(TopScreenWindowTest, LinesGoToThePaneTheyBelongTo)
+{
+    Open(1);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    EXPECT_EQ(LinesWith(room->UpperChat(), "小明"), 1u) << "the enter line";
+    room->ShowSystemText(u"系统消息一");
+    EXPECT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 1u);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "系统消息一"), 0u);
+    ChatMsgRecord timed = MakeChatMsgRecord(4, 0, u"定时公告");
+    room->AddChatNotice(&timed, 0);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "定时公告"), 1u);
+    EXPECT_EQ(LinesWith(room->LowerChat(), "定时公告"), 1u);
+    // A host on seat 1 shows in bar 1; the seat line is the lower pane's.
+    MicChange(kAnna, 2, 1, kAnna);
+    EXPECT_EQ(room->GetMicUserId(1), kAnna);
+    EXPECT_EQ(LinesWith(room->LowerChat(), "小明(30000001)上一麦主持!"), 1u);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "上一麦主持"), 0u);
+}
+
+// The room's chat settings reach the chat line: with the flags clear only
+// VIPs may speak, with 0x11 anyone may.
+TEST_F(TopScreenWindowTest, TheChatSettingsDecideWhoMaySpeak)
+{
+    Open(1);
+    AddMember(Member(kViewerId, u"测试员"));
+    struct Case {
+        DWORD flags;
+        bool refused;
+    };
+    for (const Case c : {Case{0x00, true}, Case{0x11, false}}) {
+        RoomChatSettings settings{};
+        settings.options = c.flags;
+        settings.interval = 0;
+        room->GetConnection().SetRoomSettings(&settings);
+        room->SendMessage(WM_ROOM_CHAT_SETTINGS, 0, 0);
+        CInputChatEdit* input = room->ChatInput();
+        ASSERT_NE(input, nullptr);
+        const size_t before = LinesWith(room->LowerChat(), "对不起只有VIP会员和管理员才能发言");
+        input->Entry().SetWindowText(u"大家好");
+        input->SendMessage(WM_COMMAND, CInputChatEdit::kSendId, 0);
+        EXPECT_EQ(LinesWith(room->LowerChat(), "对不起只有VIP会员和管理员才能发言") - before, c.refused ? 1u : 0u)
+            << "flags " << c.flags;
+    }
+}
+
+// ---- the game-screen room
+
+TEST_F(GameScreenWindowTest, OpensWithItsChildrenAndItsGameTab)
+{
+    Open(10);
+    const GameScreenLayout l = room->CurrentLayout();
+    ASSERT_TRUE(l.laidOut);
+    ASSERT_NE(room->GetGameHostBar(), nullptr);
+    EXPECT_EQ(Placed(room->GetGameHostBar()), Rect(l.centre.hostVideo));
+    EXPECT_EQ(l.centre.hostVideo.right - l.centre.hostVideo.left, kGameScreenVideoWidth);
+    EXPECT_EQ(Placed(room->UpperChat().Wnd()), Rect(l.centre.panes.upper));
+    EXPECT_EQ(Placed(room->LowerChat().Wnd()), Rect(l.centre.panes.lower));
+    EXPECT_EQ(Placed(room->GetUserBar()), Rect(l.left.userBar));
+    EXPECT_EQ(Placed(room->MicListBar()), Rect(l.left.micList));
+    EXPECT_EQ(Placed(room->GetHornBar()), Rect(l.right.hornBar));
+    EXPECT_EQ(Placed(room->GetTabCtrl()), Rect(l.tabCtrl));
+    EXPECT_EQ(l.tabCtrl.bottom, 64);
+    ASSERT_NE(room->GetPopupVideo(), nullptr);
+
+    // The tabs open on the page of every game, over the room's panels.
+    EXPECT_TRUE(uitest::PumpUntil([&] { return room->RoomPanelsHidden(); }, 5000)) << "the room opens on a game page";
+    EXPECT_TRUE(room->GetPopupVideo()->IsWindowVisible());
+    EXPECT_FALSE(room->GetUserBar()->IsWindowVisible());
+    room->SwitchGameTab(0);
+    EXPECT_FALSE(room->RoomPanelsHidden());
+    EXPECT_FALSE(room->GetPopupVideo()->IsWindowVisible());
+    EXPECT_TRUE(room->GetUserBar()->IsWindowVisible());
+    room->SetCurrentGame(0, u"任意");
+    EXPECT_EQ(room->GetCurrentGameName(), CString(u"所有游戏"));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return room->RoomPanelsHidden(); }, 5000));
+}
+
+// The new caption bar shows the room's name over its id.
+TEST_F(GameScreenWindowTest, TheCaptionBarShowsTheRoomsInformation)
+{
+    Open(10);
+    auto* header = dynamic_cast<CWndNewRoomHeader*>(room->GetRoomHeader());
+    ASSERT_NE(header, nullptr);
+    room->SetRoomTitle(u"游戏房间", kRoomId);
+    EXPECT_EQ(header->GetRoomInfoText(), CString(u"游戏房间"));
+}
+
+// Full screen folds the caption bar away; turned off, the 39-pixel caption
+// bar and the 64-pixel strip come back with the columns at 68.
+TEST_F(GameScreenWindowTest, FullScreenAndBackRestoresTheStrip)
+{
+    Open(10);
+    room->SetFullScreen(true);
+    GameScreenLayout l = room->CurrentLayout();
+    EXPECT_EQ(l.header.bottom - l.header.top, 0);
+    EXPECT_EQ(l.tabCtrl.bottom, 25);
+    EXPECT_EQ(l.left.userBar.top, 29);
+    room->SetFullScreen(false);
+    l = room->CurrentLayout();
+    EXPECT_EQ(Placed(room->GetRoomHeader()), Rect(l.header));
+    EXPECT_EQ(l.header.bottom, 39);
+    EXPECT_EQ(l.tabCtrl.bottom, 64);
+    EXPECT_EQ(l.left.userBar.top, 68);
+    // A fold keeps the left column at that top.
+    room->SetMicQueueCollapsed(1);
+    CRect users;
+    room->GetUserBar()->GetWindowRect(&users);
+    room->ScreenToClient(&users);
+    EXPECT_EQ(users.top, 68);
+}
+
+// The popup's size by view mode; the same mode changes nothing.
+TEST_F(GameScreenWindowTest, ViewModesSizeThePopup)
+{
+    Open(10);
+    struct Step {
+        int mode;
+        int expected;
+        int width, height;
+    };
+    const Step steps[] = {{1, 1, 351, 271}, {1, 1, 351, 271}, {0, 0, 271, 211}, {2, 2, 23, 50}, {3, 2, 23, 50}};
+    for (const Step& s : steps) {
+        room->SetViewMode(s.mode);
+        EXPECT_EQ(room->GetViewMode(), s.expected);
+        CRect r;
+        room->GetPopupVideo()->GetWindowRect(&r);
+        EXPECT_EQ(r.Width(), s.width) << "mode " << s.mode;
+        EXPECT_EQ(r.Height(), s.height) << "mode " << s.mode;
+    }
+}
+
+// The host on seat 1 moves with the page: 100 ms after the panels hide he
+// is in the popup, and back in host bar 1 after the room tab returns; a
+// leave from the popup empties both places.
+TEST_F(GameScreenWindowTest, TheHostVideoFollowsTheGamePage)
+{
+    Open(10);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->RoomPanelsHidden(); }, 5000));
+    room->SwitchGameTab(0);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    MicChange(kAnna, 2, 1, kAnna);
+    ASSERT_EQ(room->GetGameHostBar()->GetUserId(), static_cast<DWORD>(kAnna));
+    room->SetCurrentGame(7, u"打气球");
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetPopupVideo()->GetUserId() == static_cast<DWORD>(kAnna); }, 5000));
+    EXPECT_EQ(room->GetGameHostBar()->GetUserId(), 0u);
+    EXPECT_EQ(room->GetMicUserId(1), kAnna);
+    room->SwitchGameTab(0);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetGameHostBar()->GetUserId() == static_cast<DWORD>(kAnna); }, 5000));
+    EXPECT_EQ(room->GetPopupVideo()->GetUserId(), 0u);
+
+    room->SwitchGameTab(1);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetPopupVideo()->GetUserId() == static_cast<DWORD>(kAnna); }, 5000));
+    room->OnUserLeft(0, kAnna);
+    EXPECT_EQ(room->GetPopupVideo()->GetUserId(), 0u);
+    EXPECT_EQ(room->GetGameHostBar()->GetUserId(), 0u);
+}
+
+// ---- the engine
+
+// The engine calls of the recording module since the last look.
+std::vector<std::string> TakeEngineCalls()
+{
+    HMODULE module = LoadLibraryW(u"" OSTREL_RECORDING_SORVANE_DIR "Sorvane.dll");
+    auto get = module ? reinterpret_cast<GetRecordingSorvaneFn>(GetProcAddress(module, "GetRecordingSorvane")) : nullptr;
+    if (!get)
+        return {};
+    std::vector<std::string> calls = *get()->calls;
+    get()->calls->clear();
+    return calls;
+}
+
+// The entry's AV server connects the engine with the room's configuration.
+template <class Room> std::vector<std::string> ConfigurationAfterEntry(ScreenRoomTest<Room>& test)
+{
+    TakeEngineCalls();
+    std::vector<BYTE> entered(180, 0);
+    std::memcpy(&entered[8], &kRoomId, 4);
+    const DWORD av = 0x0200007F;
+    std::memcpy(&entered[96], &av, 4);
+    test.Notice(1, entered.data(), 180);
+    std::vector<BYTE> params(20, 0);
+    test.Notice(32, params.data(), 20);
+    std::vector<std::string> config;
+    bool after = false;
+    for (const std::string& call : TakeEngineCalls()) {
+        after = after || call.starts_with("LoadConfig");
+        if (after && (call.starts_with("LoadConfig") || call.starts_with("ApplyConfig") || call.starts_with("SetMode")))
+            config.push_back(call.starts_with("LoadConfig") ? call.substr(call.rfind('\\') + 1) : call);
+    }
+    return config;
+}
+
+TEST_F(TopScreenWindowTest, TheEngineTakesModuleThreeUnapplied)
+{
+    Open(1);
+    EXPECT_EQ(ConfigurationAfterEntry(*this), (std::vector<std::string>{"AVModule-3.xml", "SetMode 0"}));
+}
+
+// Entering clears the mic button's toggle of the manager bar.
+TEST_F(TopScreenWindowTest, EnteringClearsTheMicButtonsToggle)
+{
+    Open(1);
+    CWndSScreenManangerBar* bar = room->ManagerBar();
+    ASSERT_NE(bar, nullptr);
+    bar->MicMenuButton().SetToggle(1);
+    ASSERT_EQ(bar->MicMenuButton().GetToggle(), 1);
+    room->SendMessage(WM_ROOM_CONNECT_STATE, 4103, kRoomId);
+    EXPECT_EQ(bar->MicMenuButton().GetToggle(), 1) << "4103 does nothing more";
+    room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
+    EXPECT_EQ(bar->MicMenuButton().GetToggle(), 0);
+}
+
+TEST_F(GameScreenWindowTest, EnteringClearsTheMicButtonsToggle)
+{
+    Open(10);
+    CWndNewSScreenManangerBar* bar = room->ManagerBar();
+    ASSERT_NE(bar, nullptr);
+    bar->MicMenuButton().SetToggle(1);
+    room->SendMessage(WM_ROOM_CONNECT_STATE, 4103, kRoomId);
+    EXPECT_EQ(bar->MicMenuButton().GetToggle(), 1) << "4103 does nothing more";
+    room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
+    EXPECT_EQ(bar->MicMenuButton().GetToggle(), 0);
+}
+
+TEST_F(GameScreenWindowTest, TheEngineTakesModuleSixUnappliedAndOutlivesThePopup)
+{
+    Open(10);
+    EXPECT_EQ(ConfigurationAfterEntry(*this), (std::vector<std::string>{"AVModule-6.xml", "SetMode 0"}));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->RoomPanelsHidden(); }, 5000));
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    MicChange(kAnna, 2, 1, kAnna);
+    ASSERT_EQ(room->GetPopupVideo()->GetUserId(), static_cast<DWORD>(kAnna)) << "a game page shows: the popup";
+    // The engine goes while the popup still shows her: the popup gives it
+    // back first, so stopping her video later asks nothing of a released object.
+    TakeEngineCalls();
+    room->ReleaseAVEngine();
+    room->DestroyWindow();
+    const std::vector<std::string> calls = TakeEngineCalls();
+    const auto release = std::find(calls.begin(), calls.end(), "release");
+    ASSERT_NE(release, calls.end());
+    EXPECT_EQ(std::find(release, calls.end(), "StopUserVideo 30000001"), calls.end())
+        << "nothing is asked of the engine once it is released";
+}
+
+// ---- live pictures
+
+// A host's engine of the same module with a window of its own, sending its
+// test picture and tone to the relay.
+struct HostEngine {
+    uitest::RecordingWnd owner;
+    HMODULE module = LoadLibraryW(GetAppPath() + u"Sorvane.dll");
+    CreateSorvaneObjectFn create = reinterpret_cast<CreateSorvaneObjectFn>(GetProcAddress(module, "CreateSorvaneObject"));
+    ReleaseSorvaneObjectFn release =
+        reinterpret_cast<ReleaseSorvaneObjectFn>(GetProcAddress(module, "ReleaseSorvaneObject"));
+    ISorvaneChat* chat = create ? create(&owner) : nullptr;
+    ~HostEngine()
+    {
+        if (chat)
+            release(chat);
+    }
+};
+
+bool ShowsTestPicture(CWnd* picture)
+{
+    CRect client;
+    picture->GetClientRect(&client);
+    bool bright = false, dark = false;
+    for (int y = 0; y < client.bottom; y += 2)
+        for (int x = 0; x < client.right; x += 2) {
+            const int green = GetGValue(uitest::BackingPixel(picture, x, y));
+            bright = bright || green > 160;
+            dark = dark || green < 48;
+        }
+    return bright && dark;
+}
+
+bool UnderDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform && std::string(platform) == "xcb";
+}
+
+template <class Room> class ScreenRoomLive : public ScreenRoomTest<Room> {
+protected:
+    void SetUp() override
+    {
+        setenv("GST_REGISTRY", GST_REGISTRY_FILE, 0);
+        // The fans bars' ranking pages from the sample community's web side.
+        ASSERT_TRUE(web.listening());
+        const std::string url = web.baseUrl();
+        const CString base(std::u16string(url.begin(), url.end()).c_str());
+        g_GlobalData.TigerLink = base + u"/LuckyTigerRanking.aspx?Type=";
+        g_GlobalData.FansLink = base + u"/TheCharts.ashx?room=";
+        g_GlobalData.StageLink = base + u"/GiftList.ashx?room=";
+        this->realWeb = true;
+        ScreenRoomTest<Room>::SetUp();
+        CPlayerDlg::SetAVModuleFolder(u"");
+    }
+    // The fans bar shows its room's page once the room is entered.
+    void ExpectRankingPage(const char16_t* title)
+    {
+        CRankingBar* bar = this->room->FansBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(uitest::PumpUntil(
+            [&] { return bar->m_page.GetView() && apptest::PageText(bar->m_page.GetView()).Find(title) >= 0; }, 30000))
+            << "the ranking page";
+    }
+    fake::HttpServer web{[](const fake::HttpRequest& request) {
+        const size_t mark = request.target.find('?');
+        const std::string path = request.target.substr(0, mark);
+        const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
+        if (auto page = fake::RankingPage(path, query))
+            return *page;
+        return fake::HttpResponse::Status(404, "Not Found");
+    }};
+    // The room entered over the relay, Anna sending her picture on seat 1.
+    void EnterWithHost(fake::AvRelayServer& relay, HostEngine& host, int kind)
+    {
+        this->Open(kind);
+        ASSERT_NE(this->room->GetAVEngine(), nullptr) << "the program folder's libSorvane.so";
+        if constexpr (std::is_same_v<Room, CGameScreenDlg>) {
+            // From the page of every game back to the room tab.
+            ASSERT_TRUE(uitest::PumpUntil([&] { return this->room->RoomPanelsHidden(); }, 5000));
+            this->room->SwitchGameTab(0);
+        }
+        std::vector<BYTE> entered(180, 0);
+        std::memcpy(&entered[8], &kRoomId, 4);
+        std::memcpy(&entered[12], u"测试房间一", 10);
+        const DWORD loopback = 0x0100007F;
+        std::memcpy(&entered[96], &loopback, 4);
+        const WORD port = relay.port();
+        std::memcpy(&entered[176], &port, 2);
+        this->Notice(1, entered.data(), 180);
+        std::vector<BYTE> params(20, 0);
+        this->Notice(32, params.data(), 20);
+        ASSERT_TRUE(this->room->IsAVConnected());
+        ASSERT_TRUE(host.chat);
+        host.chat->SetServer(u"127.0.0.1", relay.port());
+        host.chat->Login(kRoomId, kAnna, u"qpzx");
+        host.chat->SetVideoParams(0, 160, 120, 10, 10);
+        host.chat->SetAudioParams(0, 16000, 2, 16, 32000, 1, 0);
+        host.chat->ApplyConfig(0);
+        host.chat->SetMode(0);
+        ASSERT_TRUE(host.chat->Start());
+        ASSERT_TRUE(host.chat->StartLocalVideo(kAnna, u"小明", CRect(0, 0, 160, 120), kVideoWindowStyle, 0, nullptr));
+        this->AddMember(Member(kViewerId, u"测试员"));
+        this->AddMember(Member(kAnna, u"小明", 0x200));
+        this->AddMember(Member(kBob, u"阿强"));
+        this->MicChange(kAnna, 2, 1, kAnna);
+        host.owner.ShowWindow(SW_HIDE);
+    }
+    CWnd* AnnasPicture()
+    {
+        CWnd* video = this->room->GetAVEngine()->GetUserVideoWnd(kAnna);
+        return video ? video->GetDlgItem(kVideoSwitchChildId) : nullptr;
+    }
+    void Save(const char* name)
+    {
+        std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
+        uitest::PumpFor(600);
+        EXPECT_TRUE(uitest::SaveScreenGrab(this->room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + name));
+    }
+};
+
+using TopScreenLive = ScreenRoomLive<CTopScreenDlg>;
+using GameScreenLive = ScreenRoomLive<CGameScreenDlg>;
+
+TEST_F(TopScreenLive, TheHostOnSeatOneMovesInTheFirstBarOfTheStrip)
+{
+    if (!UnderDisplay())
+        GTEST_SKIP() << "taken under a display server";
+    fake::AvRelayServer relay{"127.0.0.1", 0};
+    ASSERT_TRUE(relay.listening());
+    HostEngine host;
+    EnterWithHost(relay, host, 1);
+    ASSERT_EQ(room->GetHostAVBar(1)->GetUserId(), static_cast<DWORD>(kAnna));
+    CWnd* picture = AnnasPicture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000));
+    room->ShowSystemText(u"欢迎来到测试房间一");
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] { return apptest::PageText(room->LowerChat().Pane().GetView()).Find(u"小明(30000001)上一麦主持!") >= 0; },
+        30000));
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] { return apptest::PageText(room->UpperChat().Pane().GetView()).Find(u"阿强") >= 0; }, 30000));
+    ExpectRankingPage(u"吉祥虎周榜");
+    Save("top_screen_room.png");
+}
+
+// Two clients: Anna's engine sends, the viewer's game screen shows her in
+// host bar 1, then in the popup over the game page, then back.
+TEST_F(GameScreenLive, AnnasVideoMovesIntoThePopupAndBack)
+{
+    if (!UnderDisplay())
+        GTEST_SKIP() << "taken under a display server";
+    fake::AvRelayServer relay{"127.0.0.1", 0};
+    ASSERT_TRUE(relay.listening());
+    HostEngine host;
+    EnterWithHost(relay, host, 10);
+    ASSERT_EQ(room->GetGameHostBar()->GetUserId(), static_cast<DWORD>(kAnna));
+    CWnd* picture = AnnasPicture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000));
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] { return apptest::PageText(room->UpperChat().Pane().GetView()).Find(u"阿强") >= 0; }, 30000));
+    ExpectRankingPage(u"测试房间一");
+    Save("game_screen_room.png");
+
+    room->SetCurrentGame(1, u"打气球");
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetPopupVideo()->GetUserId() == static_cast<DWORD>(kAnna); }, 5000));
+    ASSERT_TRUE(uitest::PumpUntil([&] {
+        CWnd* moved = AnnasPicture();
+        return moved && ShowsTestPicture(moved);
+    }, 30000));
+    room->SwitchGameTab(0);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetGameHostBar()->GetUserId() == static_cast<DWORD>(kAnna); }, 5000));
+    EXPECT_EQ(room->GetPopupVideo()->GetUserId(), 0u);
+}
+
+} // namespace
