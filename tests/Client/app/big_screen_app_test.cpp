@@ -3,8 +3,9 @@
 // takes the public mic, and tester2 reads "…上一麦主持!" and sees tester's
 // moving test picture on the large host screen, with the caption bar, the
 // fans, gift and horn bars, the mic bars and the status strip around it and
-// the free-gift count-down running. Under a display server tester2's room
-// is saved as big_screen_room.png.
+// the free-gift count-down running; tester's free-gift box sends one of his
+// free gifts to tester2 and plays its effect. Under a display server
+// tester2's room is saved as big_screen_room.png.
 #include "app_harness.h"
 #include "page_text.h"
 
@@ -40,6 +41,7 @@ namespace {
 constexpr int kWaitMs = 30000;
 constexpr int32_t kRoom = 10004, kTesterId = 20000001, kTester2Id = 20000002;
 constexpr int32_t kOtherPartner = 9;
+constexpr int32_t kFreeGiftProp = 1066;
 
 // The test picture is a bright ball on black: both show.
 bool ShowsTestPicture(CWnd* picture)
@@ -154,6 +156,7 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
     room.managerId = kTester2Id;
     room.freeGiftSeconds = 300;
     server.SetRoom(kRoom, room);
+    server.SetPackageCount(kTesterId, kFreeGiftProp, 2);
 
     const pid_t tester = StartClient(server, nullptr, [&](CMainFrameDlg& main) {
         CBigScreenDlg* room = EnterRoom(main, u"tester");
@@ -165,6 +168,11 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         room->GetChatView()->SendMessage(WM_COMMAND, kCmdPublicSeat, 0);
         ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }, kWaitMs));
         EXPECT_EQ(room->GetHostBar()->GetMode(), 1) << "the own camera or test picture";
+        // Two free gifts held: a click on the box sends one to the room's
+        // manager, and the server's answer plays its effect over the host screen.
+        ASSERT_NE(room->GetFreeStageMovie(), nullptr);
+        ::SendMessageW(room->GetFreeStageMovie()->GetHostWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return !room->EffectWindows().empty(); }, kWaitMs)) << "the free gift's effect";
         EXPECT_TRUE(markers.WaitFor("tester2-saw-take"));
         main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
     });
