@@ -25,6 +25,11 @@ namespace {
 // Ids of the status strip's own timers, clear of the room's.
 constexpr UINT_PTR kCounterTimer = 1101, kCountdownTimer = 1102, kEffectBatchTimer = 10001, kEffectClearTimer = 10002;
 constexpr UINT kCounterMs = 100, kCountdownMs = 1000, kEffectBatchMs = 3000, kEffectClearMs = 1000;
+// The activity movie's return to its base value, and its retry while the
+// movie file is missing (the hall fetches it in the background).
+constexpr UINT_PTR kActivityRevertTimer = 50015, kActivityRetryTimer = 50016;
+constexpr UINT kActivityRetryMs = 300000;
+constexpr const char16_t* kActivityMovie = u"Activity\\Activity.swf";
 
 bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
 
@@ -91,6 +96,8 @@ CBigScreenDlg::~CBigScreenDlg()
     ClearEffects();
     if (m_freeStage)
         m_freeStage->Close();
+    if (m_activityMovie)
+        m_activityMovie->Close();
     FreeStripPictures();
 }
 
@@ -111,9 +118,11 @@ BOOL CBigScreenDlg::OnInitDialog()
     LoadStripPictures();
     CreateStripChildren();
     CreateTips();
+    CreateStarStagePopup();
     m_counter.SetValue(0);
     SetTimer(kEffectBatchTimer, kEffectBatchMs);
     RecalcLayout(1, 0);
+    CreateActivityMovie();
     CreateFreeStageMovie();
     return TRUE;
 }
@@ -223,6 +232,79 @@ void CBigScreenDlg::PlaceFreeStageMovie(const RECT& hostVideo)
     ClientToScreen(&place);
     ::SetWindowPos(m_freeStage->GetHostWindow(), nullptr, place.left, place.top, place.Width(), place.Height(),
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+// The activity's level beside the host screen, only while an activity runs;
+// without its movie file it is tried again every five minutes.
+void CBigScreenDlg::CreateActivityMovie()
+{
+    const ActivityRecord& activity = g_GlobalData.Activity;
+    if (!activity.isActive)
+        return;
+    const CString movie = GetAppPath() + kActivityMovie;
+    if (!FileExists(movie)) {
+        if (m_activityMovie)
+            m_activityMovie->Close();
+        m_activityMovie.reset();
+        if (!m_activityRetryTimer && GetSafeHwnd()) {
+            SetTimer(kActivityRetryTimer, kActivityRetryMs);
+            m_activityRetryTimer = kActivityRetryTimer;
+        }
+        return;
+    }
+    if (!m_activityMovie)
+        m_activityMovie = std::make_unique<CFlashHostWnd>();
+    CFlashHostWnd& host = *m_activityMovie;
+    host.SetMovie(movie);
+    host.m_nBadgeMode = 2;
+    host.m_pTooltipParent = this;
+    host.m_nPlaceMode = 0;
+    host.m_nHeight = static_cast<int>(activity.swfHeight);
+    host.m_nWidth = static_cast<int>(activity.swfWidth);
+    CRect place = ActivityMovieRect(CurrentLayout().centre.hostVideo, SIZE{host.m_nWidth, host.m_nHeight});
+    ClientToScreen(&place);
+    host.m_rcPlace = place;
+    host.SetClickUrl(g_GlobalData.ActivityLink);
+    host.CallFlashFunction(ActivityShowCall(m_activity.Value()));
+    m_activityShown = m_activity.Value();
+    if (!host.GetHostWindow() &&
+        (!host.Create(CLSID_ShockwaveFlash, WS_EX_LAYERED, WS_POPUP | WS_CLIPSIBLINGS, GetSafeHwnd(), nullptr) ||
+         !host.GetHostWindow())) {
+        host.Close();
+        m_activityMovie.reset();
+    }
+}
+
+void CBigScreenDlg::PlaceActivityMovie(const RECT& hostVideo)
+{
+    if (!m_activityMovie || !m_activityMovie->GetHostWindow())
+        return;
+    CRect place = ActivityMovieRect(hostVideo, SIZE{m_activityMovie->m_nWidth, m_activityMovie->m_nHeight});
+    ClientToScreen(&place);
+    ::SetWindowPos(m_activityMovie->GetHostWindow(), nullptr, place.left, place.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void CBigScreenDlg::ShowActivityCall(int value)
+{
+    m_activityMovie->CallFlashFunction(ActivityShowCall(value));
+    m_activityShown = value;
+}
+
+// The value is kept without a movie too, so one that comes later shows it.
+void CBigScreenDlg::ShowActivityValue(int first, int second)
+{
+    const CActivityValue::Shown shown = m_activity.Show(first, second);
+    if (!m_activityMovie)
+        return;
+    if (shown.revert == CActivityValue::Revert::Start) {
+        SetTimer(kActivityRevertTimer, CActivityValue::kRevertMs);
+        m_activityRevertTimer = kActivityRevertTimer;
+    } else if (m_activityRevertTimer) {
+        KillTimer(kActivityRevertTimer);
+        m_activityRevertTimer = 0;
+    }
+    ShowActivityCall(shown.value);
 }
 
 void CBigScreenDlg::SetSpecialPackageLeft(LONG count)
@@ -461,8 +543,9 @@ BigScreenLayout CBigScreenDlg::CurrentLayout()
     CRect client, inner;
     GetClientArea(&client);
     GetInnerArea(&inner);
-    // The activity movie waits for the room's activities.
     BigScreenWidgets widgets;
+    if (m_activityMovie)
+        widgets.activityMovie = SIZE{m_activityMovie->m_nWidth, m_activityMovie->m_nHeight};
     widgets.freeStageMovie = m_freeStage != nullptr;
     widgets.counterPicture = m_pictures.counter != nullptr;
     widgets.followPicture = m_pictures.follow != nullptr;
@@ -498,6 +581,7 @@ BOOL CBigScreenDlg::RecalcLayout(int a, int b)
     place(&m_eggButton, l.centre.goldenEgg);
     place(&m_treasureButton, l.centre.treasure);
     place(&m_onAirClock, l.centre.onAirClock);
+    PlaceActivityMovie(l.centre.hostVideo);
     PlaceFreeStageMovie(l.centre.hostVideo);
     // The chat view holds both panes and its input bar.
     CRect chat(l.centre.panes.upper.left, l.centre.panes.upper.top, l.centre.inputBar.right, l.centre.inputBar.bottom);
@@ -637,6 +721,21 @@ void CBigScreenDlg::OnTimer(UINT_PTR id)
         Invalidate(FALSE);
         return;
     }
+    if (id == kActivityRetryTimer) {
+        if (FileExists(GetAppPath() + kActivityMovie)) {
+            KillTimer(kActivityRetryTimer);
+            m_activityRetryTimer = 0;
+            CreateActivityMovie();
+        }
+        return;
+    }
+    if (id == kActivityRevertTimer) {
+        KillTimer(kActivityRevertTimer);
+        if (m_activityRevertTimer && m_activityMovie)
+            ShowActivityCall(m_activity.Base());
+        m_activityRevertTimer = 0;
+        return;
+    }
     if (id == kCounterTimer) {
         if (!m_counter.Tick())
             KillTimer(kCounterTimer);
@@ -651,8 +750,10 @@ void CBigScreenDlg::OnMove(int x, int y)
 {
     const CRect before = m_lastWindowRect;
     CPlayerDlg::OnMove(x, y);
-    if (const BigScreenLayout l = CurrentLayout(); l.laidOut)
+    if (const BigScreenLayout l = CurrentLayout(); l.laidOut) {
+        PlaceActivityMovie(l.centre.hostVideo);
         PlaceFreeStageMovie(l.centre.hostVideo);
+    }
     const int dx = m_lastWindowRect.left - before.left, dy = m_lastWindowRect.top - before.top;
     if (before.IsRectNull() || (dx == 0 && dy == 0))
         return;
@@ -715,6 +816,60 @@ void CBigScreenDlg::OnLButtonDown(UINT flags, CPoint point)
     CPlayerDlg::OnLButtonDown(flags, point);
 }
 
+// Made hidden with the window, so the star-grab props and the balance reach
+// it before the first click.
+void CBigScreenDlg::CreateStarStagePopup()
+{
+    auto popup = std::make_unique<CDialogStarStage>(this);
+    popup->SetRoomWnd(this);
+    popup->SetSize(326, 129);
+    if (popup->Create(0, this))
+        m_starStage = std::move(popup);
+}
+
+void CBigScreenDlg::OnStarPropListChanged()
+{
+    if (CDialogStarStage* popup = GetStarStagePopup())
+        popup->LoadPropList();
+}
+
+void CBigScreenDlg::OnBalanceChanged()
+{
+    CPlayerDlg::OnBalanceChanged();
+    if (CDialogStarStage* popup = GetStarStagePopup())
+        popup->ShowBalance();
+}
+
+// The experience's low and high halves, as the room sends them.
+void CBigScreenDlg::OnGrabStarState(LONG low, LONG high)
+{
+    SetHostExperience(static_cast<LONGLONG>((static_cast<ULONGLONG>(static_cast<DWORD>(high)) << 32) |
+                                            static_cast<DWORD>(low)));
+}
+
+void CBigScreenDlg::SetHostExperience(LONGLONG value)
+{
+    m_level.SetExperience(value, m_pictures.levelUp != nullptr);
+    if (value >= 0)
+        InvalidateLevelBadge();
+}
+
+void CBigScreenDlg::AddHostExperience(LONGLONG amount)
+{
+    if (amount <= 0)
+        return;
+    m_level.AddExperience(amount, m_pictures.levelUp != nullptr);
+    InvalidateLevelBadge();
+}
+
+void CBigScreenDlg::InvalidateLevelBadge()
+{
+    if (!m_pictures.levelUp || !GetSafeHwnd())
+        return;
+    if (const BigScreenLayout l = CurrentLayout(); l.laidOut)
+        InvalidateRect(&l.centre.level, FALSE);
+}
+
 CDialogStarStage* CBigScreenDlg::GetStarStagePopup() const
 {
     return HasWindow(m_starStage.get()) ? m_starStage.get() : nullptr;
@@ -739,14 +894,10 @@ void CBigScreenDlg::OpenStarGrab()
         dialog.DoModal();
         return;
     }
-    if (!m_starStage) {
-        m_starStage = std::make_unique<CDialogStarStage>(this);
-        m_starStage->SetRoomWnd(this);
-    }
+    if (!m_starStage || !m_starStage->GetSafeHwnd())
+        return;
     m_starStage->SetAnchorRect(client.left, client.top, client.right, client.bottom);
     m_starStage->SetSize(326, 129);
-    if (!m_starStage->GetSafeHwnd() && !m_starStage->Create(0, this))
-        return;
     m_starStage->LoadPropList();
     m_starStage->ShowBalance();
     m_starStage->ShowWindow(SW_SHOW);

@@ -16,6 +16,7 @@
 #include "big_screen_status.h"
 #include "fans_bar.h"
 #include "flash_host_wnd.h"
+#include "free_gift_rules.h"
 #include "new_room_header.h"
 #include "player_dlg.h"
 #include "star_grab_dialogs.h"
@@ -75,6 +76,26 @@ public:
     CFlashHostWnd* GetFreeStageMovie() const { return m_freeStage.get(); }
     // A free gift in the room: its effect joins the next batch over the host video.
     void OnSpecialPackageUsed(int count) override;
+    // The room's notices for the host-level badge: the host's experience
+    // (its two halves) and a gain from a gift to the manager.
+    void OnGrabStarState(LONG low, LONG high) override;
+    void AddManagerPresent(LONGLONG value) override { AddHostExperience(value); }
+    void SetHostExperience(LONGLONG value);
+    void AddHostExperience(LONGLONG amount);
+    const CHostLevel& HostLevel() const { return m_level; }
+    // The room's activity value for the activity movie.
+    void ShowGrabStar(LONG first, LONG second) override { ShowActivityValue(first, second); }
+    void ShowActivityValue(int first, int second);
+    // The activity movie beside the host screen while an activity runs;
+    // null without one or without its movie file.
+    CFlashHostWnd* GetActivityMovie() const { return m_activityMovie.get(); }
+    // The value of the movie's last "show" call, 0 before any.
+    int ActivityShown() const { return m_activityShown; }
+    bool IsActivityRevertRunning() const { return m_activityRevertTimer != 0; }
+    bool IsActivityRetryRunning() const { return m_activityRetryTimer != 0; }
+    // The star-grab popup follows the star-grab props and the balance.
+    void OnStarPropListChanged() override;
+    void OnBalanceChanged() override;
     const std::vector<std::unique_ptr<CEffectWnd>>& EffectWindows() const { return m_effectWindows; }
     int PendingEffects() const { return m_effects.Pending(); }
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
@@ -103,7 +124,7 @@ public:
     const CRollingCounter& Counter() const { return m_counter; }
     int FollowState() const { return m_followState; }
     int StarGrabState() const { return m_starGrabState; }
-    // The star-grab popup of a viewer who grabs; null before his first click.
+    // The star-grab popup of a viewer who grabs, made hidden with the window.
     CDialogStarStage* GetStarStagePopup() const;
     CToolTipCtrl& StarGrabTip() { return m_starTip; }
     CToolTipCtrl& LevelTip() { return m_levelTip; }
@@ -141,6 +162,11 @@ private:
     void CreateTips();
     void ShowEffectBatch();
     void CreateFreeStageMovie();
+    void CreateActivityMovie();
+    void PlaceActivityMovie(const RECT& hostVideo);
+    void ShowActivityCall(int value);
+    void CreateStarStagePopup();
+    void InvalidateLevelBadge();
     void PlaceFreeStageMovie(const RECT& hostVideo);
     void ClearEffects();
     void LoadStripPictures();
@@ -173,6 +199,10 @@ private:
     CToolTipCtrl m_starTip, m_levelTip;
     CFreeGiftEffects m_effects;
     std::unique_ptr<CFlashHostWnd> m_freeStage;
+    std::unique_ptr<CFlashHostWnd> m_activityMovie;
+    CActivityValue m_activity;
+    int m_activityShown = 0;
+    UINT_PTR m_activityRevertTimer = 0, m_activityRetryTimer = 0;
     std::vector<std::unique_ptr<CEffectWnd>> m_effectWindows;
     std::mt19937 m_random{static_cast<unsigned>(std::time(nullptr))};
     CRollingCounter m_counter;

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -56,6 +57,7 @@ protected:
         std::memcpy(g_GlobalData.CurrentUser.nickName, u"测试员", 6);
         g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
         g_RoomViewer() = {};
+        g_GlobalData.Activity = {};
         CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
         CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
                                             [this](CQuillet* q) {
@@ -66,6 +68,7 @@ protected:
     void TearDown() override
     {
         room.reset();
+        g_GlobalData.Activity = {};
         CRoomConnection::SetQuilletFactory({});
         CPlayerDlg::SetAVModuleFolder(u"");
         SetAppPathOverride(u"");
@@ -355,6 +358,11 @@ TEST_F(BigScreenWindowTest, StarGrabPressesAndOpensTheGrabOrTheManagingHostsSett
 {
     Open();
     Enter(kBoss);
+    // The popup is there, hidden, before the first click, so the room's
+    // star-grab props and balance reach it.
+    ASSERT_NE(room->GetStarStagePopup(), nullptr);
+    EXPECT_FALSE(room->GetStarStagePopup()->IsWindowVisible());
+    const CDialogStarStage* made = room->GetStarStagePopup();
     const BigScreenLayout l = room->CurrentLayout();
     const LPARAM at = MAKELPARAM(l.centre.starGrab.left + 5, l.centre.starGrab.top + 5);
     room->SendMessage(WM_MOUSEMOVE, 0, at);
@@ -376,7 +384,7 @@ TEST_F(BigScreenWindowTest, StarGrabPressesAndOpensTheGrabOrTheManagingHostsSett
     EXPECT_EQ(room->StarGrabState(), 2) << "held while pressed";
     room->SendMessage(WM_LBUTTONUP, 0, at);
     EXPECT_EQ(room->StarGrabState(), 0);
-    ASSERT_NE(room->GetStarStagePopup(), nullptr) << "a viewer grabs";
+    ASSERT_EQ(room->GetStarStagePopup(), made) << "a viewer grabs in the popup made with the window";
     EXPECT_TRUE(room->GetStarStagePopup()->IsWindowVisible());
     CRect popup;
     room->GetStarStagePopup()->GetWindowRect(&popup);
@@ -515,6 +523,133 @@ TEST_F(BigScreenWindowTest, FreeGiftGoesToThePresentManagerOnly)
     const std::string sent = "paper crane " + std::to_string(kRoomId) + " " + std::to_string(kBoss) + " " +
                              BuildFreeGiftRequest(expected);
     EXPECT_EQ(std::count(quillet->requests.begin(), quillet->requests.end(), sent), 1);
+}
+
+// The room's experience notice carries the host's experience in two
+// halves; a gift to the manager adds its value.
+TEST_F(BigScreenWindowTest, TheHostsExperienceFillsTheLevelBadge)
+{
+    Open();
+    Enter(kBoss);
+    const auto experience = [&](DWORD low, DWORD high) {
+        std::vector<BYTE> notice(20, 0);
+        std::memcpy(&notice[12], &low, 4);
+        std::memcpy(&notice[16], &high, 4);
+        Notice(39, notice.data(), 20);
+    };
+    experience(25000, 0);
+    EXPECT_EQ(room->HostLevel().Level(), 1);
+    EXPECT_EQ(room->HostLevel().PercentText(), CString(u"50%"));
+    EXPECT_EQ(room->HostLevel().Progress(), 25);
+    experience(50000, 0);
+    EXPECT_EQ(room->HostLevel().Level(), 2);
+    EXPECT_EQ(room->HostLevel().PercentText(), CString(u"0%"));
+    EXPECT_EQ(room->HostLevel().StillNeeded(), 190000);
+    // The badge's tip tells what is still needed.
+    const BigScreenLayout l = room->CurrentLayout();
+    room->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(l.centre.level.left + 5, l.centre.level.top + 5));
+    CString tip;
+    room->LevelTip().GetText(tip, room.get());
+    EXPECT_EQ(tip, CString(u"升级还需要190000经验"));
+
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBoss, u"老板"));
+    std::vector<BYTE> gift = GiftRecord(kAnna, kBoss);
+    const int32_t value = 95000;
+    std::memcpy(gift.data() + 28, &value, 4);
+    Notice(5, gift.data(), static_cast<LONG>(gift.size()));
+    EXPECT_EQ(room->HostLevel().Experience(), 145000);
+    EXPECT_EQ(room->HostLevel().Progress(), 25);
+    gift = GiftRecord(kAnna, kAnna);
+    std::memcpy(gift.data() + 28, &value, 4);
+    Notice(5, gift.data(), static_cast<LONG>(gift.size()));
+    EXPECT_EQ(room->HostLevel().Experience(), 145000) << "a gift to another counts not";
+
+    experience(0, 1); // 2^32, past the last threshold
+    EXPECT_EQ(room->HostLevel().Experience(), 4294967296LL);
+    EXPECT_EQ(room->HostLevel().Level(), 2) << "the level computed last stays";
+    experience(0xFFFFFFFFu, 0xFFFFFFFFu); // -1 resets
+    EXPECT_EQ(room->HostLevel().Level(), 1);
+    EXPECT_EQ(room->HostLevel().Experience(), 0);
+}
+
+// The activity movie's file under the program folder while a test runs.
+struct ActivityMovieFile {
+    const std::filesystem::path folder = std::filesystem::path(OSTREL_PROGRAM_DIR) / "Activity";
+    void Add()
+    {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "Activity.swf") << "activity movie";
+    }
+    ~ActivityMovieFile() { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(BigScreenWindowTest, TheActivityMovieShowsTheRoomsValueAndComesWhenItsFileDoes)
+{
+    web::SetFlashPlayerFactory(
+        [](HWND, const web::FlashPlayerOptions&, web::FlashPlayerSink*) { return std::make_unique<StillPlayer>(); });
+    ActivityMovieFile file;
+    Open();
+    EXPECT_EQ(room->GetActivityMovie(), nullptr) << "no activity runs";
+    EXPECT_FALSE(room->IsActivityRetryRunning());
+    room->DestroyWindow();
+
+    g_GlobalData.Activity.isActive = 1;
+    g_GlobalData.Activity.swfWidth = 60;
+    g_GlobalData.Activity.swfHeight = 40;
+    Open();
+    EXPECT_EQ(room->GetActivityMovie(), nullptr) << "its file is not there yet";
+    EXPECT_TRUE(room->IsActivityRetryRunning());
+    // The room's value is kept for the movie to come: the star-grab list
+    // notice carries it (its first value 2, its second 7).
+    std::vector<BYTE> list(24, 0);
+    const int32_t two = 2, seven = 7;
+    std::memcpy(&list[12], &two, 4);
+    std::memcpy(&list[16], &seven, 4);
+    Notice(41, list.data(), 24);
+    room->SendMessage(WM_TIMER, 50016, 0);
+    EXPECT_EQ(room->GetActivityMovie(), nullptr);
+    EXPECT_TRUE(room->IsActivityRetryRunning()) << "tried again in five minutes";
+    file.Add();
+    room->SendMessage(WM_TIMER, 50016, 0);
+    ASSERT_NE(room->GetActivityMovie(), nullptr);
+    EXPECT_FALSE(room->IsActivityRetryRunning());
+    EXPECT_EQ(room->ActivityShown(), 23);
+    const HWND movie = room->GetActivityMovie()->GetHostWindow();
+    ASSERT_NE(movie, nullptr);
+    CRect expected = ActivityMovieRect(room->CurrentLayout().centre.hostVideo, SIZE{60, 40}), placed;
+    room->ClientToScreen(&expected);
+    ::GetWindowRect(movie, &placed);
+    EXPECT_EQ(Rect(placed), Rect(expected));
+
+    // A flash shows 2400007 for fourteen seconds, then 7 again.
+    room->ShowActivityValue(300000, 7);
+    EXPECT_EQ(room->ActivityShown(), 2400007);
+    EXPECT_TRUE(room->IsActivityRevertRunning());
+    room->SendMessage(WM_TIMER, 50015, 0);
+    EXPECT_EQ(room->ActivityShown(), 7);
+    EXPECT_FALSE(room->IsActivityRevertRunning());
+    // Another value within the fourteen seconds cancels the return; the
+    // second list notice flashes when its first value is 0.
+    std::vector<BYTE> list2(24, 0);
+    std::memcpy(&list2[20], &seven, 4);
+    Notice(47, list2.data(), 24);
+    EXPECT_EQ(room->ActivityShown(), 2400007);
+    EXPECT_TRUE(room->IsActivityRevertRunning());
+    room->ShowActivityValue(2, 7);
+    EXPECT_EQ(room->ActivityShown(), 23);
+    EXPECT_FALSE(room->IsActivityRevertRunning());
+    room->SendMessage(WM_TIMER, 50015, 0);
+    EXPECT_EQ(room->ActivityShown(), 23);
+
+    // It follows the window.
+    room->MoveWindow(100, 50, 1200, 800);
+    uitest::Pump();
+    CRect moved;
+    ::GetWindowRect(movie, &moved);
+    EXPECT_EQ(Rect(moved), Rect(CRect(placed.left + 100, placed.top + 50, placed.right + 100, placed.bottom + 50)));
+    room.reset();
+    web::SetFlashPlayerFactory(nullptr);
 }
 
 TEST_F(BigScreenWindowTest, TheRoomsTimerStartsTheCountdown)
