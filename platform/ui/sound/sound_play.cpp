@@ -1,12 +1,15 @@
 #include "mmsystem.h"
 
 #include "cstring.h"
+#include "cwinapp.h"
 #include "paths.h"
 #include "winuser.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 
 #include <fstream>
@@ -29,8 +32,31 @@ QPointer<QSoundEffect>& Current()
     return current;
 }
 
+// Qt's sample cache is torn down at exit and deadlocks with its loader
+// thread when a sample is still being decoded then, so the layer's shutdown
+// lets a loading sound finish (or give up) first.
+bool g_shutdownStepSet = false;
+
+void FinishLoadingAtShutdown()
+{
+    g_shutdownStepSet = false;
+    QPointer<QSoundEffect>& current = Current();
+    if (current && current->status() == QSoundEffect::Loading) {
+        QEventLoop wait;
+        QObject::connect(current.data(), &QSoundEffect::statusChanged, &wait, &QEventLoop::quit);
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        if (current->status() == QSoundEffect::Loading)
+            wait.exec();
+    }
+    delete current.data();
+}
+
 void PlayOnUiThread(const QUrl& source)
 {
+    if (!g_shutdownStepSet) {
+        g_shutdownStepSet = true;
+        AtWindowLayerShutdown(&FinishLoadingAtShutdown);
+    }
     QPointer<QSoundEffect>& current = Current();
     if (current && current->source() == source) {
         current->stop();
