@@ -237,10 +237,17 @@ public:
     void ShowHornRoomMenu(CWnd* bar) override;
     long long GetClockTime() const { return m_llClockTime; }
 
-    // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp).
-    void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
+    // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp);
+    // a layout without a chat view sends them to its chat bars.
+    virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
     void AddChatGiftLine(const GiftNotice& notice);
     void AddChatTipLine(const CString& text, const CString& relayText);
+    // Tips composed as HTML by their callers; the chat view has no place for
+    // them, a layout's chat bar may.
+    virtual void AddRelayTip(const CString& html) {}
+    virtual void AddPlainTip(const CString& html) {}
+    // The chat input's check box off, in a layout with a chat input.
+    virtual void UncheckChatInput() {}
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -272,6 +279,8 @@ public:
     CGiftShowWnd* GiftShowAt(size_t i) const { return m_giftShows[i].get(); }
     const StripMotion& GetGiftStripMotion() const { return m_giftStrip; }
     const std::vector<BYTE>& GetLastGiftRecord() const { return m_lastGift; }
+    // The gift the viewer sent last, for a layout's own gift send.
+    void StoreLastGift(const BYTE* data, size_t size);
     // Gifts, horns, cars and lucky wins as the chat view shows them
     // (player_dlg_gifts.cpp).
     virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag);

@@ -273,3 +273,11 @@ void CPlayerDlg::ClearGiftShows()
     m_giftShows.clear();
     m_giftStrip = {};
 }
+
+void CPlayerDlg::StoreLastGift(const BYTE* data, size_t size)
+{
+    constexpr size_t kLastGiftCapacity = 4096;
+    if (!data)
+        return;
+    m_lastGift.assign(data, data + std::min(size, kLastGiftCapacity));
+}

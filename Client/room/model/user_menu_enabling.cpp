@@ -9,6 +9,7 @@ namespace {
 
 using namespace UserMenuId;
 using R = CUserRights;
+constexpr int kGameScreenKind = 10;
 
 struct Judge {
     const UserMenuContext& c;
@@ -69,11 +70,14 @@ struct Judge {
                (seat == 1 || !OnOtherSeat(seat));
     }
 
+    // The game screen opens its fans mics to an invisible viewer too.
+    bool GameScreen() const { return c.roomKind == kGameScreenKind; }
+
     bool FansInvite(int seat) const
     {
         if (MicsClosed())
             return false;
-        if (v.invisible || !(v.owner || v.sys || v.vip7 || v.wife || v.general || v.mvip6 || v.mvip7 || v.vip6) ||
+        if ((v.invisible && !GameScreen()) || !(v.owner || v.sys || v.vip7 || v.wife || v.general || v.mvip6 || v.mvip7 || v.vip6) ||
             tid == 0 || !IsBigScreenKind(c.roomKind))
             return false;
         if (SeatTaken(seat) || OnMic() || OnOtherSeat(seat))
@@ -148,6 +152,10 @@ struct Judge {
         case Unmute:
             return MuteItem(true);
         case MicDown:
+            // The game screen lets a system manager take any visible user but
+            // another system manager off a public or fans mic.
+            if (GameScreen() && v.sys && !self && (target.stateBits & 0x6) == 0x2 && !t.invisible)
+                return !t.sys;
             return CanTakeOffMic(c.viewer, target);
         case InviteMic1:
             return MicInvite(1);

@@ -3,6 +3,10 @@
 #include "chat_bar.h"
 #include "chat_msg_record.h"
 #include "chat_view_messages.h"
+#include "chat_records.h"
+
+#include <algorithm>
+#include <cstring>
 
 CRoomChatBar::CRoomChatBar() : m_bar(std::make_unique<CWndChatBar>()) {}
 
@@ -51,6 +55,43 @@ void CRoomChatBar::AddTimedNotice(const ChatMsgRecord& record)
 
 void CRoomChatBar::AddHornMessage(const CString& text) { m_bar->AddHornMessage(text); }
 void CRoomChatBar::AddTipLine(const CString& text, const CString& relayText) { m_bar->AddTipLine(text, relayText); }
+void CRoomChatBar::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
+{
+    if (!Wnd())
+        return;
+    if (base == 0 && direct)
+        m_bar->AddGiftLineDefault(notice);
+    else
+        m_bar->QueueGiftLines(notice, base);
+}
+
+void CRoomChatBar::AddTimesTip(const CString& giftText, int hits10, int hits50, int hits100, int coupons)
+{
+    if (Wnd())
+        m_bar->AddTimesTip(giftText, hits10, hits50, hits100, coupons);
+}
+
+void CRoomChatBar::AddThanksTip(const CString& html)
+{
+    if (Wnd())
+        m_bar->AddThanksTip(html);
+}
+
+void CRoomChatBar::AddPlainTip(const CString& html)
+{
+    if (Wnd())
+        m_bar->AddPlainTip(html);
+}
+
+bool CRoomChatBar::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
+{
+    if (!Wnd() || !record || length <= 0)
+        return false;
+    ChatSendRecord copy{};
+    std::memcpy(&copy, record, std::min(static_cast<size_t>(length), sizeof copy));
+    return m_bar->SendChatText(copy, target, target2).sent;
+}
+
 void CRoomChatBar::AddBannerLine(const RoomUserRecord& user, int kind) { m_bar->AddBannerLine(user, kind); }
 
 void CRoomChatBar::AddFlashLine(const CString& height, const CString& width, const CString& movie)

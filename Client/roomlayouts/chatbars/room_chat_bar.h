@@ -15,6 +15,7 @@ class IChatViewHost;
 class CHtmlDisplayWnd;
 struct ChatMsgRecord;
 struct RoomUserRecord;
+struct GiftNotice;
 
 class CRoomChatBar {
 public:
@@ -36,6 +37,15 @@ public:
     void AddTimedNotice(const ChatMsgRecord& record);
     void AddHornMessage(const CString& text);
     void AddTipLine(const CString& text, const CString& relayText);
+    // Gift lines: queued after `base` when it is set, else shown at once
+    // when `direct` is set, else queued.
+    void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
+    void AddTimesTip(const CString& giftText, int hits10, int hits50, int hits100, int coupons);
+    void AddThanksTip(const CString& html);
+    void AddPlainTip(const CString& html);
+    // A chat input's record (the chat library's send record, `length` bytes)
+    // sent and echoed by the bar; false when it did not go out.
+    bool SendChatRecord(const void* record, int length, DWORD target, DWORD target2);
     void AddBannerLine(const RoomUserRecord& user, int kind);
     void AddFlashLine(const CString& height, const CString& width, const CString& movie);
     void AddPromotionLine();

@@ -95,7 +95,11 @@ int CRoomChatBarTargets::ConnectionSend(const BYTE* data, int length, int type)
     return m_room.GetConnection().SendData(data, length, type) != 0 ? 1 : 0;
 }
 
-void CRoomChatBarTargets::EchoGift(const BYTE* data, int length) { m_room.AddGiftLine(data, static_cast<size_t>(length), 0); }
+void CRoomChatBarTargets::EchoGift(const BYTE* data, int length)
+{
+    m_room.StoreLastGift(data, static_cast<size_t>(length));
+    m_room.AddGiftLine(data, static_cast<size_t>(length), 0);
+}
 
 void CRoomChatBarTargets::EchoHorn(const BYTE* data, int type)
 {

@@ -545,6 +545,47 @@ void CTopScreenDlg::OnPackageGift(const PackageResult& r, int own)
         m_upperChat.AddTipLine(notice->roomText, notice->firstPersonText);
 }
 
+// Gifts go to the upper pane; tips and the chat input's sends to the lower.
+void CTopScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
+{
+    m_upperChat.AddGiftLines(notice, direct, base);
+}
+
+void CTopScreenDlg::AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total)
+{
+    m_lowerChat.AddTimesTip(gift, times10, times50, times500, total);
+}
+
+void CTopScreenDlg::AddRelayTip(const CString& html) { m_lowerChat.AddThanksTip(html); }
+
+void CTopScreenDlg::AddPlainTip(const CString& html) { m_lowerChat.AddPlainTip(html); }
+
+void CTopScreenDlg::UncheckChatInput()
+{
+    if (CInputChatEdit* input = ChatInput())
+        input->SetCheckOff();
+}
+
+int CTopScreenDlg::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
+{
+    return m_lowerChat.SendChatRecord(record, length, target, target2) ? 1 : 0;
+}
+
+void CTopScreenDlg::ToggleAutoScroll()
+{
+    m_upperChat.ToggleAutoScroll();
+    m_lowerChat.ToggleAutoScroll();
+}
+
+CTopScreenInputOwner::CTopScreenInputOwner(CTopScreenDlg& room) : CRoomChatInputOwner(room), m_top(room) {}
+
+bool CTopScreenInputOwner::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
+{
+    return m_top.SendChatRecord(record, length, target, target2) != 0;
+}
+
+void CTopScreenInputOwner::ToggleAutoScroll() { m_top.ToggleAutoScroll(); }
+
 void CTopScreenDlg::ShowChatFloatWnd(int show)
 {
     m_lowerChat.ShowFloatWnd(show);

@@ -33,6 +33,20 @@
 constexpr UINT WM_ROOM_CHAT_SETTINGS = WM_USER + 770;
 constexpr UINT ID_ROOM_MANAGERS = 33059, ID_RECHARGE_NOTICE = 33060;
 
+class CTopScreenDlg;
+
+// The chat input's sends and its auto-scroll command go to the window's
+// chat bars: it has no chat view.
+class CTopScreenInputOwner : public CRoomChatInputOwner {
+public:
+    explicit CTopScreenInputOwner(CTopScreenDlg& room);
+    bool SendChatRecord(const void* record, int length, DWORD target, DWORD target2) override;
+    void ToggleAutoScroll() override;
+
+private:
+    CTopScreenDlg& m_top;
+};
+
 class CTopScreenDlg : public CPlayerDlg {
 public:
     static constexpr UINT kUserBarId = 1276, kGiftBarId = 1277, kHornBarId = 1278, kBarId = 0xFFFF;
@@ -75,6 +89,15 @@ public:
     void ResetChatPanes() override;
     void BlockAutoReply(LONG userId) override;
     void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
+    void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;
+    void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) override;
+    void AddRelayTip(const CString& html) override;
+    void AddPlainTip(const CString& html) override;
+    void UncheckChatInput() override;
+    // The chat input's send through the lower pane: 1 when it went out, 0
+    // when it did not or the pane has no window.
+    int SendChatRecord(const void* record, int length, DWORD target, DWORD target2);
+    void ToggleAutoScroll();
     // The room's chat settings into the chat line (WM_USER+770).
     virtual LRESULT ApplyChatSettings(WPARAM wParam, LPARAM lParam);
 
@@ -130,7 +153,7 @@ private:
     CTopScreenMicLink m_micLink{*this};
     CStdRoomMicEvents m_micEvents{m_micLink, kTopScreenMicPolicy};
     CRoomChatHost m_chatHost{*this};
-    CRoomChatInputOwner m_inputOwner{*this};
+    CTopScreenInputOwner m_inputOwner{*this};
     CRoomUserBarLink m_userBarLink{*this};
     CRoomGiftLink m_giftLink{*this};
     CRoomChatBarTargets m_targets{*this, m_upperChat, m_lowerChat};

@@ -9,6 +9,7 @@
 #include "av_relay_server.h"
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
+#include "gift_notice_record.h"
 #include "html_display_wnd.h"
 #include "http_server.h"
 #include "new_room_header.h"
@@ -263,6 +264,70 @@ TEST_F(TopScreenWindowTest, TheChatSettingsDecideWhoMaySpeak)
         EXPECT_EQ(LinesWith(room->LowerChat(), "对不起只有VIP会员和管理员才能发言") - before, c.refused ? 1u : 0u)
             << "flags " << c.flags;
     }
+}
+
+// Tips, gift lines and the chat line's own sends go to the pane they belong
+// to: the window has no chat view to take them.
+TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
+{
+    Open(1);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    room->AddRelayTip(u"转播提示一");
+    room->AddPlainTip(u"普通提示一");
+    room->AddLuckyWinLine(u"幸运礼物一", 1, 0, 0, 10);
+    for (const char* tip : {"转播提示一", "普通提示一", "幸运礼物一"}) {
+        EXPECT_EQ(LinesWith(room->LowerChat(), tip), 1u) << tip;
+        EXPECT_EQ(LinesWith(room->UpperChat(), tip), 0u) << tip;
+    }
+
+    GiftNotice gift;
+    gift.record.senderId = kAnna;
+    gift.record.receiverId = kViewerId;
+    gift.record.propId = 2082; // money: no catalogue needed
+    gift.record.money = 10000;
+    gift.record.count = 3;
+    gift.record.roomId = kRoomId;
+    gift.sender = u"小明";
+    gift.receiver = u"测试员";
+    const size_t upperBefore = Lines(room->UpperChat()).size(), lowerBefore = Lines(room->LowerChat()).size();
+    room->AddGiftLines(gift, 1, 0);
+    EXPECT_GT(Lines(room->UpperChat()).size(), upperBefore) << "a gift line at once";
+    EXPECT_EQ(Lines(room->LowerChat()).size(), lowerBefore);
+
+    // The chat line's send leaves through the lower pane, which echoes it.
+    RoomChatSettings settings{};
+    settings.options = 0x11;
+    room->GetConnection().SetRoomSettings(&settings);
+    room->SendMessage(WM_ROOM_CHAT_SETTINGS, 0, 0);
+    CInputChatEdit* input = room->ChatInput();
+    ASSERT_NE(input, nullptr);
+    input->Entry().SetWindowText(u"大家好呀");
+    input->SendMessage(WM_COMMAND, CInputChatEdit::kSendId, 0);
+    EXPECT_EQ(LinesWith(room->LowerChat(), "大家好呀"), 1u);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "大家好呀"), 0u);
+
+    // The whisper box goes off on the room's word.
+    CChatToolBar* bar = input->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    bar->WhisperBox().SetCheck(BST_CHECKED);
+    ASSERT_TRUE(bar->IsWhisper());
+    room->UncheckChatInput();
+    EXPECT_FALSE(bar->IsWhisper());
+}
+
+// A gift the room took is kept as the last gift; a refused one is not.
+TEST_F(TopScreenWindowTest, AGiftSentIsKeptAsTheLastGift)
+{
+    Open(1);
+    AddMember(Member(kViewerId, u"测试员"));
+    const BYTE first[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(room->SendRoomData(first, sizeof first, 2), 1);
+    EXPECT_EQ(room->GetLastGiftRecord(), std::vector<BYTE>(std::begin(first), std::end(first)));
+    quillet->refuseData = true;
+    const BYTE second[] = {9, 9, 9};
+    EXPECT_EQ(room->SendRoomData(second, sizeof second, 2), 0);
+    EXPECT_EQ(room->GetLastGiftRecord(), std::vector<BYTE>(std::begin(first), std::end(first)));
 }
 
 // ---- the game-screen room

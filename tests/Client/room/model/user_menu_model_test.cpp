@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kStandardRoom = 1;
 constexpr int kBigScreenRoom = 4;
+constexpr int kGameScreenRoom = 10;
 
 UserMenuContext Context(const char* viewerRanks, int roomKind = kStandardRoom, DWORD badgeWord = 0)
 {
@@ -197,4 +198,46 @@ TEST(UserMenu, CommandsPassOnlyWhenTheirItemIsShownAndEnabled)
     for (const Case& c : cases)
         EXPECT_EQ(IsUserMenuCommandAllowed(c.id, c.context, c.target), c.allowed) << c.name;
     EXPECT_TRUE(IsUserMenuItemEnabled(WatchFansMic1, Context("owner"), onFansMic));
+}
+
+// The game screen keeps the big-screen rules but lets an invisible viewer
+// use its fans mics, and a system manager take any visible user but another
+// system manager off a public mic.
+TEST(UserMenu, GameScreenMicRules)
+{
+    const RoomUserRecord onSeat = [] {
+        RoomUserRecord r = Target("", kOtherId, 0x2);
+        r.seatValue = 2;
+        return r;
+    }();
+    const RoomUserRecord sysOnSeat = [] {
+        RoomUserRecord r = Target("sys", kOtherId, 0x2);
+        r.seatValue = 2;
+        return r;
+    }();
+    const RoomUserRecord self = Target("", kViewerId);
+    auto open = [](UserMenuContext c) {
+        c.privateMicOpen = true;
+        return c;
+    };
+    struct Case {
+        const char* name;
+        UserMenuContext context;
+        RoomUserRecord target;
+        UINT id;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"invisible vip7 for himself, game screen", Context("vip7 invisible", kGameScreenRoom), self, InviteFansMic1,
+         true},
+        {"invisible vip7 for himself, game screen, mic two", Context("vip7 invisible", kGameScreenRoom), self,
+         InviteFansMic2, true},
+        {"invisible vip7 for himself, big screen", open(Context("vip7 invisible", kBigScreenRoom)), self,
+         InviteFansMic1, false},
+        {"owner, game screen, mics not opened", Context("owner", kGameScreenRoom), Target(""), InviteFansMic1, true},
+        {"sys takes a user off, game screen", Context("sys", kGameScreenRoom), onSeat, MicDown, true},
+        {"sys takes a sys off, game screen", Context("sys", kGameScreenRoom), sysOnSeat, MicDown, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUserMenuCommandAllowed(c.id, c.context, c.target), c.enabled) << c.name;
 }
