@@ -295,7 +295,9 @@ TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
     EXPECT_GT(Lines(room->UpperChat()).size(), upperBefore) << "a gift line at once";
     EXPECT_EQ(Lines(room->LowerChat()).size(), lowerBefore);
 
-    // The chat line's send leaves through the lower pane, which echoes it.
+    // The chat line's send leaves through the lower pane, which echoes it
+    // (an owner's: no speaking interval to wait out).
+    g_GlobalData.OwnRoomUser.roleWord = 0x200000;
     RoomChatSettings settings{};
     settings.options = 0x11;
     room->GetConnection().SetRoomSettings(&settings);
