@@ -241,7 +241,7 @@ public:
     // a layout without a chat view sends them to its chat bars.
     virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
     void AddChatGiftLine(const GiftNotice& notice);
-    void AddChatTipLine(const CString& text, const CString& relayText);
+    virtual void AddChatTipLine(const CString& text, const CString& relayText);
     // Tips composed as HTML by their callers; the chat view has no place for
     // them, a layout's chat bar may.
     virtual void AddRelayTip(const CString& html) {}

@@ -551,6 +551,12 @@ void CTopScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base
     m_upperChat.AddGiftLines(notice, direct, base);
 }
 
+void CTopScreenDlg::AddChatTipLine(const CString& text, const CString& relayText)
+{
+    if (m_lowerChat.Wnd())
+        m_lowerChat.AddTipLine(text, relayText);
+}
+
 void CTopScreenDlg::AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total)
 {
     m_lowerChat.AddTimesTip(gift, times10, times50, times500, total);

@@ -90,6 +90,7 @@ public:
     void BlockAutoReply(LONG userId) override;
     void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;
+    void AddChatTipLine(const CString& text, const CString& relayText) override;
     void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) override;
     void AddRelayTip(const CString& html) override;
     void AddPlainTip(const CString& html) override;

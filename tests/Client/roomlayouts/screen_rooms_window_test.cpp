@@ -276,7 +276,8 @@ TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
     room->AddRelayTip(u"转播提示一");
     room->AddPlainTip(u"普通提示一");
     room->AddLuckyWinLine(u"幸运礼物一", 1, 0, 0, 10);
-    for (const char* tip : {"转播提示一", "普通提示一", "幸运礼物一"}) {
+    room->AddChatTipLine(u"礼物提示一", u"转播礼物提示一");
+    for (const char* tip : {"转播提示一", "普通提示一", "幸运礼物一", "礼物提示一"}) {
         EXPECT_EQ(LinesWith(room->LowerChat(), tip), 1u) << tip;
         EXPECT_EQ(LinesWith(room->UpperChat(), tip), 0u) << tip;
     }
