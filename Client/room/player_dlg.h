@@ -328,6 +328,9 @@ public:
     virtual void ReleaseAVEngine();
     virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port);
     virtual void ConfigureAVEngine();
+    // The layout's engine settings with the room's video and audio settings
+    // over them, not applied yet.
+    void LoadAVSettings();
     // The engine settings file under the program folder, by the room's layout.
     virtual CString AVConfigFile() const { return u"Sorvane\\AVModule-2.xml"; }
     virtual void ApplyAVServerToPopups();

@@ -71,6 +71,14 @@ void CPlayerDlg::ConfigureAVEngine()
 {
     if (!m_pAVEngine)
         return;
+    LoadAVSettings();
+    m_pAVEngine->ApplyConfig(0);
+}
+
+void CPlayerDlg::LoadAVSettings()
+{
+    if (!m_pAVEngine)
+        return;
     m_pAVEngine->LoadConfig(GetAppPath() + AVConfigFile());
     const BYTE* p = m_avParams;
     if (p[7] != 0) {
@@ -85,7 +93,6 @@ void CPlayerDlg::ConfigureAVEngine()
     } else {
         m_pAVEngine->SetAudioParams(0, 16000, 2, 16, 32000, 1, 0);
     }
-    m_pAVEngine->ApplyConfig(0);
 }
 
 

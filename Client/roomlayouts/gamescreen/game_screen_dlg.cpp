@@ -654,22 +654,7 @@ void CGameScreenDlg::OnDestroy()
 // This layout's configuration with the room's settings, left unapplied.
 void CGameScreenDlg::ConfigureAVEngine()
 {
-    if (!m_pAVEngine)
-        return;
-    m_pAVEngine->LoadConfig(GetAppPath() + AVConfigFile());
-    const BYTE* p = m_avParams;
-    if (p[7] != 0) {
-        int16_t width, height;
-        int32_t bitrate, rate;
-        std::memcpy(&width, p, 2);
-        std::memcpy(&height, p + 2, 2);
-        std::memcpy(&bitrate, p + 12, 4);
-        std::memcpy(&rate, p + 16, 4);
-        m_pAVEngine->SetVideoParams(p[6], width, height, p[4], p[5]);
-        m_pAVEngine->SetAudioParams(p[7], rate, p[8], 16, bitrate, 1, 0);
-    } else {
-        m_pAVEngine->SetAudioParams(0, 16000, 2, 16, 32000, 1, 0);
-    }
+    LoadAVSettings();
 }
 
 // ---- chat routing
