@@ -58,9 +58,6 @@ CGameScreenDlg::CGameScreenDlg()
 
 CGameScreenDlg::~CGameScreenDlg()
 {
-    for (auto& popup : m_fansPopups)
-        if (popup && popup->GetSafeHwnd())
-            popup->DestroyWindow();
     if (m_popup && m_popup->GetSafeHwnd())
         m_popup->DestroyWindow();
     for (HBITMAP bitmap : {m_hBanner, m_hBannerHover})

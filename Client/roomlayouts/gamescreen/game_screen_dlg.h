@@ -145,7 +145,6 @@ private:
     std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
     std::unique_ptr<CWndGameAvBar> m_hostBar;
     std::unique_ptr<CWndPopGameAvBar> m_popup;
-    std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
     std::unique_ptr<CNewInputChatEdit> m_pChatInput;
     CWndNewSScreenManangerBar m_managerBar;
     CWndNewMaixuBar m_micListBar;

@@ -1,51 +1,29 @@
-// The game-screen room window as its mic machine sees it: seat 1 shown in
-// host bar 1 on the room tab and in the popup on a game page, the fans-mic
-// popups, the private-mic list bar, the lower chat pane and the connection.
+// The game-screen room window as its mic machine sees it: the big-screen
+// room's, except that seat 1 shows in host bar 1 on the room tab and in the
+// popup on a game page, the fans-mic popups stand where this layout puts
+// them, the private-mic list bar names the target and notices go to the
+// lower chat pane.
 #pragma once
 
-#include "big_screen_mic_host.h"
+#include "big_screen_mic_link.h"
 
 class CGameScreenDlg;
 
-class CGameScreenMicLink : public IBigScreenMicHost {
+class CGameScreenMicLink : public CBigScreenMicLink {
 public:
-    explicit CGameScreenMicLink(CGameScreenDlg& room) : m_room(room) {}
+    explicit CGameScreenMicLink(CGameScreenDlg& room);
 
     bool HasHostBar() const override;
     LONG HostBarUser() const override;
     void ShowOnHostBar(LONG userId, const CString& name, int mode) override;
-    bool HasFansPopup(int seat) const override;
-    bool FansPopupHasWindow(int seat) const override;
-    LONG FansPopupUser(int seat) const override;
     bool CreateFansPopup(int seat, POINT clientPoint) override;
-    void DestroyFansPopup(int seat) override;
-    void ShowOnFansPopup(int seat, LONG userId, const CString& name, int mode) override;
-    bool IsMinimised() const override;
-    RECT ClientRect() const override;
     std::optional<RoomUserRecord> ApplyToMicListBar(const MicRequestRecord& change) override;
-    void RefreshUser(const RoomUserRecord& user) override;
-    std::optional<RoomUserRecord> FindUser(LONG userId) const override;
-    std::optional<RoomUserRecord> SetSeatBit(LONG userId, LONG bit, bool on) override;
-    DWORD RoomSettings() const override;
-    void ShowSystemText(const CString& html) override;
-    void ShowSystemText12(const CString& html) override;
-    void ShowSystemMessage(const CString& html, int kind) override;
     void AddMicNotice(int kind, LONG userId, const CString& html) override;
-    CString GetMicName(int position) const override;
     // Seats 2 and 3 are this room's fans mics: only seat 1 is told in the
     // public seats' form.
     bool AnnouncesAsPublicSeat(LONG seat) const override { return seat == 1; }
-    void OnPrivateMicVideo(int op, LONG userId) override;
-    LONG LastPrivateMicPosition() const override;
     void UpdateOwnMicButtons(LONG userId, int state) override;
-    void AutoOnMic(int on) override;
-    void RestartAutoOffTimer() override;
-    PrivateMicSeatLists& Seats() override;
-    LONG ViewerId() const override;
-    RoomUserRecord& ViewerRecord() override;
-    void SetViewerOnMic(int onMic) override;
-    void SetViewerOnHostScreen(int onHostScreen) override;
 
 private:
-    CGameScreenDlg& m_room;
+    CGameScreenDlg& m_game;
 };

@@ -148,6 +148,8 @@ protected:
     // The game-screen room's tab strip, which a room deriving from this one
     // makes; the layout puts it under the caption bar when it is there.
     std::unique_ptr<CWndTabCtrl> m_gameTabs;
+    // Fans mics 2 and 3; a deriving room places them its own way.
+    std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
 
 private:
     friend class CBigScreenMicLink;
@@ -190,7 +192,6 @@ private:
     CZWTreasureBtn m_treasureButton;
     CZWStatic m_onAirClock;
     std::unique_ptr<CBigScreenAvBar> m_hostBar;
-    std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
     BigScreenPaneState m_panes;
     int m_followState = 0; // 0 to 3, as FollowHoverState gives it
     int m_starGrabState = 0; // 0 normal, 1 hover, 2 pressed
