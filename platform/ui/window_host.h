@@ -199,9 +199,8 @@ bool WalkPreTranslate(MSG& msg);
 // Turns the window layer on (Qt application, fonts, message pump); any call
 // that needs it runs it, on the thread that becomes the UI thread.
 void EnsureWindowLayer();
-// Before the application is made: web views need shared GL contexts, which
-// cost a GL start-up; set only in programs that link the web engine.
-void ShareGlContextsForWebViews();
+// Makes the Qt application for the layer (argc and argv live as long as it).
+void MakeApplication(int& argc, char** argv);
 WindowHost* HostOf(HWND window);
 // Keys typed into an inner editor of a control become the control's messages.
 void ForwardKeys(WindowHost* host, QWidget* inner);

@@ -13,10 +13,12 @@
 
 #include <QApplication>
 
-#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+
 #include <QFont>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 void ClearTempDCs();
@@ -67,13 +69,14 @@ WindowHost* DialogHost(CWnd* wnd, HWND hwnd)
 
 } // namespace
 
-void ShareGlContextsForWebViews()
+void MakeApplication(int& argc, char** argv)
 {
-    // A program that links the engine has it loaded before main().
-    if (void* engine = ::dlopen("libQt6WebEngineCore.so.6", RTLD_NOW | RTLD_NOLOAD)) {
-        ::dlclose(engine);
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    }
+    // The font configuration's first load (its files and caches) is the
+    // longest step of the first text drawn; it runs beside the toolkit's
+    // start, which does not touch fonts.
+    std::thread fonts([] { FcInit(); });
+    new QApplication(argc, argv);
+    fonts.join();
 }
 
 void EnsureWindowLayer()
@@ -86,8 +89,7 @@ void EnsureWindowLayer()
         static int argc = 1;
         static char name[] = "ostrel";
         static char* argv[] = {name, nullptr};
-        ShareGlContextsForWebViews();
-        new QApplication(argc, argv);
+        MakeApplication(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
     SetUpFonts();

@@ -1,0 +1,47 @@
+#include "engine_module.h"
+
+#include "paths.h"
+#include "textconv.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace web {
+
+namespace {
+
+const EngineEntry* Load()
+{
+    // Found beside this library, as the build and an installation put it.
+    void* module = ::dlopen("libplatform_web_engine.so", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    using Entry = const EngineEntry* (*)();
+    auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, "OstrelWebEngineEntry")) : nullptr;
+    if (!entry) {
+        // Without it no page shows; the one trace of why.
+        const char* why = ::dlerror();
+        std::fprintf(stderr, "the web engine module did not load: %s\n", why ? why : "no entry");
+        return nullptr;
+    }
+    return entry();
+}
+
+} // namespace
+
+const EngineEntry* Engine()
+{
+    static const EngineEntry* entry = Load();
+    return entry;
+}
+
+std::string ProgramFolderPath()
+{
+    std::string folder = WideToUtf8(GetAppPath().str());
+    for (char& c : folder)
+        if (c == '\\')
+            c = '/';
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+} // namespace web
