@@ -4,11 +4,30 @@
 #include "paths.h"
 #include "program_resources.h"
 
+#include <QFileInfo>
+#include <QImageReader>
+
 #include <cstring>
 
 using namespace gdi;
 
 namespace {
+
+// A picture file, read by the built-in handler its name says (asking the
+// format plugins first loads every one of them, a start-up's worth of
+// time); by its content when the name says nothing Qt has built in or lies.
+QImage ReadPictureFile(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix == "bmp" || suffix == "png") {
+        QImageReader reader(path, suffix);
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (!image.isNull())
+            return image;
+    }
+    return QImage(path);
+}
 
 // Row stride of a DIB: padded to 4 bytes.
 int DibStride(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
@@ -96,7 +115,7 @@ HANDLE LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int width, int height, UIN
 {
     if (!name || reinterpret_cast<std::uintptr_t>(name) < 0x10000 || !(flags & LR_LOADFROMFILE))
         return type == IMAGE_ICON ? LoadIconW(nullptr, name) : nullptr;
-    QImage image(QString::fromStdString(NativePath(CString(name))));
+    const QImage image = ReadPictureFile(QString::fromStdString(NativePath(CString(name))));
     if (image.isNull())
         return nullptr;
     if (type == IMAGE_BITMAP) {
