@@ -3,14 +3,8 @@
 #include "engine_module.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-
-// Qt's own set-up of the context shared with web views, which the toolkit
-// makes at its start when asked to (QtGui exports it).
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace web {
 
@@ -28,11 +22,6 @@ void SetUpEngine()
 {
     static const bool done = [] {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        // The engine asks the shared GL context for its format even when it
-        // draws in software; one that is never created answers without
-        // starting GL.
-        if (!QOpenGLContext::globalShareContext())
-            qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
         if (!flags.contains("--disable-gpu"))
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());

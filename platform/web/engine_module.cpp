@@ -3,8 +3,15 @@
 #include "paths.h"
 #include "textconv.h"
 
+#include <QCoreApplication>
+#include <QOpenGLContext>
+
 #include <cstdio>
 #include <dlfcn.h>
+
+// Qt's own set-up of the context shared with web views, which the toolkit
+// makes at its start when asked to (QtGui exports it).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace web {
 
@@ -12,6 +19,11 @@ namespace {
 
 const EngineEntry* Load()
 {
+    // The engine asks for the shared GL context as it loads, and for its
+    // format even when it draws in software (as it does here); one that is
+    // never created answers without starting GL.
+    if (QCoreApplication::instance() && !QOpenGLContext::globalShareContext())
+        qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
     // Found beside this library, as the build and an installation put it.
     void* module = ::dlopen("libplatform_web_engine.so", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     using Entry = const EngineEntry* (*)();
