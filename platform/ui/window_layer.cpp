@@ -12,6 +12,7 @@
 #include "window_message_sender.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 #include <fontconfig/fontconfig.h>
 
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 void ClearTempDCs();
@@ -69,6 +71,10 @@ WindowHost* DialogHost(CWnd* wnd, HWND hwnd)
 
 } // namespace
 
+namespace {
+std::thread* g_busConnect = nullptr;
+}
+
 void MakeApplication(int& argc, char** argv)
 {
     // The font configuration's first load (its files and caches) is the
@@ -77,6 +83,11 @@ void MakeApplication(int& argc, char** argv)
     std::thread fonts([] { FcInit(); });
     new QApplication(argc, argv);
     fonts.join();
+    // The accessibility bridge waits for the session bus with the first
+    // item view made (where there is none, for a failed start of one);
+    // connected from here meanwhile, it finds the connection made.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        g_busConnect = new std::thread([] { QDBusConnection::sessionBus(); });
 }
 
 void EnsureWindowLayer()
@@ -141,6 +152,10 @@ void ShutdownWindowLayer()
     queue::ClearTempObjects();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     queue::Stop();
+    if (g_busConnect) {
+        g_busConnect->join();
+        delete std::exchange(g_busConnect, nullptr);
+    }
     delete app;
 }
 
