@@ -8,6 +8,7 @@
 #include "cwinapp.h"
 #include "dialog_icon_explain.h"
 #include "face_picker_wnd.h"
+#include "global_data.h"
 #include "horn_pickers.h"
 #include "icon_legend.h"
 #include "main_frame_dlg.h"
@@ -81,6 +82,7 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     // The manager bars' mutes and volumes go to the sound cards' mixers.
     static CAlsaMixerDevices mixers;
     SetSystemMixerDevices(&mixers);
+    g_GlobalData.MixerAtStart = SaveMixerStartState(mixers);
     CString commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

@@ -1,4 +1,6 @@
 #include "main_frame_dlg.h"
+
+#include "html_external.h"
 #include "page_control_calls.h"
 
 #include "client_app.h"
@@ -65,6 +67,9 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_ENTER_ROOM_ID, OnEnterRoomIdMsg)
     ON_MESSAGE(WM_ROOM_WINDOW_CLOSED, OnRoomWindowClosed)
     ON_MESSAGE(WM_HALL_TEXT_NOTICE, OnHallTextNotice)
+    ON_MESSAGE(WM_HALL_TEXT_NOTICE2, OnHallTextNotice2)
+    ON_MESSAGE(WM_PROGRAM_URL, OnProgramUrl)
+    ON_MESSAGE(WM_PROP_ID_LIST, OnPropIdList)
     ON_MESSAGE(WM_ROOM_SESSION_UPDATE, OnRoomSessionUpdate)
     ON_MESSAGE(WM_CLOSE_ROOM_TO_HALL, OnShowRoomTab)
     ON_MESSAGE(WM_ROOM_AFTER_LOGIN, OnRoomAfterLogin)
@@ -103,6 +108,9 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_USER + 512, OnShowSettings)
     ON_MESSAGE(WM_CLOSE_PENDING_POPUP, OnGameDialogClosed)
     ON_MESSAGE(WM_USER + 520, OnSwitchAccount)
+    ON_MESSAGE(kTrayMenuMessage, OnTrayMenu)
+    ON_MESSAGE(WM_USER + 524, OnRoomActivity)
+    ON_MESSAGE(WM_USER + 525, OnCaptionMenuAtCursor)
 END_MESSAGE_MAP()
 
 void CMainFrameDlg::SetCarrowFactory(CarrowFactory factory) { Factory() = std::move(factory); }
@@ -199,6 +207,7 @@ BOOL CMainFrameDlg::OnInitDialog()
     RegisterWebBridge(m_hWnd);
 
     CreateHall();
+    OnHideRoomWindow();
     InitHallClient();
     EnableWindow(FALSE);
     StartTimer(kTimerEnable, kEnableMs);
@@ -367,6 +376,8 @@ void CMainFrameDlg::OnHallTick()
     if (!m_latency.Tick())
         return;
     m_nLastRoundTrip = m_pCarrow->GetRoundTrip();
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->SetHeaderNetState(m_nLastRoundTrip, g_GlobalData.GetNetworkArea());
     CRect strip = LatencyStripRect();
     InvalidateRect(&strip, FALSE);
 }
@@ -395,7 +406,23 @@ LRESULT CMainFrameDlg::OnTrayNotify(WPARAM, LPARAM mouse)
     if (mouse == WM_LBUTTONUP)
         StartTimer(kTimerTrayClick, kTrayClickMs);
     else if (mouse == WM_RBUTTONUP)
-        m_trayIcon.ShowTrayMenu();
+        PostMessage(kTrayMenuMessage, 0, 0);
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnTrayMenu(WPARAM, LPARAM)
+{
+    m_trayIcon.ShowTrayMenu();
+    return 0;
+}
+
+void CMainFrameDlg::OnCaptionMenu(int x, int y) { m_trayIcon.ShowMainMenu(POINT{x, y}); }
+
+LRESULT CMainFrameDlg::OnCaptionMenuAtCursor(WPARAM, LPARAM)
+{
+    POINT at{};
+    GetCursorPos(&at);
+    OnCaptionMenu(at.x, at.y);
     return 0;
 }
 
@@ -441,6 +468,7 @@ void CMainFrameDlg::OnMainQuit()
         GetWindowRect(&rect);
         g_GlobalData.FrameRect = rect;
     }
+    RestoreMixerStartState(g_GlobalData.MixerAtStart, GetSystemMixerDevices());
     PostQuitMessage(0);
 }
 
@@ -455,6 +483,7 @@ void CMainFrameDlg::OnDestroy()
         StopTimer(id);
     UnregisterHotKey(m_hWnd, ID_MAIN_HOTKEY);
     web::SetPageControlHandler(nullptr);
+    CHtmlExternal::s_findUserPanel = nullptr;
     m_sink.SetMainWindow(nullptr);
     m_sink.SetBulletinWindow(nullptr);
     m_sink.SetNoticeWindow(nullptr);

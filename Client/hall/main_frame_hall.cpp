@@ -8,6 +8,8 @@
 #include "player_dlg.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "html_external.h"
+#include "language_table.h"
 #include "hall_page_links.h"
 #include "skin_manager.h"
 #include "user_rights.h"
@@ -67,6 +69,8 @@ CRect CMainFrameDlg::HallBody() const
 void CMainFrameDlg::CreateHall()
 {
     m_userInfo.Create(this);
+    // Pages' Login and Register reach the user panel.
+    CHtmlExternal::s_findUserPanel = [this]() -> CWnd* { return &m_userInfo; };
     m_userInfo.SetGoLiveHandler([this] {
         if (m_pCarrow)
             m_pCarrow->RequestText2(g_GlobalData.CurrentUser.userId, m_nAreaInUse);
@@ -96,6 +100,18 @@ void CMainFrameDlg::CreateHall()
             DeleteObject(face);
     }
     m_titleTab.SetState(1);
+    HBITMAP tabs = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"tab_btns.bmp", kSkinKey);
+    for (CZWDflBtn* tab : {&m_hallTab, &m_roomTab}) {
+        const UINT id = tab == &m_hallTab ? kHallTabId : kRoomTabId;
+        tab->Create(id == kHallTabId ? g_LanguageTable.GetString(u"STRINGS", u"IDS_HALL_NAME").GetString() : u"",
+                    WS_CHILD | BS_OWNERDRAW, CRect(0, 0, 100, kTabHeight), this, id);
+        tab->SetFont(&g_SkinManager.NormalFont);
+        tab->SetToggleMode(1);
+        tab->m_crText = g_SkinManager.ThemeColor;
+        tab->SetBitmap(tabs, kSkinKey, 7);
+    }
+    if (tabs)
+        DeleteObject(tabs);
     // The tool buttons stand on the caption band: their key colour shows it.
     m_captionBand.DeleteObject();
     if (g_SkinManager.m_hMainTopMid)
@@ -392,6 +408,19 @@ bool CMainFrameDlg::OnHallCommand(UINT id)
         m_hallView.ShowPage(1);
         return true;
     case 32907:
+        return true;
+    case kHallTabId:
+    case kRoomHallCommand:
+        OnHideRoomWindow();
+        return true;
+    case kRoomTabId:
+        ShowRoomTab();
+        return true;
+    case kRoomMenuCommand:
+        OnRoomHeaderMenu(0, 0);
+        return true;
+    case ID_MAIN_SETTING:
+        OnShowSettings(0, 0);
         return true;
     case ID_MAIN_SKIN_COLOR: {
         const COLORREF before = g_SkinManager.ThemeColor;

@@ -6,6 +6,7 @@
 
 #include "big_screen_dlg.h"
 #include "carrow.h"
+#include "dialog_game.h"
 #include "dialog_login.h"
 #include "dialog_msg_box.h"
 #include "dialog_notice_money.h"
@@ -17,6 +18,7 @@
 #include "global_data.h"
 #include "hall_messages.h"
 #include "html_messages.h"
+#include "language_table.h"
 #include "room_entry_rules.h"
 #include "room_gift_link.h"
 #include "room_host.h"
@@ -88,6 +90,11 @@ public:
     }
     void MoveToRoom(LONG roomId, DWORD, LONG, LONG, LONG) override { Enter(roomId); }
     void RequestRoomText(LONG roomId) override { Enter(roomId); }
+    void SetRelayTarget(IRoomRelayTarget* room, bool open) override
+    {
+        if (main)
+            main->SetRoomRelayTarget(room, open);
+    }
     void LoginAccountAgain() override
     {
         if (main)
@@ -409,7 +416,23 @@ LRESULT CMainFrameDlg::OnHallTextNotice(WPARAM kind, LPARAM text)
         }
         return 0;
     }
-    RoomLinkValues room = ParseRoomLink(*owned);
+    EnterTextNoticeRoom(*owned, false);
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnHallTextNotice2(WPARAM, LPARAM text)
+{
+    std::unique_ptr<CString> owned(reinterpret_cast<CString*>(text));
+    if (owned)
+        EnterTextNoticeRoom(*owned, true);
+    return 0;
+}
+
+// The room a hall text names, of the second partner site for kind 6 or when asked.
+void CMainFrameDlg::EnterTextNoticeRoom(const CString& text, bool secondPartner)
+{
+    RoomLinkValues room = ParseRoomLink(text);
+    OnHideRoomWindow();
     if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
         m_pRoomDlg->ShowWindow(SW_HIDE);
     RoomEntryRequest request;
@@ -417,9 +440,17 @@ LRESULT CMainFrameDlg::OnHallTextNotice(WPARAM kind, LPARAM text)
     request.address = room.address;
     request.port = room.port;
     request.roomKind = room.roomKind;
-    request.partnerCode = room.roomKind == 6 && g_GlobalData.PartnerSiteCount > 1 ? g_GlobalData.PartnerSites[1].id : 0;
+    request.partnerCode =
+        (secondPartner || room.roomKind == 6) && g_GlobalData.PartnerSiteCount > 1 ? g_GlobalData.PartnerSites[1].id : 0;
     request.invisible = OwnInvisible();
     EnterRoom(request);
+}
+
+// Sent while Carrow's thread holds the text.
+LRESULT CMainFrameDlg::OnProgramUrl(WPARAM wParam, LPARAM record)
+{
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        return m_pRoomDlg->SendMessage(WM_PROGRAM_URL, wParam, record);
     return 0;
 }
 
@@ -437,9 +468,53 @@ LRESULT CMainFrameDlg::OnRoomSessionUpdate(WPARAM, LPARAM lParam)
 // close that follows closes the room.
 LRESULT CMainFrameDlg::OnShowRoomTab(WPARAM, LPARAM)
 {
+    ShowRoomTab();
+    return 0;
+}
+
+void CMainFrameDlg::ShowRoomTab()
+{
+    if (m_bRoomShown)
+        return;
     m_bRoomShown = true;
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-        m_pRoomDlg->ShowWindow(SW_SHOW);
+    ShowRoomWindow(SW_SHOW);
+    SetCloseTipText(u"关闭房间返回大厅");
+}
+
+void CMainFrameDlg::OnHideRoomWindow()
+{
+    if (m_userInfo.GetSafeHwnd())
+        m_userInfo.RefreshBalances();
+    if (!m_bRoomShown)
+        return;
+    m_bRoomShown = false;
+    ShowRoomWindow(SW_HIDE);
+    SetCloseTipText(g_LanguageTable.GetString(u"STRINGS", u"IDS_BUTTON_CLOSE"));
+}
+
+void CMainFrameDlg::ShowRoomWindow(int show)
+{
+    if (!m_pRoomDlg || !m_pRoomDlg->GetSafeHwnd())
+        return;
+    m_pRoomDlg->ShowChatFloatWnd(show);
+    m_pRoomDlg->ShowPrivateMicPopups(show);
+    m_pRoomDlg->ShowWindow(show);
+    if (show != SW_HIDE)
+        BringRoomPopupsToTop();
+}
+
+// The game dialog stays over the room window it came from.
+void CMainFrameDlg::BringRoomPopupsToTop()
+{
+    if (m_pGameDlg && m_pGameDlg->GetSafeHwnd())
+        m_pGameDlg->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The room window had something new: a visible room tab not pressed lights up.
+LRESULT CMainFrameDlg::OnRoomActivity(WPARAM, LPARAM)
+{
+    if (m_pRoomDlg && m_roomTab.GetSafeHwnd() && m_roomTab.IsWindowVisible() && m_roomTab.GetState() != 1)
+        m_roomTab.SetState(1);
     return 0;
 }
 

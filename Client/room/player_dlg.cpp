@@ -3,6 +3,7 @@
 #include "player_dlg.h"
 
 #include "flash_host_wnd.h"
+#include "room_host.h"
 
 #include "chat_view.h"
 #include "chat_rich_edit.h"
@@ -120,6 +121,7 @@ int CPlayerDlg::OnCreate(LPCREATESTRUCT cs)
     if (CDialogBase::OnCreate(cs) == -1)
         return -1;
     m_link.Open(GetSafeHwnd());
+    GetRoomHost().SetRelayTarget(&m_relayLink, true);
     CreateAVEngine();
     m_giftRecordA.reset(new (std::nothrow) BYTE[68]());
     m_giftRecordB.reset(new (std::nothrow) BYTE[68]());
@@ -418,6 +420,7 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
 // room is left and the session's thread stopped before the panels go.
 void CPlayerDlg::OnDestroy()
 {
+    GetRoomHost().SetRelayTarget(&m_relayLink, false);
     DestroyHornDialog();
     CloseCarShows();
     StopRoomTimer(room_timers::kCars);

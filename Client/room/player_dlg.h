@@ -28,6 +28,7 @@
 #include "room_management_target.h"
 #include "room_horn_host.h"
 #include "room_notice.h"
+#include "room_relay_link.h"
 #include "room_window_link.h"
 #include "sorvane_chat.h"
 #include "user_menu_model.h"
@@ -114,7 +115,8 @@ public:
     int HasServerAddress() const { return m_connection.GetServerAddress() != 0; }
     void KillCloseTimer();
     void StopAutoMicTimer();
-    void OnAccountLoggedIn() {}
+    // After an account login: the screen rooms reset a check button; the others do nothing.
+    virtual void OnAccountLoggedIn() {}
     // The round trip and network area of the main window's one-second timer.
     virtual void SetHeaderNetState(LONG roundTripMs, int networkArea) {}
     void SetRoomTitle(const char16_t* name, LONG roomId);
@@ -579,6 +581,7 @@ protected:
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomHornHost m_hornHost{*this};
+    CRoomRelayLink m_relayLink{*this};
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here

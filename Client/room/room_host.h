@@ -6,6 +6,8 @@
 #include "cstring.h"
 #include "cwnd.h"
 
+class IRoomRelayTarget;
+
 class IRoomHost {
 public:
     virtual CWnd* MainWindow() = 0;
@@ -27,6 +29,9 @@ public:
     virtual void RequestRoomText(LONG roomId) {}
     // Logs the saved account in again by its id, so that its record is fresh.
     virtual void LoginAccountAgain() {}
+    // The open room window takes the pages' script relays from its creation
+    // (open) to its destruction.
+    virtual void SetRelayTarget(IRoomRelayTarget* room, bool open) {}
 
 protected:
     ~IRoomHost() = default;

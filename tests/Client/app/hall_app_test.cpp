@@ -141,8 +141,8 @@ public:
     void SelectChatTarget(const CString&, LONG) override {}
     void RefreshUserList(LONG) override {}
     void ShowUserMenu(const RoomUserRecord&) override {}
-    void SendUserCommand(int kind, const RelayCommand& c) override { commands.push_back({kind, c}); }
-    void SendInviteCommand(int kind, const RelayCommand& c) override { commands.push_back({kind, c}); }
+    void SendUserCommand(int kind, LONG, const RelayCommand& c) override { commands.push_back({kind, c}); }
+    void SendInviteCommand(int kind, LONG, const RelayCommand& c) override { commands.push_back({kind, c}); }
     void ShowSystemText(const CString& t) override { texts.push_back(t); }
     void ShowSystemMessage(const CString& t) override { texts.push_back(t); }
     bool IsAllowed(LONG) override { return false; }

@@ -53,8 +53,8 @@ public:
     void SelectChatTarget(const CString&, LONG) override {}
     void RefreshUserList(LONG) override {}
     void ShowUserMenu(const RoomUserRecord&) override {}
-    void SendUserCommand(int, const RelayCommand&) override {}
-    void SendInviteCommand(int, const RelayCommand&) override {}
+    void SendUserCommand(int, LONG, const RelayCommand&) override {}
+    void SendInviteCommand(int, LONG, const RelayCommand&) override {}
     void ShowSystemText(const CString&) override {}
     void ShowSystemMessage(const CString&) override {}
     bool IsAllowed(LONG) override { return false; }
