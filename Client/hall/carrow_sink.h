@@ -65,8 +65,6 @@ private:
     std::atomic<HWND> m_bulletinWindow{nullptr};
     std::atomic<HWND> m_noticeWindow{nullptr};
     std::atomic<LONG> m_accountLoginResult{0};
-    std::mutex m_noticeLock;
-    LONG m_lastShownNotice = 0;
     mutable std::mutex m_loginLock;
     ClientLoginResult m_loginReply{};
 };

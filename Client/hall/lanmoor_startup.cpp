@@ -12,6 +12,7 @@
 #include "horn_pickers.h"
 #include "icon_legend.h"
 #include "main_frame_dlg.h"
+#include "skin_manager.h"
 #include "special_prop_dialogs.h"
 #include "textconv.h"
 #include "winuser.h"
@@ -83,6 +84,8 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     static CAlsaMixerDevices mixers;
     SetSystemMixerDevices(&mixers);
     g_GlobalData.MixerAtStart = SaveMixerStartState(mixers);
+    // The theme choice is kept: default theme or a colour of one's own.
+    g_SkinManager.m_pfnSaveDefaultColor = [](int flag) { g_GlobalData.SaveDefaultColor(flag); };
     CString commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

@@ -281,6 +281,9 @@ private:
     // Timer 120 for a command younger than 20 s (at start-up only 12004).
     void StartWebCommandTimer(bool atStartup);
     void RunRoomLink(const CString& text);
+    void FollowRoomLink(const CString& text);
+    // The start login dialog or the user panel's has a window.
+    bool IsLoginDialogOpen() const;
     void RunUserCommand(const CString& text);
     void RefreshRoomBalance();
     void RebuildEventList();
@@ -320,6 +323,7 @@ private:
     UINT_PTR m_timers[11] = {};
     bool m_bWebCommandTimer = false;
     RoomLinkValues m_lastRoomLink;
+    CString m_strRoomLinkAfterLogin; // a room link that came during a login
     CPlayerDlg* m_pRoomDlg = nullptr;
     LONG m_nEntryPartner = 0;
     CDialogWaitting* m_pEnterWaiting = nullptr;

@@ -121,7 +121,7 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
     else
         ShowFrame();
     AddTrayIcon();
-    if (result == 0 && g_GlobalData.RoomToEnter != 0)
+    if (result == 0 && (g_GlobalData.RoomToEnter != 0 || !m_strRoomLinkAfterLogin.IsEmpty()))
         PostMessage(WM_ROOM_AFTER_LOGIN, 1, 0);
     return 0;
 }

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -333,6 +334,10 @@ void CMainFrameDlg::EnterRoomAfterLogin()
 // wParam 1: only the "roomid=" room (a login no window asked for).
 LRESULT CMainFrameDlg::OnRoomAfterLogin(WPARAM onlyNamedRoom, LPARAM)
 {
+    if (!m_strRoomLinkAfterLogin.IsEmpty()) {
+        FollowRoomLink(std::exchange(m_strRoomLinkAfterLogin, CString()));
+        return 0;
+    }
     if (onlyNamedRoom && g_GlobalData.RoomToEnter == 0)
         return 0;
     EnterRoomAfterLogin();
@@ -386,7 +391,7 @@ LRESULT CMainFrameDlg::OnEnterRoomIdMsg(WPARAM roomId, LPARAM)
     if (roomId == 0)
         return 0;
     g_GlobalData.RoomToEnter = static_cast<int>(roomId);
-    if (!m_pLoginDlg || !m_pLoginDlg->GetSafeHwnd())
+    if (!IsLoginDialogOpen())
         EnterRoomById(static_cast<DWORD>(roomId));
     return 0;
 }
@@ -518,7 +523,25 @@ LRESULT CMainFrameDlg::OnRoomActivity(WPARAM, LPARAM)
     return 0;
 }
 
+bool CMainFrameDlg::IsLoginDialogOpen() const
+{
+    if (m_pLoginDlg && m_pLoginDlg->GetSafeHwnd())
+        return true;
+    CDialogLogin* current = CDialogLogin::GetCurrent();
+    return current && current->GetSafeHwnd();
+}
+
 void CMainFrameDlg::RunRoomLink(const CString& text)
+{
+    // A link that comes while the user logs in is followed once logged in,
+    // not at once as a guest.
+    if (IsLoginDialogOpen() && ParseRoomLink(text).roomId != 0)
+        m_strRoomLinkAfterLogin = text;
+    else
+        FollowRoomLink(text);
+}
+
+void CMainFrameDlg::FollowRoomLink(const CString& text)
 {
     m_lastRoomLink = ParseRoomLink(text);
     const RoomLinkValues& link = m_lastRoomLink;

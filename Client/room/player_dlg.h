@@ -117,6 +117,8 @@ public:
     void StopAutoMicTimer();
     // After an account login: the screen rooms reset a check button; the others do nothing.
     virtual void OnAccountLoggedIn() {}
+    // The catalogue files again, after the updater installed a new catalogue.
+    void ReloadPropCatalogue();
     // The round trip and network area of the main window's one-second timer.
     virtual void SetHeaderNetState(LONG roundTripMs, int networkArea) {}
     void SetRoomTitle(const char16_t* name, LONG roomId);

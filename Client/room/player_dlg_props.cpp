@@ -421,6 +421,12 @@ void CPlayerDlg::LoadPropCatalogue()
     CurrentProps() = std::move(loaded.props);
 }
 
+void CPlayerDlg::ReloadPropCatalogue()
+{
+    LoadPropCatalogue();
+    ReloadCategoryPages();
+}
+
 int CPlayerDlg::GetPropInfo(LONG propId, PropInfo& out) const
 {
     std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
