@@ -296,8 +296,10 @@ private:
     void RefreshBanner();
     void RefreshAdPane();
     void LayoutCaptionLine(int toolsLeft);
+    void LayoutBanner();
     void OnHallAccountLogin();
     void ShowRoomWindow(int show);
+    void ReconnectRoomOrShowHall();
     void EnterTextNoticeRoom(const CString& text, bool secondPartner);
     void BringRoomPopupsToTop();
     CRect HallBody() const;

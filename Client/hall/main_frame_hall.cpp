@@ -27,7 +27,7 @@ constexpr int kUserPanelWidth = 225, kUserPanelHeight = 77, kTabHeight = 24, kPh
 constexpr UINT WM_SWITCH_ACCOUNT = WM_USER + 520;
 constexpr int kCaptionLineTop = 40, kCaptionLineHeight = 22, kSettingsLinkWidth = 60;
 constexpr COLORREF kCaptionLineText = 0xFFFFFF;
-constexpr int kBannerWidth = 430, kBannerHeight = 45, kBannerTop = 6;
+constexpr int kBannerWidth = 430, kBannerHeight = 45, kBannerTop = 6, kBannerGap = 8;
 constexpr COLORREF kBannerBackground = 0x3DADF5;
 
 struct ToolButtonSpec {
@@ -145,9 +145,6 @@ void CMainFrameDlg::OnSize(UINT type, int cx, int cy)
 
 void CMainFrameDlg::LayoutHall()
 {
-    CRect client;
-    GetClientRect(&client);
-    m_banner.MoveWindow((client.Width() - kBannerWidth) / 2, kBannerTop, kBannerWidth, kBannerHeight);
     const CRect body = HallBody();
     m_userInfo.MoveWindow(body.left + 1, body.top + 1, kUserPanelWidth, kUserPanelHeight);
     int right = body.right - 40;
@@ -161,6 +158,28 @@ void CMainFrameDlg::LayoutHall()
     }
     MoveSplitter(TRUE, 0);
     LayoutCaptionLine(right + 12);
+    LayoutBanner();
+}
+
+// The banner stands centred, but never over the user panel, the settings
+// link or the tool buttons; with too little room between them it goes.
+void CMainFrameDlg::LayoutBanner()
+{
+    CRect client, link;
+    GetClientRect(&client);
+    m_settingsLink.GetWindowRect(&link);
+    ScreenToClient(&link);
+    const int from = HallBody().left + 1 + kUserPanelWidth + kBannerGap, to = link.left - kBannerGap;
+    CRect banner((client.Width() - kBannerWidth) / 2, kBannerTop, 0, kBannerTop + kBannerHeight);
+    banner.right = banner.left + kBannerWidth;
+    if (banner.right > to)
+        banner.OffsetRect(to - banner.right, 0);
+    banner.left = std::max<int>(banner.left, from);
+    banner.right = std::min<int>(banner.right, to);
+    const bool fits = banner.Width() >= kBannerWidth / 2;
+    if (fits)
+        m_banner.MoveWindow(banner.left, banner.top, banner.Width(), banner.Height());
+    m_banner.ShowWindow(fits ? SW_SHOWNA : SW_HIDE);
 }
 
 void CMainFrameDlg::OpenHallAdverts()

@@ -115,9 +115,8 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
             m_pCarrow->SetClientPair(g_GlobalData.CurrentUser.userId, static_cast<LONG>(g_GlobalData.CurrentUser.roleWord));
         OpenStreamsOnce();
     }
-    // The open room takes the new account by entering again; else the hall shows.
-    if (result == 0 && m_pRoomDlg && m_pRoomDlg->GetSafeHwnd() && m_pRoomDlg->HasServerAddress())
-        m_pRoomDlg->Reconnect();
+    if (result == 0)
+        ReconnectRoomOrShowHall();
     else
         ShowFrame();
     AddTrayIcon();
@@ -126,13 +125,22 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
     return 0;
 }
 
+// The open room takes the new account by entering again; else the hall shows.
+void CMainFrameDlg::ReconnectRoomOrShowHall()
+{
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd() && m_pRoomDlg->HasServerAddress())
+        m_pRoomDlg->Reconnect();
+    else
+        ShowFrame();
+}
+
 void CMainFrameDlg::ShowAfterLogin(int kind)
 {
     if (kind == 1) {
         SetForegroundWindow();
         if (m_pCarrow)
             m_pCarrow->SetClientPair(g_GlobalData.CurrentUser.userId, static_cast<LONG>(g_GlobalData.CurrentUser.roleWord));
-        ShowFrame();
+        ReconnectRoomOrShowHall();
     } else if (kind == 2) {
         ShowFrame();
     }
