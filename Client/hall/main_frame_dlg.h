@@ -87,6 +87,8 @@ public:
     void ConnectLoginServer();
     void ShowLoginDialog();
     void StartUrlDownload();
+    // The start-up download's file is complete (this run fetched it, or it was already).
+    bool IsStartDownloadDone() const { return m_bDownloadDone != 0; }
     void StartHallTimers();
     void RegisterGlobalHotKey();
     void RegisterWebBridge(HWND window);

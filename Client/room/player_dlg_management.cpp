@@ -147,7 +147,10 @@ void CPlayerDlg::SetInvisibleMark(LONG userId, bool on)
 
 void CPlayerDlg::OnInvisible()
 {
-    RunManagementCommand(UserMenuId::Invisible, MakeMenuContext(), RoomUserRecord{}, *this);
+    // The command is the user's on himself; an empty record is no one and is refused.
+    RoomUserRecord self = g_GlobalData.OwnRoomUser;
+    self.userId = g_GlobalData.CurrentUser.userId;
+    RunManagementCommand(UserMenuId::Invisible, MakeMenuContext(), self, *this);
 }
 
 void CPlayerDlg::SetViewerInvisibleBit(bool on)
