@@ -12,6 +12,8 @@
 #include "global_data.h"
 #include "main_frame_dlg.h"
 #include "next_modal.h"
+#include "package_list_wnd.h"
+#include "stage_bar.h"
 #include "page_text.h"
 #include "room_header.h"
 #include "room_menus.h"
@@ -197,6 +199,7 @@ TEST(LanmoorHallRelays, TheTabsTheRoundTripAndALoginNoWindowAskedForReachTheRoom
     EXPECT_TRUE(RunInChild([] {
         RoomWorld world;
         ASSERT_TRUE(world.Start());
+        world.app.hall().streams().SetPackagesJson(R"([{"packageid": 2001, "packagename": "小喇叭", "modifytime": 17}])");
         world.app.RunClient({}, [&](CMainFrameDlg& main) {
             CPlayerDlg* room = EnterTheRoom(main, u"tester");
             ASSERT_TRUE(room);
@@ -220,11 +223,18 @@ TEST(LanmoorHallRelays, TheTabsTheRoundTripAndALoginNoWindowAskedForReachTheRoom
             EXPECT_TRUE(uitest::PumpUntil([&] { return standard->GetRoomHeader()->GetNetFrame() >= 5; }, kWaitMs))
                 << standard->GetRoomHeader()->GetNetFrame();
 
-            // A login that no window asked for enters the open room again.
+            // A login that no window asked for enters the open room again,
+            // and the props the account now owns reach its package page.
+            world.app.hall().streams().SetAccountJson(R"({"errorno": 0, "userid": 20000001, "info": [{"ID": 2001, "NUM": 5}]})");
             const size_t entries = EntriesOf(*world.room, kTesterId);
             ASSERT_TRUE(main.LoginByName(u"tester", u"ostrel123", nullptr));
             EXPECT_TRUE(uitest::PumpUntil([&] { return EntriesOf(*world.room, kTesterId) > entries; }, kWaitMs));
             EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().GetRoomId() == kRoom; }, kWaitMs));
+            CWndPackageListEx* package = room->GetGiftBar() ? room->GetGiftBar()->GetPackagePage() : nullptr;
+            ASSERT_TRUE(package);
+            EXPECT_TRUE(uitest::PumpUntil([&] {
+                return package->Cells().size() == 1 && package->Cells()[0].propId == 2001 && package->Cells()[0].count == 5;
+            }, kWaitMs)) << package->Cells().size();
 
             main.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
             EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
