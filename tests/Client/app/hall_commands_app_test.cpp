@@ -36,31 +36,9 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-LRESULT Send(CMainFrameDlg& main, DWORD code, const std::u16string& text)
-{
-    std::u16string copy = text;
-    COPYDATASTRUCT data{code, static_cast<DWORD>(2 * copy.size() + 2), copy.data()};
-    return main.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-}
-
-std::u16string Hex(const std::string& utf8)
-{
-    static const char* digits = "0123456789abcdef";
-    std::u16string out;
-    for (unsigned char c : utf8) {
-        out += static_cast<char16_t>(digits[c >> 4]);
-        out += static_cast<char16_t>(digits[c & 15]);
-    }
-    return out;
-}
-
 void LogIn(CMainFrameDlg& main)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
-    CDialogLogin* dialog = main.GetLoginDialog();
-    dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
-    dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
-    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
+    ASSERT_TRUE(apptest::SubmitLogin(main, u"tester"));
     ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.m_userInfo.HasUser(); }, kWaitMs));
 }
 
@@ -84,7 +62,9 @@ TEST(LanmoorHallCommands, APageLoginWithNoLoginDialogOpenCompletes)
                 if (!closedByItself)
                     box.EndDialog(IDCANCEL);
             });
-            EXPECT_EQ(Send(main, 12009, u"zwlive://userlogin?name=" + Hex("tester2") + u"&pass=" + Hex("ostrel123")), TRUE);
+            const std::u16string command =
+                u"zwlive://userlogin?name=" + apptest::HexUtf8("tester2") + u"&pass=" + apptest::HexUtf8("ostrel123");
+            EXPECT_EQ(apptest::SendWebCommand(main, 12009, command), TRUE);
             EXPECT_TRUE(waiting.Ran());
             EXPECT_TRUE(closedByItself) << "正在登陆，请稍等... stays";
             EXPECT_EQ(CString(g_GlobalData.CurrentUser.nickName), CString(u"tester2"));

@@ -86,13 +86,6 @@ bool ClickLink(CChatView& chat, const std::u16string& call)
     }, kWaitMs);
 }
 
-LRESULT SendWebCommand(CMainFrameDlg& main, DWORD code, const std::u16string& text)
-{
-    std::u16string copy = text;
-    COPYDATASTRUCT data{code, static_cast<DWORD>(2 * copy.size() + 2), copy.data()};
-    return main.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-}
-
 std::string Bytes(const void* data, size_t size) { return std::string(static_cast<const char*>(data), size); }
 
 // The user's chat records to one user that carry the 12 bytes of a user command.
@@ -277,13 +270,10 @@ TEST(LanmoorHallRelays, ARoomLinkDuringTheLoginWaitsForIt)
         world.app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
             ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
-            EXPECT_EQ(SendWebCommand(main, 12007, u"zwlive://EnterRoom/?roomid=10001"), TRUE);
+            EXPECT_EQ(apptest::SendWebCommand(main, 12007, u"zwlive://EnterRoom/?roomid=10001"), TRUE);
             EXPECT_EQ(main.GetRoomWindow(), nullptr) << "entered as a guest with the login dialog open";
             EXPECT_TRUE(main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible());
-            CDialogLogin* dialog = main.GetLoginDialog();
-            dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
-            dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
-            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
+            ASSERT_TRUE(apptest::SubmitLogin(main, u"tester"));
             EXPECT_TRUE(uitest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom;

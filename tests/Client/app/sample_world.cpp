@@ -46,7 +46,7 @@ namespace {
 constexpr int kWaitMs = 60000;
 }
 
-bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
+bool SubmitLogin(CMainFrameDlg& main, const char16_t* account)
 {
     if (!uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs))
         return false;
@@ -54,7 +54,31 @@ bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t room
     login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(account);
     login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    return uitest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; }, kWaitMs);
+    return true;
+}
+
+bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
+{
+    return SubmitLogin(main, account) &&
+           uitest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; }, kWaitMs);
+}
+
+long SendWebCommand(CMainFrameDlg& main, unsigned long code, const std::u16string& text)
+{
+    std::u16string copy = text;
+    COPYDATASTRUCT data{code, static_cast<DWORD>(2 * copy.size() + 2), copy.data()};
+    return static_cast<long>(main.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+}
+
+std::u16string HexUtf8(const std::string& utf8)
+{
+    static const char* digits = "0123456789abcdef";
+    std::u16string out;
+    for (unsigned char c : utf8) {
+        out += static_cast<char16_t>(digits[c >> 4]);
+        out += static_cast<char16_t>(digits[c & 15]);
+    }
+    return out;
 }
 
 bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId)
