@@ -1,7 +1,8 @@
 // The update server of the fake community server: serves manifests and the
 // file trees they describe, counts requests and fails on purpose. Every file
 // it serves is signed with the publisher's key: in its manifest entry and,
-// for a file fetched alone, as hex at the file's path + ".sig".
+// for a file fetched alone, at the file's path + ".sig" as the lines
+// "version=<decimal>" and "signature=<hex>" (of the path and that version).
 #pragma once
 
 #include "http_server.h"
@@ -25,8 +26,10 @@ public:
     const TestSigner& signer() const { return m_signer; }
 
     // A file put twice keeps the last bytes and signature; a file put at a
-    // ".sig" path stands in for the signature made of the file beside it.
-    void Put(const std::string& path, std::string bytes, Signature signature = Signature::Publisher);
+    // ".sig" path stands in for the signature made of the file beside it,
+    // which is of the version given.
+    void Put(const std::string& path, std::string bytes, Signature signature = Signature::Publisher,
+             std::uint32_t version = 1);
     void Remove(const std::string& path);
     // Serves the manifest at manifestPath and each file of each version at
     // filePrefix + name; an empty prefix puts files under their version root.
@@ -46,6 +49,7 @@ private:
     struct File {
         std::string bytes;
         Signature signature;
+        std::uint32_t version;
     };
     const File* Find(const std::string& path) const;
 
