@@ -7,9 +7,11 @@
 #include "dialog_about.h"
 #include "dialog_msg_box.h"
 #include "dialog_show_update.h"
+#include "download.h"
 #include "global_data.h"
 #include "hall_messages.h"
 #include "http_server.h"
+#include "install_transaction.h"
 #include "language_table.h"
 #include "main_frame_dlg.h"
 #include "fake_timers.h"
@@ -23,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -202,8 +207,9 @@ TEST(LanmoorApp, ASilentClientUpdateRunsTheNewClientWhichShowsTheNotesOnce)
                 LogIn(main, u"tester", u"ostrel123");
                 ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs));
                 EXPECT_EQ(notes.Ran(), firstRun);
-                if (firstRun)
+                if (firstRun) {
                     EXPECT_EQ(WideToUtf8(title.GetString()), "升级更新内容");
+                }
                 CString shown;
                 uitest::NextModal<CDialogAbout> about([&](CDialogAbout& dialog) {
                     dialog.GetDlgItemText(IDC_ABOUT_NAME, shown);
@@ -217,6 +223,44 @@ TEST(LanmoorApp, ASilentClientUpdateRunsTheNewClientWhichShowsTheNotesOnce)
             });
         })) << (firstRun ? "the new client's first run" : "the run after");
     }
+}
+
+// An install into the program folder that a kill cut short: the client's
+// next start puts the old files back before it reads any of them.
+TEST(LanmoorApp, StartRollsBackAnInstallAKillCutShort)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        const std::string program = app.programFolder();
+        const std::string oldSettings = app.ReadFile("Server.ini");
+        fs::create_directories(program + "$Temp$/Web");
+        std::ofstream(program + "$Temp$/Server.ini") << "[UpdateSrv]\nVersion=1\n";
+        std::ofstream(program + "$Temp$/Web/added.html") << "new";
+        std::ofstream(program + "$Temp$/readme.txt") << "new";
+        const pid_t installer = ::fork();
+        if (installer == 0) {
+            SetInstallRenameHook([](int rename) {
+                if (rename == 3) // the journal and one file are in place
+                    std::raise(SIGKILL);
+            });
+            CDownload engine;
+            engine.SetType(0);
+            engine.Install();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(installer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(fs::exists(program + "$Temp$/$Journal$"));
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            EXPECT_EQ(app.ReadFile("Server.ini"), oldSettings);
+            EXPECT_FALSE(fs::exists(program + "Web/added.html"));
+            EXPECT_FALSE(fs::exists(program + "readme.txt"));
+            EXPECT_FALSE(fs::exists(program + "$Temp$/$Journal$"));
+            Quit(main);
+        });
+    }));
 }
 
 TEST(LanmoorApp, StatusPollAskingForANewStageRunsTheStageUpdateAndKeepsItsNumber)
