@@ -122,14 +122,16 @@ TEST_F(CarrowDownloads, TheUpdaterIsKeptOnlyWhenItsChecksPassAndThenStarts)
         script.loginFlags = static_cast<int32_t>(0x80000000u);
         script.updaterWordSum = fake::ReferenceWordSum(kUpdater) + (c.rightSum ? 0 : 1);
         LogIn(script);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_TRUE(Eventually([&] { return dir.read("update.exe") == kUpdater; })) << c.name;
-        else if (c.settings == kShipped)
+        } else if (c.settings == kShipped) {
             ASSERT_TRUE(Eventually([&] { return site.Requests("/update.exe.sig") > before; })) << c.name;
+        }
         carrow.Uninit(); // waits for the download
         EXPECT_EQ(dir.read("update.exe"), c.kept ? kUpdater : "old updater") << c.name;
-        if (c.settings == kNoKey)
+        if (c.settings == kNoKey) {
             EXPECT_EQ(site.Requests("/update.exe.sig") + site.Requests("/update.exe"), asked) << "not even asked for";
+        }
         EXPECT_EQ(ListDirectory(dir.wide()).size(), c.settings == kShipped ? 4u : 3u) << c.name << ": no temporary left";
         if (!c.kept)
             continue;

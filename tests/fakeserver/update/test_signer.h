@@ -1,9 +1,9 @@
 // Signs files as the update publisher does: Ed25519, as hex, over the file's
 // record "ostrel-signed-file 1\nname=<name>\nversion=<decimal>\nsha256=<hex>\n"
-// (the name as the manifest or the server path gives it). Publisher() holds the fake update server's own key (the fixture
-// publisher_key.pem beside this file), whose public half the shipped
-// Update.ini names; a default-made signer has a key of its own, made for the
-// test run, that nobody trusts.
+// (the name as the manifest or the server path gives it). Publisher() holds
+// the fake update server's own key (the fixture publisher_key.pem beside this
+// file), whose public half the shipped Publisher.ini names; a default-made
+// signer has a key of its own, made for the test run, that nobody trusts.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,10 @@
 
 namespace fake {
 
-UpdateSite::UpdateSite(const std::string& host) : m_server([this](const HttpRequest& r) { return Answer(r); }, host) {}
+UpdateSite::UpdateSite(const std::string& host, std::uint16_t port)
+    : m_server([this](const HttpRequest& r) { return Answer(r); }, host, port)
+{
+}
 
 UpdateSite::~UpdateSite()
 {
@@ -28,6 +31,12 @@ void UpdateSite::Publish(const std::string& manifestPath, const std::vector<Mani
     for (const auto& v : versions)
         for (const auto& f : v.files)
             Put((filePrefix.empty() ? v.root : filePrefix) + f.name, f.bytes, f.signature, v.id);
+}
+
+void UpdateSite::ServeOtherwise(std::function<HttpResponse(const std::string& path)> answer)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_otherwise = std::move(answer);
 }
 
 void UpdateSite::Misbehave(const std::string& path, int times, HttpResponse answer)
@@ -80,7 +89,7 @@ HttpResponse UpdateSite::Answer(const HttpRequest& request)
             return r;
         }
     }
-    return HttpResponse::Status(404, "Not Found");
+    return m_otherwise ? m_otherwise(path) : HttpResponse::Status(404, "Not Found");
 }
 
 const UpdateSite::File* UpdateSite::Find(const std::string& path) const

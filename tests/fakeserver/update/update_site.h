@@ -9,6 +9,7 @@
 #include "manifest_writer.h"
 #include "test_signer.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,11 +19,14 @@ namespace fake {
 
 class UpdateSite {
 public:
-    // On 127.0.0.1, or on the loopback address given, at a port the system picks.
-    explicit UpdateSite(const std::string& host = "127.0.0.1");
+    // On 127.0.0.1, or on the loopback address given, at the port given or
+    // else one the system picks.
+    explicit UpdateSite(const std::string& host = "127.0.0.1", std::uint16_t port = 0);
     ~UpdateSite();
 
+    bool listening() const { return m_server.listening(); }
     std::uint16_t port() const { return m_server.port(); }
+    std::string baseUrl() const { return m_server.baseUrl(); }
     const TestSigner& signer() const { return m_signer; }
 
     // A file put twice keeps the last bytes and signature; a file put at a
@@ -35,6 +39,9 @@ public:
     // filePrefix + name; an empty prefix puts files under their version root.
     void Publish(const std::string& manifestPath, const std::vector<ManifestVersion>& versions,
                  const std::string& filePrefix = "");
+
+    // Answers a GET of a path it holds no file for (404 until set).
+    void ServeOtherwise(std::function<HttpResponse(const std::string& path)> answer);
 
     // The next `times` requests for the path get this answer instead.
     void Misbehave(const std::string& path, int times, HttpResponse answer);
@@ -59,6 +66,7 @@ private:
     std::map<std::string, File> m_files;
     std::map<std::string, std::pair<int, HttpResponse>> m_misbehaviour;
     std::map<std::string, int> m_counts;
+    std::function<HttpResponse(const std::string& path)> m_otherwise;
     int m_total = 0;
     HttpServer m_server; // last: its handler uses the members above
 };
