@@ -5,6 +5,7 @@
 #include "paths.h"
 #include "safe_name.h"
 #include "textconv.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,20 +28,6 @@ void EndWithSeparator(CString& path)
 {
     if (path.IsEmpty() || (path.Right(1) != u"/" && path.Right(1) != u"\\"))
         path += u'/';
-}
-
-bool WriteAll(int fd, const char* data, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = ::write(fd, data, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        data += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
 }
 
 } // namespace
@@ -325,7 +312,7 @@ BOOL CDownload::MoveDirectory(CString& source, CString& destination, DWORD versi
     if (!DirectoryExists(source) || !InstallStagedTree(source, destination, versionFloor))
         return FALSE;
     // Only emptied folders are left.
-    return DeleteTree(source);
+    return DeleteDirectory(source);
 }
 
 BOOL CDownload::MoveAside(const CString& folder, const CString& name)

@@ -2,6 +2,7 @@
 
 #include "paths.h"
 #include "textconv.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -63,27 +64,13 @@ private:
     int m_count = 0;
 };
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Written, flushed to the disk and renamed into place, so it is there whole or not at all.
 bool WriteDurably(const std::string& temp, const std::string& path, const std::string& bytes, Renamer& rename)
 {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || !rename(temp, path)) {
         ::unlink(temp.c_str());
@@ -114,7 +101,7 @@ bool CopyFile(const std::string& from, const std::string& to, mode_t mode)
             ok = n == 0;
             break;
         }
-        if (!(ok = WriteAll(out, piece.substr(0, static_cast<size_t>(n)))))
+        if (!(ok = WriteAll(out, piece.data(), static_cast<size_t>(n))))
             break;
     }
     ::close(in);
