@@ -87,7 +87,7 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_HOTKEY, OnHotKey)
     ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
     ON_COMMAND(ID_MAIN_QUIT, OnMainQuit)
-    ON_COMMAND(ID_MAIN_FRAME, OnShowHide)
+    ON_COMMAND(ID_MAIN_FRAME, OnShowCommand)
     ON_COMMAND(ID_MAIN_ABOUT, OnAbout)
     ON_COMMAND(ID_MAIN_UPDATE, OnCheckUpdate)
     ON_MESSAGE(WM_LOGIN_RESULT, OnLoginState)
@@ -357,7 +357,7 @@ void CMainFrameDlg::OnTimer(UINT_PTR id)
         break;
     case kTimerTrayClick:
         StopTimer(kTimerTrayClick);
-        OnShowHide();
+        OnShowCommand();
         break;
     case kTimerEnable:
         StopTimer(kTimerEnable);
@@ -394,7 +394,7 @@ LRESULT CMainFrameDlg::OnHotKey(WPARAM id, LPARAM)
 {
     if (static_cast<int>(id) != ID_MAIN_HOTKEY)
         return 0;
-    OnShowHide();
+    OnShowCommand();
     if (IsWindowVisible())
         m_trayIcon.HideIcon();
     else if (m_trayIcon.m_bHidden)
@@ -427,15 +427,35 @@ LRESULT CMainFrameDlg::OnCaptionMenuAtCursor(WPARAM, LPARAM)
     return 0;
 }
 
-void CMainFrameDlg::OnShowHide()
+void CMainFrameDlg::OnShowCommand()
 {
-    if (IsWindowVisible() && !IsIconic()) {
+    const bool room = m_pRoomDlg && m_pRoomDlg->GetSafeHwnd();
+    if (IsWindowVisible()) {
+        if (room) {
+            m_pRoomDlg->ShowWindow(SW_MINIMIZE);
+            m_pRoomDlg->ShowWindow(SW_HIDE);
+        }
+        if (!IsIconic())
+            ShowWindow(SW_MINIMIZE);
         ShowWindow(SW_HIDE);
         return;
     }
-    ShowFrame();
+    ShowWindow(SW_SHOW);
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    if (m_bRoomShown && room) {
+        m_pRoomDlg->ShowWindow(SW_SHOW);
+        m_pRoomDlg->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        BringRoomPopupsToTop();
+    }
+    // With a room the room window is the one in front; the hall waits minimised.
+    if (room) {
+        m_pRoomDlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    } else {
+        SetForegroundWindow();
+    }
     ++m_nShowCount;
-    SetForegroundWindow();
 }
 
 void CMainFrameDlg::ShowFrame() { ShowWindow(IsWindowVisible() ? SW_SHOW : SW_SHOWMAXIMIZED); }

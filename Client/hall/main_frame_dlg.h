@@ -138,6 +138,10 @@ public:
     // The room tab (1232): the room window is the one shown.
     void ShowRoomTab();
     bool IsRoomShown() const { return m_bRoomShown; }
+    // Shown and not minimised, the user panel refreshed.
+    void RestoreWindow();
+    // The room tab (1232) goes.
+    void HideRoomButton();
     void EnterRoomById(DWORD roomId);
     void EnterRandomRoom();
     // After login: the "roomid=" room, else the automatic one (once the list is there).
@@ -253,7 +257,7 @@ protected:
     afx_msg LRESULT OnHotKey(WPARAM id, LPARAM);
     afx_msg LRESULT OnTrayNotify(WPARAM, LPARAM mouse);
     afx_msg void OnMainQuit();
-    afx_msg void OnShowHide();
+    afx_msg void OnShowCommand();
     afx_msg void OnAbout();
     afx_msg void OnCheckUpdate();
     afx_msg LRESULT OnLoginState(WPARAM result, LPARAM);

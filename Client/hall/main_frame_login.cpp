@@ -128,7 +128,9 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
 // The open room takes the new account by entering again; else the hall shows.
 void CMainFrameDlg::ReconnectRoomOrShowHall()
 {
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd() && m_pRoomDlg->HasServerAddress())
+    // An entry still waiting for its answer is left to finish: breaking it
+    // off to enter again would lose it.
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd() && m_pRoomDlg->HasServerAddress() && !m_pEnterWaiting)
         m_pRoomDlg->Reconnect();
     else
         ShowFrame();
@@ -198,7 +200,7 @@ void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE) {
         if (m_bRoomShown && m_pRoomDlg) {
-            m_roomTab.ShowWindow(SW_HIDE);
+            HideRoomButton();
             CloseRoomWindow();
             OnHideRoomWindow();
             return;

@@ -47,11 +47,19 @@ std::function<unsigned()>& RandomSource()
 // The waiting box asks the room window through this.
 class CWaitedRoomWindow : public IWaitedRoom {
 public:
-    explicit CWaitedRoomWindow(CPlayerDlg* room) : m_room(room) {}
+    CWaitedRoomWindow(CMainFrameDlg* main, CPlayerDlg* room) : m_main(main), m_room(room) {}
     int GetEnterResult(int* result) override { return m_room->GetEnterResult(result); }
-    void GiveUpEntry() override { m_room->GiveUpEntry(); }
+    // The user gave up: the hall comes back without its room.
+    void GiveUpEntry() override
+    {
+        m_main->RestoreWindow();
+        m_main->HideRoomButton();
+        m_room->CloseRoom();
+        m_main->OnHideRoomWindow();
+    }
 
 private:
+    CMainFrameDlg* m_main;
     CPlayerDlg* m_room;
 };
 
@@ -215,7 +223,7 @@ int CMainFrameDlg::EnterRoom(const RoomEntryRequest& request)
             break;
         if (m_pEnterWaiting)
             return 0;
-        CWaitedRoomWindow waited(m_pRoomDlg);
+        CWaitedRoomWindow waited(this, m_pRoomDlg);
         CDialogWaitting waiting(this, CDialogWaitting::kRoomEntry);
         waiting.SetRoom(&waited);
         m_pEnterWaiting = &waiting;
@@ -495,6 +503,22 @@ void CMainFrameDlg::OnHideRoomWindow()
     m_bRoomShown = false;
     ShowRoomWindow(SW_HIDE);
     SetCloseTipText(g_LanguageTable.GetString(u"STRINGS", u"IDS_BUTTON_CLOSE"));
+}
+
+void CMainFrameDlg::RestoreWindow()
+{
+    if (m_userInfo.GetSafeHwnd())
+        m_userInfo.RefreshBalances();
+    if (!IsWindowVisible())
+        ShowWindow(SW_SHOW);
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+}
+
+void CMainFrameDlg::HideRoomButton()
+{
+    if (m_roomTab.GetSafeHwnd())
+        m_roomTab.ShowWindow(SW_HIDE);
 }
 
 void CMainFrameDlg::ShowRoomWindow(int show)

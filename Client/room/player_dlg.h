@@ -106,7 +106,6 @@ public:
     // The in-room flag; the last enter result in *result.
     int GetEnterResult(int* result);
     // The waiting box was closed: the entry is given up.
-    void GiveUpEntry() { LeaveRoom(); }
     int ConfirmTicket(LONG programId, LONG type, LONG tf, const char16_t* text, LONG reserved);
     // Leaves the room; 100 ms later the main window deletes this window.
     void CloseRoom();

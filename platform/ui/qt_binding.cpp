@@ -106,13 +106,14 @@ struct ScopeGuard {
 bool LeftButtonDown() { return (g_buttons & Qt::LeftButton) != 0; }
 
 // As the desktop does: the windows a window owns go while it is minimised
-// and come back with it; those hidden before stay hidden.
+// and come back with it; those hidden before stay hidden. A modal dialog
+// stays: hiding it would end its loop here.
 void WindowHost::ShowOwnedWindows(bool show)
 {
     for (HWND top : registry::TopLevelWindows()) {
         WindowHost* owned = registry::Host(top);
         QWidget* w = owned && owned->m_owner == m_hwnd ? owned->Widget() : nullptr;
-        if (!w)
+        if (!w || w->isModal())
             continue;
         if (!show && w->isVisible()) {
             owned->m_hiddenWithOwner = true;

@@ -8,8 +8,10 @@
 
 #include "chat_view.h"
 #include "dialog_login.h"
+#include "dialog_waitting.h"
 #include "fake_room_server.h"
 #include "global_data.h"
+#include "hall_messages.h"
 #include "main_frame_dlg.h"
 #include "next_modal.h"
 #include "package_list_wnd.h"
@@ -208,6 +210,16 @@ TEST(LanmoorHallRelays, TheTabsTheRoundTripAndALoginNoWindowAskedForReachTheRoom
             main.SendMessage(WM_COMMAND, kRoomTabId, 0);
             ASSERT_TRUE(room->IsWindowVisible());
 
+            // A click on the tray icon hides the client with its room; the
+            // next brings it back with the room in front, maximised, and
+            // the hall minimised behind it.
+            main.SendMessage(WM_TRAY_NOTIFY, 0, WM_LBUTTONUP);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return !main.IsWindowVisible() && !room->IsWindowVisible(); }, kWaitMs));
+            main.SendMessage(WM_TRAY_NOTIFY, 0, WM_LBUTTONUP);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return room->IsWindowVisible() && room->IsZoomed() && main.IsIconic(); },
+                                          kWaitMs))
+                << room->IsWindowVisible() << room->IsZoomed() << main.IsIconic();
+
             // The hall's round trip in the network area the user chose
             // shows in the room's header (area 2 draws the frames from 5 on).
             g_GlobalData.NetworkArea = 2;
@@ -282,6 +294,33 @@ TEST(LanmoorHallRelays, ARoomLinkDuringTheLoginWaitsForIt)
             if (CPlayerDlg* room = main.GetRoomWindow())
                 room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
             uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// Closing the waiting box of a room that does not answer gives the user the
+// hall back: shown, not minimised, without the room.
+TEST(LanmoorHallRelays, GivingUpARoomEntryBringsBackTheHall)
+{
+    EXPECT_TRUE(RunInChild([] {
+        RoomWorld world;
+        ASSERT_TRUE(world.Start());
+        world.app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
+            world.room->SetStalled(true);
+            bool closed = false;
+            uitest::NextModal<CDialogWaitting> waiting([&](CDialogWaitting& box) {
+                closed = true;
+                main.ShowWindow(SW_MINIMIZE); // the user had put the hall away meanwhile
+                box.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WAITTING_CLOSE, BN_CLICKED), 0);
+            });
+            ASSERT_TRUE(apptest::PressEnterOnSearchPage(main, u"测试", kRoom));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return closed; }, kWaitMs));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(main.IsWindowVisible() && !main.IsIconic());
+            EXPECT_FALSE(main.IsRoomShown());
+            world.room->SetStalled(false);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
