@@ -51,6 +51,7 @@ class CDialogPriMgr;
 class CDialogHorn;
 class CWndPopupAVBar;
 struct GiftNotice;
+struct CarEntranceRecord;
 struct RoomPropCatalogue;
 class CFlashHostWnd;
 
@@ -242,10 +243,11 @@ public:
     virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
     void AddChatGiftLine(const GiftNotice& notice);
     virtual void AddChatTipLine(const CString& text, const CString& relayText);
-    // Tips composed as HTML by their callers; the chat view has no place for
-    // them, a layout's chat bar may.
-    virtual void AddRelayTip(const CString& html) {}
-    virtual void AddPlainTip(const CString& html) {}
+    // Tips composed as HTML by their callers, who escape what they put in.
+    virtual void AddRelayTip(const CString& html);
+    virtual void AddPlainTip(const CString& html);
+    // A user's car line (the chat view's public pane).
+    virtual void AddCarEntranceLine(const CarEntranceRecord& record);
     // The chat input's check box off, in a layout with a chat input.
     virtual void UncheckChatInput() {}
 
@@ -401,7 +403,8 @@ public:
     virtual void StartPrivateChat(int flag) {}
     virtual void SelectUserRow(LONG userId);
     virtual void NotifyPriMgrDialog(LONG userId);
-    virtual void BlockAutoReply(LONG userId) {}
+    // The user's automatic replies are no longer shown, with a line saying so.
+    virtual void BlockAutoReply(LONG userId);
     // The dialogs of later panels; the stand-in writes down what was asked.
     virtual void OpenLaterDialog(LaterDialog which, LONG value) { m_laterDialogs.push_back({which, value}); }
     // The message-prop dialog for a user of the menu, installed by the

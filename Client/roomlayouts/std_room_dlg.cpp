@@ -412,11 +412,13 @@ void CStdRoomDlg::ResetRoom(int full)
     EndSettingsProgram();
 }
 
-// A package gift's line: the sender's own, or the room's with its
-// first-person form for the receiver.
+// A package gift: its line in the public pane, then the sender's own text,
+// or the room's with its first-person form for the receiver.
 void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
 {
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->AddPackageGiftLine(PackageGiftLine(parties, r.packageid));
     const auto notice = BuildPackageGiftNotice(parties);
     if (!notice)
         return;

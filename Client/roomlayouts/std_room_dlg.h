@@ -38,6 +38,9 @@ public:
     void OnSkinChanged() override;
     void ReleaseAVEngine() override;
     void OnPackageGift(const PackageResult& result, int own) override;
+    // The lucky-gift tip of others and the viewer's rewards, in the chat view.
+    void ShowTipText(const CString& html) override { AddRelayTip(html); }
+    void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void SetTreasureBoxCount(LONG count) override;
     void SetTreasurePool(LONG value) override;

@@ -244,15 +244,16 @@ void CWndChatBar::QueueGiftLines(const GiftNotice& notice, LONG base)
 LRESULT CWndChatBar::OnBroadcastLine(WPARAM which, LPARAM gift)
 {
     GiftNotice notice;
-    if (gift && Open() && ReadGiftNotice(reinterpret_cast<const void*>(gift), sizeof(GiftNoticeRecord), notice))
+    const void* record = reinterpret_cast<const void*>(gift);
+    if (record && Open() && ReadGiftNotice(record, BroadcastLineSize(record), notice))
         m_formatter.gifts.AddBroadcastGiftLine(m_writer, notice, static_cast<int>(which));
     return 0;
 }
 
-void CWndChatBar::AddHornMessage(const CString& text)
+void CWndChatBar::AddHornMessage(const HornNoticeRecord& horn)
 {
     if (Open())
-        m_formatter.horns.AddHornMessage(m_writer, 1, text, 0);
+        m_formatter.horns.AddHornMessage(m_writer, horn.kind, HornNoticeText(horn), horn.source);
 }
 
 void CWndChatBar::AddTipLine(const CString& text, const CString& relayText)

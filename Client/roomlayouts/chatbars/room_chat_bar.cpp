@@ -53,7 +53,7 @@ void CRoomChatBar::AddTimedNotice(const ChatMsgRecord& record)
         m_bar->AddTimedNotice(&record);
 }
 
-void CRoomChatBar::AddHornMessage(const CString& text) { m_bar->AddHornMessage(text); }
+void CRoomChatBar::AddHornMessage(const HornNoticeRecord& horn) { m_bar->AddHornMessage(horn); }
 void CRoomChatBar::AddTipLine(const CString& text, const CString& relayText) { m_bar->AddTipLine(text, relayText); }
 void CRoomChatBar::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
 {
@@ -69,6 +69,18 @@ void CRoomChatBar::AddTimesTip(const CString& giftText, int hits10, int hits50, 
 {
     if (Wnd())
         m_bar->AddTimesTip(giftText, hits10, hits50, hits100, coupons);
+}
+
+void CRoomChatBar::AddCarEntranceLine(const CarEntranceRecord& record)
+{
+    if (Wnd())
+        m_bar->AddCarEntranceLine(&record);
+}
+
+void CRoomChatBar::AddPackageGiftLine(const PackageGift& gift)
+{
+    if (Wnd())
+        m_bar->AddPackageGiftLine(gift);
 }
 
 void CRoomChatBar::AddThanksTip(const CString& html)

@@ -16,6 +16,9 @@ class CHtmlDisplayWnd;
 struct ChatMsgRecord;
 struct RoomUserRecord;
 struct GiftNotice;
+struct HornNoticeRecord;
+struct CarEntranceRecord;
+struct PackageGift;
 
 class CRoomChatBar {
 public:
@@ -35,12 +38,14 @@ public:
     void AddMsgRecord(const ChatMsgRecord& record);
     void AddMsgRecordIfOpen(const ChatMsgRecord& record);
     void AddTimedNotice(const ChatMsgRecord& record);
-    void AddHornMessage(const CString& text);
+    void AddHornMessage(const HornNoticeRecord& horn);
     void AddTipLine(const CString& text, const CString& relayText);
     // Gift lines: queued after `base` when it is set, else shown at once
     // when `direct` is set, else queued.
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
     void AddTimesTip(const CString& giftText, int hits10, int hits50, int hits100, int coupons);
+    void AddCarEntranceLine(const CarEntranceRecord& record);
+    void AddPackageGiftLine(const PackageGift& gift);
     void AddThanksTip(const CString& html);
     void AddPlainTip(const CString& html);
     // A chat input's record (the chat library's send record, `length` bytes)
