@@ -24,8 +24,12 @@ bool CPlayerDlg::GetHornPropPicture(DWORD propId, CString& picture) const
 void CPlayerDlg::ShowHornGift(const BYTE (&record)[68])
 {
     GiftNotice notice;
-    if (ReadGiftNotice(record, sizeof record, notice))
-        ShowGift(notice, 0);
+    if (!ReadGiftNotice(record, sizeof record, notice))
+        return;
+    // The horn carries the gift's fixed part only: its names are the room's.
+    notice.sender = GetRoomUserName(notice.record.senderId);
+    notice.receiver = GetRoomUserName(notice.record.receiverId);
+    ShowGift(notice, 0);
 }
 
 void CPlayerDlg::OpenHornDialog(bool newStyle)

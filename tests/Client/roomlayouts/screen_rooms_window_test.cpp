@@ -9,13 +9,17 @@
 #include "av_relay_server.h"
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
+#include "gift_catalogue.h"
 #include "gift_notice_record.h"
+#include "horn_line_builder.h"
 #include "html_display_wnd.h"
 #include "http_server.h"
 #include "new_room_header.h"
 #include "page_text.h"
 #include "ranking_pages.h"
 #include "recording_sorvane.h"
+#include "room_prop_state.h"
+#include "room_text_records.h"
 #include "stage_bar.h"
 #include "top_screen_dlg.h"
 #include "wnd_horn_msg_bar.h"
@@ -94,10 +98,11 @@ protected:
         room->GetConnection().MergeUser(&record, &isNew, 0, 0);
         room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
     }
-    // The lines of one chat bar without their markup.
-    std::vector<std::string> Lines(CRoomChatBar& bar)
+    // What one chat bar shows: the lines appended or written since its pane
+    // was last emptied, the document's own head left out.
+    std::vector<std::u16string> Shown(CRoomChatBar& bar)
     {
-        std::vector<std::string> lines;
+        std::vector<std::u16string> lines;
         auto* view = static_cast<FakeWebView*>(bar.Pane().GetView());
         if (!view)
             return lines;
@@ -106,8 +111,19 @@ protected:
         uitest::Pump();
         for (const auto& batch : view->batches)
             for (const web::PaneStep& step : batch)
-                if (step.kind == web::PaneStep::Kind::Append)
-                    lines.push_back(TextOf(step.text));
+                if (step.kind == web::PaneStep::Kind::Clear || step.kind == web::PaneStep::Kind::Reset)
+                    lines.clear();
+                else if (step.kind == web::PaneStep::Kind::Append ||
+                         (step.kind == web::PaneStep::Kind::Write && step.text.find(u"<html") == std::u16string::npos))
+                    lines.push_back(step.text);
+        return lines;
+    }
+    // The lines of one chat bar without their markup.
+    std::vector<std::string> Lines(CRoomChatBar& bar)
+    {
+        std::vector<std::string> lines;
+        for (const std::u16string& line : Shown(bar))
+            lines.push_back(TextOf(line));
         return lines;
     }
     size_t LinesWith(CRoomChatBar& bar, const std::string& text)
@@ -142,6 +158,110 @@ protected:
     {
         return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
                std::to_string(r.bottom);
+    }
+
+    // What a bar's pane shows, markup and all.
+    std::u16string Html(CRoomChatBar& bar)
+    {
+        std::u16string html;
+        for (const std::u16string& line : Shown(bar))
+            html += line + u"\n";
+        return html;
+    }
+    // The lines a chat-bar room writes as its notices come, each in the bar
+    // it belongs to, their outside names escaped.
+    void ChatBarLinesGoToTheirBar()
+    {
+        std::vector<BYTE> entered(180, 0);
+        std::memcpy(&entered[8], &kRoomId, 4);
+        Notice(1, entered.data(), 180);
+        AddMember(Member(kViewerId, u"测试员"));
+        AddMember(Member(kAnna, u"<x-a>小明"));
+        PropInfo rose{};
+        rose.ID = 2001;
+        CopyPropText(rose.Name, std::size(rose.Name), u"玫瑰");
+        CopyPropText(rose.UNIT, std::size(rose.UNIT), u"朵");
+        CurrentProps() = {rose};
+        auto gift = [](LONG propId, LONG sender, LONG receiver) {
+            GiftNotice n;
+            n.record.senderId = sender;
+            n.record.receiverId = receiver;
+            n.record.propId = propId;
+            n.record.count = 9;
+            n.record.roomId = kRoomId;
+            n.sender = u"<x-a>小明";
+            n.receiver = u"测试员";
+            return n;
+        };
+        struct Case {
+            const char* what;
+            std::function<void()> deliver;
+            const char* upper; // the line's words in the upper bar, or empty
+            const char* lower; // in the lower bar, or empty
+        } cases[] = {
+            {"a car",
+             [&] {
+                 RoomCarRecord car{};
+                 const LONG number = 7;
+                 std::memcpy(car.head, &kAnna, 4);
+                 std::memcpy(car.head + 4, &number, 4);
+                 std::memcpy(car.name, u"<x-c>车主", 14);
+                 RoomNotice* n = room->GetConnection().QueueNotice(31, &car, sizeof car);
+                 n->extra = 1; // no movie
+                 room->SendMessage(WM_ROOM_NOTIFY, 31, reinterpret_cast<LPARAM>(n));
+             },
+             "&lt;x-c&gt;车主", ""},
+            {"the viewer's fireworks reward",
+             [&] {
+                 auto bytes = WriteGiftNotice(gift(2067, kAnna, kViewerId));
+                 const LONG value = 88;
+                 std::memcpy(&bytes[28], &value, 4);
+                 Notice(5, bytes.data(), static_cast<LONG>(bytes.size()));
+             },
+             "", "您在本次散烟花中得到88点券！"},
+            {"another's lucky win",
+             [&] {
+                 GiftNotice n = gift(2001, kAnna, kBob);
+                 n.record.awardCount = 1;
+                 auto bytes = WriteGiftNotice(n);
+                 std::basic_string<uint8_t> further(68 + 8, 0);
+                 const SHORT length = 8;
+                 const LONG amount = 5000;
+                 const SHORT multiplier = 500;
+                 std::memcpy(&further[2], &length, 2);
+                 std::memcpy(&further[68], &amount, 4);
+                 std::memcpy(&further[72], &multiplier, 2);
+                 bytes += further;
+                 Notice(5, bytes.data(), static_cast<LONG>(bytes.size()));
+             },
+             "", "恭喜&lt;x-a&gt;小明(30000001)送出 玫瑰,得到 500倍奖金共5000点券"},
+            {"a blocked auto-reply", [&] { room->BlockAutoReply(kAnna); }, "",
+             "您已屏蔽&lt;x-a&gt;小明(30000001)的自动回复消息"},
+            {"a system broadcast", [&] { Horn(1, u"系统维护"); }, "", "系统广播: 系统维护"},
+            {"a manager's horn", [&] { Horn(4, u"管理员的话"); }, "", "管理员的话"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.deliver();
+            for (auto [bar, words] : {std::pair{&room->UpperChat(), c.upper}, std::pair{&room->LowerChat(), c.lower}})
+                if (*words)
+                    EXPECT_EQ(LinesWith(*bar, words), 1u) << (bar == &room->UpperChat() ? "upper" : "lower");
+            if (*c.upper && !*c.lower)
+                EXPECT_EQ(LinesWith(room->LowerChat(), c.upper), 0u);
+            if (*c.lower && !*c.upper)
+                EXPECT_EQ(LinesWith(room->UpperChat(), c.lower), 0u);
+            for (CRoomChatBar* bar : {&room->UpperChat(), &room->LowerChat()})
+                EXPECT_EQ(Html(*bar).find(u"<x-"), std::u16string::npos) << WideToUtf8(Html(*bar));
+        }
+        CurrentProps().clear();
+    }
+    void Horn(WORD kind, const char16_t* text)
+    {
+        HornNoticeRecord horn{};
+        horn.source = 3;
+        horn.kind = kind;
+        std::memcpy(horn.text, text, std::char_traits<char16_t>::length(text) * 2);
+        Notice(23, &horn, sizeof horn);
     }
 
     bool realWeb = false;
@@ -319,6 +439,41 @@ TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
     EXPECT_FALSE(bar->IsWhisper());
 }
 
+TEST_F(TopScreenWindowTest, NoticeLinesGoToTheirBarEscaped)
+{
+    Open(1);
+    ChatBarLinesGoToTheirBar();
+    // A package gift: its line above, its tip below.
+    PackageResult gift{};
+    gift.userid = kAnna;
+    gift.touserid = kViewerId;
+    gift.realpackagenum = 3;
+    room->OnPackageGift(gift, 0);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "&lt;x-a&gt;小明(30000001) 送给：测试员 3"), 1u);
+    EXPECT_EQ(LinesWith(room->LowerChat(), "&lt;x-a&gt;小明(30000001)赠送给您3"), 1u);
+    EXPECT_EQ(Html(room->UpperChat()).find(u"<x-"), std::u16string::npos);
+    EXPECT_EQ(Html(room->LowerChat()).find(u"<x-"), std::u16string::npos);
+}
+
+// The chat line's tool bar commands: the notice dialog is the room's horn
+// dialog, the clear command empties the bars.
+TEST_F(TopScreenWindowTest, TheChatLinesNoticeAndClearCommandsReachTheRoom)
+{
+    Open(1);
+    g_GlobalData.OwnRoomUser.roleWord = 0x200000; // the owner may post notices
+    AddMember(g_GlobalData.OwnRoomUser);
+    CInputChatEdit* input = room->ChatInput();
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(room->GetHornDialog(), nullptr);
+    input->SendMessage(WM_COMMAND, 2173, 0);
+    EXPECT_NE(room->GetHornDialog(), nullptr);
+
+    room->ShowSystemText(u"系统消息一");
+    ASSERT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 1u);
+    input->SendMessage(WM_COMMAND, 2310, 0);
+    EXPECT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 0u);
+}
+
 // A gift the room took is kept as the last gift; a refused one is not.
 TEST_F(TopScreenWindowTest, AGiftSentIsKeptAsTheLastGift)
 {
@@ -363,6 +518,32 @@ TEST_F(GameScreenWindowTest, OpensWithItsChildrenAndItsGameTab)
     room->SetCurrentGame(0, u"任意");
     EXPECT_EQ(room->GetCurrentGameName(), CString(u"所有游戏"));
     EXPECT_TRUE(uitest::PumpUntil([&] { return room->RoomPanelsHidden(); }, 5000));
+}
+
+TEST_F(GameScreenWindowTest, NoticeLinesGoToTheirBarEscaped)
+{
+    Open(10);
+    ChatBarLinesGoToTheirBar();
+}
+
+// The room's chat settings, stored by the connection, reach the chat line.
+TEST_F(GameScreenWindowTest, TheStoredChatSettingsDecideWhoMaySpeak)
+{
+    Open(10);
+    AddMember(Member(kViewerId, u"测试员"));
+    for (const auto [flags, refused] : {std::pair{0x00u, true}, std::pair{0x11u, false}}) {
+        RoomChatSettings settings{};
+        settings.options = flags;
+        room->GetConnection().SetRoomSettings(&settings);
+        room->SendMessage(WM_ROOM_RECORD_STORED, 0, 0);
+        CInputChatEdit* input = room->ChatInput();
+        ASSERT_NE(input, nullptr);
+        const size_t before = LinesWith(room->LowerChat(), "对不起只有VIP会员和管理员才能发言");
+        input->Entry().SetWindowText(u"大家好");
+        input->SendMessage(WM_COMMAND, CInputChatEdit::kSendId, 0);
+        EXPECT_EQ(LinesWith(room->LowerChat(), "对不起只有VIP会员和管理员才能发言") - before, refused ? 1u : 0u)
+            << "flags " << flags;
+    }
 }
 
 // The new caption bar shows the room's name over its id.

@@ -72,7 +72,8 @@ protected:
         room->GetConnection().MergeUser(&record, &isNew, 0, 0);
         room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
     }
-    // The chat view's lines without their markup, the public pane's first.
+    // The lines the chat view's panes show, without their markup, the public
+    // pane's first.
     std::vector<std::string> Lines()
     {
         std::vector<std::string> lines;
@@ -83,15 +84,19 @@ protected:
             if (!view->loaded)
                 view->FinishLoad();
             uitest::Pump();
+            std::vector<std::string> shown;
             for (const auto& batch : view->batches)
                 for (const web::PaneStep& step : batch)
                     if (step.kind == web::PaneStep::Kind::Append)
-                        lines.push_back(TextOf(step.text));
+                        shown.push_back(TextOf(step.text));
+                    else if (step.kind == web::PaneStep::Kind::Clear || step.kind == web::PaneStep::Kind::Reset)
+                        shown.clear();
+            lines.insert(lines.end(), shown.begin(), shown.end());
         }
         return lines;
     }
-    // What the room wrote into a pane, markup and all (appended and written
-    // lines, the document's own head left out).
+    // What a pane shows as the room wrote it, markup and all (appended and
+    // written lines since it was last emptied, the document's head left out).
     std::u16string Html(CHtmlDisplayWnd& pane)
     {
         auto* view = static_cast<FakeWebView*>(pane.GetView());
@@ -103,7 +108,9 @@ protected:
         std::u16string html;
         for (const auto& batch : view->batches)
             for (const web::PaneStep& step : batch)
-                if (step.kind == web::PaneStep::Kind::Append ||
+                if (step.kind == web::PaneStep::Kind::Clear || step.kind == web::PaneStep::Kind::Reset)
+                    html.clear();
+                else if (step.kind == web::PaneStep::Kind::Append ||
                     (step.kind == web::PaneStep::Kind::Write && step.text.find(u"<html") == std::u16string::npos))
                     html += step.text + u"\n";
         return html;
