@@ -295,7 +295,11 @@ public:
     virtual int SendRoomData(const void* data, LONG length, LONG type);
     virtual void ShowTipText(const CString&) {}
     virtual void ShowActivityReward(const CString&) {}
-    virtual void ShowChatFloatWnd(int show) {}
+    virtual void ShowChatFloatWnd(int show);
+    // When the main window shows the room and after a game update: the
+    // layouts with a chat view pass them on.
+    virtual void BringChatPopupToTop() {}
+    virtual void NotifyChatInputBar() {}
     virtual void ResetChatPanes();
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
     // A room game the room server echoed (room data of kind 15): into the

@@ -101,6 +101,12 @@ void CPlayerDlg::AddRoomChat(const RoomChatRecord* record)
         FlashIfInactive();
 }
 
+void CPlayerDlg::ShowChatFloatWnd(int show)
+{
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->ShowFloatWnd(show);
+}
+
 void CPlayerDlg::ResetChatPanes()
 {
     if (m_pChatView && m_pChatView->GetSafeHwnd())

@@ -80,6 +80,16 @@ void LogIn(CMainFrameDlg& main)
     ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
 }
 
+// Enters the room from outside and waits for its chat view.
+void EnterRoom(CMainFrameDlg& main)
+{
+    main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
+    ASSERT_TRUE(uitest::PumpUntil([&] {
+        CPlayerDlg* room = main.GetRoomWindow();
+        return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
+    }, kWaitMs));
+}
+
 } // namespace
 
 TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
@@ -94,11 +104,7 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
 
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
-            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
-                CPlayerDlg* room = main.GetRoomWindow();
-                return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
-            }, kWaitMs));
+            ASSERT_NO_FATAL_FAILURE(EnterRoom(main));
             CChatView& chat = *main.GetRoomWindow()->GetChatView();
             ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"欢迎来到测试房间一！") ||
                                                         Shows(chat.PublicPane(), u"欢迎来到测试房间一！"); },
@@ -201,11 +207,7 @@ TEST(LanmoorRoomLines, AnArrivalsEventLineNamesTheEventOfTheHallsList)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
             ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.Events.size() == 1; }, kWaitMs));
-            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
-                CPlayerDlg* room = main.GetRoomWindow();
-                return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
-            }, kWaitMs));
+            ASSERT_NO_FATAL_FAILURE(EnterRoom(main));
             CChatView& chat = *main.GetRoomWindow()->GetChatView();
             fake::WireUser resident;
             resident.userId = kKing;

@@ -16,6 +16,7 @@
 #include "http_server.h"
 #include "new_room_header.h"
 #include "page_text.h"
+#include "pane_lines.h"
 #include "ranking_pages.h"
 #include "recording_sorvane.h"
 #include "room_prop_state.h"
@@ -98,32 +99,12 @@ protected:
         room->GetConnection().MergeUser(&record, &isNew, 0, 0);
         room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
     }
-    // What one chat bar shows: the lines appended or written since its pane
-    // was last emptied, the document's own head left out.
-    std::vector<std::u16string> Shown(CRoomChatBar& bar)
-    {
-        std::vector<std::u16string> lines;
-        auto* view = static_cast<FakeWebView*>(bar.Pane().GetView());
-        if (!view)
-            return lines;
-        if (!view->loaded)
-            view->FinishLoad();
-        uitest::Pump();
-        for (const auto& batch : view->batches)
-            for (const web::PaneStep& step : batch)
-                if (step.kind == web::PaneStep::Kind::Clear || step.kind == web::PaneStep::Kind::Reset)
-                    lines.clear();
-                else if (step.kind == web::PaneStep::Kind::Append ||
-                         (step.kind == web::PaneStep::Kind::Write && step.text.find(u"<html") == std::u16string::npos))
-                    lines.push_back(step.text);
-        return lines;
-    }
     // The lines of one chat bar without their markup.
     std::vector<std::string> Lines(CRoomChatBar& bar)
     {
         std::vector<std::string> lines;
-        for (const std::u16string& line : Shown(bar))
-            lines.push_back(TextOf(line));
+        for (const std::u16string& line : panetest::ShownLines(bar.Pane()))
+            lines.push_back(panetest::WordsOf(line));
         return lines;
     }
     size_t LinesWith(CRoomChatBar& bar, const std::string& text)
@@ -131,20 +112,6 @@ protected:
         const std::vector<std::string> lines = Lines(bar);
         return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
                                                   [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-    }
-    static std::string TextOf(const std::u16string& html)
-    {
-        std::u16string text;
-        bool inTag = false;
-        for (char16_t c : html) {
-            if (c == u'<')
-                inTag = true;
-            else if (c == u'>')
-                inTag = false;
-            else if (!inTag)
-                text += c;
-        }
-        return WideToUtf8(text);
     }
     static std::string Placed(CWnd* child)
     {
@@ -161,13 +128,7 @@ protected:
     }
 
     // What a bar's pane shows, markup and all.
-    std::u16string Html(CRoomChatBar& bar)
-    {
-        std::u16string html;
-        for (const std::u16string& line : Shown(bar))
-            html += line + u"\n";
-        return html;
-    }
+    std::u16string Html(CRoomChatBar& bar) { return panetest::ShownHtml(bar.Pane()); }
     // The lines a chat-bar room writes as its notices come, each in the bar
     // it belongs to, their outside names escaped.
     void ChatBarLinesGoToTheirBar()

@@ -316,4 +316,24 @@ TEST_F(StdRoomChatLinesTest, TheGoldenEggWithoutItsProgramSaysSoInTheChat)
     EXPECT_EQ(LinesWith("金蛋程序更新未完成"), 1u);
 }
 
+// The egg floats over the chat view: it goes along when the room moves and
+// hides and shows when the main window hides and shows the room.
+TEST_F(StdRoomChatLinesTest, TheGoldenEggMovesWithTheRoomAndHidesWithIt)
+{
+    CWnd& egg = room->GetChatView()->GoldenEgg();
+    ASSERT_TRUE(egg.IsWindowVisible());
+    CRect start;
+    egg.GetWindowRect(&start);
+    room->MoveWindow(40, 30, 1200, 800);
+    uitest::Pump();
+    CRect moved;
+    egg.GetWindowRect(&moved);
+    EXPECT_EQ(moved.left - start.left, 40);
+    EXPECT_EQ(moved.top - start.top, 30);
+    room->ShowChatFloatWnd(0);
+    EXPECT_FALSE(egg.IsWindowVisible());
+    room->ShowChatFloatWnd(5);
+    EXPECT_TRUE(egg.IsWindowVisible());
+}
+
 } // namespace

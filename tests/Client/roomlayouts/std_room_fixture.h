@@ -2,6 +2,7 @@
 // recorded: the fixture of the standard room's tests.
 #pragma once
 
+#include "pane_lines.h"
 #include "room_fixture.h"
 
 #include "std_room_dlg.h"
@@ -77,44 +78,13 @@ protected:
     std::vector<std::string> Lines()
     {
         std::vector<std::string> lines;
-        for (CHtmlDisplayWnd* pane : {&room->GetChatView()->PublicPane(), &room->GetChatView()->PrivatePane()}) {
-            auto* view = static_cast<FakeWebView*>(pane->GetView());
-            if (!view)
-                continue;
-            if (!view->loaded)
-                view->FinishLoad();
-            uitest::Pump();
-            std::vector<std::string> shown;
-            for (const auto& batch : view->batches)
-                for (const web::PaneStep& step : batch)
-                    if (step.kind == web::PaneStep::Kind::Append)
-                        shown.push_back(TextOf(step.text));
-                    else if (step.kind == web::PaneStep::Kind::Clear || step.kind == web::PaneStep::Kind::Reset)
-                        shown.clear();
-            lines.insert(lines.end(), shown.begin(), shown.end());
-        }
+        for (CHtmlDisplayWnd* pane : {&room->GetChatView()->PublicPane(), &room->GetChatView()->PrivatePane()})
+            for (const std::u16string& line : panetest::ShownLines(*pane))
+                lines.push_back(panetest::WordsOf(line));
         return lines;
     }
-    // What a pane shows as the room wrote it, markup and all (appended and
-    // written lines since it was last emptied, the document's head left out).
-    std::u16string Html(CHtmlDisplayWnd& pane)
-    {
-        auto* view = static_cast<FakeWebView*>(pane.GetView());
-        if (!view)
-            return {};
-        if (!view->loaded)
-            view->FinishLoad();
-        uitest::Pump();
-        std::u16string html;
-        for (const auto& batch : view->batches)
-            for (const web::PaneStep& step : batch)
-                if (step.kind == web::PaneStep::Kind::Clear || step.kind == web::PaneStep::Kind::Reset)
-                    html.clear();
-                else if (step.kind == web::PaneStep::Kind::Append ||
-                    (step.kind == web::PaneStep::Kind::Write && step.text.find(u"<html") == std::u16string::npos))
-                    html += step.text + u"\n";
-        return html;
-    }
+    // What a pane shows as the room wrote it, markup and all.
+    std::u16string Html(CHtmlDisplayWnd& pane) { return panetest::ShownHtml(pane); }
     std::u16string PublicHtml() { return Html(room->GetChatView()->PublicPane()); }
     std::u16string PrivateHtml() { return Html(room->GetChatView()->PrivatePane()); }
     size_t LinesWith(const std::string& text)
@@ -122,20 +92,6 @@ protected:
         const std::vector<std::string> lines = Lines();
         return static_cast<size_t>(
             std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-    }
-    static std::string TextOf(const std::u16string& html)
-    {
-        std::u16string text;
-        bool inTag = false;
-        for (char16_t c : html) {
-            if (c == u'<')
-                inTag = true;
-            else if (c == u'>')
-                inTag = false;
-            else if (!inTag)
-                text += c;
-        }
-        return WideToUtf8(text);
     }
     static std::string Placed(CWnd* child)
     {
