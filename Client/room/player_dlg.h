@@ -42,6 +42,7 @@
 #include <vector>
 
 class CChatView;
+class CChatToolBar;
 class CWndStageBar;
 struct UserDatRecord;
 class CWndUserBar;
@@ -260,6 +261,9 @@ public:
     virtual void ResetPanelHeight(int flag);
     virtual void OnUserListChanged(int a, int relayout);
     virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
+    // The tool bar that shows the chat target: the chat view's, or in the
+    // layouts without one their chat input's; null while there is none.
+    virtual CChatToolBar* ChatTargetBar();
     // The user on public seat 1 to 3; none while the seats are not built.
     LONG GetMicUserId(int seat) const override { return 0; }
     virtual void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) {}

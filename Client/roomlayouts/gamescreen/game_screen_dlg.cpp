@@ -746,6 +746,12 @@ void CGameScreenDlg::AddRelayTip(const CString& html) { m_lowerChat.AddThanksTip
 void CGameScreenDlg::AddPlainTip(const CString& html) { m_lowerChat.AddPlainTip(html); }
 void CGameScreenDlg::BlockAutoReply(LONG userId) { m_lowerChat.BlockAutoReply(userId); }
 
+CChatToolBar* CGameScreenDlg::ChatTargetBar()
+{
+    CInputChatEdit* input = ChatInput();
+    return input ? input->GetToolBar() : nullptr;
+}
+
 // ---- room events
 
 void CGameScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }

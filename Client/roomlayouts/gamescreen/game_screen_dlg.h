@@ -89,6 +89,7 @@ public:
     void AddRelayTip(const CString& html) override;
     void AddPlainTip(const CString& html) override;
     void BlockAutoReply(LONG userId) override;
+    CChatToolBar* ChatTargetBar() override;
 
     CWndGameAvBar* GetGameHostBar() const;
     CWndPopGameAvBar* GetPopupVideo() const;

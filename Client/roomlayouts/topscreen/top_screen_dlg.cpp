@@ -599,14 +599,10 @@ void CTopScreenDlg::BlockAutoReply(LONG userId)
     m_lowerChat.BlockAutoReply(userId);
 }
 
-void CTopScreenDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag)
+CChatToolBar* CTopScreenDlg::ChatTargetBar()
 {
-    if (IsViewer(userId) || !m_connection.FindUser(userId))
-        return;
-    if (CInputChatEdit* input = ChatInput())
-        if (CChatToolBar* bar = input->GetToolBar())
-            bar->SetTarget(name, static_cast<DWORD>(userId));
-    CPlayerDlg::SelectChatTarget(name, userId, giftFlag, listFlag);
+    CInputChatEdit* input = ChatInput();
+    return input ? input->GetToolBar() : nullptr;
 }
 
 LRESULT CTopScreenDlg::OnChatSettingsMsg(WPARAM wParam, LPARAM lParam) { return ApplyChatSettings(wParam, lParam); }

@@ -88,7 +88,7 @@ public:
     void ShowChatFloatWnd(int show) override;
     void ResetChatPanes() override;
     void BlockAutoReply(LONG userId) override;
-    void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
+    CChatToolBar* ChatTargetBar() override;
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;
     void AddChatTipLine(const CString& text, const CString& relayText) override;
     void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) override;

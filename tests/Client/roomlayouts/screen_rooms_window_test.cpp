@@ -487,6 +487,15 @@ TEST_F(GameScreenWindowTest, NoticeLinesGoToTheirBarEscaped)
     ChatBarLinesGoToTheirBar();
 }
 
+TEST_F(GameScreenWindowTest, APickedUserBecomesTheChatLinesTarget)
+{
+    Open(10);
+    AddMember(Member(kAnna, u"小明"));
+    room->SelectChatTarget(u"小明", kAnna, 1, 1);
+    ASSERT_NE(room->ChatInput(), nullptr);
+    EXPECT_EQ(room->ChatInput()->GetToolBar()->GetTargetId(), static_cast<DWORD>(kAnna));
+}
+
 // The room's chat settings, stored by the connection, reach the chat line.
 TEST_F(GameScreenWindowTest, TheStoredChatSettingsDecideWhoMaySpeak)
 {
@@ -819,6 +828,54 @@ TEST_F(TopScreenLive, TheHostOnSeatOneMovesInTheFirstBarOfTheStrip)
         [&] { return apptest::PageText(room->UpperChat().Pane().GetView()).Find(u"阿强") >= 0; }, 30000));
     ExpectRankingPage(u"吉祥虎周榜");
     Save("top_screen_room.png");
+}
+
+// The horn kinds, a car, a package and the tips in the two bars of a
+// chat-bar room, and a user's horn in the horn bar.
+TEST_F(TopScreenLive, PictureOfTheHornsAndNoticeLinesInTheChatBars)
+{
+    if (!UnderDisplay())
+        GTEST_SKIP() << "taken under a display server";
+    Open(1);
+    std::vector<BYTE> entered(180, 0);
+    std::memcpy(&entered[8], &kRoomId, 4);
+    std::memcpy(&entered[12], u"测试房间一", 10);
+    Notice(1, entered.data(), 180);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"<x-a>小明"));
+    Horn(1, u"系统:\r\n今晚<ZWHTML><b>八点</b></ZWHTML>开播");
+    Horn(4, u"请大家文明聊天");
+    HornNoticeRecord user{};
+    user.source = 3;
+    user.kind = 0; // a user's horn
+    std::memcpy(user.text, u"大家晚上好", 10);
+    std::memcpy(&user.reserved0, &kAnna, 4);
+    Notice(23, &user, sizeof user);
+    RoomCarRecord car{};
+    const LONG number = 7;
+    std::memcpy(car.head, &kAnna, 4);
+    std::memcpy(car.head + 4, &number, 4);
+    std::memcpy(car.name, u"法拉利", 6);
+    RoomNotice* n = room->GetConnection().QueueNotice(31, &car, sizeof car);
+    n->extra = 1;
+    room->SendMessage(WM_ROOM_NOTIFY, 31, reinterpret_cast<LPARAM>(n));
+    PackageResult package{};
+    package.userid = kAnna;
+    package.touserid = kViewerId;
+    package.realpackagenum = 3;
+    room->OnPackageGift(package, 0);
+    room->BlockAutoReply(kAnna);
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] {
+            const CString lower = apptest::PageText(room->LowerChat().Pane().GetView());
+            const CString upper = apptest::PageText(room->UpperChat().Pane().GetView());
+            return lower.Find(u"请大家文明聊天") >= 0 && lower.Find(u"您已屏蔽<x-a>小明") >= 0 &&
+                   upper.Find(u"法拉利") >= 0 && upper.Find(u"送给：") >= 0;
+        },
+        30000));
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] { return apptest::PageText(room->GetHornBar()->Pane().GetView()).Find(u"大家晚上好") >= 0; }, 30000));
+    Save("top_screen_chat_lines.png");
 }
 
 // Two clients: Anna's engine sends, the viewer's game screen shows her in

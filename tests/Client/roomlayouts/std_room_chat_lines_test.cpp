@@ -9,10 +9,14 @@
 #include "gift_catalogue.h"
 #include "gift_notice_record.h"
 #include "horn_line_builder.h"
+#include "page_text.h"
 #include "room_prop_state.h"
 #include "room_text_records.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -36,11 +40,14 @@ protected:
     void SetUp() override
     {
         StdRoomWindowTest::SetUp();
+        savedAppPath = g_GlobalData.AppPath;
+        g_GlobalData.AppPath = u"" OSTREL_PROGRAM_DIR; // the lines' pictures
         g_GlobalData.NoFlashMsg = 1; // the lines, not the movies
         g_GlobalData.SwfWidth = 830;
         g_GlobalData.SwfHeight = 480;
         g_GlobalData.PublishChatMsg = g_GlobalData.PrivateChatMsg = 1;
-        timers.emplace();
+        if (fakeTime)
+            timers.emplace();
         Open();
         Enter(u"测试房间");
         // After the room's own catalogue, which its window loads.
@@ -56,6 +63,7 @@ protected:
         g_GlobalData.BlockPropMessages = 0;
         g_GlobalData.NoFlashMsg = 0;
         g_GlobalData.Packages.clear();
+        g_GlobalData.AppPath = savedAppPath;
         StdRoomWindowTest::TearDown();
         timers.reset();
     }
@@ -161,6 +169,8 @@ protected:
     }
     std::u16string AllHtml() { return PublicHtml() + PrivateHtml() + Html(room->GetHornBar()->Pane()); }
 
+    bool fakeTime = true; // the room's timers advanced by the test
+    CString savedAppPath;
     std::optional<uitest::FakeTimers> timers;
 };
 
@@ -316,6 +326,18 @@ TEST_F(StdRoomChatLinesTest, TheGoldenEggWithoutItsProgramSaysSoInTheChat)
     EXPECT_EQ(LinesWith("金蛋程序更新未完成"), 1u);
 }
 
+// A user picked elsewhere (a user menu, a video bar, a name in a pane)
+// becomes the chat view's target; the viewer and the absent do not.
+TEST_F(StdRoomChatLinesTest, APickedUserBecomesTheChatTarget)
+{
+    CChatToolBar& bar = room->GetChatView()->ToolBar();
+    room->SelectChatTarget(kBobName, kBob, 1, 1);
+    EXPECT_EQ(bar.GetTargetId(), static_cast<DWORD>(kBob));
+    room->SelectChatTarget(u"测试员", kViewerId, 1, 1);
+    room->SelectChatTarget(u"路人", 40000000, 1, 1);
+    EXPECT_EQ(bar.GetTargetId(), static_cast<DWORD>(kBob));
+}
+
 // The egg floats over the chat view: it goes along when the room moves and
 // hides and shows when the main window hides and shows the room.
 TEST_F(StdRoomChatLinesTest, TheGoldenEggMovesWithTheRoomAndHidesWithIt)
@@ -334,6 +356,55 @@ TEST_F(StdRoomChatLinesTest, TheGoldenEggMovesWithTheRoomAndHidesWithIt)
     EXPECT_FALSE(egg.IsWindowVisible());
     room->ShowChatFloatWnd(5);
     EXPECT_TRUE(egg.IsWindowVisible());
+}
+
+// The lines in the web engine, their picture saved under a display server.
+class StdRoomLiveChatLines : public StdRoomChatLinesTest {
+protected:
+    void SetUp() override
+    {
+        realWeb = true;
+        fakeTime = false;
+        StdRoomChatLinesTest::SetUp();
+    }
+};
+
+TEST_F(StdRoomLiveChatLines, PictureOfTheGiftPackageCarAndHornLines)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) != "xcb")
+        GTEST_SKIP() << "taken under a display server";
+    Enter(u"<b>测试房间</b>");
+    Send(Gift(2003, 2, kAnna, kBob));
+    Send(Gift(2094, 1, kAnna, kViewerId));
+    Send(Gift(2001, 9, kAnna, kViewerId));
+    Send(Gift(2001, 3, kViewerId, kBob));
+    SendLucky(kBob, kAnna);
+    SendHorn(kSystemBroadcastHorn, 5, u"系统:\r\n今晚<ZWHTML><b>八点</b></ZWHTML>开播 <x-h>");
+    SendHorn(kManagerHorn, 3, u"请大家文明聊天");
+    SendBroadcast(Gift(2001, 9, kAnna, kBob));
+    // The queued unit lines first, then the lines that come at once.
+    EXPECT_TRUE(uitest::PumpUntil([&] { return apptest::ChatText(*room->GetChatView()).Find(u"共9朵") >= 0; }, 30000));
+    SendCar(kAnna, u"<x-c>法拉利");
+    PackageResult package{};
+    package.userid = kAnna;
+    package.touserid = kViewerId;
+    package.realpackagenum = 2;
+    room->OnPackageGift(package, 0);
+    room->BlockAutoReply(kAnna);
+    Say(kBob, 0, u"<i>大家好</i>");
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] {
+            const CString text = apptest::ChatText(*room->GetChatView());
+            return text.Find(u"请大家文明聊天") >= 0 && text.Find(u"<x-c>法拉利") >= 0 && text.Find(u"<i>大家好</i>") < 0 &&
+                   text.Find(u"大家好") >= 0;
+        },
+        30000))
+        << WideToUtf8(apptest::ChatText(*room->GetChatView()).GetString());
+    EXPECT_EQ(apptest::ChatText(*room->GetChatView()).Find(u"<x-h>"), -1) << "a horn's signs are blanked";
+    std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
+    uitest::PumpFor(800);
+    EXPECT_TRUE(uitest::SaveScreenGrab(room.get(), std::string(OSTREL_TEST_OUTPUT_DIR) + "standard_room_chat_lines.png"));
 }
 
 } // namespace
