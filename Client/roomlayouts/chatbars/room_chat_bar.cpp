@@ -16,6 +16,9 @@ CRoomChatBar::~CRoomChatBar()
         m_bar->DestroyWindow();
 }
 
+void CRoomChatBar::EnableGoldenEgg() { m_bar->EnableGoldenEgg(1); }
+void CRoomChatBar::EnableAboutMe() { m_bar->EnableAboutMe(1); }
+
 bool CRoomChatBar::Create(IChatViewHost* room, UINT id, int partnerId, bool secondary, DWORD style)
 {
     m_bar->SetPartnerId(partnerId);
@@ -26,6 +29,8 @@ bool CRoomChatBar::Create(IChatViewHost* room, UINT id, int partnerId, bool seco
 CWnd* CRoomChatBar::Wnd() const { return m_bar->GetSafeHwnd() ? m_bar.get() : nullptr; }
 
 CHtmlDisplayWnd& CRoomChatBar::Pane() { return m_bar->Pane(); }
+CWnd& CRoomChatBar::GoldenEgg() { return m_bar->GoldenEgg(); }
+CWnd& CRoomChatBar::AboutMe() { return m_bar->AboutMe(); }
 
 bool CRoomChatBar::ShowRoomChat(const void* record) { return Wnd() && m_bar->OnChatMessageIfOpen(record) != 0; }
 

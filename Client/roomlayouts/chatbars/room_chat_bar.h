@@ -25,12 +25,19 @@ public:
     CRoomChatBar();
     ~CRoomChatBar();
 
+    // Before Create: the bar's golden egg and its about-me title button.
+    void EnableGoldenEgg();
+    void EnableAboutMe();
     // secondary: private, tip and notice lines only.
     bool Create(IChatViewHost* room, UINT id, int partnerId, bool secondary, DWORD style);
     // The bar's window; null while it has none.
     CWnd* Wnd() const;
     CWndChatBar& Bar() { return *m_bar; }
     CHtmlDisplayWnd& Pane();
+    // The floating golden egg and the about-me title button, windowless
+    // unless enabled.
+    CWnd& GoldenEgg();
+    CWnd& AboutMe();
 
     bool ShowRoomChat(const void* record);
     // The entering user's line (wParam low word 1).

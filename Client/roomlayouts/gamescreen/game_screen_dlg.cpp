@@ -115,6 +115,7 @@ void CGameScreenDlg::CreateChildren()
 
     if (m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId))
         m_managerBar.SetFont(&g_SkinManager.NormalFont, FALSE);
+    m_upperChat.EnableGoldenEgg();
     m_upperChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
     m_lowerChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), true, 0x50000100);
     if (m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_ROOM_CHAT_SPLITTER, CSplitterBar::kHorizontal)) {

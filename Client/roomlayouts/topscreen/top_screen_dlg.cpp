@@ -162,7 +162,9 @@ void CTopScreenDlg::CreateChildren()
         m_hostBars[seat - 1] = std::move(bar);
     }
 
+    m_upperChat.EnableGoldenEgg();
     m_upperChat.Create(&m_chatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
+    m_lowerChat.EnableAboutMe();
     m_lowerChat.Create(&m_chatHost, kBarId, static_cast<int>(GetPartnerId()), true, WS_CHILD | WS_VISIBLE);
 
     auto input = std::make_unique<CInputChatEdit>();

@@ -416,6 +416,17 @@ TEST_F(TopScreenWindowTest, NoticeLinesGoToTheirBarEscaped)
     EXPECT_EQ(Html(room->LowerChat()).find(u"<x-"), std::u16string::npos);
 }
 
+// The upper bar carries the golden egg, the lower bar its about-me title
+// button.
+TEST_F(TopScreenWindowTest, TheUpperBarCarriesTheGoldenEggTheLowerItsTitleButton)
+{
+    Open(1);
+    EXPECT_NE(room->UpperChat().GoldenEgg().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(room->LowerChat().GoldenEgg().GetSafeHwnd(), nullptr);
+    EXPECT_NE(room->LowerChat().AboutMe().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(room->UpperChat().AboutMe().GetSafeHwnd(), nullptr);
+}
+
 // The chat line's tool bar commands: the notice dialog is the room's horn
 // dialog, the clear command empties the bars.
 TEST_F(TopScreenWindowTest, TheChatLinesNoticeAndClearCommandsReachTheRoom)
@@ -485,6 +496,13 @@ TEST_F(GameScreenWindowTest, NoticeLinesGoToTheirBarEscaped)
 {
     Open(10);
     ChatBarLinesGoToTheirBar();
+}
+
+TEST_F(GameScreenWindowTest, TheUpperBarCarriesTheGoldenEgg)
+{
+    Open(10);
+    EXPECT_NE(room->UpperChat().GoldenEgg().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(room->LowerChat().GoldenEgg().GetSafeHwnd(), nullptr);
 }
 
 TEST_F(GameScreenWindowTest, APickedUserBecomesTheChatLinesTarget)
