@@ -142,6 +142,7 @@ public:
     void RestoreWindow();
     // The room tab (1232) goes.
     void HideRoomButton();
+    void ShowRoomMenu();
     void EnterRoomById(DWORD roomId);
     void EnterRandomRoom();
     // After login: the "roomid=" room, else the automatic one (once the list is there).

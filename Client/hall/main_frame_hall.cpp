@@ -11,6 +11,7 @@
 #include "html_external.h"
 #include "language_table.h"
 #include "hall_page_links.h"
+#include "room_search_rule.h"
 #include "skin_manager.h"
 #include "user_rights.h"
 #include "text_utils.h"
@@ -318,7 +319,7 @@ void CMainFrameDlg::OnTreeItemAction(HTREEITEM, DWORD_PTR data, const CString& t
 
 void CMainFrameDlg::OpenRoomSearch(const CString& text)
 {
-    const CString link = WithManagerFlag(g_GlobalData.RoomSearchLink + text, static_cast<DWORD>(g_GlobalData.CurrentUser.roleWord));
+    const CString link = RoomSearchUrl(g_GlobalData.RoomSearchLink, text, static_cast<DWORD>(g_GlobalData.CurrentUser.roleWord));
     ShowHallPage(&m_hallView, u"", link, 2, 1);
 }
 

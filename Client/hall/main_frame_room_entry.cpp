@@ -12,6 +12,7 @@
 #include "dialog_msg_box.h"
 #include "dialog_notice_money.h"
 #include "dialog_password.h"
+#include "menu_template.h"
 #include "room_message_box.h"
 #include "dialog_room_full.h"
 #include "dialog_settings.h"
@@ -23,6 +24,8 @@
 #include "room_entry_rules.h"
 #include "room_gift_link.h"
 #include "room_host.h"
+#include "room_menu_rules.h"
+#include "room_menus.h"
 #include "room_messages.h"
 #include "room_windows.h"
 #include "game_screen_dlg.h"
@@ -375,11 +378,33 @@ void CMainFrameDlg::OnRoomListArrived()
 
 LRESULT CMainFrameDlg::OnRoomHeaderMenu(WPARAM, LPARAM)
 {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-        m_pRoomDlg->ShowRoomSettingsMenu(cursor.x, cursor.y);
+    ShowRoomMenu();
     return 0;
+}
+
+// The room menu (293) trimmed to what the user's words in the hall and in
+// the room offer; its commands go to the room window.
+void CMainFrameDlg::ShowRoomMenu()
+{
+    if (!m_pRoomDlg || !m_pRoomDlg->GetSafeHwnd())
+        return;
+    HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_ROOM_SETTINGS_MENU));
+    if (!menu)
+        return;
+    if (HMENU popup = GetSubMenu(menu, 0)) {
+        for (int i = 0; i < GetMenuItemCount(popup); ++i)
+            if (const UINT id = GetMenuItemID(popup, i); id != 0 && id != static_cast<UINT>(-1))
+                EnableMenuItem(popup, id, MF_BYCOMMAND | (m_pRoomDlg->IsRoomMenuItemEnabled(id) ? MF_ENABLED : MF_GRAYED));
+        const bool secondSite = g_GlobalData.PartnerSiteCount > 1 && m_nEntryPartner == g_GlobalData.PartnerSites[1].id;
+        for (const MenuRemoval& removal :
+             RoomMenuRemovals(g_GlobalData.CurrentUser.roleWord, g_GlobalData.OwnRoomUser.roleWord, secondSite))
+            RemoveMenu(popup, removal.value, removal.kind == MenuRemoval::Command ? MF_BYCOMMAND : MF_BYPOSITION);
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0,
+                       m_pRoomDlg->GetSafeHwnd(), nullptr);
+    }
+    DestroyMenu(menu);
 }
 
 LRESULT CMainFrameDlg::OnExternalEnterRoom(WPARAM roomId, LPARAM)

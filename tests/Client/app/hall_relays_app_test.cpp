@@ -7,6 +7,7 @@
 #include "app_harness.h"
 
 #include "chat_view.h"
+#include "cmenu.h"
 #include "dialog_login.h"
 #include "dialog_waitting.h"
 #include "fake_room_server.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using apptest::AppHarness;
@@ -87,6 +89,22 @@ bool ClickLink(CChatView& chat, const std::u16string& call)
                Evaluate(chat.PrivatePane().GetView(), script.c_str()) == u"1";
     }, kWaitMs);
 }
+
+// The commands the room menu of the main window (2122) offers.
+std::vector<UINT> RoomMenuCommands(CMainFrameDlg& main)
+{
+    std::vector<UINT> ids;
+    SetPopupMenuRunner([&](HMENU menu, POINT) -> UINT {
+        for (int i = 0; i < GetMenuItemCount(menu); ++i)
+            ids.push_back(GetMenuItemID(menu, i));
+        return 0;
+    });
+    main.SendMessage(WM_COMMAND, kRoomMenuCommand, 0);
+    SetPopupMenuRunner({});
+    return ids;
+}
+
+bool Offers(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 std::string Bytes(const void* data, size_t size) { return std::string(static_cast<const char*>(data), size); }
 
@@ -220,6 +238,10 @@ TEST(LanmoorHallRelays, TheTabsTheRoundTripAndALoginNoWindowAskedForReachTheRoom
                                           kWaitMs))
                 << room->IsWindowVisible() << room->IsZoomed() << main.IsIconic();
 
+            // The owner's room menu offers the owner's items.
+            const std::vector<UINT> offered = RoomMenuCommands(main);
+            EXPECT_TRUE(Offers(offered, 33059) && Offers(offered, 33060) && Offers(offered, 32994));
+
             // The hall's round trip in the network area the user chose
             // shows in the room's header (area 2 draws the frames from 5 on).
             g_GlobalData.NetworkArea = 2;
@@ -250,7 +272,7 @@ TEST(LanmoorHallRelays, TheTabsTheRoundTripAndALoginNoWindowAskedForReachTheRoom
     }));
 }
 
-TEST(LanmoorHallRelays, HidingTheIdentityInARoomAsksTheRoomServer)
+TEST(LanmoorHallRelays, AManagersRoomMenuAndHidingTheIdentityInARoom)
 {
     EXPECT_TRUE(RunInChild([] {
         RoomWorld world;
@@ -258,6 +280,10 @@ TEST(LanmoorHallRelays, HidingTheIdentityInARoomAsksTheRoomServer)
         world.app.RunClient({}, [&](CMainFrameDlg& main) {
             CPlayerDlg* room = EnterTheRoom(main, u"admin");
             ASSERT_TRUE(room);
+            // A system manager's room menu has the managers' items, not the owner's own.
+            const std::vector<UINT> offered = RoomMenuCommands(main);
+            EXPECT_TRUE(Offers(offered, 32994) && Offers(offered, 33060));
+            EXPECT_FALSE(Offers(offered, 33059));
             main.m_userInfo.SendMessage(WM_COMMAND, ID_USER_HIDE, 0);
             EXPECT_TRUE(uitest::PumpUntil([&] { return world.room->CountOf(0x2014) == 1; }, kWaitMs));
             EXPECT_EQ(world.room->CountOf(0x2015), 0u);
