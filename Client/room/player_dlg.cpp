@@ -197,13 +197,6 @@ BOOL CPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         ToggleFullMode();
         return TRUE;
     }
-    if (id == ID_ROOM_SETTINGS_MENU) {
-        CRect button;
-        if (CWnd* control = GetDlgItem(ID_ROOM_SETTINGS_MENU))
-            control->GetWindowRect(&button);
-        ShowRoomSettingsMenu(button.left, button.bottom);
-        return TRUE;
-    }
     if (lParam == 0 && IsRoomMenuCommandId(id)) {
         RunRoomMenuCommand(id);
         return TRUE;

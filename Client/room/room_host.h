@@ -27,6 +27,17 @@ public:
     virtual void RequestRoomText(LONG roomId) {}
     // Logs the saved account in again by its id, so that its record is fresh.
     virtual void LoginAccountAgain() {}
+    // The main window's login dialog, for a guest.
+    virtual void ShowLoginDialog() {}
+    // Embedded: the main window hears the room wants attention.
+    virtual void NotifyRoomActivity() {}
+    // The hall's room pages, modal over the room window: the manager list
+    // (for a member), the black list and the room's name and picture.
+    virtual void RunManagerDialog(CWnd* room, LONG roomId, LONG userId, const CString& title) {}
+    virtual void RunBlackListDialog(CWnd* room, LONG roomId, LONG userId) {}
+    virtual void RunRoomNameDialog(CWnd* room, LONG roomId, const CString& title) {}
+    // The card game invites: its dialog opens first when there is none.
+    virtual void InviteToCardGame() {}
 
 protected:
     ~IRoomHost() = default;

@@ -308,7 +308,7 @@ void CStdRoomDlg::ReleaseAVEngine()
 
 void CStdRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
 
-void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
     if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
@@ -316,7 +316,7 @@ void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    AfterUserListed(record, mark);
+    AfterUserListed(record, mark, isNew != 0);
 }
 
 // The user bar takes the list sorted once; the rest follows user by user.
@@ -332,15 +332,15 @@ void CStdRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int
             shown.push_back(record);
     m_pUserBar->AddUsers(shown);
     for (const RoomUserRecord& record : shown)
-        AfterUserListed(record, mark);
+        AfterUserListed(record, mark, true);
 }
 
-void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark)
+void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
     const bool self = IsViewer(record.userId);
-    if (mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+    if (announce && mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
         SendRoomGreeting(record);
-    if (HasWindow(m_pChatView))
+    if (announce && HasWindow(m_pChatView))
         m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
                                    reinterpret_cast<LPARAM>(&record));
     if (self) {

@@ -63,6 +63,8 @@ public:
     // Wide lists: the last row counts the guests.
     void SetGuestCount(int count);
     int GuestCount() const { return m_nGuestCount; }
+    // The card's and the list's colours again after a theme change.
+    void ReloadSkin();
 
     // Selects, focuses and shows the user's row; -1 when he has none.
     int SelectUserRow(LONG userId);

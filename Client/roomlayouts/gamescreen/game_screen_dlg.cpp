@@ -166,6 +166,8 @@ CInputChatEdit* CGameScreenDlg::ChatInput() const
     return HasWindow(m_pChatInput.get()) ? m_pChatInput.get() : nullptr;
 }
 
+CWndHostAVBar* CGameScreenDlg::GetHostAVBar(int seat) const { return seat == 1 ? GetGameHostBar() : nullptr; }
+
 LONG CGameScreenDlg::GetMicUserId(int seat) const
 {
     if (seat == 1) {
@@ -715,7 +717,7 @@ void CGameScreenDlg::OnFansMicLeft(WPARAM seat, LPARAM target)
         m_micEvents.WatchFansMic(static_cast<int>(seat), *reinterpret_cast<const RoomUserRecord*>(target));
 }
 
-void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const bool self = IsViewerId(record.userId);
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
@@ -724,9 +726,11 @@ void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    if (mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
+    // A user the table knew already (a re-entry's list) is not announced again.
+    if (isNew && mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
         SendRoomGreeting(record);
-    m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+    if (isNew)
+        m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
     if (mark != 0)
         m_micEvents.DropStaleSeats(record);
     // Seats listed before the viewer's own entry always wait for it.

@@ -81,6 +81,7 @@ public:
     void ShowChatFloatWnd(int show) override;
 
     CWndGameAvBar* GetGameHostBar() const;
+    CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndPopGameAvBar* GetPopupVideo() const;
     CWndTabCtrl* GetTabCtrl() const;
     CRoomChatBar& UpperChat() { return m_upperChat; }

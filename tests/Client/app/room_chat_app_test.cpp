@@ -4,6 +4,7 @@
 // his whisper reaches the resident, who answers; the about-me filter hides
 // and shows the lines about others. All read from the real panes' pages.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "chat_view.h"
 #include "chat_view_messages.h"
@@ -13,7 +14,6 @@
 #include "main_frame_dlg.h"
 #include "room_client.h"
 #include "room_records.h"
-#include "room_windows.h"
 #include "room_wire.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
@@ -164,8 +164,11 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"房主晚上好") >= 0; }, kWaitMs));
             EXPECT_TRUE(chat.IsPrivatePaneVisible()) << "a whisper opens the lower pane";
 
-            // The user's public line reaches the other client; his whisper
-            // leaves addressed to the resident.
+            // The user's public line reaches the other client, addressed to
+            // the room's manager, the first chat target; his whisper leaves
+            // addressed to the resident.
+            const int32_t manager = static_cast<int32_t>(chat.ToolBar().GetTargetId());
+            EXPECT_NE(manager, 0) << "the room's manager becomes the chat target on entry";
             Enter(chat, u"大家晚上好");
             EXPECT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
                 if (c.slot != "OnChatMessage" || c.null)
@@ -175,7 +178,7 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
                        std::string::npos;
             }));
             EXPECT_TRUE(server.WaitFor(fake::kRoomChat, 1, kWaitMs));
-            EXPECT_TRUE(SentTo(server, 0, u"大家晚上好"));
+            EXPECT_TRUE(SentTo(server, manager, u"大家晚上好"));
             chat.ToolBar().SetTarget(u"星光", kStarId);
             chat.ToolBar().SetWhisper(true);
             Enter(chat, u"欢迎常来");

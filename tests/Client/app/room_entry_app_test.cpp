@@ -3,6 +3,7 @@
 // another process, or the hall's text reply, and shows the room server's
 // refusals, asks for a room's password and leaves by the close box.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "dialog_login.h"
 #include "dialog_msg_box.h"
@@ -15,7 +16,6 @@
 #include "next_modal.h"
 #include "dialog_room_full.h"
 #include "game_screen_dlg.h"
-#include "room_windows.h"
 #include "std_room_dlg.h"
 #include "top_screen_dlg.h"
 #include "textconv.h"

@@ -3,6 +3,7 @@
 // and locates users; sets the room's password, which the next entry then
 // asks for. A plain user's forged kick sends nothing the server acts on.
 #include "app_harness.h"
+#include "player_dlg.h"
 #include "page_text.h"
 
 #include "chat_rich_edit.h"
@@ -20,10 +21,10 @@
 #include "room_client.h"
 #include "room_menus.h"
 #include "room_window_messages.h"
-#include "room_windows.h"
 #include "sample_accounts.h"
 #include "sample_rooms.h"
 #include "soap_location_service.h"
+#include "std_room_dlg.h"
 #include "textconv.h"
 #include "ui_testing.h"
 #include "user_menu_ids.h"
@@ -139,6 +140,24 @@ void Choose(CPlayerDlg* room, LONG userId, UINT command)
     SetPopupMenuRunner(nullptr);
 }
 
+// The room settings menu from the header's menu button, through the main
+// window, the command chosen.
+bool OpenRoomMenu(CPlayerDlg* room, UINT command)
+{
+    CWndRoomHeader* header = static_cast<CStdRoomDlg*>(room)->GetRoomHeader();
+    if (!header)
+        return false;
+    bool shown = false;
+    SetPopupMenuRunner([&](HMENU, POINT) -> UINT {
+        shown = true;
+        return command;
+    });
+    uitest::Click(&header->m_menuButton, CPoint(4, 4));
+    const bool ran = uitest::PumpUntil([&] { return shown; }, kWaitMs);
+    SetPopupMenuRunner(nullptr);
+    return ran;
+}
+
 size_t CountOf(fake::FakeRoomServer& server, int32_t userId, int32_t command)
 {
     const std::vector<int32_t> sent = server.CommandsOf(userId);
@@ -230,9 +249,7 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
                 d.GetDlgItem(IDC_SET_PWD_CONFIRM)->SetWindowText(u"abc");
                 uitest::Click(d.GetDlgItem(IDOK), CPoint(10, 8));
             });
-            SetPopupMenuRunner([](HMENU, POINT) -> UINT { return RoomMenuId::SetPassword; });
-            room->SendMessage(WM_COMMAND, ID_ROOM_SETTINGS_MENU, 0);
-            SetPopupMenuRunner(nullptr);
+            ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::SetPassword));
             ASSERT_TRUE(uitest::PumpUntil([&] { return password.Ran(); }, kWaitMs));
             EXPECT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), tester, fake::kRoomSetPassword) == 1; },
                                           kWaitMs));

@@ -80,12 +80,11 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
     (void)manager;
     const Case cases[] = {
         {"gift line", 4, ChatRecord(260, Bytes(40, {{8, 0}, {28, 99}}), 77), 0, {"gift 77 1", "manager present 99"}},
-        {"latency report: no bar yet", 4, ChatRecord(264, Bytes(8, {})), 0, {}},
+        {"latency report of no one shown", 4, ChatRecord(264, Bytes(8, {})), 0, {}},
         {"gift notification", 5, Bytes(64, {{8, 5}, {28, 1}}), 0, {"gift 0 0"}},
         {"consent item", 12, Bytes(16, {{0, 30000001}, {4, 1}}), 0, {"consent item 30000001", "host mic 1 1"}},
         {"host mic event alone", 12, Bytes(16, {{4, 2}}), 0, {"host mic 2 1"}},
         {"AV list", 17, Bytes(24, {}), 0, {"AV list 24"}},
-        {"horn gift show", 23, HornNotice(12, u"恭喜"), 0, {"gift show 恭喜"}},
         {"horn line", 23, HornNotice(5, u""), 0, {"horn message"}},
         {"horn of another kind", 23, HornNotice(7, u""), 0, {}},
         {"car shown", 31, Bytes(76, {{0, kMemberId}, {4, 8}}), 0, {"car 8", "car line"}},
@@ -114,6 +113,15 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
     }
     EXPECT_EQ(g_RoomStarGrab().value, 6);
     EXPECT_EQ(g_RoomStarGrab().state.size(), 0u);
+
+    // A horn's gift-show line slides across the room as a strip of its own.
+    const auto horn = HornNotice(12, u"恭喜");
+    Notice(23, horn.data(), static_cast<LONG>(horn.size()));
+    ASSERT_EQ(room->GiftShowCount(), 1u);
+    std::u16string shown;
+    for (const auto& piece : room->GiftShowAt(0)->Pieces())
+        shown += piece.text.str();
+    EXPECT_NE(shown.find(u"恭喜"), std::u16string::npos);
 }
 
 TEST_F(RoomNoticeTest, AnInvisibleUsersCarFollowsTheViewersRank)
