@@ -71,6 +71,7 @@ public:
     LONG SelectedUserId() const;
     void ShowUserCard(const RoomUserRecord* user);
     CUserInfoPopup& Card() { return m_card; }
+    COLORREF OddRowColor() const { return m_crOddRow; }
 
     // The codes and tip of a cell, as the painter and the tooltip see them.
     UserRowCodes CodesOf(const RoomUserRecord& user) const;

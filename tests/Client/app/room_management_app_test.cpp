@@ -5,13 +5,18 @@
 #include "app_harness.h"
 #include "player_dlg.h"
 #include "page_text.h"
+#include "profile.h"
 
 #include "chat_rich_edit.h"
 #include "chat_view.h"
+#include "community_pages.h"
+#include "dialog_black_list.h"
 #include "dialog_kick_box.h"
 #include "dialog_login.h"
+#include "dialog_mgr_modify.h"
 #include "dialog_msg_box.h"
 #include "dialog_password.h"
+#include "dialog_set_manager.h"
 #include "dialog_set_pwd.h"
 #include "fake_room_server.h"
 #include "global_data.h"
@@ -27,7 +32,10 @@
 #include "std_room_dlg.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "user_info_popup.h"
+#include "user_list_view.h"
 #include "user_menu_ids.h"
+#include "web_site.h"
 #include "wnd_user_bar.h"
 
 #include <gtest/gtest.h>
@@ -497,6 +505,134 @@ TEST(LanmoorRoomManagement, AnInvisibleSystemManagersKickNamesNoManager)
             Choose(room, kXiaoming, UserMenuId::KickRoom);
             EXPECT_TRUE(WaitRow(room, u"(30000001)被管理员请出房间！"));
             EXPECT_EQ(LastKickText(world.server(), adminId), u"(30000001) 被管理员请出房间！");
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+namespace {
+
+// The owner's pages of the community web host, named in diy.ini.
+std::unique_ptr<fake::WebSite> StartOwnersPages(AppHarness& app)
+{
+    auto web = std::make_unique<fake::WebSite>(app.host(), 0);
+    fake::PutCommunityPages(*web);
+    const CString diy(Utf8ToWide(app.programFolder() + "diy.ini"));
+    const std::pair<const char16_t*, const char*> links[] = {{u"SetMgrLink", "/room/QzManage/roommanager.aspx"},
+                                                             {u"ROOMBLACKLIST", "/room/QzManage/roombackusers.aspx"},
+                                                             {u"RoomModifyLink", "/roomimage.aspx"}};
+    for (const auto& [key, path] : links)
+        WritePrivateProfileStringW(u"OTHERS", key, CString(Utf8ToWide(web->baseUrl() + path)), diy);
+    return web;
+}
+
+// Once its page shows the text; under a display server its picture is kept.
+void ShowsPage(CDialogWebPopup& dialog, const char16_t* text, const char* folder, const char* picture)
+{
+    EXPECT_TRUE(uitest::PumpUntil([&] {
+        return !dialog.IsLoadingShown() && apptest::PageText(dialog.PageView().GetView()).Find(text) >= 0;
+    }, kWaitMs)) << WideToUtf8(apptest::PageText(dialog.PageView().GetView()).GetString());
+    if (folder) {
+        dialog.BringWindowToTop();
+        uitest::PumpFor(500);
+        EXPECT_TRUE(uitest::SaveScreenGrab(&dialog, std::string(folder) + picture));
+    }
+    dialog.EndDialog(IDCANCEL);
+}
+
+} // namespace
+
+// The owner's room settings menu opens the community's manager, black list
+// and room name pages over the room; the user menu shows a user's card and
+// starts a private chat with him.
+TEST(LanmoorRoomManagement, TheOwnersPagesTheCardAndThePrivateChat)
+{
+    const char* folder = std::getenv("OSTREL_ROOM_DIALOG_SHOT");
+    EXPECT_TRUE(RunInChild([folder] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        auto web = StartOwnersPages(app);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            room->BringWindowToTop(); // a display without a window manager leaves the hall over it
+
+            // The chat target is the manager list's user.
+            Choose(room, kXiaoming, UserMenuId::PrivateChat);
+            CChatToolBar& bar = room->GetChatView()->ToolBar();
+            EXPECT_TRUE(uitest::PumpUntil([&] { return bar.GetTargetId() == static_cast<DWORD>(kXiaoming); }, kWaitMs));
+            EXPECT_TRUE(bar.IsWhisper());
+            {
+                uitest::NextModal<CDialogSetManager> next(
+                    [&](CDialogSetManager& d) { ShowsPage(d, u"30000001", folder, "room_managers_page.png"); });
+                ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::Managers));
+                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+            }
+            {
+                uitest::NextModal<CDialogBlackList> next(
+                    [&](CDialogBlackList& d) { ShowsPage(d, u"黑名单中还没有用户", folder, "room_black_list_page.png"); });
+                ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::Blacklist));
+                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+            }
+            {
+                uitest::NextModal<CDialogMgrModify> next(
+                    [&](CDialogMgrModify& d) { ShowsPage(d, u"10001", folder, "room_name_page.png"); });
+                ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::RoomName));
+                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+            }
+
+            CUserListView* list = room->GetUserBar()->List(UserTab::Users);
+            Choose(room, kXiaoming, UserMenuId::ViewDetails);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return list->Card().IsShown() != FALSE; }, kWaitMs));
+            EXPECT_EQ(list->SelectedUserId(), kXiaoming);
+            if (folder) {
+                uitest::PumpFor(500);
+                EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(folder) + "room_user_card_in_room.png"));
+                EXPECT_TRUE(uitest::SaveScreenGrab(&list->Card(), std::string(folder) + "room_user_card.png"));
+            }
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// A guest's room offers what needs an account with the login dialog.
+TEST(LanmoorRoomManagement, AGuestFollowingTheRoomIsAskedToLogIn)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            CDialogLogin* start = nullptr;
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                start = main.GetLoginDialog();
+                return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
+            }, kWaitMs));
+            start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
+            main.EnterRoomById(kRoom);
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            room->ShowWindow(SW_SHOW);
+            CWndRoomHeader* header = static_cast<CStdRoomDlg*>(room)->GetRoomHeader();
+            ASSERT_NE(header, nullptr);
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                CRect client;
+                header->GetClientRect(&client);
+                return client.Width() > 600;
+            }, kWaitMs));
+            uitest::Click(header, CPoint(485, 22)); // 关注
+            EXPECT_TRUE(WaitRow(room, u"对不起游客不能关注房间，请登录或注册！"));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); },
+                                          kWaitMs))
+                << "the login dialog opens";
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

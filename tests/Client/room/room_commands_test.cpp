@@ -442,3 +442,45 @@ TEST_F(RoomCommandTest, TheOwnerSetsThePasswordFromTheSettingsMenu)
 }
 
 } // namespace
+
+namespace {
+
+// The user menu's commands that reach other panels and the main window.
+TEST_F(RoomCommandTest, UserMenuCommandsReachTheirPanels)
+{
+    BeOwner();
+    RightClick(kMemberId, UserMenuId::PrivateChat);
+    CChatToolBar& bar = room->GetChatView()->ToolBar();
+    CString name;
+    bar.GetTargetName(name);
+    EXPECT_EQ(name, u"小明");
+    EXPECT_EQ(bar.GetTargetId(), static_cast<DWORD>(kMemberId));
+    EXPECT_TRUE(bar.IsWhisper()) << "the private chat starts";
+
+    CUserListView* list = room->GetUserBar()->List(UserTab::Users);
+    list->Card().Hide();
+    RightClick(kMemberId, UserMenuId::ViewDetails);
+    EXPECT_TRUE(list->Card().IsShown()) << "查看详细信息 opens the card";
+
+    host.calls.clear();
+    quillet->chats.clear();
+    RightClick(kMemberId, UserMenuId::InviteCardGame);
+    EXPECT_EQ(host.calls, Strings{"card game"});
+    ASSERT_EQ(quillet->chats.size(), 1u);
+    EXPECT_EQ(quillet->chats[0].target, kMemberId);
+    WORD kind = 0;
+    std::memcpy(&kind, quillet->chats[0].record.data(), 2); // the sent record's kind
+    EXPECT_EQ(kind, 273);
+
+    // The owner takes a private mic himself, without and with consent.
+    for (UINT command : {UserMenuId::VipPrivateMic, UserMenuId::ConsentPrivateMic}) {
+        quillet->micRequests.clear();
+        RightClick(kViewerId, command);
+        ASSERT_EQ(quillet->micRequests.size(), 1u) << command;
+        EXPECT_EQ(quillet->micRequests[0][0], kViewerId);
+        EXPECT_EQ(quillet->micRequests[0][1], 2);
+        EXPECT_EQ(quillet->micRequests[0][3], kViewerId);
+    }
+}
+
+} // namespace

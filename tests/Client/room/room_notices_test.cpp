@@ -3,6 +3,7 @@
 #include "room_fixture.h"
 
 #include "prop_result_json.h"
+#include "room_header.h"
 #include "room_prop_state.h"
 #include "temp_folder.h"
 
@@ -286,6 +287,42 @@ TEST_F(RoomNoticeTest, TreasureBoxTexts)
         EXPECT_EQ(NewRows(), (std::vector<std::string>{c.row})) << c.result;
     }
     EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 200) << "an opened box sets the balance";
+}
+
+// The header's treasure pool and the viewer's box count, from the box
+// notices: an opened box (26) by result, and the count notice (30).
+TEST_F(RoomNoticeTest, BoxNoticesReachTheHeader)
+{
+    CWndRoomHeader* header = room->GetRoomHeader();
+    ASSERT_NE(header, nullptr);
+    struct Case {
+        const char* name;
+        SHORT result;
+        LONG owner, pool, boxes; // as sent
+        DWORD shownPool;
+        int shownBoxes;
+    };
+    const Case cases[] = {
+        {"opened: pool and own boxes", 1, kViewerId, 5000, 3, 5000, 3},
+        {"another's box: the pool only", 1, kMemberId, 6000, 8, 6000, 3},
+        {"no box: own count only", -1, kViewerId, 7000, 0, 6000, 0},
+        {"pool empty: the pool only", -2, kViewerId, 100, 5, 100, 0},
+        {"failed: neither", 0, kViewerId, 200, 6, 100, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = Bytes(36, {{8, c.owner}, {24, c.pool}, {28, c.boxes}});
+        std::memcpy(&box[4], &c.result, 2);
+        Notice(26, box.data(), 36);
+        EXPECT_EQ(header->GetPoolValue(), c.shownPool);
+        EXPECT_EQ(header->GetBoxCount(), c.shownBoxes);
+    }
+    for (WORD flag : {WORD{0}, WORD{1}}) {
+        auto count = Bytes(16, {{12, 9}});
+        std::memcpy(&count[2], &flag, 2);
+        Notice(30, count.data(), 16);
+        EXPECT_EQ(header->GetBoxCount(), flag == 1 ? 9 : 0) << "flag " << flag;
+    }
 }
 
 TEST_F(RoomNoticeTest, ActivityRewardForTheViewer)
