@@ -637,3 +637,99 @@ TEST(LanmoorRoomManagement, AGuestFollowingTheRoomIsAskedToLogIn)
         });
     }));
 }
+
+// The server drops the viewer and takes him back: the room is entered again
+// and the users still there are not announced a second time.
+TEST(LanmoorRoomManagement, AfterTheServerCameBackPresentUsersAreNotAnnouncedAgain)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester2");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            const auto arrivals = [&] {
+                const std::u16string text = apptest::ChatText(*room->GetChatView()).str();
+                size_t count = 0;
+                for (size_t at = text.find(u"小明 进入房间"); at != std::u16string::npos;
+                     at = text.find(u"小明 进入房间", at + 1))
+                    ++count;
+                return count;
+            };
+            ASSERT_TRUE(uitest::PumpUntil([&] { return arrivals() == 1; }, kWaitMs));
+            world.server().DropUser(self);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomJoin) == 2; }, kWaitMs));
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                const std::vector<int32_t> members = world.server().Members(kRoom);
+                return std::find(members.begin(), members.end(), self) != members.end();
+            }, kWaitMs));
+            // The list the server sends again has come in once the viewer is listed again.
+            RoomClient late(fake::CommunityUserId("admin"), u"admin");
+            ASSERT_TRUE(late.Enter(world.server(), kRoom));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return HasRow(room, u"admin"); }, kWaitMs));
+            EXPECT_EQ(arrivals(), 1u) << WideToUtf8(apptest::ChatText(*room->GetChatView()).str());
+            EXPECT_TRUE(room->GetUserBar()->List(UserTab::Users)->Rows().RowOf(kXiaoming) >= 0);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// The server moves the viewer to a room the hall lists on another server:
+// the room window goes there by the hall record's address and port.
+TEST(LanmoorRoomManagement, ATransferGoesToTheListedRoomsServer)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        fake::FakeRoomServer second(fake::FakeRoomServer::Options{app.host(), 0});
+        ASSERT_TRUE(second.Start());
+        fake::FurnishSampleRooms(second);
+        constexpr int32_t kSecondRoom = 10002;
+        fake::FakeRoom first;
+        first.roomId = kRoom;
+        first.name = "测试房间一";
+        first.address = world.server().address();
+        first.port = world.server().port();
+        first.roomKind = 1;
+        first.partnerId = 1;
+        fake::FakeRoom other = first;
+        other.roomId = kSecondRoom;
+        other.name = "测试房间二";
+        other.address = second.address();
+        other.port = second.port();
+        fake::RoomListScript list;
+        list.rooms = {first, other};
+        app.hall().streams().SetRoomList(list);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            std::string record(12, '\0');
+            const int32_t values[3] = {kRoom, kSecondRoom, 1};
+            std::memcpy(record.data(), values, sizeof values);
+            const auto inRoom = [self](fake::FakeRoomServer& server, int32_t roomId) {
+                const std::vector<int32_t> members = server.Members(roomId);
+                return std::find(members.begin(), members.end(), self) != members.end();
+            };
+            ASSERT_TRUE(world.server().PushItemToUser(self, 19, record));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return inRoom(second, kSecondRoom); }, kWaitMs));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return !inRoom(world.server(), kRoom); }, kWaitMs))
+                << "the first room is left";
+            CPlayerDlg* moved = main.GetRoomWindow();
+            ASSERT_NE(moved, nullptr);
+            EXPECT_EQ(moved->GetConnection().GetRoomId(), kSecondRoom);
+            EXPECT_EQ(moved->GetConnection().GetServerPort(), second.port());
+            EXPECT_TRUE(moved->IsWindowVisible()) << "shown again once entered";
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
