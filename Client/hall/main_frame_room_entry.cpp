@@ -28,8 +28,11 @@
 #include "room_messages.h"
 #include "game_screen_dlg.h"
 #include "stage_bar.h"
+#include "badge_drawer.h"
 #include "std_room_dlg.h"
+#include "text_utils.h"
 #include "top_screen_dlg.h"
+#include "user_event_lookup.h"
 #include "user_rights.h"
 #include "web_command_text.h"
 
@@ -56,11 +59,40 @@ private:
     CPlayerDlg* m_room;
 };
 
+// The main window's two event tables as the room's user lists read them.
+class CMainFrameUserEvents : public IUserEventLookup {
+public:
+    CMainFrameDlg* main = nullptr;
+
+    bool FindEventUser(int badge, UserEventBadge& entry) const override
+    {
+        const EventUserRecord* user = main ? main->FindEventUser(badge) : nullptr;
+        if (!user)
+            return false;
+        entry.hasLogo = user->HAVELOGO != 0;
+        entry.name = FieldText(user->NAME);
+        entry.logoUrl = FieldText(user->LOGOURL);
+        return true;
+    }
+    bool FindEventInfo(int event, UserEventInfo& info) const override
+    {
+        const EventRecord* record = main ? main->FindEventInfo(event) : nullptr;
+        if (!record)
+            return false;
+        info.name = FieldText(record->Name);
+        info.picPath = FieldText(record->PICPATH);
+        return true;
+    }
+};
+
 // What the room window asks of the main window. A move to another room is
 // posted: the room window asking may be the one the entry replaces.
 class CMainFrameRoomHost : public IRoomHost {
 public:
     CMainFrameDlg* main = nullptr;
+    CMainFrameUserEvents events;
+
+    const IUserEventLookup* UserEvents() override { return main ? &events : nullptr; }
 
     CWnd* MainWindow() override { return main; }
     void ShowRecentRooms() override
@@ -216,7 +248,13 @@ void CMainFrameDlg::SetRoomRandomSource(std::function<unsigned()> random) { Rand
 void CMainFrameDlg::InstallRoomHost(bool install)
 {
     RoomHost().main = install ? this : nullptr;
+    RoomHost().events.main = RoomHost().main;
     SetRoomHost(install ? &RoomHost() : nullptr);
+    // The user lists animate the event logos of the main window's table.
+    if (install)
+        SetEventLogoSource([this](int n) { return GetEventLogo(n); });
+    else
+        SetEventLogoSource(nullptr);
     InstallGameServices(install);
 }
 

@@ -6,6 +6,8 @@
 #include "cstring.h"
 #include "cwnd.h"
 
+class IUserEventLookup;
+
 class IRoomHost {
 public:
     virtual CWnd* MainWindow() = 0;
@@ -38,6 +40,8 @@ public:
     virtual void RunRoomNameDialog(CWnd* room, LONG roomId, const CString& title) {}
     // The card game invites: its dialog opens first when there is none.
     virtual void InviteToCardGame() {}
+    // The main window's event tables, as the user lists look badges up; null without one.
+    virtual const IUserEventLookup* UserEvents() { return nullptr; }
 
 protected:
     ~IRoomHost() = default;

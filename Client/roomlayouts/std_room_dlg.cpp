@@ -8,6 +8,7 @@
 #include "room_window_messages.h"
 #include "settings_program.h"
 #include "skin_manager.h"
+#include "room_host.h"
 #include "stage_bar.h"
 #include "textconv.h"
 #include "user_rights.h"
@@ -50,7 +51,7 @@ BOOL CStdRoomDlg::OnInitDialog()
     CPlayerDlg::OnInitDialog();
     CreateRoomHeader();
     m_pUserBar = new CWndUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
     CreateMsgBar();
     CreateChatView();

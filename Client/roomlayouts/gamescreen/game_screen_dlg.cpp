@@ -10,6 +10,7 @@
 #include "std_room_mic_events.h"
 #include "stage_bar.h"
 #include "new_stage_bar.h"
+#include "room_host.h"
 #include "textconv.h"
 #include "user_rights.h"
 #include "wnd_horn_msg_bar.h"
@@ -85,7 +86,7 @@ void CGameScreenDlg::CreateChildren()
     }
 
     m_pUserBar = new CWndNewUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
 
     m_pGiftBar = new CWndNewStageBar;

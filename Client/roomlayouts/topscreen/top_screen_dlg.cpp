@@ -132,7 +132,7 @@ void CTopScreenDlg::LoadBitmaps()
 void CTopScreenDlg::CreateChildren()
 {
     m_pUserBar = new CWndUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
 
     m_pGiftBar = new CWndStageBar;

@@ -4,7 +4,9 @@
 #include "room_fixture.h"
 
 #include "room_header.h"
+#include "room_host.h"
 #include "room_messages.h"
+#include "user_event_lookup.h"
 #include "user_list_view.h"
 #include "zw_edit.h"
 
@@ -43,11 +45,36 @@ public:
     }
 };
 
+// The main window's event tables: badge 1 shows no logo; every event of
+// word A has a picture.
+class EventTables : public IUserEventLookup {
+public:
+    bool FindEventUser(int badge, UserEventBadge& entry) const override
+    {
+        entry.hasLogo = badge != 1;
+        return true;
+    }
+    bool FindEventInfo(int, UserEventInfo& info) const override
+    {
+        info.name = u"活动";
+        info.picPath = u"Event\\event.gif";
+        return true;
+    }
+};
+
+class EventHost : public IRoomHost {
+public:
+    CWnd* MainWindow() override { return nullptr; }
+    const IUserEventLookup* UserEvents() override { return &tables; }
+    EventTables tables;
+};
+
 class RoomUserBarTest : public RoomWindowTest {
 protected:
     void SetUp() override
     {
         RoomWindowTest::SetUp();
+        SetRoomHost(&host);
         CRoomConnection::SetQuilletFactory({[this] { return quillet = new InvisibleQuillet; },
                                             [this](CQuillet* q) {
                                                 delete static_cast<InvisibleQuillet*>(q);
@@ -64,7 +91,13 @@ protected:
         AddMember(Member(kMemberId + 1, u"小红"));
         AddMember(Member(kMemberId + 2, u"大伟"));
     }
+    void TearDown() override
+    {
+        RoomWindowTest::TearDown();
+        SetRoomHost(nullptr);
+    }
     CWndUserBar& Bar() { return *room->GetUserBar(); }
+    EventHost host;
     std::optional<RoomUserRecord> Row(LONG id)
     {
         for (const RoomUserRecord& r : Bar().Users())
@@ -125,6 +158,20 @@ TEST_F(RoomUserBarTest, RankAndSiegeRefreshRowsFromTheTable)
         ASSERT_TRUE(Row(id));
         EXPECT_EQ(std::u16string(Row(id)->name), u"攻城") << id;
     }
+}
+
+// The rows' badges follow the main window's event tables.
+TEST_F(RoomUserBarTest, EventBadgesFollowTheMainWindowsTables)
+{
+    EnterWithMembers();
+    RoomUserRecord badged = Member(kMemberId + 5, u"徽章"), evented = Member(kMemberId + 6, u"活动");
+    badged.eventWordB = 0x4; // badge 1, whose entry shows no logo
+    evented.eventWordA = 0x1;
+    AddMember(badged);
+    AddMember(evented);
+    CUserListView* list = Bar().List(UserTab::Users);
+    EXPECT_NE(list->CodesOf(badged).rank, 201);
+    EXPECT_GE(list->CodesOf(evented).rank, 300);
 }
 
 TEST_F(RoomUserBarTest, GuestsCountInTheRvPartnersRoomsOnly)

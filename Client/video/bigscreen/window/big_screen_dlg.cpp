@@ -106,7 +106,7 @@ BOOL CBigScreenDlg::OnInitDialog()
     CPlayerDlg::OnInitDialog();
     CreateRoomHeader();
     m_pUserBar = new CWndNewUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(SW_SHOW);
     CreateGiftBar();
     CreateLeftBars();
