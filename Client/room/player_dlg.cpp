@@ -98,6 +98,7 @@ CPlayerDlg::CPlayerDlg() : CDialogPopup(kTemplate, nullptr)
                         room_timers::kChatFlush, room_timers::kAVCheck, room_timers::kCars, room_timers::kAVFailures,
                         room_timers::kGiftShow})
         m_timers.push_back({id, 0});
+    m_userOptionBar.SetRoomIdSource([this] { return m_connection.GetRoomId(); });
 }
 
 CPlayerDlg::~CPlayerDlg()

@@ -31,6 +31,7 @@
 #include "room_window_link.h"
 #include "sorvane_chat.h"
 #include "user_menu_model.h"
+#include "wnd_user_option_bar.h"
 
 #include "gift_show_text.h"
 
@@ -580,6 +581,7 @@ protected:
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
+    CWndUserOptionBar m_userOptionBar;  // a layout that shows it creates it
     CWndHornMsgBar* m_pHornBar = nullptr; // made by the layout, deleted here
     CWndMsgBar* m_pMsgBar = nullptr;      // made by the layout, deleted here
     CWndStageBar* m_pGiftBar = nullptr;   // made by the layout, deleted here
@@ -652,7 +654,6 @@ private:
     };
     UINT_PTR& TimerSlot(UINT_PTR id);
     void OnCarTick();
-    void ApplyFramePlacement(bool topMost);
 
     struct FlashShow {
         std::unique_ptr<CFlashHostWnd> host;

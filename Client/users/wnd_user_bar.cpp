@@ -440,12 +440,6 @@ void CWndUserBar::SelectUserById(LONG userId)
         SelectUser(user);
 }
 
-LONG CWndUserBar::GetSelectedUserId() const
-{
-    CUserListView* list = GetCurrentList();
-    return list && list->GetSafeHwnd() ? list->SelectedUserId() : 0;
-}
-
 void CWndUserBar::ShowUserCard(const RoomUserRecord& user)
 {
     if (SelectUser(&user) < 0)

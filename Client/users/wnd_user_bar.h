@@ -65,7 +65,6 @@ public:
     int GetUserIds(LONG* ids, int capacity) const;
     int SelectUser(const RoomUserRecord* user);
     void SelectUserById(LONG userId);
-    LONG GetSelectedUserId() const;
     void ShowUserCard(const RoomUserRecord& user);
     void SetRoomName(const CString& name) { m_strRoomName = name; }
     void SetRoomValue(WORD value) { m_nRoomValue = value; }
