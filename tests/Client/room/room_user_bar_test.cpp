@@ -119,6 +119,19 @@ TEST_F(RoomUserBarTest, ManagementResultsMoveTheRows)
     Notice(14, ManagerResult(2, kMemberId, kViewerId).data(), 24);
     EXPECT_EQ(Bar().TabCaption(UserTab::Managers), CString(u"管理/0"));
 
+    // The server's chat line that makes the viewer a room manager.
+    std::vector<BYTE> line(540, 0);
+    const WORD kind = 265, length = 108;
+    const LONG body[2] = {kMemberId, 0};
+    std::memcpy(&line[4], &kViewerId, 4);
+    std::memcpy(&line[28], &kind, 2);
+    std::memcpy(&line[30], &length, 2);
+    std::memcpy(&line[128], body, sizeof body);
+    Notice(4, line.data(), 540);
+    EXPECT_EQ(Bar().TabCaption(UserTab::Managers), CString(u"管理/1"));
+    EXPECT_TRUE(Row(kViewerId)->roleWord & 0x8);
+    EXPECT_TRUE(g_GlobalData.OwnRoomUser.roleWord & 0x8);
+
     // The viewer's own invisibility as the server confirms it.
     CWndRoomHeader* header = room->GetRoomHeader();
     ASSERT_NE(header, nullptr);
