@@ -26,6 +26,7 @@
 #include "room_client.h"
 #include "room_menus.h"
 #include "room_window_messages.h"
+#include "sample_world.h"
 #include "sample_accounts.h"
 #include "sample_rooms.h"
 #include "soap_location_service.h"
@@ -46,6 +47,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using apptest::AppHarness;
 using apptest::RunInChild;
@@ -54,6 +56,29 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kXiaoming = 30000001, kKing = 30000007;
+
+// A room of the hall's list, of the client's own partner, on `server`.
+fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server)
+{
+    fake::FakeRoom room;
+    room.roomId = roomId;
+    room.name = name;
+    room.address = server.address();
+    room.port = server.port();
+    room.roomKind = 1;
+    room.partnerId = 1;
+    return room;
+}
+
+// A second room server of the hall's address holding the sample rooms.
+std::unique_ptr<fake::FakeRoomServer> StartSecondServer(AppHarness& app)
+{
+    auto second = std::make_unique<fake::FakeRoomServer>(fake::FakeRoomServer::Options{app.host(), 0});
+    if (!second->Start())
+        return nullptr;
+    fake::FurnishSampleRooms(*second);
+    return second;
+}
 
 // The sample rooms on a room server of the hall's address; the hall lists
 // the first room as one of the client's own partner, so it is entered after
@@ -68,15 +93,8 @@ public:
         started = m_server.Start();
         fake::FurnishSampleRooms(m_server);
         app.hall().AddAccount({10002, "tester2", "ostrel123", 20000002, "tester2"});
-        fake::FakeRoom room;
-        room.roomId = kRoom;
-        room.name = "测试房间一";
-        room.address = m_server.address();
-        room.port = m_server.port();
-        room.roomKind = 1;
-        room.partnerId = 1;
         fake::RoomListScript list;
-        list.rooms.push_back(room);
+        list.rooms.push_back(ListedRoom(kRoom, "测试房间一", m_server));
         app.hall().streams().SetRoomList(list);
         if (!located)
             return;
@@ -407,9 +425,9 @@ TEST(LanmoorRoomManagement, ARoomTheHallMovedIsEnteredOnItsNewServerOnce)
         ASSERT_TRUE(app.Start());
         ManagedRoom world(app, false);
         ASSERT_TRUE(world.started);
-        fake::FakeRoomServer second(fake::FakeRoomServer::Options{app.host(), 0});
-        ASSERT_TRUE(second.Start());
-        fake::FurnishSampleRooms(second);
+        const std::unique_ptr<fake::FakeRoomServer> moved = StartSecondServer(app);
+        ASSERT_NE(moved, nullptr);
+        fake::FakeRoomServer& second = *moved;
         world.server().MoveRoom(kRoom);
         app.hall().SetSecondRoomServer(second.address(), second.port());
         CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
@@ -609,13 +627,7 @@ TEST(LanmoorRoomManagement, AGuestFollowingTheRoomIsAskedToLogIn)
         ASSERT_TRUE(world.started);
         CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            CDialogLogin* start = nullptr;
-            ASSERT_TRUE(uitest::PumpUntil([&] {
-                start = main.GetLoginDialog();
-                return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
-            }, kWaitMs));
-            start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs));
+            ASSERT_TRUE(apptest::LogInAsGuest(main));
             ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
             main.EnterRoomById(kRoom);
             CPlayerDlg* room = EnterTheRoom(main, world.server());
@@ -688,24 +700,12 @@ TEST(LanmoorRoomManagement, ATransferGoesToTheListedRoomsServer)
         ASSERT_TRUE(app.Start());
         ManagedRoom world(app, false);
         ASSERT_TRUE(world.started);
-        fake::FakeRoomServer second(fake::FakeRoomServer::Options{app.host(), 0});
-        ASSERT_TRUE(second.Start());
-        fake::FurnishSampleRooms(second);
+        const std::unique_ptr<fake::FakeRoomServer> elsewhere = StartSecondServer(app);
+        ASSERT_NE(elsewhere, nullptr);
+        fake::FakeRoomServer& second = *elsewhere;
         constexpr int32_t kSecondRoom = 10002;
-        fake::FakeRoom first;
-        first.roomId = kRoom;
-        first.name = "测试房间一";
-        first.address = world.server().address();
-        first.port = world.server().port();
-        first.roomKind = 1;
-        first.partnerId = 1;
-        fake::FakeRoom other = first;
-        other.roomId = kSecondRoom;
-        other.name = "测试房间二";
-        other.address = second.address();
-        other.port = second.port();
         fake::RoomListScript list;
-        list.rooms = {first, other};
+        list.rooms = {ListedRoom(kRoom, "测试房间一", world.server()), ListedRoom(kSecondRoom, "测试房间二", second)};
         app.hall().streams().SetRoomList(list);
         CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
         app.RunClient({}, [&](CMainFrameDlg& main) {

@@ -57,6 +57,18 @@ bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t room
     return uitest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; }, kWaitMs);
 }
 
+bool LogInAsGuest(CMainFrameDlg& main)
+{
+    CDialogLogin* start = nullptr;
+    if (!uitest::PumpUntil([&] {
+            start = main.GetLoginDialog();
+            return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
+        }, kWaitMs))
+        return false;
+    start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
+    return uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs);
+}
+
 bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId)
 {
     main.m_leftView.m_search.SetWindowText(key);

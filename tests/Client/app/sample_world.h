@@ -22,6 +22,8 @@ std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeR
 // Logs in with the login dialog (password ostrel123); true once the hall
 // lists the room.
 bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId);
+// Presses the login dialog's guest entry; true once the hall shows.
+bool LogInAsGuest(CMainFrameDlg& main);
 // Searches the hall for `key` and presses 进入 on the room's card; true once
 // the page took the click.
 bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId);
