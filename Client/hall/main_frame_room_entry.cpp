@@ -6,6 +6,7 @@
 
 #include "big_screen_dlg.h"
 #include "carrow.h"
+#include "chat_main_events.h"
 #include "dialog_black_list.h"
 #include "dialog_game.h"
 #include "dialog_login.h"
@@ -39,6 +40,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -90,11 +92,19 @@ public:
 class CMainFrameRoomHost : public IRoomHost {
 public:
     CMainFrameDlg* main = nullptr;
-    CMainFrameUserEvents events;
+    CMainFrameUserEvents userEvents;
 
-    const IUserEventLookup* UserEvents() override { return main ? &events : nullptr; }
+    const IUserEventLookup* UserEvents() override { return main ? &userEvents : nullptr; }
 
     CWnd* MainWindow() override { return main; }
+    const IChatEvents* ChatEvents() override
+    {
+        if (!main)
+            return nullptr;
+        if (eventsOf != main)
+            events.emplace(*main), eventsOf = main;
+        return &*events;
+    }
     void ShowRecentRooms() override
     {
         if (main && main->m_leftView.GetSafeHwnd())
@@ -211,6 +221,9 @@ public:
     }
 
 private:
+    std::optional<CChatMainEvents> events;
+    const CMainFrameDlg* eventsOf = nullptr;
+
     void HideRoomWindow()
     {
         if (CPlayerDlg* room = main->GetRoomWindow(); room && room->GetSafeHwnd())
@@ -248,7 +261,7 @@ void CMainFrameDlg::SetRoomRandomSource(std::function<unsigned()> random) { Rand
 void CMainFrameDlg::InstallRoomHost(bool install)
 {
     RoomHost().main = install ? this : nullptr;
-    RoomHost().events.main = RoomHost().main;
+    RoomHost().userEvents.main = RoomHost().main;
     SetRoomHost(install ? &RoomHost() : nullptr);
     // The user lists animate the event logos of the main window's table.
     if (install)

@@ -193,12 +193,17 @@ void CPlayerDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag
 {
     if (g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) || !m_connection.FindUser(userId))
         return;
-    if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->ToolBar().SetTarget(name, static_cast<DWORD>(userId));
+    if (CChatToolBar* bar = ChatTargetBar())
+        bar->SetTarget(name, static_cast<DWORD>(userId));
     if (giftFlag)
         SelectGiftTarget(name, userId, 1);
     if (listFlag)
         SelectUserRow(userId);
+}
+
+CChatToolBar* CPlayerDlg::ChatTargetBar()
+{
+    return m_pChatView && m_pChatView->GetSafeHwnd() ? &m_pChatView->ToolBar() : nullptr;
 }
 
 void CPlayerDlg::SelectUserRow(LONG userId)
@@ -209,13 +214,14 @@ void CPlayerDlg::SelectUserRow(LONG userId)
 
 void CPlayerDlg::StartPrivateChat(int on)
 {
-    if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->ToolBar().SetWhisper(on != 0);
+    if (CChatToolBar* bar = ChatTargetBar())
+        bar->SetWhisper(on != 0);
 }
 
-LONG CPlayerDlg::ChatTargetId() const
+LONG CPlayerDlg::ChatTargetId()
 {
-    return m_pChatView && m_pChatView->GetSafeHwnd() ? static_cast<LONG>(m_pChatView->ToolBar().GetTargetId()) : 0;
+    CChatToolBar* bar = ChatTargetBar();
+    return bar ? static_cast<LONG>(bar->GetTargetId()) : 0;
 }
 
 void CPlayerDlg::ShowRoomManagerDialog(LONG userId)

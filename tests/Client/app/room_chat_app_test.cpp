@@ -37,6 +37,8 @@ constexpr int32_t kOtherPartner = 9;
 // level 11, whose badge is a moving picture.
 constexpr int32_t kStarId = 30000010;
 constexpr int32_t kStarRole = (11 << 24) | 0x2;
+// The sample room's manager (小红).
+constexpr int32_t kManagerId = 30000002;
 
 CString Evaluate(web::IWebView* view, const char16_t* script)
 {
@@ -164,11 +166,8 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"房主晚上好") >= 0; }, kWaitMs));
             EXPECT_TRUE(chat.IsPrivatePaneVisible()) << "a whisper opens the lower pane";
 
-            // The user's public line reaches the other client, addressed to
-            // the room's manager, the first chat target; his whisper leaves
-            // addressed to the resident.
-            const int32_t manager = static_cast<int32_t>(chat.ToolBar().GetTargetId());
-            EXPECT_NE(manager, 0) << "the room's manager becomes the chat target on entry";
+            // The user's public line reaches the other client; his whisper
+            // leaves addressed to the resident.
             Enter(chat, u"大家晚上好");
             EXPECT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
                 if (c.slot != "OnChatMessage" || c.null)
@@ -178,7 +177,8 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
                        std::string::npos;
             }));
             EXPECT_TRUE(server.WaitFor(fake::kRoomChat, 1, kWaitMs));
-            EXPECT_TRUE(SentTo(server, manager, u"大家晚上好"));
+            // Entering made the room's manager the chat target: the line is his.
+            EXPECT_TRUE(SentTo(server, kManagerId, u"大家晚上好"));
             chat.ToolBar().SetTarget(u"星光", kStarId);
             chat.ToolBar().SetWhisper(true);
             Enter(chat, u"欢迎常来");
