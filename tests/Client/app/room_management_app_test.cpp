@@ -60,14 +60,7 @@ constexpr int32_t kRoom = 10001, kXiaoming = 30000001, kKing = 30000007;
 // A room of the hall's list, of the client's own partner, on `server`.
 fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server)
 {
-    fake::FakeRoom room;
-    room.roomId = roomId;
-    room.name = name;
-    room.address = server.address();
-    room.port = server.port();
-    room.roomKind = 1;
-    room.partnerId = 1;
-    return room;
+    return apptest::ListedRoom(roomId, name, server, 1);
 }
 
 // A second room server of the hall's address holding the sample rooms.

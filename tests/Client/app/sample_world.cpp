@@ -46,6 +46,18 @@ namespace {
 constexpr int kWaitMs = 60000;
 }
 
+fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server, int32_t partnerId)
+{
+    fake::FakeRoom room;
+    room.roomId = roomId;
+    room.name = name;
+    room.address = server.address();
+    room.port = server.port();
+    room.roomKind = 1;
+    room.partnerId = partnerId;
+    return room;
+}
+
 bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
 {
     if (!uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs))

@@ -19,6 +19,9 @@ namespace apptest {
 std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeRoomServer* rooms = nullptr,
                                               int32_t partnerId = 0);
 
+// A room of the hall's list on `server`, of kind 1.
+fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server, int32_t partnerId);
+
 // Logs in with the login dialog (password ostrel123); true once the hall
 // lists the room.
 bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId);
