@@ -500,8 +500,10 @@ void CMainFrameDlg::ReloadSkin()
     for (CSkinButtonEx& button : m_toolButtons)
         button.m_pParentBk = m_captionBand.m_hObject ? &m_captionBand : nullptr;
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd()) {
+        m_pRoomDlg->OnSkinChanged(); // its panels and user lists take the new colour
         m_pRoomDlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 LRESULT CMainFrameDlg::OnThemeQuery(WPARAM which, LPARAM)

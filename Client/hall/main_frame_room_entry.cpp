@@ -7,18 +7,22 @@
 #include "big_screen_dlg.h"
 #include "carrow.h"
 #include "chat_main_events.h"
+#include "dialog_black_list.h"
 #include "dialog_game.h"
 #include "dialog_login.h"
+#include "dialog_mgr_modify.h"
 #include "dialog_msg_box.h"
 #include "dialog_notice_money.h"
 #include "dialog_password.h"
 #include "menu_template.h"
 #include "room_message_box.h"
 #include "dialog_room_full.h"
+#include "dialog_set_manager.h"
 #include "dialog_settings.h"
 #include "dialog_waitting.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "hall_page_links.h"
 #include "html_messages.h"
 #include "language_table.h"
 #include "room_entry_rules.h"
@@ -27,11 +31,13 @@
 #include "room_menu_rules.h"
 #include "room_menus.h"
 #include "room_messages.h"
-#include "room_windows.h"
 #include "game_screen_dlg.h"
 #include "stage_bar.h"
+#include "badge_drawer.h"
 #include "std_room_dlg.h"
+#include "text_utils.h"
 #include "top_screen_dlg.h"
+#include "user_event_lookup.h"
 #include "user_rights.h"
 #include "web_command_text.h"
 
@@ -68,11 +74,40 @@ private:
     CPlayerDlg* m_room;
 };
 
+// The main window's two event tables as the room's user lists read them.
+class CMainFrameUserEvents : public IUserEventLookup {
+public:
+    CMainFrameDlg* main = nullptr;
+
+    bool FindEventUser(int badge, UserEventBadge& entry) const override
+    {
+        const EventUserRecord* user = main ? main->FindEventUser(badge) : nullptr;
+        if (!user)
+            return false;
+        entry.hasLogo = user->HAVELOGO != 0;
+        entry.name = FieldText(user->NAME);
+        entry.logoUrl = FieldText(user->LOGOURL);
+        return true;
+    }
+    bool FindEventInfo(int event, UserEventInfo& info) const override
+    {
+        const EventRecord* record = main ? main->FindEventInfo(event) : nullptr;
+        if (!record)
+            return false;
+        info.name = FieldText(record->Name);
+        info.picPath = FieldText(record->PICPATH);
+        return true;
+    }
+};
+
 // What the room window asks of the main window. A move to another room is
 // posted: the room window asking may be the one the entry replaces.
 class CMainFrameRoomHost : public IRoomHost {
 public:
     CMainFrameDlg* main = nullptr;
+    CMainFrameUserEvents userEvents;
+
+    const IUserEventLookup* UserEvents() override { return main ? &userEvents : nullptr; }
 
     CWnd* MainWindow() override { return main; }
     const IChatEvents* ChatEvents() override
@@ -110,8 +145,37 @@ public:
         hall->QueryRoomServer(static_cast<WPARAM>(roomId), static_cast<LPARAM>(addressTried));
         return true;
     }
-    void MoveToRoom(LONG roomId, DWORD, LONG, LONG, LONG) override { Enter(roomId); }
-    void RequestRoomText(LONG roomId) override { Enter(roomId); }
+    // The room window hides; the entry runs after the transfer message, on
+    // the address the hall record gave.
+    void MoveToRoom(LONG roomId, DWORD address, LONG port, LONG, LONG invisible) override
+    {
+        if (!main || !main->GetSafeHwnd())
+            return;
+        HideRoomWindow();
+        RoomEntryRequest request;
+        request.roomId = static_cast<DWORD>(roomId);
+        request.address = address;
+        request.port = port;
+        request.invisible = invisible;
+        {
+            std::lock_guard<CCriticalSection> lock(g_GlobalData.GetRoomListLock());
+            if (const HallRoomRecord* room = g_GlobalData.FindRoom(roomId)) {
+                request.roomKind = room->roomKind;
+                request.partnerCode = room->partnerId;
+            }
+        }
+        const HWND window = main->GetSafeHwnd();
+        CMainFrameDlg* frame = main;
+        PostUiTask([window, frame, request] {
+            if (::IsWindow(window))
+                frame->EnterRoom(request);
+        });
+    }
+    void RequestRoomText(LONG roomId) override
+    {
+        if (CCarrow* hall = main ? main->GetHallClient() : nullptr)
+            hall->RequestText(static_cast<DWORD>(roomId), g_GlobalData.GetNetworkArea(), 0);
+    }
     void SetRelayTarget(IRoomRelayTarget* room, bool open) override
     {
         if (main)
@@ -122,16 +186,66 @@ public:
         if (main)
             main->LoginById(g_GlobalData.CurrentUser.userId, g_GlobalData.LastAccount.password, nullptr);
     }
+    void ShowLoginDialog() override
+    {
+        if (!main)
+            return;
+        if (CDialogLogin* open = main->GetLoginDialog(); open && open->GetSafeHwnd())
+            open->ShowWindow(SW_SHOW);
+        else
+            main->ShowLoginDialog();
+    }
+    void NotifyRoomActivity() override
+    {
+        if (main && main->GetSafeHwnd())
+            main->SendMessage(WM_USER + 524, 0, 0); // the room button lights up
+    }
+    void RunManagerDialog(CWnd* room, LONG roomId, LONG userId, const CString& title) override
+    {
+        CDialogSetManager dialog(room, roomId, userId);
+        dialog.SetTitleText(title);
+        dialog.DoModal();
+    }
+    void RunBlackListDialog(CWnd* room, LONG roomId, LONG userId) override
+    {
+        CDialogBlackList dialog(room, roomId, userId);
+        dialog.DoModal();
+    }
+    void RunRoomNameDialog(CWnd* room, LONG roomId, const CString& title) override
+    {
+        struct FixedRoom : IRoomIdSource {
+            LONG id;
+            LONG GetCurrentRoomId() override { return id; }
+        } source;
+        source.id = roomId;
+        CDialogMgrModify dialog(room, &source);
+        dialog.SetTitleText(title);
+        dialog.DoModal();
+    }
+    void InviteToCardGame() override
+    {
+        if (!main)
+            return;
+        if (!main->GetGameDialog()) {
+            GameInfo game = g_GlobalData.CardGames[0];
+            const CString url = InviterUrl(CString(game.url), -1);
+            const size_t length = std::min<size_t>(static_cast<size_t>(url.GetLength()), std::size(game.url) - 1);
+            std::copy_n(url.GetString(), length, game.url);
+            game.url[length] = 0;
+            main->OpenGameDialog(game);
+        }
+        if (CDialogGame* dialog = main->GetGameDialog(); dialog && dialog->GetSafeHwnd())
+            dialog->InvokeInvite(-1);
+    }
 
 private:
     std::optional<CChatMainEvents> events;
     const CMainFrameDlg* eventsOf = nullptr;
 
-    // The main window looks the room up again and asks the hall when it is not listed.
-    void Enter(LONG roomId)
+    void HideRoomWindow()
     {
-        if (main && main->GetSafeHwnd())
-            main->PostMessage(WM_EXTERNAL_ENTER_ROOM, static_cast<WPARAM>(roomId), 0);
+        if (CPlayerDlg* room = main->GetRoomWindow(); room && room->GetSafeHwnd())
+            room->ShowWindow(SW_HIDE);
     }
 };
 
@@ -165,7 +279,13 @@ void CMainFrameDlg::SetRoomRandomSource(std::function<unsigned()> random) { Rand
 void CMainFrameDlg::InstallRoomHost(bool install)
 {
     RoomHost().main = install ? this : nullptr;
+    RoomHost().userEvents.main = RoomHost().main;
     SetRoomHost(install ? &RoomHost() : nullptr);
+    // The user lists animate the event logos of the main window's table.
+    if (install)
+        SetEventLogoSource([this](int n) { return GetEventLogo(n); });
+    else
+        SetEventLogoSource(nullptr);
     InstallGameServices(install);
 }
 

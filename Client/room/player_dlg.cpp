@@ -99,6 +99,7 @@ CPlayerDlg::CPlayerDlg() : CDialogPopup(kTemplate, nullptr)
                         room_timers::kChatFlush, room_timers::kAVCheck, room_timers::kCars, room_timers::kAVFailures,
                         room_timers::kGiftShow})
         m_timers.push_back({id, 0});
+    m_userOptionBar.SetRoomIdSource([this] { return m_connection.GetRoomId(); });
 }
 
 CPlayerDlg::~CPlayerDlg()
@@ -197,13 +198,6 @@ BOOL CPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT id = LOWORD(wParam);
     if (id == ID_ROOM_FULL_MODE && lParam == 0) {
         ToggleFullMode();
-        return TRUE;
-    }
-    if (id == ID_ROOM_SETTINGS_MENU) {
-        CRect button;
-        if (CWnd* control = GetDlgItem(ID_ROOM_SETTINGS_MENU))
-            control->GetWindowRect(&button);
-        ShowRoomSettingsMenu(button.left, button.bottom);
         return TRUE;
     }
     if (lParam == 0 && IsRoomMenuCommandId(id)) {

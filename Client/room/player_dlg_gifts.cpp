@@ -83,7 +83,8 @@ void CPlayerDlg::OnGiftNotice(const BYTE* data, size_t size, LONG extra, int rep
         return;
     ShowGift(notice, extra);
     // A lucky gift that paid out carries its awards behind the names.
-    if (ReadAt<BYTE>(data, size, kLuckyAt) != 0 && ChatViewOpen(m_pChatView))
+    if (ReadAt<BYTE>(data, size, kLuckyAt) != 0 && r.propId != 2099 && r.propId != kGodOfWealth &&
+        ChatViewOpen(m_pChatView))
         m_pChatView->ShowAwardList(data, size);
     ShowLuckyReturns(data, size, notice);
 }

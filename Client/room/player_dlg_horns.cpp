@@ -5,6 +5,7 @@
 #include "gift_notice_record.h"
 #include "room_viewer_state.h"
 #include "wnd_horn_msg_bar.h"
+#include "wnd_user_bar.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,6 +62,14 @@ void CPlayerDlg::OnSiegeResult(const BYTE* data, size_t size, LPARAM value)
     if (!data || size < 4)
         return;
     std::memcpy(&kind, data, 2);
-    if (kind == 260 && m_pHornBar && m_pHornBar->GetSafeHwnd())
+    if (kind != 260)
+        return;
+    if (m_pHornBar && m_pHornBar->GetSafeHwnd())
         m_pHornBar->OnSiegeResult(data + 4, size - 4, static_cast<int>(value));
+    if (value != 0 || size < 16 || !m_pUserBar || !m_pUserBar->GetSafeHwnd())
+        return;
+    LONG ids[2] = {};
+    std::memcpy(ids, data + 8, sizeof ids);
+    const auto first = m_connection.FindUser(ids[0]), second = m_connection.FindUser(ids[1]);
+    m_pUserBar->OnSiegeResult(first ? &*first : nullptr, second ? &*second : nullptr);
 }

@@ -12,12 +12,10 @@ CWnd* CRoomChatHost::RoomWindow() { return &m_room; }
 bool CRoomChatHost::IsRoomMinimized() { return m_room.GetSafeHwnd() && m_room.IsIconic(); }
 void CRoomChatHost::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
 
+// The user bar moves the rows; the table and the viewer's words follow.
 void CRoomChatHost::SetUserManagerFlag(DWORD userId, int mark)
 {
-    if (mark == 1)
-        m_room.GetConnection().SetUserFlags(static_cast<LONG>(userId), 0, 0x8);
-    else if (mark == 2)
-        m_room.GetConnection().SetUserFlags(static_cast<LONG>(userId), 0x8, 0);
+    m_room.ApplyRoleChange(static_cast<LONG>(userId), mark);
 }
 
 void CRoomChatHost::MicStateChanged(int state, DWORD userId)

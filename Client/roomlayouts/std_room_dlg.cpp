@@ -8,6 +8,7 @@
 #include "room_window_messages.h"
 #include "settings_program.h"
 #include "skin_manager.h"
+#include "room_host.h"
 #include "stage_bar.h"
 #include "textconv.h"
 #include "user_rights.h"
@@ -54,7 +55,7 @@ BOOL CStdRoomDlg::OnInitDialog()
     CPlayerDlg::OnInitDialog();
     CreateRoomHeader();
     m_pUserBar = new CWndUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
     CreateMsgBar();
     CreateChatView();
@@ -312,7 +313,7 @@ void CStdRoomDlg::ReleaseAVEngine()
 
 void CStdRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
 
-void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
     if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
@@ -320,7 +321,7 @@ void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    AfterUserListed(record, mark);
+    AfterUserListed(record, mark, isNew != 0);
 }
 
 // The user bar takes the list sorted once; the rest follows user by user.
@@ -336,15 +337,15 @@ void CStdRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int
             shown.push_back(record);
     m_pUserBar->AddUsers(shown);
     for (const RoomUserRecord& record : shown)
-        AfterUserListed(record, mark);
+        AfterUserListed(record, mark, true);
 }
 
-void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark)
+void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
     const bool self = IsViewer(record.userId);
-    if (mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+    if (announce && mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
         SendRoomGreeting(record);
-    if (HasWindow(m_pChatView))
+    if (announce && HasWindow(m_pChatView))
         m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
                                    reinterpret_cast<LPARAM>(&record));
     if (self) {

@@ -50,7 +50,7 @@ public:
     void UpdateOnlineState() override;
 
     // Host video bar 1 to 3; null when it could not be made.
-    CWndHostAVBar* GetHostAVBar(int seat) const;
+    CWndHostAVBar* GetHostAVBar(int seat) const override;
     // The caption bar and the mic and sound manager bar; null when not made.
     CWndRoomHeader* GetRoomHeader() const;
     CWndSScreenManangerBar* GetManagerBar();
@@ -81,8 +81,9 @@ private:
     void OfferGiftReceiver(const RoomUserRecord& record);
     void ApplyMsgBarSkin();
     void LoadHostBarBackground();
-    // What follows a user's listing: greeting, enter line, own entry, seats.
-    void AfterUserListed(const RoomUserRecord& record, int mark);
+    // What follows a user's listing: greeting and enter line (announced:
+    // not for one the table knew already, as after a re-entry), own entry, seats.
+    void AfterUserListed(const RoomUserRecord& record, int mark, bool announce);
 
     std::unique_ptr<CWndRoomHeader> m_roomHeader;
     std::unique_ptr<CWndHostAVBar> m_hostBars[3];

@@ -11,6 +11,7 @@
 #include "std_room_mic_events.h"
 #include "stage_bar.h"
 #include "new_stage_bar.h"
+#include "room_host.h"
 #include "textconv.h"
 #include "user_rights.h"
 #include "wnd_horn_msg_bar.h"
@@ -87,7 +88,7 @@ void CGameScreenDlg::CreateChildren()
     }
 
     m_pUserBar = new CWndNewUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
 
     m_pGiftBar = new CWndNewStageBar;
@@ -168,6 +169,8 @@ CInputChatEdit* CGameScreenDlg::ChatInput() const
 {
     return HasWindow(m_pChatInput.get()) ? m_pChatInput.get() : nullptr;
 }
+
+CWndHostAVBar* CGameScreenDlg::GetHostAVBar(int seat) const { return seat == 1 ? GetGameHostBar() : nullptr; }
 
 LONG CGameScreenDlg::GetMicUserId(int seat) const
 {
@@ -763,7 +766,7 @@ void CGameScreenDlg::OnFansMicLeft(WPARAM seat, LPARAM target)
         m_micEvents.WatchFansMic(static_cast<int>(seat), *reinterpret_cast<const RoomUserRecord*>(target));
 }
 
-void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const bool self = IsViewerId(record.userId);
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
@@ -772,9 +775,11 @@ void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    if (mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
+    // A user the table knew already (a re-entry's list) is not announced again.
+    if (isNew && mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
         SendRoomGreeting(record);
-    m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+    if (isNew)
+        m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
     if (mark != 0)
         m_micEvents.DropStaleSeats(record);
     // Seats listed before the viewer's own entry always wait for it.

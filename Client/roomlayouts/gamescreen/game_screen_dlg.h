@@ -92,6 +92,7 @@ public:
     CChatToolBar* ChatTargetBar() override;
 
     CWndGameAvBar* GetGameHostBar() const;
+    CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndPopGameAvBar* GetPopupVideo() const;
     CWndTabCtrl* GetTabCtrl() const;
     CRoomChatBar& UpperChat() { return m_upperChat; }

@@ -132,7 +132,7 @@ void CTopScreenDlg::LoadBitmaps()
 void CTopScreenDlg::CreateChildren()
 {
     m_pUserBar = new CWndUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
 
     m_pGiftBar = new CWndStageBar;
@@ -654,7 +654,7 @@ void CTopScreenDlg::RemoveMicQueueUser(const RoomUserRecord& record)
         bar->RemoveUserRecord(&record);
 }
 
-void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
     if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
@@ -662,15 +662,16 @@ void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    AfterUserListed(record, mark);
+    AfterUserListed(record, mark, isNew != 0);
 }
 
-void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark)
+void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
     const bool self = IsViewer(record.userId);
-    if (mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+    if (announce && mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
         SendRoomGreeting(record);
-    m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+    if (announce)
+        m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
     if (self) {
         m_micEvents.OnViewerEntered();
         if (CInputChatEdit* input = ChatInput())

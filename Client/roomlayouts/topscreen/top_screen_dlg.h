@@ -105,7 +105,7 @@ public:
     // The room's chat settings into the chat line (WM_USER+770).
     virtual LRESULT ApplyChatSettings(WPARAM wParam, LPARAM lParam);
 
-    CWndHostAVBar* GetHostAVBar(int seat) const;
+    CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndRoomHeader* GetRoomHeader() const;
     CRoomChatBar& UpperChat() { return m_upperChat; }
     CRoomChatBar& LowerChat() { return m_lowerChat; }
@@ -140,7 +140,7 @@ private:
     void LoadBitmaps();
     void ApplyMsgBarSkin();
     void PlaceChatPanes(const TopScreenChatPanes& panes);
-    void AfterUserListed(const RoomUserRecord& record, int mark);
+    void AfterUserListed(const RoomUserRecord& record, int mark, bool announce);
 
     HBITMAP m_hStripBk = nullptr, m_hHostBarBk = nullptr;
     TopScreenChatSplit m_split;

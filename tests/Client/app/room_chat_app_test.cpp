@@ -4,6 +4,7 @@
 // his whisper reaches the resident, who answers; the about-me filter hides
 // and shows the lines about others. All read from the real panes' pages.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "chat_view.h"
 #include "chat_view_messages.h"
@@ -13,7 +14,6 @@
 #include "main_frame_dlg.h"
 #include "room_client.h"
 #include "room_records.h"
-#include "room_windows.h"
 #include "room_wire.h"
 #include "sample_rooms.h"
 #include "sample_world.h"

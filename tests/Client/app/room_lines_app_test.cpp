@@ -2,6 +2,7 @@
 // the room window's chat panes through Quillet and the room connection, and
 // a relay link clicked in a pane hands its text to the main window.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "chat_view.h"
 #include "dialog_login.h"
@@ -11,7 +12,6 @@
 #include "main_frame_dlg.h"
 #include "room_records.h"
 #include "room_relay_target.h"
-#include "room_windows.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
 #include "textconv.h"

@@ -46,6 +46,18 @@ namespace {
 constexpr int kWaitMs = 60000;
 }
 
+fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server, int32_t partnerId)
+{
+    fake::FakeRoom room;
+    room.roomId = roomId;
+    room.name = name;
+    room.address = server.address();
+    room.port = server.port();
+    room.roomKind = 1;
+    room.partnerId = partnerId;
+    return room;
+}
+
 bool SubmitLogin(CMainFrameDlg& main, const char16_t* account)
 {
     if (!uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs))
@@ -79,6 +91,18 @@ std::u16string HexUtf8(const std::string& utf8)
         out += static_cast<char16_t>(digits[c & 15]);
     }
     return out;
+}
+
+bool LogInAsGuest(CMainFrameDlg& main)
+{
+    CDialogLogin* start = nullptr;
+    if (!uitest::PumpUntil([&] {
+            start = main.GetLoginDialog();
+            return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
+        }, kWaitMs))
+        return false;
+    start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
+    return uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs);
 }
 
 bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId)

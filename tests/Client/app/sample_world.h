@@ -20,11 +20,16 @@ namespace apptest {
 std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeRoomServer* rooms = nullptr,
                                               int32_t partnerId = 0);
 
+// A room of the hall's list on `server`, of kind 1.
+fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server, int32_t partnerId);
+
 // Fills the login dialog with `account` (password ostrel123) and presses
 // 登录; false when no login dialog showed.
 bool SubmitLogin(CMainFrameDlg& main, const char16_t* account);
 // Logs in with the login dialog; true once the hall lists the room.
 bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId);
+// Presses the login dialog's guest entry; true once the hall shows.
+bool LogInAsGuest(CMainFrameDlg& main);
 // Hands the main window a page's command as the pages' bridge does (WM_COPYDATA).
 long SendWebCommand(CMainFrameDlg& main, unsigned long code, const std::u16string& text);
 // Hexadecimal UTF-8, as pages write names and passwords.

@@ -120,6 +120,8 @@ public:
     CWndTabCtrl* GetGameTabs() const;
 
     CBigScreenAvBar* GetHostBar() const;
+    // The one host video bar is seat 1's.
+    CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndPopupAVBar* GetFansPopup(int seat) const;
     const CBigScreenMicEvents& MicEvents() const { return m_micEvents; }
     BigScreenLayout CurrentLayout();
