@@ -20,7 +20,6 @@
 #include "page_text.h"
 #include "room_header.h"
 #include "room_menus.h"
-#include "room_windows.h"
 #include "room_wire.h"
 #include "sample_accounts.h"
 #include "sample_rooms.h"
@@ -28,6 +27,7 @@
 #include "std_room_dlg.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "user_list_view.h"
 #include "wnd_user_bar.h"
 #include "wnd_user_info.h"
 
@@ -181,8 +181,9 @@ TEST(LanmoorHallRelays, AChatLinesLinksReachTheOpenRoomAndItsLoginLinkTheLoginDi
             // The resident's name in his arrival line selects him: his row in
             // the list and the gift bar's receiver.
             ASSERT_TRUE(ClickLink(chat, u"SelectUser('" + Utf8ToWide(std::to_string(kStarId)) + u"')"));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetUserBar()->GetSelectedUserId() == kStarId; }, kWaitMs))
-                << room->GetUserBar()->GetSelectedUserId();
+            CUserListView* list = room->GetUserBar()->List(UserTab::Users);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return list->SelectedUserId() == kStarId; }, kWaitMs))
+                << list->SelectedUserId();
 
             // An application to watch his private mic goes to him, from us.
             const LONG ownCommand[3] = {kTesterId, 0, 0};
