@@ -2,22 +2,31 @@
 // chat line reach the room, the pages' login link opens the login dialog,
 // the hall and room tabs show and hide the room, the hall's round trip
 // reaches the room's header, a login no window asked for enters the room
-// again, a room link during a login waits for it, and hiding one's
-// identity asks the room server.
+// again, any account login clears a screen room's whisper box, a room link
+// during a login waits for it, hiding one's identity asks the room server,
+// and the chat input's games popup comes in front with the room and
+// reloads after the game updater's install.
 #include "app_harness.h"
+
+#include "big_screen_dlg.h"
 
 #include "chat_view.h"
 #include "cmenu.h"
 #include "dialog_login.h"
 #include "dialog_waitting.h"
 #include "fake_room_server.h"
+#include "format_text.h"
+#include "game_list.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "html_messages.h"
 #include "main_frame_dlg.h"
 #include "next_modal.h"
 #include "package_list_wnd.h"
 #include "stage_bar.h"
 #include "page_text.h"
+#include "profile.h"
+#include "recording_wnd.h"
 #include "room_header.h"
 #include "room_menus.h"
 #include "room_wire.h"
@@ -28,6 +37,7 @@
 #include "textconv.h"
 #include "ui_testing.h"
 #include "user_list_view.h"
+#include "wnd_pop_game_bar.h"
 #include "wnd_user_bar.h"
 #include "wnd_user_info.h"
 
@@ -35,6 +45,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 using apptest::AppHarness;
 using apptest::Evaluate;
@@ -43,7 +54,7 @@ using apptest::RunInChild;
 namespace {
 
 constexpr int kWaitMs = 20000;
-constexpr int32_t kRoom = 10001, kTesterId = 20000001;
+constexpr int32_t kRoom = 10001, kBigScreenRoom = 10004, kTesterId = 20000001;
 constexpr int32_t kOtherPartner = 9;
 constexpr int32_t kStarId = 30000010;
 constexpr int32_t kSysManager = 0x4;
@@ -105,6 +116,15 @@ std::vector<UINT> RoomMenuCommands(CMainFrameDlg& main)
 }
 
 bool Offers(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// Whether top-level window a stands in front of b.
+bool InFront(CWnd* a, CWnd* b)
+{
+    for (CWnd* w = a->GetWindow(GW_HWNDFIRST); w; w = w->GetNextWindow())
+        if (w == a || w == b)
+            return w == a;
+    return false;
+}
 
 std::string Bytes(const void* data, size_t size) { return std::string(static_cast<const char*>(data), size); }
 
@@ -348,6 +368,73 @@ TEST(LanmoorHallRelays, GivingUpARoomEntryBringsBackTheHall)
             EXPECT_TRUE(main.IsWindowVisible() && !main.IsIconic());
             EXPECT_FALSE(main.IsRoomShown());
             world.room->SetStalled(false);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+TEST(LanmoorHallRelays, TheChatInputsGamesComeInFrontWithTheRoomAndFollowTheGameUpdater)
+{
+    EXPECT_TRUE(RunInChild([] {
+        RoomWorld world;
+        ASSERT_TRUE(world.Start());
+        world.app.RunClient({}, [&](CMainFrameDlg& main) {
+            CPlayerDlg* room = EnterTheRoom(main, u"tester");
+            ASSERT_TRUE(room);
+            CWndPopGameBar* games = room->GetChatView()->ToolBar().GetGamesPopup();
+            ASSERT_TRUE(games && games->GetSafeHwnd());
+
+            // The room tab and a restore of the client put the games popup
+            // back in front of the room.
+            room->BringWindowToTop();
+            ASSERT_TRUE(InFront(room, games));
+            main.SendMessage(WM_COMMAND, kRoomTabId, 0);
+            EXPECT_TRUE(InFront(games, room));
+            room->BringWindowToTop();
+            main.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+            EXPECT_TRUE(InFront(games, room));
+
+            // The game updater's install: the popup reads the new game list.
+            const int before = games->GetGameCount();
+            std::filesystem::create_directories(world.app.programFolder() + "/Game");
+            const CString file = GameListPath(g_GlobalData.AppPath, g_GlobalData.GetPartnerId());
+            for (int i = 1; i <= before + 2; ++i)
+                WritePrivateProfileStringW(FormatText(u"GAME_%d", i).c_str(), u"NAME", FormatText(u"游戏%d", i).c_str(), file);
+            main.GetUpdaterStates().GameState = 2;
+            main.GetUpdaterStates().PendingGame = 7;
+            main.SendMessage(WM_GAME_UPDATED, 0, 1);
+            EXPECT_EQ(g_GlobalData.GameBuilderId, 7);
+            EXPECT_EQ(games->GetGameCount(), before + 2);
+
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+TEST(LanmoorHallRelays, AnAccountLoginClearsAScreenRoomsWhisperBox)
+{
+    EXPECT_TRUE(RunInChild([] {
+        RoomWorld world;
+        ASSERT_TRUE(world.Start());
+        world.app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(apptest::LogInUntilListed(main, u"admin", kBigScreenRoom));
+            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kBigScreenRoom, 0);
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                CPlayerDlg* room = main.GetRoomWindow();
+                return room && room->GetConnection().GetRoomId() == kBigScreenRoom && room->GetChatView();
+            }, kWaitMs));
+            CPlayerDlg* room = main.GetRoomWindow();
+            ASSERT_TRUE(dynamic_cast<CBigScreenDlg*>(room));
+            CChatToolBar& bar = room->GetChatView()->ToolBar();
+            // A system manager may whisper to the one he talks to.
+            bar.SetTarget(u"星光", kStarId);
+            bar.SetWhisper(true);
+            ASSERT_TRUE(bar.IsWhisper());
+            // A login for another window (so the room is not entered again).
+            uitest::RecordingWnd requester(CRect(0, 0, 10, 10), WS_POPUP);
+            ASSERT_TRUE(main.LoginByName(u"admin", u"ostrel123", &requester));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return !requester.Of(WM_LOGIN_FINISHED).empty(); }, kWaitMs));
+            EXPECT_FALSE(bar.IsWhisper());
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
