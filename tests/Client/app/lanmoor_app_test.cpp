@@ -31,7 +31,6 @@ using apptest::RunInChild;
 namespace {
 
 constexpr int32_t kClientLoginCommand = 8192, kBulletinsCommand = 8200, kKeepAliveCommand = 2000;
-constexpr int kWaitMs = 20000;
 
 CString TitleOf(CWnd& window)
 {
@@ -60,7 +59,7 @@ TEST(LanmoorApp, LogsInAndShowsTheHallWithItsTrayIcon)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
             // The client login: version, install id, launch mode, 1, builder id.
             bool seen = false;
             for (const fake::ReceivedRequest& r : app.hall().Requests()) {
@@ -76,19 +75,18 @@ TEST(LanmoorApp, LogsInAndShowsTheHallWithItsTrayIcon)
             }
             EXPECT_TRUE(seen);
             LogIn(main, u"tester", u"ostrel123");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); },
-                                          kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); }))
                 << WideToUtf8(TitleOf(main).GetString());
             NotifyIconState tray;
             EXPECT_TRUE(uitest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
             EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() == nullptr; }));
             // After the client login the hall asks for bulletins.
-            EXPECT_TRUE(uitest::PumpUntil([&] { return app.hall().CountOf(kBulletinsCommand) > 0; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return app.hall().CountOf(kBulletinsCommand) > 0; }));
             // The channel keep-alive goes every 20 s of the hall tick, which starts
             // 2 s after the start: on a fake clock.
             uitest::FakeTimers clock;
             clock.Advance(kHallStartMs + 20 * kHallTickMs);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return app.hall().CountOf(kKeepAliveCommand) > 0; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return app.hall().CountOf(kKeepAliveCommand) > 0; }));
             for (const fake::ReceivedRequest& r : app.hall().Requests()) {
                 if (r.message.word[1] != kKeepAliveCommand)
                     continue;
@@ -108,13 +106,12 @@ TEST(LanmoorApp, ALoginWhoseRequesterIsGoneMeanwhileStillShowsTheHall)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
             ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() != nullptr; }));
             // As after a sign-in page: the dialog asks, then goes before the answer.
             ASSERT_NE(main.LoginByName(u"tester", u"ostrel123", main.GetLoginDialog()), 0);
             main.DestroyLoginDialog();
-            EXPECT_TRUE(uitest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); },
-                                          kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); }));
             NotifyIconState tray;
             EXPECT_TRUE(uitest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
             Quit(main);
@@ -128,7 +125,7 @@ TEST(LanmoorApp, FailedLoginsShowTheirTexts)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
             struct Case {
                 const char16_t* name;
                 const char16_t* password;
@@ -146,7 +143,7 @@ TEST(LanmoorApp, FailedLoginsShowTheirTexts)
                     box.EndDialog(IDOK);
                 });
                 LogIn(main, c.name, c.password);
-                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+                EXPECT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
                 EXPECT_EQ(WideToUtf8(shown.GetString()), WideToUtf8(c.text));
                 EXPECT_FALSE(main.IsWindowVisible());
             }
@@ -163,7 +160,7 @@ TEST(LanmoorApp, SilentUpdateStartsTheUpdaterAndItsAnswerShowsAfterLogin)
         app.RecordUpdaterArguments();
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return !app.ReadFile("update.args").empty(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return !app.ReadFile("update.args").empty(); }));
             EXPECT_EQ(app.ReadFile("update.args"),
                       "HIDE BuilderId=1 hwnd=" + std::to_string(reinterpret_cast<std::intptr_t>(main.m_hWnd)) +
                           " message=1727\n");
@@ -175,7 +172,7 @@ TEST(LanmoorApp, SilentUpdateStartsTheUpdaterAndItsAnswerShowsAfterLogin)
                 update.EndDialog(IDCANCEL);
             });
             LogIn(main, u"tester", u"ostrel123");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
             EXPECT_EQ(WideToUtf8(title.GetString()), "升级更新内容");
             Quit(main);
         });
@@ -278,7 +275,7 @@ TEST(LanmoorApp, StartUpDownloadResumesOnlyWhenTheServerSendsThePart)
             if (c.before)
                 std::ofstream(app.programFolder() + "file.bin") << c.before;
             app.RunClient({}, [&](CMainFrameDlg& main) {
-                EXPECT_TRUE(uitest::PumpUntil([&] { return app.ReadFile("file.bin") == whole; }, kWaitMs))
+                EXPECT_TRUE(apptest::PumpUntil([&] { return app.ReadFile("file.bin") == whole; }))
                     << app.ReadFile("file.bin");
                 ASSERT_EQ(server.requests().size(), 1u);
                 EXPECT_EQ(server.requests()[0].Header("Range"), c.range);

@@ -43,7 +43,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kXiaoming = 30000001, kKing = 30000007;
 
 // The sample rooms on a room server of the hall's address; the hall lists
@@ -98,20 +97,19 @@ void LogIn(CMainFrameDlg& main, const char16_t* account)
     dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(account);
     dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }));
 }
 
 CPlayerDlg* EnterTheRoom(CMainFrameDlg& main, fake::FakeRoomServer& server)
 {
-    if (!uitest::PumpUntil([&] { return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kRoom; },
-                           kWaitMs))
+    if (!apptest::PumpUntil([&] { return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kRoom; }))
         return nullptr;
     CPlayerDlg* room = main.GetRoomWindow();
     // The residents are listed.
-    uitest::PumpUntil([&] {
+    apptest::PumpUntil([&] {
         const auto& users = room->GetUserBar()->Users();
         return std::any_of(users.begin(), users.end(), [](const RoomUserRecord& u) { return u.userId == kKing; });
-    }, kWaitMs);
+    });
     return room;
 }
 
@@ -122,7 +120,7 @@ bool HasRow(CPlayerDlg* room, const std::u16string& text)
 
 bool WaitRow(CPlayerDlg* room, const std::u16string& text)
 {
-    const bool found = uitest::PumpUntil([&] { return HasRow(room, text); }, kWaitMs);
+    const bool found = apptest::PumpUntil([&] { return HasRow(room, text); });
     if (!found)
         ADD_FAILURE() << "the chat shows: " << WideToUtf8(apptest::ChatText(*room->GetChatView()).str());
     return found;
@@ -193,7 +191,7 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
             {
                 Answer no(IDCANCEL);
                 Choose(room, kXiaoming, UserMenuId::KickRoom);
-                ASSERT_TRUE(uitest::PumpUntil([&] { return no.next.Ran(); }, kWaitMs));
+                ASSERT_TRUE(apptest::PumpUntil([&] { return no.next.Ran(); }));
                 uitest::PumpFor(200);
                 EXPECT_EQ(CountOf(world.server(), tester, fake::kRoomKick), 0u) << "a cancelled kick sends nothing";
             }
@@ -233,14 +231,13 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
             SetPopupMenuRunner([](HMENU, POINT) -> UINT { return RoomMenuId::SetPassword; });
             room->SendMessage(WM_COMMAND, ID_ROOM_SETTINGS_MENU, 0);
             SetPopupMenuRunner(nullptr);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return password.Ran(); }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), tester, fake::kRoomSetPassword) == 1; },
-                                          kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return password.Ran(); }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return CountOf(world.server(), tester, fake::kRoomSetPassword) == 1; }));
             EXPECT_TRUE(WaitRow(room, u"修改房间密码成功"));
 
             room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return world.server().Members(kRoom).empty(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return world.server().Members(kRoom).empty(); }));
             auto type = [](const char16_t* text) {
                 return [text](CDialogPassword& ask) {
                     ask.GetDlgItem(IDC_PASSWORD_EDIT)->SetWindowText(text);
@@ -250,9 +247,9 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
             uitest::NextModal<CDialogPassword> wrong(type(u"abd"));
             uitest::NextModal<CDialogPassword> right(type(u"abc"));
             main.EnterRoomById(kRoom);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return right.Ran(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return right.Ran(); }));
             EXPECT_TRUE(wrong.Ran()) << "a wrong password is asked again";
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kRoom).empty(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !world.server().Members(kRoom).empty(); }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -284,7 +281,7 @@ TEST(LanmoorRoomManagement, APlainUsersForgedKickComesToNothing)
             forged.actorId = self;
             forged.targetId = kXiaoming;
             room->KickUser(forged);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomKick) == 1; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomKick) == 1; }));
             uitest::PumpFor(500);
             EXPECT_FALSE(HasRow(room, u"被管理员"));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -364,10 +361,10 @@ TEST(LanmoorRoomManagement, TheServerMovesTheViewerToARoomOnlyTheHallKnows)
             EXPECT_TRUE(WaitRow(room, u"转移房间，房间号码错误"));
             ASSERT_TRUE(move(kUnlisted));
             // The hall is asked where the room is.
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kUnlisted;
-            }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kUnlisted).empty(); }, kWaitMs));
+            }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !world.server().Members(kUnlisted).empty(); }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -391,15 +388,15 @@ TEST(LanmoorRoomManagement, ARoomTheHallMovedIsEnteredOnItsNewServerOnce)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main, u"tester");
             const int32_t self = g_GlobalData.CurrentUser.userId;
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 const std::vector<int32_t> members = second.Members(kRoom);
                 return std::find(members.begin(), members.end(), self) != members.end();
-            }, kWaitMs));
+            }));
             CPlayerDlg* room = main.GetRoomWindow();
             ASSERT_NE(room, nullptr);
             EXPECT_EQ(room->GetConnection().GetServerPort(), second.port());
             int code = -1;
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetEnterResult(&code) == 1 && code == 0; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room->GetEnterResult(&code) == 1 && code == 0; }));
             const HallRoomRecord* listed = g_GlobalData.FindRoom(kRoom);
             ASSERT_NE(listed, nullptr);
             EXPECT_EQ(static_cast<DWORD>(listed->status), second.address()) << "the room list keeps the new server";
@@ -431,7 +428,7 @@ TEST(LanmoorRoomManagement, ASystemManagerPutsTheUserOutOfTheClient)
             const int32_t adminId = fake::CommunityUserId("admin");
             RoomClient admin(adminId, u"admin");
             ASSERT_TRUE(admin.Enter(world.server(), kRoom));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().FindUser(adminId).has_value(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetConnection().FindUser(adminId).has_value(); }));
 
             std::u16string shown;
             uitest::NextModal<CDialogKickBox> box([&](CDialogKickBox& b) {
@@ -448,9 +445,9 @@ TEST(LanmoorRoomManagement, ASystemManagerPutsTheUserOutOfTheClient)
             RoomUserCommand sent;
             std::memcpy(&sent, &out, sizeof sent);
             ASSERT_EQ(admin.quillet.KickUser(&sent), 1);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return box.Ran(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return box.Ran(); }));
             EXPECT_EQ(shown, u"您被管理员admin(20000003)请出客户端，需要重新登陆！");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }))
                 << "the room closes";
         });
     }));

@@ -42,19 +42,15 @@ std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeR
     return web;
 }
 
-namespace {
-constexpr int kWaitMs = 60000;
-}
-
 bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
 {
-    if (!uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs))
+    if (!apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }))
         return false;
     CDialogLogin* login = main.GetLoginDialog();
     login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(account);
     login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    return uitest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; }, kWaitMs);
+    return apptest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; });
 }
 
 bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId)
@@ -63,7 +59,7 @@ bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t ro
     main.m_leftView.Search();
     const std::u16string card = u"#room" + Utf8ToWide(std::to_string(roomId));
     const std::u16string probe = u"!!document.querySelector('" + card + u" button')";
-    if (!uitest::PumpUntil([&] { return Evaluate(main.m_hallView.m_view.GetView(), probe.c_str()) == u"true"; }, kWaitMs))
+    if (!apptest::PumpUntil([&] { return Evaluate(main.m_hallView.m_view.GetView(), probe.c_str()) == u"true"; }))
         return false;
     const std::u16string click =
         u"(function() { document.querySelector('" + card + u" button').click(); return 1; })()";
