@@ -73,7 +73,7 @@ int Count(const CString& text, const char16_t* part)
 }
 
 // A kind-271 record heard by the other member: its block's receiver.
-bool HeardPrizeOf(const RoomClient& client, LONG userId, LONG propId)
+bool HeardPrizeOf(const RoomClient& client, LONG userId, LONG propId, int timeoutMs = apptest::ScenarioTimeLeftMs())
 {
     return client.sink.WaitUntil([&](const SinkCall& c) {
         if (c.slot != "OnChatMessage" || c.null)
@@ -82,7 +82,7 @@ bool HeardPrizeOf(const RoomClient& client, LONG userId, LONG propId)
         EggGiftBlock block{};
         return ReadPeerEggPrize(record.chat, sizeof record.chat, userId, block) &&
                std::memcmp(&block[12], &propId, 4) == 0;
-    });
+    }, timeoutMs);
 }
 
 } // namespace
@@ -131,7 +131,9 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
             result.stageId = kRedPacket;
             movie->OnFSCommand(u"gd_showresult", Utf8ToWide(fake::EggResultText(result, "Ostrel7Egg2Q")));
             EXPECT_TRUE(HeardPrizeOf(tester2, kTesterId, kRedPacket)) << "the signed prize reaches the other member";
-            EXPECT_FALSE(HeardPrizeOf(tester2, kTesterId, 2002)) << "the forged one sent nothing";
+            // The forged report went first: had it been sent, it would have
+            // arrived before the signed one.
+            EXPECT_FALSE(HeardPrizeOf(tester2, kTesterId, 2002, 0)) << "the forged one sent nothing";
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 800);
 
             // The other member's prizes: one for someone else, then his own.
