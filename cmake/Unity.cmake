@@ -83,6 +83,7 @@ set(OSTREL_UNITY_APART
     tests/Carrow/stream_codec_test.cpp
     tests/Client/app/big_screen_app_test.cpp
     tests/Client/app/hall_app_test.cpp
+    tests/Client/app/hall_relays_app_test.cpp
     tests/Client/app/lanmoor_login_test.cpp
     tests/Client/app/room_chat_app_test.cpp
     tests/Client/app/room_chat_input_app_test.cpp

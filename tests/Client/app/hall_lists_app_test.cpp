@@ -57,7 +57,7 @@ TEST(LanmoorHallLists, StreamedListsFetchTheirFilesAndTheDoneMessagesWriteTheirF
         app.hall().SetActivityJson(R"({"id": 3, "isactive": 0, "createtime": 5, "game_stage_id": "1,2", )"
                                    R"("flash": "/act/a.swf", "effectflash": "/act/e.swf"})");
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
             CDialogLogin* dialog = main.GetLoginDialog();
             dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
             dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");

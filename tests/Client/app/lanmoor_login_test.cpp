@@ -42,7 +42,7 @@ std::string Utf8(const CString& text) { return WideToUtf8(text.GetString()); }
 CDialogLogin* ShownDialog(CMainFrameDlg& main)
 {
     EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
-    EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+    EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     return main.GetLoginDialog();
 }
 
@@ -172,7 +172,7 @@ TEST(LanmoorLogin, WaitingTextAndBarShowWhileTheHallHoldsTheAnswer)
         EXPECT_FALSE(dialog->GetDlgItem(IDC_LOGIN_NAME)->IsWindowEnabled());
         EXPECT_FALSE(dialog->GetDlgItem(IDC_LOGIN_BUTTON)->IsWindowVisible());
         // The bar's light moves on its timer.
-        EXPECT_TRUE(uitest::PumpUntil([&] { return dialog->GetAnimationOffset() >= 20; }));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return dialog->GetAnimationOffset() >= 20; }));
         dialog->KillTimer(CDialogLogin::kAnimationTimer);
         dialog->Invalidate(FALSE);
         dialog->UpdateWindow();

@@ -4,6 +4,7 @@
 // box; the other client sees him come and go, and the room's network thread
 // ends with the window.
 #include "app_harness.h"
+#include "player_dlg.h"
 #include "page_text.h"
 
 #include "chat_view.h"
@@ -12,7 +13,6 @@
 #include "global_data.h"
 #include "main_frame_dlg.h"
 #include "room_client.h"
-#include "room_windows.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
 #include "tcp_client.h"
