@@ -7,6 +7,7 @@
 #pragma once
 
 #include "fake_hall_server.h"
+#include "scenario_deadline.h"
 #include "update_site.h"
 #include "temp_folder.h"
 #include "wintypes.h"

@@ -30,8 +30,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
-
 const char kCommunityPage[] = R"(<html><body>
 <object id="bridge" classid="clsid:5B1E7C42-9A3D-4F06-B8E1-2D7C4A90F315"></object>
 <script>
@@ -64,13 +62,13 @@ void ListRoom(AppHarness& app, fake::FakeRoomServer& rooms, int32_t roomId)
 
 void LogIn(CMainFrameDlg& main, int32_t listedRoom)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* login = main.GetLoginDialog();
     login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
     login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(listedRoom) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.FindRoom(listedRoom) != nullptr; }));
 }
 
 struct Ran {
@@ -135,15 +133,15 @@ TEST(LanmoorWebBridge, ACommunityPageEntersARoomAndAnOutsidePageGetsNothingThrou
             CHtmlCtrl view;
             ASSERT_TRUE(view.CreateAt(&main, RECT{0, 0, 400, 300}, 4242));
             view.Navigate(Wide(outside.baseUrl() + "/bridge.html"));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return calls.size() >= 2; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return calls.size() >= 2; }));
             EXPECT_EQ(calls[0].method, u"EnterRoom");
             EXPECT_EQ(main.GetRoomWindow(), nullptr);
 
             view.Navigate(Wide(community.baseUrl() + "/bridge.html"));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() != nullptr; }));
             EXPECT_EQ(main.GetRoomWindow()->GetConnection().GetRoomId(), 3456);
-            EXPECT_TRUE(rooms.WaitMembers(3456, 1, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !app.OpenedPages().empty(); }, kWaitMs));
+            EXPECT_TRUE(rooms.WaitMembers(3456, 1, apptest::ScenarioTimeLeftMs()));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !app.OpenedPages().empty(); }));
             EXPECT_EQ(app.OpenedPages(), "zwlive://OpenWeb/?url=687474703a2f2f3132372e302e302e312f61\n");
             view.DestroyWindow();
             web::SetPageControlHandler(client);
@@ -175,19 +173,19 @@ TEST(LanmoorWebBridge, TheDesktopsOpenerHandsZwliveLinksToTheClient)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main, 3456);
             auto handler = RunCommand("xdg-mime query default x-scheme-handler/zwlive");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return Ready(handler); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Ready(handler); }));
             EXPECT_EQ(handler.get().out, "skelder-link.desktop\n");
 
             auto refused = RunCommand("xdg-open 'zwlive://userlogin?name=61'");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return Ready(refused); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Ready(refused); }));
             EXPECT_NE(refused.get().exit, 0);
             EXPECT_EQ(main.GetRoomWindow(), nullptr);
 
             auto link = RunCommand("xdg-open 'zwlive://EnterRoom/?chnlid=1&roomid=3456&ip=127.0.0.1'");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() != nullptr; }));
             EXPECT_EQ(main.GetRoomWindow()->GetConnection().GetRoomId(), 3456);
-            EXPECT_TRUE(rooms.WaitMembers(3456, 1, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return Ready(link); }, kWaitMs));
+            EXPECT_TRUE(rooms.WaitMembers(3456, 1, apptest::ScenarioTimeLeftMs()));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Ready(link); }));
             EXPECT_EQ(link.get().exit, 0);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
