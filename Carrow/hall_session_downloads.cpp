@@ -186,7 +186,7 @@ void CHallSession::WriteUpdateIni()
     const DWORD updateServer = m_state.servers.updateServer;
     const LONG serverVersion = m_state.loginResult.serverVersion;
     const CString file = GetAppPath() + u"Update.ini";
-    const std::string native = NativePath(file);
+    const std::string native = NativeModifyPath(file); // the user's copy, from the installed one
     struct stat st;
     if (::stat(native.c_str(), &st) == 0)
         ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR); // clear the read-only attribute

@@ -96,7 +96,7 @@ bool CDownloadThread::FetchManifest()
 bool CDownloadThread::IsFileCurrent(const UpdateFileRecord& file)
 {
     // A missing file is not current, even when the manifest's sum is that of nothing.
-    return FileExists(m_engine->TargetFolder() + file.f_name) &&
+    return FileExists(ProgramFolderView(m_engine->TargetFolder() + file.f_name)) &&
            m_engine->GetFileChecksum(file.f_name) == file.f_crc;
 }
 

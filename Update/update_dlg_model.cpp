@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char16_t* kClientMutex = u"CorvinaMutex";
 constexpr DWORD kErrorAccessDenied = 5;
+constexpr const char16_t* kProgramsByPackageManager = u"本程序由系统的软件包管理器升级。";
 
 } // namespace
 
@@ -43,6 +44,14 @@ void CUpdateDlgModel::OnInitDialog()
     m_settings = ReadUpdateSettings(app, m_options.type);
     m_window.SetFileProgress(0);
     m_window.SetTotalRange(100);
+    if (m_options.type == 0) {
+        if (!ProgramsUpdatableInPlace()) {
+            // A package manager keeps these programs: nothing is changed here.
+            m_window.SetStatusText(kProgramsByPackageManager);
+            return OnFailure(kProgramsByPackageManager);
+        }
+        SetWritesReachInstalledFolder(true);
+    }
 
     m_engine.SetType(m_options.type);
     m_engine.SetProgressCallback(OnDownloadProgress, this);

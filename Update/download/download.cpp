@@ -95,7 +95,7 @@ CDownload::CDownload(const DownloadProfile& profile) : m_profile(profile)
 {
     // Pellow's engine starts on the gift catalogue's folder.
     if (&profile == &kResourceProfile) {
-        m_targetFolder = ProgramFolder() + u"/Item";
+        m_targetFolder = UserLayerPath(ProgramFolder() + u"/Item");
         m_stagingFolder = m_targetFolder + u"/$Temp$";
     }
 }
@@ -115,20 +115,20 @@ void CDownload::SetType(int type)
         m_stagingFolder.Empty();
         return;
     }
-    m_targetFolder = ProgramFolder() + folders[type];
+    m_targetFolder = UserLayerPath(ProgramFolder() + folders[type]);
     m_stagingFolder = m_targetFolder + u"/$Temp$";
 }
 
 void CDownload::SetTargetFolder(const CString& path)
 {
     if (path.GetLength() < MAX_PATH)
-        m_targetFolder = path;
+        m_targetFolder = UserLayerPath(path);
 }
 
 void CDownload::SetStagingBase(const CString& path)
 {
     if (path.GetLength() < MAX_PATH)
-        m_stagingFolder = path + u"/$Temp$";
+        m_stagingFolder = UserLayerPath(path) + u"/$Temp$";
 }
 
 void CDownload::SetProgressCallback(DownloadProgressCallback callback, void* user)
@@ -283,7 +283,7 @@ DWORD CDownload::GetFileChecksum(const CString& name)
 {
     if (!IsSafeRelativeName(name.str()))
         return 0;
-    CString path = m_targetFolder + name;
+    CString path = ProgramFolderView(m_targetFolder + name); // what the programs read
     path.Replace(u'/', u'\\');
     return FileWordSum(path);
 }

@@ -4,7 +4,7 @@
 #include "codec/client_report.h"
 #include "http_url.h"
 #include "manifest_writer.h"
-#include "temp_folder.h"
+#include "scratch_program_folder.h"
 #include "textconv.h"
 #include "update_site.h"
 #include "web_site.h"
@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(server.WaitFor(8191, queries + 1));
     }
 
-    TempFolder dir;
+    ScratchProgramFolder dir;
     fake::UpdateSite site;
     fake::WebSite web;
     size_t logins = 0;
@@ -94,6 +94,7 @@ TEST_F(CarrowDownloads, TheUpdaterIsKeptOnlyWhenItsChecksPass)
         {"shipped key and signature, wrong sum", kShipped, false, Signature::Publisher, false},
     };
     for (const Case& c : cases) {
+        dir.forgetUser();
         dir.write("update.exe", "old updater");
         if (c.settings == kShipped)
             std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Update.ini", dir.file("Update.ini"),
@@ -153,6 +154,7 @@ TEST_F(CarrowDownloads, SettingsFilesAreFetchedWhenTheirSumsDiffer)
         {"nothing announced", "old", fresh, 0, false, "old"},
     };
     for (const Case& c : cases) {
+        dir.forgetUser();
         for (const char* name : {"diy.ini", "stream.ini"})
             dir.write(name, c.local);
         site.Put("/1.0.0.1/diy.ini", c.served);
@@ -271,7 +273,7 @@ TEST_F(CarrowDownloads, UpdateIniNamesTheUpdateServerForTheUpdater)
     carrow.Uninit();
 
     // A program folder without one gets a UTF-16 file.
-    ::unlink(dir.file("Update.ini").c_str());
+    DeleteFilePath(dir.wideFile("Update.ini"));
     LogIn(script);
     Settle();
     std::string made = dir.read("Update.ini");

@@ -1,5 +1,6 @@
 #include "download_thread.h"
 
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "update_messages.h"
 #include "update_site.h"
@@ -66,7 +67,7 @@ protected:
         }
     }
 
-    TempFolder dir;
+    ScratchProgramFolder dir;
     fake::UpdateSite site;
     CDownload engine;
     CDownloadThread worker;

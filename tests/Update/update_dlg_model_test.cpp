@@ -3,6 +3,7 @@
 #include "cross_process_window.h"
 #include "named_mutex.h"
 #include "scoped_runtime_folder.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "update_messages.h"
 #include "update_site.h"
@@ -103,7 +104,7 @@ protected:
     }
 
     ScopedRuntimeFolder runtime; // first: what follows registers there
-    TempFolder dir;
+    ScratchProgramFolder dir;
     fake::UpdateSite site;
     HWND caller = AllocateWindowHandle();
     std::vector<std::pair<UINT, LPARAM>> answers;

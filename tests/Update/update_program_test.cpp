@@ -4,6 +4,7 @@
 #include "process.h"
 #include "profile.h"
 #include "scoped_runtime_folder.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "update_site.h"
 #include "window_handles.h"
@@ -56,7 +57,7 @@ protected:
     }
 
     ScopedRuntimeFolder runtime; // first: what follows registers there
-    TempFolder dir{TempFolder::Place::InMemory};
+    ScratchProgramFolder dir{TempFolder::Place::InMemory};
     fake::UpdateSite site;
     HWND caller = AllocateWindowHandle();
     std::mutex lock;

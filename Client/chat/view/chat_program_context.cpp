@@ -1,12 +1,12 @@
 #include "chat_program_context.h"
 
 #include "global_data.h"
+#include "paths.h"
 #include "web_links.h"
 
 #include <ctime>
 #include <iterator>
 #include <mutex>
-#include <filesystem>
 
 int g_BlockPropMessages = 0;
 
@@ -82,8 +82,7 @@ bool CProgramChatLists::ServerName(int, CString&) const { return false; }
 
 bool CProgramChatLists::FileExists(const CString& path) const
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(path.str()), error);
+    return ::FileExists(path);
 }
 
 bool CProgramChatOptions::ShowDepartures() const { return g_GlobalData.VipInOutMsg2 != 0; }
