@@ -168,6 +168,14 @@ void AppHarness::InstallWebBridge()
                   fs::copy_options::overwrite_existing);
 }
 
+std::string AppHarness::InstallIntoPrefix()
+{
+    const std::string prefix = m_folder.path() + "prefix/";
+    const std::string command = std::string("'") + OSTREL_CMAKE_COMMAND + "' --install '" + OSTREL_BUILD_DIR +
+                                "' --prefix '" + prefix + "' >/dev/null";
+    return std::system(command.c_str()) == 0 ? prefix : std::string();
+}
+
 void AppHarness::RecordOpenedPages()
 {
     const std::string bin = m_folder.path() + "bin/";

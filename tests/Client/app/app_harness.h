@@ -62,8 +62,13 @@ public:
     // The web-page bridge in the program folder (the program loads it at
     // start); the link helper is there already.
     void InstallWebBridge();
-    // The desktop's data folder (XDG_DATA_HOME) of the processes this harness starts.
+    // The build installed (cmake --install) into a prefix of the harness's:
+    // the prefix (ending in "/"), empty when the install failed.
+    std::string InstallIntoPrefix();
+    // The desktop's data and settings folders (XDG_DATA_HOME, XDG_CONFIG_HOME)
+    // of the processes this harness starts.
     std::string DataFolder() const { return m_folder.path() + "data/"; }
+    std::string ConfigFolder() const { return m_folder.path() + "config/"; }
     // Puts an xdg-open on PATH that writes each page it is asked to open as a
     // line of OpenedPages().
     void RecordOpenedPages();
