@@ -6,6 +6,7 @@
 
 #include "big_screen_dlg.h"
 #include "carrow.h"
+#include "chat_main_events.h"
 #include "dialog_login.h"
 #include "dialog_msg_box.h"
 #include "dialog_notice_money.h"
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -59,6 +61,14 @@ public:
     CMainFrameDlg* main = nullptr;
 
     CWnd* MainWindow() override { return main; }
+    const IChatEvents* ChatEvents() override
+    {
+        if (!main)
+            return nullptr;
+        if (eventsOf != main)
+            events.emplace(*main), eventsOf = main;
+        return &*events;
+    }
     void ShowRecentRooms() override
     {
         if (main && main->m_leftView.GetSafeHwnd())
@@ -95,6 +105,9 @@ public:
     }
 
 private:
+    std::optional<CChatMainEvents> events;
+    const CMainFrameDlg* eventsOf = nullptr;
+
     // The main window looks the room up again and asks the hall when it is not listed.
     void Enter(LONG roomId)
     {

@@ -42,6 +42,7 @@
 #include <vector>
 
 class CChatView;
+class CChatToolBar;
 class CWndStageBar;
 struct UserDatRecord;
 class CWndUserBar;
@@ -51,6 +52,7 @@ class CDialogPriMgr;
 class CDialogHorn;
 class CWndPopupAVBar;
 struct GiftNotice;
+struct CarEntranceRecord;
 struct RoomPropCatalogue;
 class CFlashHostWnd;
 
@@ -242,10 +244,11 @@ public:
     virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
     void AddChatGiftLine(const GiftNotice& notice);
     virtual void AddChatTipLine(const CString& text, const CString& relayText);
-    // Tips composed as HTML by their callers; the chat view has no place for
-    // them, a layout's chat bar may.
-    virtual void AddRelayTip(const CString& html) {}
-    virtual void AddPlainTip(const CString& html) {}
+    // Tips composed as HTML by their callers, who escape what they put in.
+    virtual void AddRelayTip(const CString& html);
+    virtual void AddPlainTip(const CString& html);
+    // A user's car line (the chat view's public pane).
+    virtual void AddCarEntranceLine(const CarEntranceRecord& record);
     // The chat input's check box off, in a layout with a chat input.
     virtual void UncheckChatInput() {}
 
@@ -258,6 +261,9 @@ public:
     virtual void ResetPanelHeight(int flag);
     virtual void OnUserListChanged(int a, int relayout);
     virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
+    // The tool bar that shows the chat target: the chat view's, or in the
+    // layouts without one their chat input's; null while there is none.
+    virtual CChatToolBar* ChatTargetBar();
     // The user on public seat 1 to 3; none while the seats are not built.
     LONG GetMicUserId(int seat) const override { return 0; }
     virtual void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) {}
@@ -293,7 +299,11 @@ public:
     virtual int SendRoomData(const void* data, LONG length, LONG type);
     virtual void ShowTipText(const CString&) {}
     virtual void ShowActivityReward(const CString&) {}
-    virtual void ShowChatFloatWnd(int show) {}
+    virtual void ShowChatFloatWnd(int show);
+    // When the main window shows the room and after a game update: the
+    // layouts with a chat view pass them on.
+    virtual void BringChatPopupToTop() {}
+    virtual void NotifyChatInputBar() {}
     virtual void ResetChatPanes();
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
     // A room game the room server echoed (room data of kind 15): into the
@@ -401,7 +411,8 @@ public:
     virtual void StartPrivateChat(int flag) {}
     virtual void SelectUserRow(LONG userId);
     virtual void NotifyPriMgrDialog(LONG userId);
-    virtual void BlockAutoReply(LONG userId) {}
+    // The user's automatic replies are no longer shown, with a line saying so.
+    virtual void BlockAutoReply(LONG userId);
     // The dialogs of later panels; the stand-in writes down what was asked.
     virtual void OpenLaterDialog(LaterDialog which, LONG value) { m_laterDialogs.push_back({which, value}); }
     // The message-prop dialog for a user of the menu, installed by the

@@ -2,17 +2,35 @@
 // and siege records of the room's own making that go to the horn bar.
 #include "player_dlg.h"
 
+#include "gift_notice_record.h"
 #include "room_viewer_state.h"
 #include "wnd_horn_msg_bar.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
-bool CPlayerDlg::GetHornPropPicture(DWORD, CString&) const
+bool CPlayerDlg::GetHornPropPicture(DWORD propId, CString& picture) const
 {
-    return false; // the gift catalogue comes with the gift bar
+    PropInfo prop{};
+    if (propId == 0 || !GetPropInfo(static_cast<LONG>(propId), prop))
+        return false;
+    picture = CString(prop.GIFPATH, static_cast<int>(std::find(std::begin(prop.GIFPATH), std::end(prop.GIFPATH), 0) -
+                                                     std::begin(prop.GIFPATH)));
+    return true;
 }
 
-void CPlayerDlg::ShowHornGift(const BYTE (&)[68]) {}
+// A gift-show horn carries the gift's fixed part: shown as a gift of the room.
+void CPlayerDlg::ShowHornGift(const BYTE (&record)[68])
+{
+    GiftNotice notice;
+    if (!ReadGiftNotice(record, sizeof record, notice))
+        return;
+    // The horn carries the gift's fixed part only: its names are the room's.
+    notice.sender = GetRoomUserName(notice.record.senderId);
+    notice.receiver = GetRoomUserName(notice.record.receiverId);
+    ShowGift(notice, 0);
+}
 
 void CPlayerDlg::OpenHornDialog(bool newStyle)
 {

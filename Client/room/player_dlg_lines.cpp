@@ -101,6 +101,12 @@ void CPlayerDlg::AddRoomChat(const RoomChatRecord* record)
         FlashIfInactive();
 }
 
+void CPlayerDlg::ShowChatFloatWnd(int show)
+{
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->ShowFloatWnd(show);
+}
+
 void CPlayerDlg::ResetChatPanes()
 {
     if (m_pChatView && m_pChatView->GetSafeHwnd())
@@ -252,8 +258,11 @@ void CPlayerDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
         std::memcpy(record.text, send.data.data(), std::min<size_t>(sizeof record.text, send.length));
         AddChatMessage(&record, 0);
     }
-    if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->SendMessage(WM_BROADCAST_LINE, 0, reinterpret_cast<LPARAM>(gift));
+    if (m_pChatView && m_pChatView->GetSafeHwnd()) {
+        const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
+        if (!whole.empty())
+            m_pChatView->SendMessage(WM_BROADCAST_LINE, 0, reinterpret_cast<LPARAM>(whole.data()));
+    }
 }
 
 void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)

@@ -187,11 +187,17 @@ void CPlayerDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag
 {
     if (g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) || !m_connection.FindUser(userId))
         return;
-    // The chat tool bar takes the target when it comes.
+    if (CChatToolBar* bar = ChatTargetBar())
+        bar->SetTarget(name, static_cast<DWORD>(userId));
     if (giftFlag)
         SelectGiftTarget(name, userId, 1);
     if (listFlag)
         SelectUserRow(userId);
+}
+
+CChatToolBar* CPlayerDlg::ChatTargetBar()
+{
+    return m_pChatView && m_pChatView->GetSafeHwnd() ? &m_pChatView->ToolBar() : nullptr;
 }
 
 void CPlayerDlg::SelectUserRow(LONG userId)

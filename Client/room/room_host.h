@@ -6,9 +6,13 @@
 #include "cstring.h"
 #include "cwnd.h"
 
+class IChatEvents;
+
 class IRoomHost {
 public:
     virtual CWnd* MainWindow() = 0;
+    // The main window's event lists, as the chat lines read them.
+    virtual const IChatEvents* ChatEvents() { return nullptr; }
     virtual void ShowRecentRooms() {}
     // The left pane shows the followed rooms of the global list.
     virtual void ShowFavouriteRooms() {}

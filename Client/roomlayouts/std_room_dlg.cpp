@@ -32,6 +32,10 @@ bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWO
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CStdRoomDlg, CPlayerDlg)
+    ON_WM_MOVE()
+END_MESSAGE_MAP()
+
 // The caption bar takes the place of the frame's caption.
 CStdRoomDlg::CStdRoomDlg()
 {
@@ -412,11 +416,38 @@ void CStdRoomDlg::ResetRoom(int full)
     EndSettingsProgram();
 }
 
-// A package gift's line: the sender's own, or the room's with its
-// first-person form for the receiver.
+// A package gift: its line in the public pane, then the sender's own text,
+// or the room's with its first-person form for the receiver.
+void CStdRoomDlg::BringChatPopupToTop()
+{
+    if (HasWindow(m_pChatView))
+        m_pChatView->BringInputPopupToTop();
+}
+
+void CStdRoomDlg::NotifyChatInputBar()
+{
+    if (HasWindow(m_pChatView))
+        m_pChatView->NotifyInputBar();
+}
+
+void CStdRoomDlg::OnMove(int x, int y)
+{
+    const CRect before = m_lastWindowRect;
+    CPlayerDlg::OnMove(x, y);
+    if (!GetSafeHwnd() || !HasWindow(m_pChatView))
+        return;
+    CRect now;
+    GetWindowRect(&now);
+    m_pChatView->MoveFloatWndWithParent(now, before);
+    m_pChatView->MovePopupWithParent(now, before);
+    m_pChatView->LayoutTitleButton();
+}
+
 void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
 {
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->AddPackageGiftLine(PackageGiftLine(parties, r.packageid));
     const auto notice = BuildPackageGiftNotice(parties);
     if (!notice)
         return;

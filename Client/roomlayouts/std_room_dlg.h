@@ -38,6 +38,11 @@ public:
     void OnSkinChanged() override;
     void ReleaseAVEngine() override;
     void OnPackageGift(const PackageResult& result, int own) override;
+    // The lucky-gift tip of others and the viewer's rewards, in the chat view.
+    void ShowTipText(const CString& html) override { AddRelayTip(html); }
+    void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
+    void BringChatPopupToTop() override;
+    void NotifyChatInputBar() override;
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void SetTreasureBoxCount(LONG count) override;
     void SetTreasurePool(LONG value) override;
@@ -57,6 +62,9 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    // The chat view's floating windows move with the room.
+    afx_msg void OnMove(int x, int y);
+    DECLARE_MESSAGE_MAP()
     void OnRoomTitleChanged() override;
 
 private:

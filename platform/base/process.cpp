@@ -18,6 +18,8 @@ namespace {
 std::mutex g_openerLock;
 std::function<bool(const std::string&)> g_opener;
 
+} // namespace
+
 // Programs run from the installed folder only; a document (no program) may
 // be the user's copy.
 std::string ProgramPath(const CString& path)
@@ -32,6 +34,8 @@ std::string ProgramPath(const CString& path)
     }
     return NativePath(path);
 }
+
+namespace {
 
 bool Spawn(const std::string& program, const std::vector<std::string>& args, pid_t& pid)
 {

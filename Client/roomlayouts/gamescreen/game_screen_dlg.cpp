@@ -4,6 +4,7 @@
 #include "horn_line_builder.h"
 #include "html_messages.h"
 #include "paths.h"
+#include "room_messages.h"
 #include "room_viewer_state.h"
 #include "skin_manager.h"
 #include "state_bar.h"
@@ -37,6 +38,7 @@ void Place(CWnd* child, const RECT& r)
 
 BEGIN_MESSAGE_MAP(CGameScreenDlg, CBigScreenDlg)
     ON_MESSAGE(WM_GAME_TAB_COMMAND, OnGameTabCommand)
+    ON_MESSAGE(WM_ROOM_RECORD_STORED, OnRoomChatSettings)
     ON_MESSAGE(WM_WEB_PAGE_CLICK, OnWebPageClick)
     ON_MESSAGE(WM_GAME_SCREEN_START, OnGameScreenStart)
     ON_MESSAGE(WM_SPLITTER_MOVED, OnSplitterMoved)
@@ -113,6 +115,7 @@ void CGameScreenDlg::CreateChildren()
 
     if (m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId))
         m_managerBar.SetFont(&g_SkinManager.NormalFont, FALSE);
+    m_upperChat.EnableGoldenEgg();
     m_upperChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
     m_lowerChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), true, 0x50000100);
     if (m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_ROOM_CHAT_SPLITTER, CSplitterBar::kHorizontal)) {
@@ -704,6 +707,51 @@ void CGameScreenDlg::ResetChatPanes()
 }
 
 void CGameScreenDlg::ShowChatFloatWnd(int show) { m_lowerChat.ShowFloatWnd(show); }
+
+// The room's speaking rules go to the chat input bar, which speaks here.
+LRESULT CGameScreenDlg::OnRoomChatSettings(WPARAM, LPARAM)
+{
+    RoomChatSettings settings{};
+    m_connection.GetRoomSettings(&settings);
+    if (CInputChatEdit* input = ChatInput())
+        input->ApplyRoomChatSettings(settings.options, static_cast<int>(settings.interval));
+    return 0;
+}
+
+void CGameScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
+{
+    m_upperChat.AddGiftLines(notice, direct, base);
+}
+
+void CGameScreenDlg::AddCarEntranceLine(const CarEntranceRecord& record) { m_upperChat.AddCarEntranceLine(record); }
+
+// The horn bar's line as the base makes it; the record to both bars.
+void CGameScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
+{
+    CPlayerDlg::ShowGiftBroadcast(gift, size, flag);
+    const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
+    if (whole.empty())
+        return;
+    m_lowerChat.ShowBroadcastLine(0, whole.data());
+    m_upperChat.ShowBroadcastLine(1, whole.data());
+}
+
+void CGameScreenDlg::AddChatTipLine(const CString& text, const CString& relayText) { m_lowerChat.AddTipLine(text, relayText); }
+
+void CGameScreenDlg::AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total)
+{
+    m_lowerChat.AddTimesTip(gift, times10, times50, times500, total);
+}
+
+void CGameScreenDlg::AddRelayTip(const CString& html) { m_lowerChat.AddThanksTip(html); }
+void CGameScreenDlg::AddPlainTip(const CString& html) { m_lowerChat.AddPlainTip(html); }
+void CGameScreenDlg::BlockAutoReply(LONG userId) { m_lowerChat.BlockAutoReply(userId); }
+
+CChatToolBar* CGameScreenDlg::ChatTargetBar()
+{
+    CInputChatEdit* input = ChatInput();
+    return input ? input->GetToolBar() : nullptr;
+}
 
 // ---- room events
 

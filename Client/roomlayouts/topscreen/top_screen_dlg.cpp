@@ -162,7 +162,9 @@ void CTopScreenDlg::CreateChildren()
         m_hostBars[seat - 1] = std::move(bar);
     }
 
+    m_upperChat.EnableGoldenEgg();
     m_upperChat.Create(&m_chatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
+    m_lowerChat.EnableAboutMe();
     m_lowerChat.Create(&m_chatHost, kBarId, static_cast<int>(GetPartnerId()), true, WS_CHILD | WS_VISIBLE);
 
     auto input = std::make_unique<CInputChatEdit>();
@@ -461,8 +463,11 @@ void CTopScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
         const ChatMsgRecord record = TopScreenBroadcastRecord(TopScreenBroadcastLine(gift, size, lookup));
         AddChatMessage(&record, 0);
     }
-    m_lowerChat.ShowBroadcastLine(0, gift);
-    m_upperChat.ShowBroadcastLine(1, gift);
+    const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
+    if (whole.empty())
+        return;
+    m_lowerChat.ShowBroadcastLine(0, whole.data());
+    m_upperChat.ShowBroadcastLine(1, whole.data());
 }
 
 void CTopScreenDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
@@ -516,18 +521,19 @@ void CTopScreenDlg::OpenRoomGame(const BYTE* record)
     m_lowerChat.AddFlashLine(game.height, game.width, game.url);
 }
 
-// A package gift's line: the sender's own in the lower pane, or the room's
-// with its first-person form.
+// A package gift: its line in the upper pane; the sender's own text, or the
+// room's with its first-person form, as tips.
 void CTopScreenDlg::OnPackageGift(const PackageResult& r, int own)
 {
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
+    m_upperChat.AddPackageGiftLine(PackageGiftLine(parties, r.packageid));
     const auto notice = BuildPackageGiftNotice(parties);
     if (!notice)
         return;
     if (parties.ownRequest)
         ShowSystemText(notice->ownText);
-    else if (m_upperChat.Wnd())
-        m_upperChat.AddTipLine(notice->roomText, notice->firstPersonText);
+    else
+        AddChatTipLine(notice->roomText, notice->firstPersonText);
 }
 
 // Gifts go to the upper pane; tips and the chat input's sends to the lower.
@@ -546,6 +552,8 @@ void CTopScreenDlg::AddLuckyWinLine(const CString& gift, LONG times10, LONG time
 {
     m_lowerChat.AddTimesTip(gift, times10, times50, times500, total);
 }
+
+void CTopScreenDlg::AddCarEntranceLine(const CarEntranceRecord& record) { m_upperChat.AddCarEntranceLine(record); }
 
 void CTopScreenDlg::AddRelayTip(const CString& html) { m_lowerChat.AddThanksTip(html); }
 
@@ -593,14 +601,10 @@ void CTopScreenDlg::BlockAutoReply(LONG userId)
     m_lowerChat.BlockAutoReply(userId);
 }
 
-void CTopScreenDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag)
+CChatToolBar* CTopScreenDlg::ChatTargetBar()
 {
-    if (IsViewer(userId) || !m_connection.FindUser(userId))
-        return;
-    if (CInputChatEdit* input = ChatInput())
-        if (CChatToolBar* bar = input->GetToolBar())
-            bar->SetTarget(name, static_cast<DWORD>(userId));
-    CPlayerDlg::SelectChatTarget(name, userId, giftFlag, listFlag);
+    CInputChatEdit* input = ChatInput();
+    return input ? input->GetToolBar() : nullptr;
 }
 
 LRESULT CTopScreenDlg::OnChatSettingsMsg(WPARAM wParam, LPARAM lParam) { return ApplyChatSettings(wParam, lParam); }

@@ -96,6 +96,9 @@ public:
     // The star-grab popup follows the star-grab props and the balance.
     void OnStarPropListChanged() override;
     void OnBalanceChanged() override;
+    // The lucky-gift tip of others and the viewer's rewards, with the tips.
+    void ShowTipText(const CString& html) override { AddRelayTip(html); }
+    void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
     const std::vector<std::unique_ptr<CEffectWnd>>& EffectWindows() const { return m_effectWindows; }
     int PendingEffects() const { return m_effects.Pending(); }
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
