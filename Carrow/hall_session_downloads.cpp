@@ -84,10 +84,12 @@ void CHallSession::FetchUpdater()
 {
     const DWORD expected = static_cast<DWORD>(m_state.servers.updaterWordSum);
     const std::string key = ReadPublisherKey();
-    if (expected == 0 || key.empty())
+    // Where a package manager keeps the programs it brings the updater too.
+    if (expected == 0 || key.empty() || !ProgramsUpdatableInPlace())
         return;
     HttpFetchRequest file = UpdateServerFetch(kUpdaterName, u"update.exe", expected);
     file.localFile = UpdaterProgramFile();
+    file.program = true;
     const DWORD installed = InstalledVersion(GetAppPath());
     m_transport.FetchInBackground(
         [file, key, installed](HttpFetchCancel& cancel) { return FetchUpdaterFile(file, key, installed, cancel); },

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,18 @@ void EndWithSeparator(CString& path)
 {
     if (path.IsEmpty() || (path.Right(1) != u"/" && path.Right(1) != u"\\"))
         path += u'/';
+}
+
+// The names of the staged tree's files, relative to it.
+void StagedNames(const CString& staging, const CString& below, std::vector<CString>& names)
+{
+    for (const CString& name : ListDirectory(staging + u"/" + below)) {
+        const CString relative = below.IsEmpty() ? name : below + u"/" + name;
+        if (DirectoryExists(staging + u"/" + relative))
+            StagedNames(staging, relative, names);
+        else
+            names.push_back(relative);
+    }
 }
 
 } // namespace
@@ -257,7 +270,16 @@ BOOL CDownload::Install(DWORD versionFloor)
         return FALSE;
     CString source = m_stagingFolder;
     CString destination = m_targetFolder;
-    return MoveDirectory(source, destination, versionFloor);
+    // Installing into the installed folder itself: once in, what came must
+    // show, not a user's copy of the same name (until then the old set does).
+    std::vector<CString> names;
+    if (ProgramFolderView(destination) == destination)
+        StagedNames(source, u"", names);
+    if (!MoveDirectory(source, destination, versionFloor))
+        return FALSE;
+    for (const CString& name : names)
+        DropUserCopy(destination + u"/" + name);
+    return TRUE;
 }
 
 void CDownload::Cleanup()

@@ -386,6 +386,15 @@ BOOL DeleteFilePath(const CString& path)
     return done ? TRUE : FALSE;
 }
 
+BOOL DropUserCopy(const CString& path)
+{
+    auto place = layer::Locate(Slashed(path.str()));
+    if (!place)
+        return FALSE;
+    auto mine = layer::FindUser(*place);
+    return mine && !IsDirectory(*mine) && ::unlink(mine->c_str()) == 0 ? TRUE : FALSE;
+}
+
 BOOL MoveFileReplace(const CString& from, const CString& to)
 {
     const std::string fromUtf8 = Slashed(from.str()), toUtf8 = Slashed(to.str());

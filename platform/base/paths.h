@@ -61,6 +61,9 @@ bool ProgramsUpdatableInPlace();
 // the programs read, the user's copy when there is one, else the installed
 // file; a delete removes both.
 void SetWritesReachInstalledFolder(bool on);
+// The user's copy of a file below the program folder goes, so that the
+// installed file shows again (the updater's install replaces installed files).
+BOOL DropUserCopy(const CString& path);
 
 bool FileExists(const CString& path);      // a regular file (symbolic links followed)
 bool DirectoryExists(const CString& path); // a folder (symbolic links followed)

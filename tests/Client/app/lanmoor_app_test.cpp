@@ -246,6 +246,7 @@ TEST(LanmoorApp, StartRollsBackAnInstallAKillCutShort)
                 if (rename == 3) // the journal and one file are in place
                     std::raise(SIGKILL);
             });
+            SetWritesReachInstalledFolder(true); // as the updater installs programs
             CDownload engine;
             engine.SetType(0);
             engine.Install();
