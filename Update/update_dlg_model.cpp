@@ -60,7 +60,8 @@ void CUpdateDlgModel::OnInitDialog()
         if (!ProgramsUpdatableInPlace()) {
             // A package manager keeps these programs: nothing is changed here.
             m_window.SetStatusText(kProgramsByPackageManager);
-            return OnFailure(kProgramsByPackageManager);
+            FinishUpdate(); // nothing to retry: the caller hears of a failure
+            return;
         }
         SetWritesReachInstalledFolder(true);
     }
