@@ -1,15 +1,16 @@
 #include "publisher_key.h"
 
+#include "ini_document.h"
 #include "paths.h"
-#include "profile.h"
 #include "textconv.h"
-
-#include <iterator>
 
 std::string ReadPublisherKey()
 {
-    char16_t key[132] = {};
-    DWORD n = GetPrivateProfileStringW(u"UpdateSrv", u"PublisherKey", u"", key, std::size(key),
-                                       GetAppPath() + kPublisherKeyFile);
-    return WideToUtf8(std::u16string_view(key, n));
+    // The installed file only: the user's layer is written by the client and
+    // its downloads, so a copy there must not stand in for the key.
+    std::string bytes;
+    if (!ReadFileBytes(NativeProgramPath(GetAppPath() + kPublisherKeyFile), bytes))
+        return {};
+    auto key = IniDocument::Parse(bytes).Value(u"UpdateSrv", u"PublisherKey");
+    return key ? WideToUtf8(*key) : std::string();
 }

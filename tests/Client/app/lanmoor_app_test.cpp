@@ -39,6 +39,8 @@ namespace {
 
 constexpr int32_t kClientLoginCommand = 8192, kBulletinsCommand = 8200, kKeepAliveCommand = 2000;
 
+CString Wide(const std::string& text) { return CString(Utf8ToWide(text)); }
+
 CString TitleOf(CWnd& window)
 {
     CString text;
@@ -241,6 +243,7 @@ TEST(LanmoorApp, StartRollsBackAnInstallAKillCutShort)
                 if (rename == 3) // the journal and one file are in place
                     std::raise(SIGKILL);
             });
+            SetWritesReachInstalledFolder(true); // as the updater installs programs
             CDownload engine;
             engine.SetType(0);
             engine.Install();
@@ -307,16 +310,21 @@ TEST(LanmoorApp, StartPreparesTheProgramFolder)
     EXPECT_TRUE(RunInChild([] {
         AppHarness app;
         ASSERT_TRUE(app.Start());
-        const std::string program = app.programFolder();
+        const std::string program = app.programFolder(), user = app.userLayer();
+        // Images as shipped and as an earlier run left it in the user's layer.
         fs::create_directories(program + "Images");
+        std::ofstream(program + "Images/shipped.gif") << "gif";
+        fs::create_directories(user + "Images");
         fs::create_directories(program + "kept");
         std::ofstream(program + "kept/file.txt") << "mine";
-        fs::create_symlink(program + "kept", program + "Images/link");
+        fs::create_symlink(program + "kept", user + "Images/link");
         app.RunClient({}, [&](CMainFrameDlg& main) {
             for (const char* folder : {"Config", "Profile", "ItemRv", "Item", "Item_KTV"})
-                EXPECT_TRUE(fs::is_directory(program + folder)) << folder;
-            EXPECT_FALSE(fs::exists(program + "Images"));
+                EXPECT_TRUE(DirectoryExists(Wide(program + folder))) << folder;
+            EXPECT_TRUE(fs::is_directory(user + "Profile")) << "made in the user's layer";
+            EXPECT_FALSE(DirectoryExists(Wide(program + "Images")));
             EXPECT_TRUE(fs::exists(program + "kept/file.txt"));
+            EXPECT_TRUE(fs::exists(program + "Images/shipped.gif")) << "the installed folder stays as it is";
             Quit(main);
         });
     }));
@@ -390,7 +398,7 @@ TEST(LanmoorApp, TheTemporaryFolderIsEmptiedAtTheEndOnlyInsideTheProgramFolder)
             std::ofstream(folder + "/user.txt") << "mine";
             app.WriteSetting("Config/Config.ini", u"SETTING", u"TempPath", folder);
             app.RunClient({}, [&](CMainFrameDlg& main) { Quit(main); });
-            EXPECT_EQ(fs::exists(folder + "/user.txt"), !c.emptied);
+            EXPECT_EQ(FileExists(Wide(folder + "/user.txt")), !c.emptied);
         }));
     }
 }

@@ -12,14 +12,12 @@
 #include "paths.h"
 #include "saved_accounts.h"
 #include "settings_files.h"
-#include "temp_folder.h"
 #include "textconv.h"
 #include "ui_testing.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 using apptest::AppHarness;
@@ -94,40 +92,6 @@ bool RunScenario(AppHarness& app, const std::function<void(CMainFrameDlg&)>& sce
 }
 
 } // namespace
-
-// A run by hand from the build's folder leaves its account and data there;
-// the scenarios start from what the build installs.
-TEST(LanmoorLogin, ScenariosLeaveOutWhatARunWroteIntoTheBuildsFolder)
-{
-    namespace fs = std::filesystem;
-    TempFolder scratch;
-    const std::string built = scratch.path() + "bin/", program = scratch.path() + "program/";
-    fs::create_directories(built + "Skins/CorvixClient/Main");
-    fs::copy(OSTREL_PROGRAMDATA_DIR, built, fs::copy_options::recursive);
-    std::ofstream(built + "update") << "#!/bin/sh\n";
-    std::ofstream(built + "Skins/CorvixClient/Main/bar.bmp") << "BM";
-    SetAppPathOverride(CString(Utf8ToWide(built)));
-    LoginAccount account;
-    account.name = u"remembered";
-    account.password = u"secret";
-    account.AutoSave = 1;
-    WriteSavedAccount(account);
-    LoginAccount read;
-    ASSERT_TRUE(ReadSavedAccount(0, read));
-    std::ofstream(built + "Config/20000001.DAT") << "history";
-    fs::create_directories(built + "Cache");
-    std::ofstream(built + "Cache/page.html") << "cached";
-    std::ofstream(built + "ERRORLOG.TXT") << "crashed";
-
-    apptest::CopyInstalledProgram(built, OSTREL_PROGRAMDATA_DIR, program);
-    SetAppPathOverride(CString(Utf8ToWide(program)));
-    EXPECT_FALSE(ReadSavedAccount(0, read));
-    SetAppPathOverride(u"");
-    for (const char* installed : {"update", "Skins/CorvixClient/Main/bar.bmp", "Config/Config.ini", "Server.ini"})
-        EXPECT_TRUE(fs::exists(program + installed)) << installed;
-    for (const char* written : {"Config/20000001.DAT", "Cache", "ERRORLOG.TXT", ".gitattributes"})
-        EXPECT_FALSE(fs::exists(program + written)) << written;
-}
 
 TEST(LanmoorLogin, ARememberedAccountComesBackOnTheNextStart)
 {

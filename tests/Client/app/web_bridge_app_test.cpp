@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <sys/wait.h>
@@ -151,14 +152,19 @@ TEST(LanmoorWebBridge, ACommunityPageEntersARoomAndAnOutsidePageGetsNothingThrou
 }
 
 // The desktop's own opener, in a display (xvfb-run gives one), with the
-// program's registration in temporary XDG folders: a room link reaches the
-// client and enters the room; a link that needs a page's origin nothing.
+// installation's desktop entry as a package puts it in the system folders
+// (and its trigger indexes it): a room link goes through the installed
+// launcher and link helper to the client and enters the room; a link that
+// needs a page's origin does nothing; and the client's run leaves the user's
+// own desktop files alone.
 TEST(LanmoorWebBridge, TheDesktopsOpenerHandsZwliveLinksToTheClient)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs a display: run under xvfb-run (CTest does, as LanmoorWebBridge.DesktopLinksUnderXvfb)";
-    if (std::system("command -v xdg-open >/dev/null && command -v xdg-mime >/dev/null") != 0)
-        GTEST_SKIP() << "xdg-open and xdg-mime are missing: scripts/install-deps installs xdg-utils";
+    if (std::system("command -v xdg-open >/dev/null && command -v xdg-mime >/dev/null && "
+                    "command -v update-desktop-database >/dev/null") != 0)
+        GTEST_SKIP() << "xdg-open, xdg-mime or update-desktop-database is missing: scripts/install-deps installs "
+                        "xdg-utils and desktop-file-utils";
     EXPECT_TRUE(RunInChild([] {
         // The plain opener, whatever desktop the test runs in.
         for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
@@ -170,11 +176,15 @@ TEST(LanmoorWebBridge, TheDesktopsOpenerHandsZwliveLinksToTheClient)
         fake::FakeRoomServer rooms(fake::FakeRoomServer::Options{app.host(), 0});
         ASSERT_TRUE(rooms.Start());
         ListRoom(app, rooms, 3456);
+        const std::string prefix = app.InstallIntoPrefix();
+        ASSERT_FALSE(prefix.empty());
+        ::setenv("XDG_DATA_DIRS", (prefix + "share").c_str(), 1);
+        ASSERT_EQ(std::system(("update-desktop-database '" + prefix + "share/applications'").c_str()), 0);
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main, 3456);
             auto handler = RunCommand("xdg-mime query default x-scheme-handler/zwlive");
             ASSERT_TRUE(apptest::PumpUntil([&] { return Ready(handler); }));
-            EXPECT_EQ(handler.get().out, "skelder-link.desktop\n");
+            EXPECT_EQ(handler.get().out, "lanmoor.desktop\n");
 
             auto refused = RunCommand("xdg-open 'zwlive://userlogin?name=61'");
             ASSERT_TRUE(apptest::PumpUntil([&] { return Ready(refused); }));
@@ -189,5 +199,7 @@ TEST(LanmoorWebBridge, TheDesktopsOpenerHandsZwliveLinksToTheClient)
             EXPECT_EQ(link.get().exit, 0);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
+        EXPECT_FALSE(std::filesystem::exists(app.DataFolder() + "applications"));
+        EXPECT_FALSE(std::filesystem::exists(app.ConfigFolder() + "mimeapps.list"));
     }));
 }
