@@ -96,6 +96,7 @@ set(OSTREL_UNITY_APART
     tests/Client/app/room_window_app_test.cpp
     tests/Client/app/settings_app_test.cpp
     tests/Client/app/std_room_app_test.cpp
+    tests/Client/app/web_bridge_app_test.cpp
     tests/Client/chat/chat_sender_test.cpp
     tests/Client/chat/chat_view_rules_test.cpp
     tests/Client/chat/enter_line_test.cpp
