@@ -4,15 +4,21 @@
 #include "chat_tool_bar.h"
 #include "client_app.h"
 #include "crash_report.h"
+#include "executable_name.h"
 #include "common_dialogs.h"
 #include "cwinapp.h"
 #include "dialog_icon_explain.h"
 #include "face_picker_wnd.h"
+#include "global_data.h"
 #include "horn_pickers.h"
 #include "icon_legend.h"
 #include "main_frame_dlg.h"
+#include "paths.h"
+#include "process.h"
+#include "skin_manager.h"
 #include "special_prop_dialogs.h"
 #include "textconv.h"
+#include "updater_launches.h"
 #include "winuser.h"
 
 #include <csignal>
@@ -81,12 +87,18 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     // The manager bars' mutes and volumes go to the sound cards' mixers.
     static CAlsaMixerDevices mixers;
     SetSystemMixerDevices(&mixers);
+    g_GlobalData.MixerAtStart = SaveMixerStartState(mixers);
+    // The theme choice is kept: default theme or a colour of one's own.
+    g_SkinManager.m_pfnSaveDefaultColor = [](int flag) { g_GlobalData.SaveDefaultColor(flag); };
     CString commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
             commandLine += u" ";
         commandLine += CString(Utf8ToWide(argv[i]));
     }
+    // Taken before an update can replace the program under this name.
+    const CString program = GetAppPath() + GetExecutableName();
+    RecoverCutInstalls();
     CClientApp app([] { return std::unique_ptr<IClientMainFrame>(new CMainFrameDlg()); });
     app.SetCommandLine(commandLine);
     if (!app.InitInstance())
@@ -96,5 +108,8 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     else
         RunMessageLoop();
     AbandonPendingSends();
-    return app.ExitInstance();
+    const int code = app.ExitInstance();
+    if (IsRestartAfterExitDue())
+        ShellExecuteW(nullptr, u"open", program, nullptr, GetAppPath(), SW_SHOWNORMAL);
+    return code;
 }

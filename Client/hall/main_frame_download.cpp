@@ -41,11 +41,17 @@ void CMainFrameDlg::OnUrlDownloadDone(CHttpDownloadTask* task)
     std::unique_ptr<BYTE[]> data;
     int length = 0;
     task->TakeReceivedData(data, length);
+    // Asked to resume past its end, the server says the file is complete.
+    if (response.StatusCode == 416 && task->GetRequest().ResumeOffset > 0) {
+        m_bDownloadDone = 1;
+        return;
+    }
     const bool partial = response.StatusCode == 206;
     const bool whole = response.StatusCode >= 200 && response.StatusCode < 300 && !partial;
     if (!response.ReadResult || (!partial && !whole))
         return;
-    const std::string path = NativePath(CString(g_GlobalData.JDPath));
+    const CString name(g_GlobalData.JDPath);
+    const std::string path = partial ? NativeModifyPath(name) : NativeWritePath(name);
     std::FILE* file = std::fopen(path.c_str(), partial ? "ab" : "wb");
     if (!file)
         return;

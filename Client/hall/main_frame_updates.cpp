@@ -1,10 +1,14 @@
 // The main window's updater launches and the updater's answers.
 #include "main_frame_dlg.h"
 
+#include "player_dlg.h"
+
 #include "dialog_msg_box.h"
 #include "dialog_update.h"
 #include "global_data.h"
 #include "language_table.h"
+
+#include <cstdio>
 
 void CMainFrameDlg::Launch(UpdaterKind kind)
 {
@@ -39,6 +43,8 @@ LRESULT CMainFrameDlg::OnStageAnswer(WPARAM, LPARAM installed)
         if (m_pCarrow)
             m_pCarrow->SetClientValue2(g_GlobalData.StageBuilderId);
         g_GlobalData.LoadStars();
+        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+            m_pRoomDlg->ReloadPropCatalogue();
     }
     Launch(next);
     return 0;
@@ -52,14 +58,26 @@ LRESULT CMainFrameDlg::OnGameAnswer(WPARAM, LPARAM installed)
         CSettingsFiles::SetIniInt(u"Update.ini", u"Game", u"BuilderId", g_GlobalData.GameBuilderId);
         if (m_pCarrow)
             m_pCarrow->SetClientValue1(g_GlobalData.GameBuilderId);
+        // The chat input's games come from the files just installed.
+        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+            m_pRoomDlg->NotifyChatInputBar();
     }
     Launch(next);
     return 0;
 }
 
-LRESULT CMainFrameDlg::OnClientAnswer(WPARAM, LPARAM)
+LRESULT CMainFrameDlg::OnClientAnswer(WPARAM, LPARAM installed)
 {
-    Launch(m_updaters.OnClientAnswer());
+    // The updater counts in Update.ini each time it replaced client files:
+    // the client that runs from now on is the new one, which shows the notes.
+    const bool replaced = installed == 1 && UpdateContentsDue() > m_updaters.ShowUpdateContents;
+    if (installed != 1)
+        std::fprintf(stderr, "Lanmoor: the client update was not installed; the files are as they were\n");
+    Launch(m_updaters.OnClientAnswer(replaced));
+    if (replaced) {
+        RestartAfterExit();
+        OnMainQuit();
+    }
     return 0;
 }
 

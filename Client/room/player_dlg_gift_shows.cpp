@@ -242,6 +242,20 @@ void CPlayerDlg::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
     }
 }
 
+void CPlayerDlg::AddGiftShowLine(const CString& text)
+{
+    if (!GetSafeHwnd())
+        return;
+    auto strip = std::make_unique<CGiftShowWnd>();
+    strip->SetPartnerId(m_nPartnerId);
+    if (!strip->Create(this, this))
+        return;
+    strip->ShowMessage(text);
+    m_giftShows.push_back(std::move(strip));
+    if (!IsRoomTimerRunning(room_timers::kGiftShow))
+        StartGiftShowTimer();
+}
+
 void CPlayerDlg::StartGiftShowTimer()
 {
     if (!m_giftShows.empty() && m_giftShows.front())

@@ -9,13 +9,18 @@
 #include "dialog_set_pwd.h"
 #include "dialog_setting_room_time_grap.h"
 #include "dialog_transfer.h"
+#include "chat_tool_bar.h"
+#include "chat_view.h"
 #include "global_data.h"
 #include "management_commands.h"
 #include "menu_template.h"
+#include "room_host.h"
+#include "room_menu_rules.h"
 #include "room_menus.h"
 #include "user_menu_ids.h"
 #include "user_rights.h"
 #include "video_bar_rules.h"
+#include "wnd_user_bar.h"
 #include "winuser.h"
 
 #include <algorithm>
@@ -209,6 +214,9 @@ bool CPlayerDlg::IsRoomMenuItemEnabled(UINT id) const
     return true;
 }
 
+// The header's menu button (through the main window) and the horn bars
+// open the same menu: the items the viewer's words in the hall and in the
+// room offer, greyed by the rules of the moment.
 void CPlayerDlg::ShowRoomSettingsMenu(int x, int y)
 {
     HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_ROOM_SETTINGS_MENU));
@@ -218,6 +226,10 @@ void CPlayerDlg::ShowRoomSettingsMenu(int x, int y)
         for (int i = 0; i < GetMenuItemCount(popup); ++i)
             if (const UINT id = GetMenuItemID(popup, i); id != 0 && id != static_cast<UINT>(-1))
                 EnableMenuItem(popup, id, MF_BYCOMMAND | (IsRoomMenuItemEnabled(id) ? MF_ENABLED : MF_GRAYED));
+        const bool secondSite = g_GlobalData.PartnerSiteCount > 1 && m_nPartnerId == g_GlobalData.PartnerSites[1].id;
+        for (const MenuRemoval& removal :
+             RoomMenuRemovals(g_GlobalData.CurrentUser.roleWord, g_GlobalData.OwnRoomUser.roleWord, secondSite))
+            RemoveMenu(popup, removal.value, removal.kind == MenuRemoval::Command ? MF_BYCOMMAND : MF_BYPOSITION);
         TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, x, y, 0, GetSafeHwnd(), nullptr);
     }
     DestroyMenu(menu);
@@ -252,7 +264,7 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
         return;
     switch (id) {
     case InviteCardGame: {
-        OpenLaterDialog(LaterDialog::CardGame, tid);
+        GetRoomHost().InviteToCardGame();
         const UserCommandBody body{self, 0, 0};
         SendUserCommand(&body, tid, 273);
         break;
@@ -260,8 +272,6 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     case SendMessageProp:
         if (MessagePropOpener& open = MessagePropOpenerSlot())
             open(*this, tid);
-        else
-            OpenLaterDialog(LaterDialog::MessageProp, tid);
         break;
     case PrivateChat:
         if (!isSelf && !R::IsInvisible(m_menuTarget.roleWord)) {
@@ -270,10 +280,8 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
         }
         break;
     case ViewDetails:
-        if (tid != 0) {
-            SelectUserRow(tid);
-            OpenLaterDialog(LaterDialog::UserCard, tid);
-        }
+        if (tid != 0 && m_pUserBar && m_pUserBar->GetSafeHwnd())
+            m_pUserBar->ShowUserCard(m_menuTarget);
         break;
     case MicDown: OnMicDown(); break;
     case WatchFansMic1:
@@ -293,7 +301,9 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     case PrivateMicManage:
         ShowPrivateMicManager();
         break;
-    default: break; // the private seats answer "none" until they come
+    case VipPrivateMic: RequestPrivateMic(tid, 1, 0); break;
+    case ConsentPrivateMic: RequestPrivateMic(tid, 1, 1); break;
+    default: break;
     }
 }
 
@@ -326,7 +336,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
         dialog.DoModal();
         break;
     }
-    case Managers: ShowRoomManagerDialog(0); break;
+    case Managers: ShowRoomManagerDialog(ChatTargetId()); break;
     case Game: OnRoomGameSettings(); break;
     case RechargeNotice: OpenTimedNoticeEditor(); break;
     case RoomMenuId::TransferUsers: {
@@ -336,8 +346,8 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
         dialog.DoModal();
         break;
     }
-    case RoomName: OpenLaterDialog(LaterDialog::RoomName, 0); break;
-    case Blacklist: OpenLaterDialog(LaterDialog::Blacklist, roomId); break;
+    case RoomName: GetRoomHost().RunRoomNameDialog(this, roomId, u"修改房间的名字和图片"); break;
+    case Blacklist: GetRoomHost().RunBlackListDialog(this, roomId, 0); break;
     case SetPassword: {
         CDialogSetPwd dialog(this);
         dialog.SetRoom(roomId, m_connection.GetQuillet() ? this : nullptr);

@@ -8,6 +8,7 @@
 #include "room_window_messages.h"
 #include "settings_program.h"
 #include "skin_manager.h"
+#include "room_host.h"
 #include "stage_bar.h"
 #include "textconv.h"
 #include "user_rights.h"
@@ -32,6 +33,10 @@ bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWO
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CStdRoomDlg, CPlayerDlg)
+    ON_WM_MOVE()
+END_MESSAGE_MAP()
+
 // The caption bar takes the place of the frame's caption.
 CStdRoomDlg::CStdRoomDlg()
 {
@@ -50,7 +55,7 @@ BOOL CStdRoomDlg::OnInitDialog()
     CPlayerDlg::OnInitDialog();
     CreateRoomHeader();
     m_pUserBar = new CWndUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
     CreateMsgBar();
     CreateChatView();
@@ -308,7 +313,7 @@ void CStdRoomDlg::ReleaseAVEngine()
 
 void CStdRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
 
-void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
     if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
@@ -316,7 +321,7 @@ void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    AfterUserListed(record, mark);
+    AfterUserListed(record, mark, isNew != 0);
 }
 
 // The user bar takes the list sorted once; the rest follows user by user.
@@ -332,15 +337,15 @@ void CStdRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int
             shown.push_back(record);
     m_pUserBar->AddUsers(shown);
     for (const RoomUserRecord& record : shown)
-        AfterUserListed(record, mark);
+        AfterUserListed(record, mark, true);
 }
 
-void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark)
+void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
     const bool self = IsViewer(record.userId);
-    if (mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+    if (announce && mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
         SendRoomGreeting(record);
-    if (HasWindow(m_pChatView))
+    if (announce && HasWindow(m_pChatView))
         m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
                                    reinterpret_cast<LPARAM>(&record));
     if (self) {
@@ -412,11 +417,38 @@ void CStdRoomDlg::ResetRoom(int full)
     EndSettingsProgram();
 }
 
-// A package gift's line: the sender's own, or the room's with its
-// first-person form for the receiver.
+// A package gift: its line in the public pane, then the sender's own text,
+// or the room's with its first-person form for the receiver.
+void CStdRoomDlg::BringChatPopupToTop()
+{
+    if (HasWindow(m_pChatView))
+        m_pChatView->BringInputPopupToTop();
+}
+
+void CStdRoomDlg::NotifyChatInputBar()
+{
+    if (HasWindow(m_pChatView))
+        m_pChatView->NotifyInputBar();
+}
+
+void CStdRoomDlg::OnMove(int x, int y)
+{
+    const CRect before = m_lastWindowRect;
+    CPlayerDlg::OnMove(x, y);
+    if (!GetSafeHwnd() || !HasWindow(m_pChatView))
+        return;
+    CRect now;
+    GetWindowRect(&now);
+    m_pChatView->MoveFloatWndWithParent(now, before);
+    m_pChatView->MovePopupWithParent(now, before);
+    m_pChatView->LayoutTitleButton();
+}
+
 void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
 {
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->AddPackageGiftLine(PackageGiftLine(parties, r.packageid));
     const auto notice = BuildPackageGiftNotice(parties);
     if (!notice)
         return;

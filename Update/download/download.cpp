@@ -5,10 +5,12 @@
 #include "paths.h"
 #include "safe_name.h"
 #include "textconv.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -17,9 +19,6 @@ constexpr DWORD kExistingConnect = 0x20000000;
 constexpr DWORD kConnectTimeoutMs = 20000;
 constexpr DWORD kSendTimeoutMs = 5000;
 constexpr DWORD kReceiveTimeoutMs = 20000;
-// Backups of replaced files during an install, below the staging folder.
-constexpr const char16_t* kBackupFolder = u"$Old$";
-
 CString ProgramFolder()
 {
     CString app = GetAppPath();
@@ -32,40 +31,16 @@ void EndWithSeparator(CString& path)
         path += u'/';
 }
 
-bool WriteAll(int fd, const char* data, size_t n)
+// The names of the staged tree's files, relative to it.
+void StagedNames(const CString& staging, const CString& below, std::vector<CString>& names)
 {
-    while (n > 0) {
-        ssize_t w = ::write(fd, data, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        data += w;
-        n -= static_cast<size_t>(w);
+    for (const CString& name : ListDirectory(staging + u"/" + below)) {
+        const CString relative = below.IsEmpty() ? name : below + u"/" + name;
+        if (DirectoryExists(staging + u"/" + relative))
+            StagedNames(staging, relative, names);
+        else
+            names.push_back(relative);
     }
-    return true;
-}
-
-bool MoveTree(const CString& source, const CString& destination, CInstallTransaction& tx, bool root)
-{
-    for (const CString& name : ListDirectory(source)) {
-        if (root && name == kBackupFolder)
-            continue;
-        CString from = source + name;
-        CString to = destination + name;
-        if (DirectoryExists(from)) {
-            if (!DirectoryExists(to)) {
-                if (!CreateDirectoryPath(to))
-                    return false;
-                tx.AddedFolder(to);
-            }
-            if (!MoveTree(from + u"/", to + u"/", tx, false))
-                return false;
-        } else if (!tx.Place(from, to)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -95,7 +70,7 @@ CDownload::CDownload(const DownloadProfile& profile) : m_profile(profile)
 {
     // Pellow's engine starts on the gift catalogue's folder.
     if (&profile == &kResourceProfile) {
-        m_targetFolder = ProgramFolder() + u"/Item";
+        m_targetFolder = UserLayerPath(ProgramFolder() + u"/Item");
         m_stagingFolder = m_targetFolder + u"/$Temp$";
     }
 }
@@ -115,20 +90,20 @@ void CDownload::SetType(int type)
         m_stagingFolder.Empty();
         return;
     }
-    m_targetFolder = ProgramFolder() + folders[type];
+    m_targetFolder = UserLayerPath(ProgramFolder() + folders[type]);
     m_stagingFolder = m_targetFolder + u"/$Temp$";
 }
 
 void CDownload::SetTargetFolder(const CString& path)
 {
     if (path.GetLength() < MAX_PATH)
-        m_targetFolder = path;
+        m_targetFolder = UserLayerPath(path);
 }
 
 void CDownload::SetStagingBase(const CString& path)
 {
     if (path.GetLength() < MAX_PATH)
-        m_stagingFolder = path + u"/$Temp$";
+        m_stagingFolder = UserLayerPath(path) + u"/$Temp$";
 }
 
 void CDownload::SetProgressCallback(DownloadProgressCallback callback, void* user)
@@ -283,19 +258,28 @@ DWORD CDownload::GetFileChecksum(const CString& name)
 {
     if (!IsSafeRelativeName(name.str()))
         return 0;
-    CString path = m_targetFolder + name;
+    CString path = ProgramFolderView(m_targetFolder + name); // what the programs read
     path.Replace(u'/', u'\\');
     return FileWordSum(path);
 }
 
-BOOL CDownload::Install()
+BOOL CDownload::Install(DWORD versionFloor)
 {
     // Without a target folder the tree would go to the root of the file system.
     if (m_stagingFolder.IsEmpty() || m_targetFolder.IsEmpty())
         return FALSE;
     CString source = m_stagingFolder;
     CString destination = m_targetFolder;
-    return MoveDirectory(source, destination);
+    // Installing into the installed folder itself: once in, what came must
+    // show, not a user's copy of the same name (until then the old set does).
+    std::vector<CString> names;
+    if (ProgramFolderView(destination) == destination)
+        StagedNames(source, u"", names);
+    if (!MoveDirectory(source, destination, versionFloor))
+        return FALSE;
+    for (const CString& name : names)
+        DropUserCopy(destination + u"/" + name);
+    return TRUE;
 }
 
 void CDownload::Cleanup()
@@ -303,10 +287,13 @@ void CDownload::Cleanup()
     if (m_profile.removesManifest && !m_targetFolder.IsEmpty())
         DeleteFilePath(m_targetFolder + u"/Update.xml");
     CloseLocalFile();
-    if (!m_stagingFolder.IsEmpty()) {
-        CString staging = m_stagingFolder;
-        DeleteDirectory(staging);
-    }
+    if (!m_stagingFolder.IsEmpty())
+        ClearStaging();
+}
+
+BOOL CDownload::ClearStaging()
+{
+    return ::ClearStaging(m_stagingFolder, m_targetFolder);
 }
 
 void CDownload::Close()
@@ -340,22 +327,14 @@ void CDownload::CloseLocalFile()
     m_localFile = -1;
 }
 
-BOOL CDownload::MoveDirectory(CString& source, CString& destination)
+BOOL CDownload::MoveDirectory(CString& source, CString& destination, DWORD versionFloor)
 {
     EndWithSeparator(source);
     EndWithSeparator(destination);
-    if (!DirectoryExists(source))
+    if (!DirectoryExists(source) || !InstallStagedTree(source, destination, versionFloor))
         return FALSE;
-    CString backups = source + kBackupFolder;
-    CInstallTransaction tx(backups);
-    if (!MoveTree(source, destination, tx, true)) {
-        tx.Rollback();
-        ::rmdir(NativePath(backups).c_str()); // empty unless a backup could not go back
-        return FALSE;
-    }
-    tx.Commit();
-    // Only emptied folders and the backups are left.
-    return DeleteTree(source);
+    // Only emptied folders are left.
+    return DeleteDirectory(source);
 }
 
 BOOL CDownload::MoveAside(const CString& folder, const CString& name)

@@ -3,6 +3,7 @@
 #include "cross_process_window.h"
 #include "named_mutex.h"
 #include "scoped_runtime_folder.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "update_messages.h"
 #include "update_site.h"
@@ -13,7 +14,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
@@ -94,8 +97,7 @@ protected:
     }
     void WriteIni(const std::string& more)
     {
-        dir.write("Update.ini", "[UpdateSrv]\nFtpAddr=127.0.0.1\nPort=" + std::to_string(site.port()) +
-                                    "\nPublisherKey=" + site.signer().PublicKeyHex() + "\n" + more);
+        dir.write("Update.ini", "[UpdateSrv]\nFtpAddr=127.0.0.1\nPort=" + std::to_string(site.port()) + "\n" + more);
     }
     UpdateOptions Options(const std::string& line)
     {
@@ -103,7 +105,7 @@ protected:
     }
 
     ScopedRuntimeFolder runtime; // first: what follows registers there
-    TempFolder dir;
+    ScratchProgramFolder dir;
     fake::UpdateSite site;
     HWND caller = AllocateWindowHandle();
     std::vector<std::pair<UINT, LPARAM>> answers;
@@ -131,6 +133,30 @@ TEST_F(UpdateDlgModelTest, AVisibleFailureAsksRetryAndCancelAnswersZero)
     EXPECT_FALSE(DirectoryExists(dir.wideFile("Item/$Temp$")));
     EXPECT_FALSE(FileExists(dir.wideFile("Item/a.png")));
     EXPECT_EQ(dialog.Result(), 0);
+}
+
+// A package manager keeps the programs of a packaged install: the updater
+// says so and changes nothing there, while gift resources still come, into
+// the user's layer.
+TEST_F(UpdateDlgModelTest, APackagedInstallLeavesTheProgramsToThePackageManager)
+{
+    dir.write("packaged", "");
+    site.Publish("/1.0.0.1/update.xml", {{2, "", "", {{"/readme.txt", "new"}}}});
+    CUpdateDlgModel programs(Options("type=0 message=1725"), window);
+    programs.OnInitDialog();
+    ASSERT_TRUE(window.Pump(programs));
+    EXPECT_EQ(window.status.back(), u"本程序由系统的软件包管理器升级。");
+    EXPECT_EQ(site.TotalRequests(), 0);
+    EXPECT_EQ(answers, (std::vector<std::pair<UINT, LPARAM>>{{1725, 0}}));
+    EXPECT_FALSE(FileExists(dir.wideFile("readme.txt")));
+
+    site.Publish("/stage/update.xml", {{1, "", "", {{"/a.png", "A"}}}}, "/stage");
+    FakeWindow stage;
+    CUpdateDlgModel gifts(Options("type=1 message=1726"), stage);
+    gifts.OnInitDialog();
+    ASSERT_TRUE(stage.Pump(gifts));
+    EXPECT_EQ(dir.read("Item/a.png"), "A");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Item/a.png"))) << "the installed folder stays as it was";
 }
 
 TEST_F(UpdateDlgModelTest, AVisibleManifestFailureSaysSo)
@@ -164,12 +190,43 @@ TEST_F(UpdateDlgModelTest, AVisibleClientUpdateRecordsTheBuilderAndStartsTheClie
     EXPECT_EQ(window.filePercent, 100);
     EXPECT_EQ(dir.read("readme.txt"), "new");
     EXPECT_NE(dir.read("Update.ini").find("BuilderID=42"), std::string::npos);
+    // The client started next shows the notes of what was installed.
+    EXPECT_NE(dir.read("Update.ini").find("ShowUpdateContents=1"), std::string::npos);
     EXPECT_FALSE(FileExists(dir.wideFile("update.xml"))); // the installed manifest copy is cleaned up
     // The client started runs on its own: wait for what it writes, not only for its file.
     for (auto until = Clock::now() + std::chrono::seconds(10); dir.read("started") != "yes\n" && Clock::now() < until;)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(dir.read("started"), "yes\n");
     EXPECT_TRUE(answers.empty()); // no message was named
+}
+
+// The new client would give way to the old one that still ends.
+TEST_F(UpdateDlgModelTest, AVisibleClientUpdateStartsLanmoorOnlyOnceTheOldOneHasEnded)
+{
+    class Window : public FakeWindow {
+    public:
+        void EnableCancel(bool enable) override { waiting = !enable; }
+        std::atomic<bool> waiting{false}; // cancel goes off just before the wait for the client
+    } watched;
+    const std::string marker = dir.file("started");
+    dir.write("Lanmoor", "#!/bin/sh\necho yes > '" + marker + "'\n");
+    ::chmod(dir.file("Lanmoor").c_str(), 0755);
+    WriteIni("AppName=Lanmoor\nVersion=50397185\n");
+    site.Publish("/3.1.0.1/update.xml", {{2, "/3.1.0.2", "", {{"/readme.txt", "new"}}}});
+    HANDLE oldClient = CreateMutexW(nullptr, TRUE, u"LanmoorMutex");
+    std::thread oldClientEnds([&] {
+        while (!watched.waiting)
+            std::this_thread::yield();
+        EXPECT_FALSE(FileExists(dir.wideFile("started"))) << "started while the old client ran";
+        CloseMutexHandle(oldClient);
+    });
+    CUpdateDlgModel dialog(Options(""), watched);
+    dialog.OnInitDialog();
+    EXPECT_TRUE(watched.Pump(dialog, std::chrono::seconds(60)));
+    oldClientEnds.join();
+    for (auto until = Clock::now() + std::chrono::seconds(10); dir.read("started") != "yes\n" && Clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(dir.read("started"), "yes\n");
 }
 
 TEST_F(UpdateDlgModelTest, ClosingTheWindowAnswersZero)

@@ -20,6 +20,7 @@
 #include <vector>
 
 struct CarEntranceRecord;
+struct PackageGift;
 struct ChatMsgRecord;
 struct GiftNotice;
 struct HornNoticeRecord;
@@ -78,6 +79,11 @@ public:
     void AddHornMessage(const HornNoticeRecord& horn);
     void AddCarEntranceLine(const CarEntranceRecord* record);
     void AddTipLine(const CString& text, const CString& relayText);
+    // Tips composed as HTML by the room window, which escapes what it puts in.
+    void AddRelayTip(const CString& html);
+    void AddPlainTip(const CString& html);
+    // A prop given from a user's package (public pane).
+    void AddPackageGiftLine(const PackageGift& gift);
     void AddTimesTipLine(const CString& giftText, int hits10, int hits50, int hits100, int coupons);
     void ToggleAutoScroll();
     void ResetPanes();
@@ -91,6 +97,9 @@ public:
     // A user promoted: kind 1 a host level, 2 a wealth level (private pane).
     void AddBannerLine(const RoomUserRecord& user, int kind);
     bool SendRawData(const void* data, int length, int kind);
+    // A chat record packed elsewhere, sent through the room and echoed by
+    // its kind; always 0.
+    int SendChatRecord(const void* record, int length, DWORD target, DWORD target2);
     void SetPrivatePaneMinHeight(int pixels) { m_nPrivateMinHeight = pixels; }
     void SetPartnerId(int value);
     void SetRoomGameText1(const CString& text) { m_strGameText[0] = text; }
@@ -103,6 +112,8 @@ public:
     const CString& GetRoomGameWidth() const { return m_strGameText[1]; }
     const CString& GetRoomGameHeight() const { return m_strGameText[2]; }
     void UnblockAutoReply(LONG userId);
+    // Blocks the user's automatic replies; the first time, a public-pane
+    // line says so when the room holds the user.
     void BlockAutoReply(LONG userId);
     // The room's speaking rules (its chat settings).
     void SetSpeakingRules(int vipOnly, int registeredOnly, int intervalTicks);

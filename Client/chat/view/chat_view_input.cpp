@@ -13,6 +13,7 @@
 #include "ticks.h"
 #include "user_rights.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -60,6 +61,20 @@ void CChatView::SendChat(const CString& text, int kind)
     AfterSend(outcome.sent, outcome.emptyInput, outcome.showPrivatePane);
 }
 
+int CChatView::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
+{
+    if (!record || length <= 0)
+        return 0;
+    ChatSendRecord packed{};
+    const size_t size = std::min(static_cast<size_t>(length), sizeof packed);
+    std::memcpy(&packed, record, size);
+    packed.length = static_cast<WORD>(size);
+    // What the user is typing stays in the input box.
+    if (m_lines->sender.SendChatRecord(packed, target, target2).showPrivatePane)
+        ShowPrivatePane(0);
+    return 0;
+}
+
 void CChatView::AfterSend(bool, bool emptyInput, bool showPane)
 {
     if (emptyInput && m_input.GetSafeHwnd())
@@ -88,7 +103,7 @@ void CChatView::OnSend()
 
 void CChatView::OnInputReturn(NMHDR*, LRESULT* result)
 {
-    if (CUserRights::IsInvisible(Viewer().role))
+    if (!NoticeModeAfterEnter(m_bNoticeMode != 0, Viewer().role))
         SetChatMode();
     OnSend();
     *result = 0;

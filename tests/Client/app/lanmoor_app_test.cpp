@@ -4,11 +4,14 @@
 #include "app_harness.h"
 
 #include "dialog_login.h"
+#include "dialog_about.h"
 #include "dialog_msg_box.h"
-#include "dialog_update.h"
+#include "dialog_show_update.h"
+#include "download.h"
 #include "global_data.h"
 #include "hall_messages.h"
 #include "http_server.h"
+#include "install_transaction.h"
 #include "language_table.h"
 #include "main_frame_dlg.h"
 #include "fake_timers.h"
@@ -18,10 +21,14 @@
 #include "shellapi.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "updater_launches.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -31,7 +38,8 @@ using apptest::RunInChild;
 namespace {
 
 constexpr int32_t kClientLoginCommand = 8192, kBulletinsCommand = 8200, kKeepAliveCommand = 2000;
-constexpr int kWaitMs = 20000;
+
+CString Wide(const std::string& text) { return CString(Utf8ToWide(text)); }
 
 CString TitleOf(CWnd& window)
 {
@@ -43,7 +51,7 @@ CString TitleOf(CWnd& window)
 // Types the account into the login dialog and presses its button.
 void LogIn(CMainFrameDlg& main, const char16_t* name, const char16_t* password)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* dialog = main.GetLoginDialog();
     dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(name);
     dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(password);
@@ -60,7 +68,7 @@ TEST(LanmoorApp, LogsInAndShowsTheHallWithItsTrayIcon)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
             // The client login: version, install id, launch mode, 1, builder id.
             bool seen = false;
             for (const fake::ReceivedRequest& r : app.hall().Requests()) {
@@ -76,19 +84,18 @@ TEST(LanmoorApp, LogsInAndShowsTheHallWithItsTrayIcon)
             }
             EXPECT_TRUE(seen);
             LogIn(main, u"tester", u"ostrel123");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); },
-                                          kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); }))
                 << WideToUtf8(TitleOf(main).GetString());
             NotifyIconState tray;
-            EXPECT_TRUE(uitest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() == nullptr; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() == nullptr; }));
             // After the client login the hall asks for bulletins.
-            EXPECT_TRUE(uitest::PumpUntil([&] { return app.hall().CountOf(kBulletinsCommand) > 0; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return app.hall().CountOf(kBulletinsCommand) > 0; }));
             // The channel keep-alive goes every 20 s of the hall tick, which starts
             // 2 s after the start: on a fake clock.
             uitest::FakeTimers clock;
             clock.Advance(kHallStartMs + 20 * kHallTickMs);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return app.hall().CountOf(kKeepAliveCommand) > 0; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return app.hall().CountOf(kKeepAliveCommand) > 0; }));
             for (const fake::ReceivedRequest& r : app.hall().Requests()) {
                 if (r.message.word[1] != kKeepAliveCommand)
                     continue;
@@ -108,15 +115,14 @@ TEST(LanmoorApp, ALoginWhoseRequesterIsGoneMeanwhileStillShowsTheHall)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() != nullptr; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() != nullptr; }));
             // As after a sign-in page: the dialog asks, then goes before the answer.
             ASSERT_NE(main.LoginByName(u"tester", u"ostrel123", main.GetLoginDialog()), 0);
             main.DestroyLoginDialog();
-            EXPECT_TRUE(uitest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); },
-                                          kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); }));
             NotifyIconState tray;
-            EXPECT_TRUE(uitest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
             Quit(main);
         });
     }));
@@ -128,7 +134,7 @@ TEST(LanmoorApp, FailedLoginsShowTheirTexts)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
             struct Case {
                 const char16_t* name;
                 const char16_t* password;
@@ -146,7 +152,7 @@ TEST(LanmoorApp, FailedLoginsShowTheirTexts)
                     box.EndDialog(IDOK);
                 });
                 LogIn(main, c.name, c.password);
-                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+                EXPECT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
                 EXPECT_EQ(WideToUtf8(shown.GetString()), WideToUtf8(c.text));
                 EXPECT_FALSE(main.IsWindowVisible());
             }
@@ -155,28 +161,103 @@ TEST(LanmoorApp, FailedLoginsShowTheirTexts)
     }));
 }
 
-TEST(LanmoorApp, SilentUpdateStartsTheUpdaterAndItsAnswerShowsAfterLogin)
+// The update road as a user sees it: the silent updater replaces the files
+// with what the publisher signed, the client gives way to the new one, and
+// that one shows the notes after the login, once, and its version in the about.
+TEST(LanmoorApp, ASilentClientUpdateRunsTheNewClientWhichShowsTheNotesOnce)
 {
-    EXPECT_TRUE(RunInChild([] {
-        AppHarness app;
-        app.clientLogin().loginFlags = 1;
-        app.RecordUpdaterArguments();
-        ASSERT_TRUE(app.Start());
+    AppHarness app; // shared by the three runs, each a process of its own
+    app.clientLogin().loginFlags = 1;
+    app.clientLogin().serverVersion = 0x01010001; // 1.1.0.1
+    app.RecordUpdaterArguments();
+    ASSERT_TRUE(app.Start());
+    fake::UpdateSite& site = app.StartUpdateSite();
+    const std::string newSettings = app.programFolder() + "Server.new";
+    fs::copy_file(app.programFolder() + "Server.ini", newSettings);
+    WritePrivateProfileStringW(u"UpdateSrv", u"Version", u"16842753", CString(Utf8ToWide(newSettings)));
+    const std::string settingsBytes = app.ReadFile("Server.new");
+    fs::remove(newSettings);
+    site.Publish("/1.1.0.1/update.xml",
+                 {{0x01010001, "/1.1.0.1", "", {{"/Server.ini", settingsBytes}, {"/libWendle.so", "\x7f" "ELF 1.1"}}}});
+
+    EXPECT_TRUE(RunInChild([&] {
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return !app.ReadFile("update.args").empty(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return !app.ReadFile("update.args").empty(); }));
             EXPECT_EQ(app.ReadFile("update.args"),
                       "HIDE BuilderId=1 hwnd=" + std::to_string(reinterpret_cast<std::intptr_t>(main.m_hWnd)) +
                           " message=1727\n");
-            // The updater answers through the cross-process window.
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetUpdaterStates().ShowUpdateContents != 0; }, 60000));
-            CString title;
-            uitest::NextModal<CDialogUpdate> next([&](CDialogUpdate& update) {
-                title = update.GetTitleText();
-                update.EndDialog(IDCANCEL);
+            // The updater's answer makes the client quit for the new one.
+            EXPECT_TRUE(apptest::PumpUntil([] { return IsRestartAfterExitDue(); }));
+        });
+        EXPECT_EQ(app.ReadFile("Server.ini"), settingsBytes);
+        EXPECT_EQ(app.ReadFile("libWendle.so"), "\x7f" "ELF 1.1");
+        EXPECT_EQ(UpdateContentsDue(), 1) << "the notes are due in the new client";
+    }));
+    app.hall().SetClientLogin({}); // the new client is current
+
+    for (bool firstRun : {true, false}) {
+        EXPECT_TRUE(RunInChild([&] {
+            app.RunClient({}, [&](CMainFrameDlg& main) {
+                CString title;
+                uitest::NextModal<CDialogShowUpdate> notes([&](CDialogShowUpdate& shown) {
+                    title = shown.GetTitleText();
+                    shown.EndDialog(IDOK);
+                });
+                LogIn(main, u"tester", u"ostrel123");
+                ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }));
+                EXPECT_EQ(notes.Ran(), firstRun);
+                if (firstRun) {
+                    EXPECT_EQ(WideToUtf8(title.GetString()), "升级更新内容");
+                }
+                CString shown;
+                uitest::NextModal<CDialogAbout> about([&](CDialogAbout& dialog) {
+                    dialog.GetDlgItemText(IDC_ABOUT_NAME, shown);
+                    dialog.EndDialog(IDOK);
+                });
+                main.SendMessage(WM_COMMAND, ID_MAIN_ABOUT, 0);
+                EXPECT_TRUE(about.Ran());
+                EXPECT_NE(shown.Find(u"V 1.1.0"), -1) << WideToUtf8(shown.GetString());
+                EXPECT_EQ(WideToUtf8(GetVersionText().GetString()), "V 1.1.0");
+                Quit(main);
             });
-            LogIn(main, u"tester", u"ostrel123");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
-            EXPECT_EQ(WideToUtf8(title.GetString()), "升级更新内容");
+        })) << (firstRun ? "the new client's first run" : "the run after");
+    }
+}
+
+// An install into the program folder that a kill cut short: the client's
+// next start puts the old files back before it reads any of them.
+TEST(LanmoorApp, StartRollsBackAnInstallAKillCutShort)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        const std::string program = app.programFolder();
+        const std::string oldSettings = app.ReadFile("Server.ini");
+        fs::create_directories(program + "$Temp$/Web");
+        std::ofstream(program + "$Temp$/Server.ini") << "[UpdateSrv]\nVersion=1\n";
+        std::ofstream(program + "$Temp$/Web/added.html") << "new";
+        std::ofstream(program + "$Temp$/readme.txt") << "new";
+        const pid_t installer = ::fork();
+        if (installer == 0) {
+            SetInstallRenameHook([](int rename) {
+                if (rename == 3) // the journal and one file are in place
+                    std::raise(SIGKILL);
+            });
+            SetWritesReachInstalledFolder(true); // as the updater installs programs
+            CDownload engine;
+            engine.SetType(0);
+            engine.Install();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(installer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(fs::exists(program + "$Temp$/$Journal$"));
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            EXPECT_EQ(app.ReadFile("Server.ini"), oldSettings);
+            EXPECT_FALSE(fs::exists(program + "Web/added.html"));
+            EXPECT_FALSE(fs::exists(program + "readme.txt"));
+            EXPECT_FALSE(fs::exists(program + "$Temp$/$Journal$"));
             Quit(main);
         });
     }));
@@ -192,7 +273,7 @@ TEST(LanmoorApp, StatusPollAskingForANewStageRunsTheStageUpdateAndKeepsItsNumber
         fake::UpdateSite& site = app.StartUpdateSite();
         site.Publish("/stage/update.xml", {{5, "", "", {{"/stage5.png", "five"}}}}, "/stage");
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            EXPECT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.StageBuilderId == 5; }, 60000));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.StageBuilderId == 5; }));
             EXPECT_EQ(app.ReadFile("update.args"),
                       "HIDE type=1 hwnd=" + std::to_string(reinterpret_cast<std::intptr_t>(main.m_hWnd)) +
                           " message=1725\n");
@@ -215,7 +296,7 @@ TEST(LanmoorApp, SilentServerKeepsTryingTheNextOne)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             const CString trying = g_LanguageTable.GetString(u"STRINGS", u"IDS_LOGIN_TRYING");
             EXPECT_EQ(WideToUtf8(trying.GetString()), "正在连接服务器...");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetTrayIcon()->m_strTip.Find(trying.GetString()) >= 0; }, 60000))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetTrayIcon()->m_strTip.Find(trying.GetString()) >= 0; }))
                 << WideToUtf8(main.GetTrayIcon()->m_strTip.GetString());
             main.SendMessage(WM_TIMER, kTimerLoginRetry, 0);
             EXPECT_EQ(main.GetConnector().m_nNextServer, 1) << "one server: the retry wraps to it again";
@@ -229,16 +310,21 @@ TEST(LanmoorApp, StartPreparesTheProgramFolder)
     EXPECT_TRUE(RunInChild([] {
         AppHarness app;
         ASSERT_TRUE(app.Start());
-        const std::string program = app.programFolder();
+        const std::string program = app.programFolder(), user = app.userLayer();
+        // Images as shipped and as an earlier run left it in the user's layer.
         fs::create_directories(program + "Images");
+        std::ofstream(program + "Images/shipped.gif") << "gif";
+        fs::create_directories(user + "Images");
         fs::create_directories(program + "kept");
         std::ofstream(program + "kept/file.txt") << "mine";
-        fs::create_symlink(program + "kept", program + "Images/link");
+        fs::create_symlink(program + "kept", user + "Images/link");
         app.RunClient({}, [&](CMainFrameDlg& main) {
             for (const char* folder : {"Config", "Profile", "ItemRv", "Item", "Item_KTV"})
-                EXPECT_TRUE(fs::is_directory(program + folder)) << folder;
-            EXPECT_FALSE(fs::exists(program + "Images"));
+                EXPECT_TRUE(DirectoryExists(Wide(program + folder))) << folder;
+            EXPECT_TRUE(fs::is_directory(user + "Profile")) << "made in the user's layer";
+            EXPECT_FALSE(DirectoryExists(Wide(program + "Images")));
             EXPECT_TRUE(fs::exists(program + "kept/file.txt"));
+            EXPECT_TRUE(fs::exists(program + "Images/shipped.gif")) << "the installed folder stays as it is";
             Quit(main);
         });
     }));
@@ -278,7 +364,7 @@ TEST(LanmoorApp, StartUpDownloadResumesOnlyWhenTheServerSendsThePart)
             if (c.before)
                 std::ofstream(app.programFolder() + "file.bin") << c.before;
             app.RunClient({}, [&](CMainFrameDlg& main) {
-                EXPECT_TRUE(uitest::PumpUntil([&] { return app.ReadFile("file.bin") == whole; }, kWaitMs))
+                EXPECT_TRUE(apptest::PumpUntil([&] { return app.ReadFile("file.bin") == whole; }))
                     << app.ReadFile("file.bin");
                 ASSERT_EQ(server.requests().size(), 1u);
                 EXPECT_EQ(server.requests()[0].Header("Range"), c.range);
@@ -312,7 +398,7 @@ TEST(LanmoorApp, TheTemporaryFolderIsEmptiedAtTheEndOnlyInsideTheProgramFolder)
             std::ofstream(folder + "/user.txt") << "mine";
             app.WriteSetting("Config/Config.ini", u"SETTING", u"TempPath", folder);
             app.RunClient({}, [&](CMainFrameDlg& main) { Quit(main); });
-            EXPECT_EQ(fs::exists(folder + "/user.txt"), !c.emptied);
+            EXPECT_EQ(FileExists(Wide(folder + "/user.txt")), !c.emptied);
         }));
     }
 }

@@ -2,6 +2,7 @@
 // the room window's chat panes through Quillet and the room connection, and
 // a relay link clicked in a pane hands its text to the main window.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "chat_view.h"
 #include "dialog_login.h"
@@ -11,7 +12,6 @@
 #include "main_frame_dlg.h"
 #include "room_records.h"
 #include "room_relay_target.h"
-#include "room_windows.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
 #include "textconv.h"
@@ -20,12 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using apptest::AppHarness;
 using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kTesterId = 20000001, kXiaoMing = 30000001, kKing = 30000009;
 constexpr int32_t kOtherPartner = 9;
 
@@ -37,7 +38,7 @@ CString PageText(web::IWebView* view)
         text = value;
         done = true;
     });
-    uitest::PumpUntil([&] { return done; }, kWaitMs);
+    apptest::PumpUntil([&] { return done; });
     return text;
 }
 
@@ -53,8 +54,8 @@ public:
     void SelectChatTarget(const CString&, LONG) override {}
     void RefreshUserList(LONG) override {}
     void ShowUserMenu(const RoomUserRecord&) override {}
-    void SendUserCommand(int, const RelayCommand&) override {}
-    void SendInviteCommand(int, const RelayCommand&) override {}
+    void SendUserCommand(int, LONG, const RelayCommand&) override {}
+    void SendInviteCommand(int, LONG, const RelayCommand&) override {}
     void ShowSystemText(const CString&) override {}
     void ShowSystemMessage(const CString&) override {}
     bool IsAllowed(LONG) override { return false; }
@@ -70,12 +71,22 @@ public:
 
 void LogIn(CMainFrameDlg& main)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* login = main.GetLoginDialog();
     login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
     login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }));
+}
+
+// Enters the room from outside and waits for its chat view.
+void EnterRoom(CMainFrameDlg& main)
+{
+    main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
+    ASSERT_TRUE(apptest::PumpUntil([&] {
+        CPlayerDlg* room = main.GetRoomWindow();
+        return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
+    }));
 }
 
 } // namespace
@@ -92,15 +103,10 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
 
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
-            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
-                CPlayerDlg* room = main.GetRoomWindow();
-                return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
-            }, kWaitMs));
+            ASSERT_NO_FATAL_FAILURE(EnterRoom(main));
             CChatView& chat = *main.GetRoomWindow()->GetChatView();
-            ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"欢迎来到测试房间一！") ||
-                                                        Shows(chat.PublicPane(), u"欢迎来到测试房间一！"); },
-                                          kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"欢迎来到测试房间一！") ||
+                                                        Shows(chat.PublicPane(), u"欢迎来到测试房间一！"); }));
 
             // A grand general who is VIP7 comes in: two lines with relay links.
             fake::WireUser king;
@@ -108,12 +114,12 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             king.name = "王者";
             king.roleWord = 0x80000 | 0x400000;
             server.AddResident(kRoom, king);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PublicPane(), u"王者VIP 王者(30000009) 进入房间"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"王者VIP 王者(30000009) 进入房间"); }));
             EXPECT_TRUE(Shows(chat.PublicPane(), u"热烈欢迎大将军 王者(30000009)凯旋归来"));
 
             // He drives in: the car line names him and his car.
             ASSERT_TRUE(server.PushItem(kRoom, 25, fake::WriteCarRecord(kKing, 7, "法拉利")));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PublicPane(), u"驾着法拉利华丽登场，群众夹道欢迎。"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"驾着法拉利华丽登场，群众夹道欢迎。"); }));
             EXPECT_TRUE(Shows(chat.PublicPane(), u"车主：王者(30000009)"));
 
             // A red packet is written at once, with its sender and value; gifts
@@ -125,7 +131,7 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             packet.roomId = kRoom;
             packet.money = 50000;
             ASSERT_TRUE(server.PushNotice(kRoom, 1, fake::WriteGiftNotice(packet)));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PublicPane(), u"一5万"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"一5万"); }));
             EXPECT_GE(PageText(chat.PublicPane().GetView()).Find(u"小明(30000001)"), 0);
 
             // Horns: a system broadcast with its island and a manager's message
@@ -133,20 +139,20 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             ASSERT_TRUE(server.PushItem(kRoom, 7, fake::WriteHorn(5, "系统", 1, "恭喜<ZWHTML><b>王者</b></ZWHTML>送出3朵玫瑰")));
             ASSERT_TRUE(server.PushItem(kRoom, 26, fake::WriteHorn(3, "王者", 0, "大家晚上好")));
             ASSERT_TRUE(server.PushItem(kRoom, 7, fake::WriteHorn(5, "巡管", 4, "请大家文明聊天")));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"请大家文明聊天"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"请大家文明聊天"); }));
             const CString horns = PageText(chat.PrivatePane().GetView());
             EXPECT_GE(horns.Find(u"恭喜王者送出3朵玫瑰"), 0) << WideToUtf8(horns.GetString());
             EXPECT_EQ(horns.Find(u"大家晚上好"), -1);
             CWndHornMsgBar* hornBar = main.GetRoomWindow()->GetHornBar();
             ASSERT_NE(hornBar, nullptr);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(hornBar->Pane(), u"大家晚上好"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(hornBar->Pane(), u"大家晚上好"); }));
             int bold = -1;
             bool counted = false;
             chat.PrivatePane().GetView()->Evaluate(u"document.querySelectorAll('b').length", [&](const std::u16string& v) {
                 bold = std::stoi(WideToUtf8(v));
                 counted = true;
             });
-            ASSERT_TRUE(uitest::PumpUntil([&] { return counted; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return counted; }));
             EXPECT_GE(bold, 1); // the island's own markup stays
 
             // The relay links of the public pane reach the main window with
@@ -158,7 +164,7 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
                 u"(function () { var links = document.querySelectorAll('[onclick*=\"ShowTempHornDlg\"]');"
                 u" links.forEach(function (e) { e.click(); }); return links.length; })()",
                 [&](const std::u16string&) { clicked = true; });
-            EXPECT_TRUE(uitest::PumpUntil([&] { return clicked && relay.texts.size() >= 3; }, kWaitMs)) << relay.texts.size();
+            EXPECT_TRUE(apptest::PumpUntil([&] { return clicked && relay.texts.size() >= 3; })) << relay.texts.size();
             main.SetRoomRelayTarget(nullptr);
             std::vector<std::string> texts;
             for (const CString& text : relay.texts)
@@ -168,7 +174,49 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
                                                        "车主：王者(30000009) 驾着 法拉利 华丽登场，群众夹道欢迎。"}));
 
             main.GetRoomWindow()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// The chat view reads the program's event table: a resident with an event's
+// bit comes in under the event's name, which the hall's stream gave with
+// markup and the pane shows as text.
+TEST(LanmoorRoomLines, AnArrivalsEventLineNamesTheEventOfTheHallsList)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        fake::FakeRoomServer server(fake::FakeRoomServer::Options{app.host(), 0});
+        ASSERT_TRUE(server.Start());
+        fake::FurnishSampleRooms(server);
+        auto web = apptest::StartCommunity(app, &server, kOtherPartner);
+        // One 248-byte event record: id, name (32 bytes), picture and room picture (64 bytes each).
+        std::string event(248, '\0');
+        const int32_t id = 1, time = 100;
+        std::memcpy(event.data(), &id, 4);
+        std::memcpy(event.data() + 4, "<b>Spring</b>", 13);
+        std::memcpy(event.data() + 36, "Event/1.gif", 11);
+        std::memcpy(event.data() + 100, "Event/room1.gif", 15);
+        std::memcpy(event.data() + 228, &time, 4);
+        app.hall().streams().SetEventRecords({event});
+
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main);
+            ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.Events.size() == 1; }));
+            ASSERT_NO_FATAL_FAILURE(EnterRoom(main));
+            CChatView& chat = *main.GetRoomWindow()->GetChatView();
+            fake::WireUser resident;
+            resident.userId = kKing;
+            resident.name = "春生";
+            resident.wordA = 1; // event 1
+            server.AddResident(kRoom, resident);
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"<b>Spring</b>春生(30000009) 进入房间"); }))
+                << WideToUtf8(PageText(chat.PublicPane().GetView()).GetString());
+
+            main.GetRoomWindow()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

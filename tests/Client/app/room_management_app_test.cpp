@@ -3,14 +3,20 @@
 // and locates users; sets the room's password, which the next entry then
 // asks for. A plain user's forged kick sends nothing the server acts on.
 #include "app_harness.h"
+#include "player_dlg.h"
 #include "page_text.h"
+#include "profile.h"
 
 #include "chat_rich_edit.h"
 #include "chat_view.h"
+#include "community_pages.h"
+#include "dialog_black_list.h"
 #include "dialog_kick_box.h"
 #include "dialog_login.h"
+#include "dialog_mgr_modify.h"
 #include "dialog_msg_box.h"
 #include "dialog_password.h"
+#include "dialog_set_manager.h"
 #include "dialog_set_pwd.h"
 #include "fake_room_server.h"
 #include "global_data.h"
@@ -20,13 +26,17 @@
 #include "room_client.h"
 #include "room_menus.h"
 #include "room_window_messages.h"
-#include "room_windows.h"
+#include "sample_world.h"
 #include "sample_accounts.h"
 #include "sample_rooms.h"
 #include "soap_location_service.h"
+#include "std_room_dlg.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "user_info_popup.h"
+#include "user_list_view.h"
 #include "user_menu_ids.h"
+#include "web_site.h"
 #include "wnd_user_bar.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +47,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using apptest::AppHarness;
 using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kXiaoming = 30000001, kKing = 30000007;
+
+// A room of the hall's list, of the client's own partner, on `server`.
+fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server)
+{
+    return apptest::ListedRoom(roomId, name, server, 1);
+}
+
+// A second room server of the hall's address holding the sample rooms.
+std::unique_ptr<fake::FakeRoomServer> StartSecondServer(AppHarness& app)
+{
+    auto second = std::make_unique<fake::FakeRoomServer>(fake::FakeRoomServer::Options{app.host(), 0});
+    if (!second->Start())
+        return nullptr;
+    fake::FurnishSampleRooms(*second);
+    return second;
+}
 
 // The sample rooms on a room server of the hall's address; the hall lists
 // the first room as one of the client's own partner, so it is entered after
@@ -59,15 +85,8 @@ public:
         started = m_server.Start();
         fake::FurnishSampleRooms(m_server);
         app.hall().AddAccount({10002, "tester2", "ostrel123", 20000002, "tester2"});
-        fake::FakeRoom room;
-        room.roomId = kRoom;
-        room.name = "测试房间一";
-        room.address = m_server.address();
-        room.port = m_server.port();
-        room.roomKind = 1;
-        room.partnerId = 1;
         fake::RoomListScript list;
-        list.rooms.push_back(room);
+        list.rooms.push_back(ListedRoom(kRoom, "测试房间一", m_server));
         app.hall().streams().SetRoomList(list);
         if (!located)
             return;
@@ -93,25 +112,24 @@ private:
 
 void LogIn(CMainFrameDlg& main, const char16_t* account)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* dialog = main.GetLoginDialog();
     dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(account);
     dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }));
 }
 
 CPlayerDlg* EnterTheRoom(CMainFrameDlg& main, fake::FakeRoomServer& server)
 {
-    if (!uitest::PumpUntil([&] { return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kRoom; },
-                           kWaitMs))
+    if (!apptest::PumpUntil([&] { return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kRoom; }))
         return nullptr;
     CPlayerDlg* room = main.GetRoomWindow();
     // The residents are listed.
-    uitest::PumpUntil([&] {
+    apptest::PumpUntil([&] {
         const auto& users = room->GetUserBar()->Users();
         return std::any_of(users.begin(), users.end(), [](const RoomUserRecord& u) { return u.userId == kKing; });
-    }, kWaitMs);
+    });
     return room;
 }
 
@@ -122,7 +140,7 @@ bool HasRow(CPlayerDlg* room, const std::u16string& text)
 
 bool WaitRow(CPlayerDlg* room, const std::u16string& text)
 {
-    const bool found = uitest::PumpUntil([&] { return HasRow(room, text); }, kWaitMs);
+    const bool found = apptest::PumpUntil([&] { return HasRow(room, text); });
     if (!found)
         ADD_FAILURE() << "the chat shows: " << WideToUtf8(apptest::ChatText(*room->GetChatView()).str());
     return found;
@@ -137,6 +155,24 @@ void Choose(CPlayerDlg* room, LONG userId, UINT command)
     if (list->GetItemRect(list->Rows().RowOf(userId), &row, LVIR_BOUNDS))
         list->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(row.left + 20, row.top + 5));
     SetPopupMenuRunner(nullptr);
+}
+
+// The room settings menu from the header's menu button, through the main
+// window, the command chosen.
+bool OpenRoomMenu(CPlayerDlg* room, UINT command)
+{
+    CWndRoomHeader* header = static_cast<CStdRoomDlg*>(room)->GetRoomHeader();
+    if (!header)
+        return false;
+    bool shown = false;
+    SetPopupMenuRunner([&](HMENU, POINT) -> UINT {
+        shown = true;
+        return command;
+    });
+    uitest::Click(&header->m_menuButton, CPoint(4, 4));
+    const bool ran = apptest::PumpUntil([&] { return shown; });
+    SetPopupMenuRunner(nullptr);
+    return ran;
 }
 
 size_t CountOf(fake::FakeRoomServer& server, int32_t userId, int32_t command)
@@ -193,7 +229,7 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
             {
                 Answer no(IDCANCEL);
                 Choose(room, kXiaoming, UserMenuId::KickRoom);
-                ASSERT_TRUE(uitest::PumpUntil([&] { return no.next.Ran(); }, kWaitMs));
+                ASSERT_TRUE(apptest::PumpUntil([&] { return no.next.Ran(); }));
                 uitest::PumpFor(200);
                 EXPECT_EQ(CountOf(world.server(), tester, fake::kRoomKick), 0u) << "a cancelled kick sends nothing";
             }
@@ -230,17 +266,14 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
                 d.GetDlgItem(IDC_SET_PWD_CONFIRM)->SetWindowText(u"abc");
                 uitest::Click(d.GetDlgItem(IDOK), CPoint(10, 8));
             });
-            SetPopupMenuRunner([](HMENU, POINT) -> UINT { return RoomMenuId::SetPassword; });
-            room->SendMessage(WM_COMMAND, ID_ROOM_SETTINGS_MENU, 0);
-            SetPopupMenuRunner(nullptr);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return password.Ran(); }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), tester, fake::kRoomSetPassword) == 1; },
-                                          kWaitMs));
+            ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::SetPassword));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return password.Ran(); }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return CountOf(world.server(), tester, fake::kRoomSetPassword) == 1; }));
             EXPECT_TRUE(WaitRow(room, u"修改房间密码成功"));
 
             room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return world.server().Members(kRoom).empty(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return world.server().Members(kRoom).empty(); }));
             auto type = [](const char16_t* text) {
                 return [text](CDialogPassword& ask) {
                     ask.GetDlgItem(IDC_PASSWORD_EDIT)->SetWindowText(text);
@@ -250,9 +283,9 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
             uitest::NextModal<CDialogPassword> wrong(type(u"abd"));
             uitest::NextModal<CDialogPassword> right(type(u"abc"));
             main.EnterRoomById(kRoom);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return right.Ran(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return right.Ran(); }));
             EXPECT_TRUE(wrong.Ran()) << "a wrong password is asked again";
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kRoom).empty(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !world.server().Members(kRoom).empty(); }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -284,7 +317,7 @@ TEST(LanmoorRoomManagement, APlainUsersForgedKickComesToNothing)
             forged.actorId = self;
             forged.targetId = kXiaoming;
             room->KickUser(forged);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomKick) == 1; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomKick) == 1; }));
             uitest::PumpFor(500);
             EXPECT_FALSE(HasRow(room, u"被管理员"));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -364,10 +397,10 @@ TEST(LanmoorRoomManagement, TheServerMovesTheViewerToARoomOnlyTheHallKnows)
             EXPECT_TRUE(WaitRow(room, u"转移房间，房间号码错误"));
             ASSERT_TRUE(move(kUnlisted));
             // The hall is asked where the room is.
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kUnlisted;
-            }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kUnlisted).empty(); }, kWaitMs));
+            }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !world.server().Members(kUnlisted).empty(); }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -382,24 +415,24 @@ TEST(LanmoorRoomManagement, ARoomTheHallMovedIsEnteredOnItsNewServerOnce)
         ASSERT_TRUE(app.Start());
         ManagedRoom world(app, false);
         ASSERT_TRUE(world.started);
-        fake::FakeRoomServer second(fake::FakeRoomServer::Options{app.host(), 0});
-        ASSERT_TRUE(second.Start());
-        fake::FurnishSampleRooms(second);
+        const std::unique_ptr<fake::FakeRoomServer> moved = StartSecondServer(app);
+        ASSERT_NE(moved, nullptr);
+        fake::FakeRoomServer& second = *moved;
         world.server().MoveRoom(kRoom);
         app.hall().SetSecondRoomServer(second.address(), second.port());
         CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main, u"tester");
             const int32_t self = g_GlobalData.CurrentUser.userId;
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 const std::vector<int32_t> members = second.Members(kRoom);
                 return std::find(members.begin(), members.end(), self) != members.end();
-            }, kWaitMs));
+            }));
             CPlayerDlg* room = main.GetRoomWindow();
             ASSERT_NE(room, nullptr);
             EXPECT_EQ(room->GetConnection().GetServerPort(), second.port());
             int code = -1;
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetEnterResult(&code) == 1 && code == 0; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room->GetEnterResult(&code) == 1 && code == 0; }));
             const HallRoomRecord* listed = g_GlobalData.FindRoom(kRoom);
             ASSERT_NE(listed, nullptr);
             EXPECT_EQ(static_cast<DWORD>(listed->status), second.address()) << "the room list keeps the new server";
@@ -431,7 +464,7 @@ TEST(LanmoorRoomManagement, ASystemManagerPutsTheUserOutOfTheClient)
             const int32_t adminId = fake::CommunityUserId("admin");
             RoomClient admin(adminId, u"admin");
             ASSERT_TRUE(admin.Enter(world.server(), kRoom));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().FindUser(adminId).has_value(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetConnection().FindUser(adminId).has_value(); }));
 
             std::u16string shown;
             uitest::NextModal<CDialogKickBox> box([&](CDialogKickBox& b) {
@@ -448,9 +481,9 @@ TEST(LanmoorRoomManagement, ASystemManagerPutsTheUserOutOfTheClient)
             RoomUserCommand sent;
             std::memcpy(&sent, &out, sizeof sent);
             ASSERT_EQ(admin.quillet.KickUser(&sent), 1);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return box.Ran(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return box.Ran(); }));
             EXPECT_EQ(shown, u"您被管理员admin(20000003)请出客户端，需要重新登陆！");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }))
                 << "the room closes";
         });
     }));
@@ -480,6 +513,211 @@ TEST(LanmoorRoomManagement, AnInvisibleSystemManagersKickNamesNoManager)
             Choose(room, kXiaoming, UserMenuId::KickRoom);
             EXPECT_TRUE(WaitRow(room, u"(30000001)被管理员请出房间！"));
             EXPECT_EQ(LastKickText(world.server(), adminId), u"(30000001) 被管理员请出房间！");
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+namespace {
+
+// The owner's pages of the community web host, named in diy.ini.
+std::unique_ptr<fake::WebSite> StartOwnersPages(AppHarness& app)
+{
+    auto web = std::make_unique<fake::WebSite>(app.host(), 0);
+    fake::PutCommunityPages(*web);
+    const CString diy(Utf8ToWide(app.programFolder() + "diy.ini"));
+    const std::pair<const char16_t*, const char*> links[] = {{u"SetMgrLink", "/room/QzManage/roommanager.aspx"},
+                                                             {u"ROOMBLACKLIST", "/room/QzManage/roombackusers.aspx"},
+                                                             {u"RoomModifyLink", "/roomimage.aspx"}};
+    for (const auto& [key, path] : links)
+        WritePrivateProfileStringW(u"OTHERS", key, CString(Utf8ToWide(web->baseUrl() + path)), diy);
+    return web;
+}
+
+// Once its page shows the text; under a display server its picture is kept.
+void ShowsPage(CDialogWebPopup& dialog, const char16_t* text, const char* folder, const char* picture)
+{
+    EXPECT_TRUE(apptest::PumpUntil([&] {
+        return !dialog.IsLoadingShown() && apptest::PageText(dialog.PageView().GetView()).Find(text) >= 0;
+    })) << WideToUtf8(apptest::PageText(dialog.PageView().GetView()).GetString());
+    if (folder) {
+        dialog.BringWindowToTop();
+        uitest::PumpFor(500);
+        EXPECT_TRUE(uitest::SaveScreenGrab(&dialog, std::string(folder) + picture));
+    }
+    dialog.EndDialog(IDCANCEL);
+}
+
+} // namespace
+
+// The owner's room settings menu opens the community's manager, black list
+// and room name pages over the room; the user menu shows a user's card and
+// starts a private chat with him.
+TEST(LanmoorRoomManagement, TheOwnersPagesTheCardAndThePrivateChat)
+{
+    const char* folder = std::getenv("OSTREL_ROOM_DIALOG_SHOT");
+    EXPECT_TRUE(RunInChild([folder] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        auto web = StartOwnersPages(app);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            room->BringWindowToTop(); // a display without a window manager leaves the hall over it
+
+            // The chat target is the manager list's user.
+            Choose(room, kXiaoming, UserMenuId::PrivateChat);
+            CChatToolBar& bar = room->GetChatView()->ToolBar();
+            EXPECT_TRUE(apptest::PumpUntil([&] { return bar.GetTargetId() == static_cast<DWORD>(kXiaoming); }));
+            EXPECT_TRUE(bar.IsWhisper());
+            {
+                uitest::NextModal<CDialogSetManager> next(
+                    [&](CDialogSetManager& d) { ShowsPage(d, u"30000001", folder, "room_managers_page.png"); });
+                ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::Managers));
+                EXPECT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
+            }
+            {
+                uitest::NextModal<CDialogBlackList> next(
+                    [&](CDialogBlackList& d) { ShowsPage(d, u"黑名单中还没有用户", folder, "room_black_list_page.png"); });
+                ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::Blacklist));
+                EXPECT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
+            }
+            {
+                uitest::NextModal<CDialogMgrModify> next(
+                    [&](CDialogMgrModify& d) { ShowsPage(d, u"10001", folder, "room_name_page.png"); });
+                ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::RoomName));
+                EXPECT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
+            }
+
+            CUserListView* list = room->GetUserBar()->List(UserTab::Users);
+            Choose(room, kXiaoming, UserMenuId::ViewDetails);
+            ASSERT_TRUE(apptest::PumpUntil([&] { return list->Card().IsShown() != FALSE; }));
+            EXPECT_EQ(list->SelectedUserId(), kXiaoming);
+            if (folder) {
+                uitest::PumpFor(500);
+                EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(folder) + "room_user_card_in_room.png"));
+                EXPECT_TRUE(uitest::SaveScreenGrab(&list->Card(), std::string(folder) + "room_user_card.png"));
+            }
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// A guest's room offers what needs an account with the login dialog.
+TEST(LanmoorRoomManagement, AGuestFollowingTheRoomIsAskedToLogIn)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(apptest::LogInAsGuest(main));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }));
+            main.EnterRoomById(kRoom);
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            room->ShowWindow(SW_SHOW);
+            CWndRoomHeader* header = static_cast<CStdRoomDlg*>(room)->GetRoomHeader();
+            ASSERT_NE(header, nullptr);
+            ASSERT_TRUE(apptest::PumpUntil([&] {
+                CRect client;
+                header->GetClientRect(&client);
+                return client.Width() > 600;
+            }));
+            uitest::Click(header, CPoint(485, 22)); // 关注
+            EXPECT_TRUE(WaitRow(room, u"对不起游客不能关注房间，请登录或注册！"));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }))
+                << "the login dialog opens";
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// The server drops the viewer and takes him back: the room is entered again
+// and the users still there are not announced a second time.
+TEST(LanmoorRoomManagement, AfterTheServerCameBackPresentUsersAreNotAnnouncedAgain)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester2");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            const auto arrivals = [&] {
+                const std::u16string text = apptest::ChatText(*room->GetChatView()).str();
+                size_t count = 0;
+                for (size_t at = text.find(u"小明 进入房间"); at != std::u16string::npos;
+                     at = text.find(u"小明 进入房间", at + 1))
+                    ++count;
+                return count;
+            };
+            ASSERT_TRUE(apptest::PumpUntil([&] { return arrivals() == 1; }));
+            world.server().DropUser(self);
+            ASSERT_TRUE(apptest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomJoin) == 2; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] {
+                const std::vector<int32_t> members = world.server().Members(kRoom);
+                return std::find(members.begin(), members.end(), self) != members.end();
+            }));
+            // The list the server sends again has come in once the viewer is listed again.
+            RoomClient late(fake::CommunityUserId("admin"), u"admin");
+            ASSERT_TRUE(late.Enter(world.server(), kRoom));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return HasRow(room, u"admin"); }));
+            EXPECT_EQ(arrivals(), 1u) << WideToUtf8(apptest::ChatText(*room->GetChatView()).str());
+            EXPECT_TRUE(room->GetUserBar()->List(UserTab::Users)->Rows().RowOf(kXiaoming) >= 0);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// The server moves the viewer to a room the hall lists on another server:
+// the room window goes there by the hall record's address and port.
+TEST(LanmoorRoomManagement, ATransferGoesToTheListedRoomsServer)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        const std::unique_ptr<fake::FakeRoomServer> elsewhere = StartSecondServer(app);
+        ASSERT_NE(elsewhere, nullptr);
+        fake::FakeRoomServer& second = *elsewhere;
+        constexpr int32_t kSecondRoom = 10002;
+        fake::RoomListScript list;
+        list.rooms = {ListedRoom(kRoom, "测试房间一", world.server()), ListedRoom(kSecondRoom, "测试房间二", second)};
+        app.hall().streams().SetRoomList(list);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            std::string record(12, '\0');
+            const int32_t values[3] = {kRoom, kSecondRoom, 1};
+            std::memcpy(record.data(), values, sizeof values);
+            const auto inRoom = [self](fake::FakeRoomServer& server, int32_t roomId) {
+                const std::vector<int32_t> members = server.Members(roomId);
+                return std::find(members.begin(), members.end(), self) != members.end();
+            };
+            ASSERT_TRUE(world.server().PushItemToUser(self, 19, record));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return inRoom(second, kSecondRoom); }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !inRoom(world.server(), kRoom); }))
+                << "the first room is left";
+            CPlayerDlg* moved = main.GetRoomWindow();
+            ASSERT_NE(moved, nullptr);
+            EXPECT_EQ(moved->GetConnection().GetRoomId(), kSecondRoom);
+            EXPECT_EQ(moved->GetConnection().GetServerPort(), second.port());
+            EXPECT_TRUE(moved->IsWindowVisible()) << "shown again once entered";
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

@@ -42,19 +42,63 @@ std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeR
     return web;
 }
 
-namespace {
-constexpr int kWaitMs = 60000;
+fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server, int32_t partnerId)
+{
+    fake::FakeRoom room;
+    room.roomId = roomId;
+    room.name = name;
+    room.address = server.address();
+    room.port = server.port();
+    room.roomKind = 1;
+    room.partnerId = partnerId;
+    return room;
 }
 
-bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
+bool SubmitLogin(CMainFrameDlg& main, const char16_t* account)
 {
-    if (!uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs))
+    if (!apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }))
         return false;
     CDialogLogin* login = main.GetLoginDialog();
     login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(account);
     login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    return uitest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; }, kWaitMs);
+    return true;
+}
+
+bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
+{
+    return SubmitLogin(main, account) &&
+           apptest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; });
+}
+
+long SendWebCommand(CMainFrameDlg& main, unsigned long code, const std::u16string& text)
+{
+    std::u16string copy = text;
+    COPYDATASTRUCT data{code, static_cast<DWORD>(2 * copy.size() + 2), copy.data()};
+    return static_cast<long>(main.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+}
+
+std::u16string HexUtf8(const std::string& utf8)
+{
+    static const char* digits = "0123456789abcdef";
+    std::u16string out;
+    for (unsigned char c : utf8) {
+        out += static_cast<char16_t>(digits[c >> 4]);
+        out += static_cast<char16_t>(digits[c & 15]);
+    }
+    return out;
+}
+
+bool LogInAsGuest(CMainFrameDlg& main)
+{
+    CDialogLogin* start = nullptr;
+    if (!apptest::PumpUntil([&] {
+            start = main.GetLoginDialog();
+            return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
+        }))
+        return false;
+    start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
+    return apptest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); });
 }
 
 bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId)
@@ -63,7 +107,7 @@ bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t ro
     main.m_leftView.Search();
     const std::u16string card = u"#room" + Utf8ToWide(std::to_string(roomId));
     const std::u16string probe = u"!!document.querySelector('" + card + u" button')";
-    if (!uitest::PumpUntil([&] { return Evaluate(main.m_hallView.m_view.GetView(), probe.c_str()) == u"true"; }, kWaitMs))
+    if (!apptest::PumpUntil([&] { return Evaluate(main.m_hallView.m_view.GetView(), probe.c_str()) == u"true"; }))
         return false;
     const std::u16string click =
         u"(function() { document.querySelector('" + card + u" button').click(); return 1; })()";

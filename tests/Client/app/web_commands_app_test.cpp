@@ -9,6 +9,7 @@
 #include "global_data.h"
 #include "main_frame_dlg.h"
 #include "textconv.h"
+#include "sample_world.h"
 #include "ui_testing.h"
 #include "wnd_user_info.h"
 
@@ -17,30 +18,11 @@
 #include <string>
 
 using apptest::AppHarness;
+using apptest::HexUtf8;
 using apptest::RunInChild;
+using apptest::SendWebCommand;
 
 namespace {
-
-constexpr int kWaitMs = 20000;
-
-LRESULT Send(CMainFrameDlg& main, DWORD code, const std::u16string& text)
-{
-    std::u16string copy = text;
-    COPYDATASTRUCT data{code, static_cast<DWORD>(2 * copy.size() + 2), copy.data()};
-    return main.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-}
-
-// Hexadecimal UTF-8, as pages write names and passwords.
-std::u16string Hex(const std::string& utf8)
-{
-    static const char* digits = "0123456789abcdef";
-    std::u16string out;
-    for (unsigned char c : utf8) {
-        out += static_cast<char16_t>(digits[c >> 4]);
-        out += static_cast<char16_t>(digits[c & 15]);
-    }
-    return out;
-}
 
 bool ShowsTheHall(CMainFrameDlg& main) { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }
 
@@ -52,31 +34,31 @@ TEST(LanmoorWebCommands, APageLogsInByNameAndThenChangesThePanel)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
-            EXPECT_EQ(Send(main, 12009, u"zwlive://userlogin?name=" + Hex("tester") + u"&pass=" + Hex("ostrel123")), TRUE);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.m_userInfo.HasUser(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+            EXPECT_EQ(SendWebCommand(main, 12009, u"zwlive://userlogin?name=" + HexUtf8("tester") + u"&pass=" + HexUtf8("ostrel123")), TRUE);
+            ASSERT_TRUE(apptest::PumpUntil([&] { return ShowsTheHall(main); }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.m_userInfo.HasUser(); }));
             const LONG me = g_GlobalData.CurrentUser.userId;
 
-            EXPECT_EQ(Send(main, 12009, u"zwlive://userstoremoney?result=1&dotmoney=500&storemoney=20"), TRUE);
+            EXPECT_EQ(SendWebCommand(main, 12009, u"zwlive://userstoremoney?result=1&dotmoney=500&storemoney=20"), TRUE);
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 500);
             EXPECT_EQ(g_GlobalData.CurrentUser.lockedMoney, 20);
             EXPECT_NE(main.m_userInfo.GetLineText(IDC_USER_DOTMONEY).Find(u"500"), -1)
                 << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_DOTMONEY).GetString());
 
             // Another user's info changes nothing here; our own renames the panel.
-            Send(main, 12009, u"zwlive://userinfo?result=1&userid=" + std::u16string(CString(FormatText(u"%d", me + 1)).str()) +
-                                  u"&nick=" + Hex("别人"));
+            SendWebCommand(main, 12009, u"zwlive://userinfo?result=1&userid=" + std::u16string(CString(FormatText(u"%d", me + 1)).str()) +
+                                  u"&nick=" + HexUtf8("别人"));
             EXPECT_EQ(CString(g_GlobalData.CurrentUser.nickName), CString(u"tester"));
-            Send(main, 12009, u"zwlive://userinfo?result=1&userid=" + std::u16string(CString(FormatText(u"%d", me)).str()) +
-                                  u"&nick=" + Hex("新名字"));
+            SendWebCommand(main, 12009, u"zwlive://userinfo?result=1&userid=" + std::u16string(CString(FormatText(u"%d", me)).str()) +
+                                  u"&nick=" + HexUtf8("新名字"));
             EXPECT_EQ(CString(g_GlobalData.CurrentUser.nickName), CString(u"新名字"));
             EXPECT_NE(main.m_userInfo.GetNameText().Find(u"新名字"), -1) << WideToUtf8(main.m_userInfo.GetNameText().GetString());
 
             // 12008 is stored and does nothing; 12001 is no web command.
-            EXPECT_EQ(Send(main, 12008, u"zwlive://userstoremoney?dotmoney=7"), TRUE);
+            EXPECT_EQ(SendWebCommand(main, 12008, u"zwlive://userstoremoney?dotmoney=7"), TRUE);
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 500);
-            EXPECT_EQ(Send(main, 12001, u"zwlive://userstoremoney?dotmoney=7"), FALSE);
+            EXPECT_EQ(SendWebCommand(main, 12001, u"zwlive://userstoremoney?dotmoney=7"), FALSE);
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 500);
             // 12006 (kept while the hall pages load, then run by their timer)
             // is a room link when it names EnterRoom: one without a room is busy.
@@ -85,8 +67,8 @@ TEST(LanmoorWebCommands, APageLogsInByNameAndThenChangesThePanel)
                 shown = box.GetText();
                 box.EndDialog(IDOK);
             });
-            EXPECT_EQ(Send(main, 12006, u"zwlive://EnterRoom/?roomtype=1"), TRUE);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return busy.Ran(); }, kWaitMs));
+            EXPECT_EQ(SendWebCommand(main, 12006, u"zwlive://EnterRoom/?roomtype=1"), TRUE);
+            EXPECT_TRUE(apptest::PumpUntil([&] { return busy.Ran(); }));
             EXPECT_EQ(WideToUtf8(shown.GetString()), "该房间正忙，请等一会儿再登陆！");
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
@@ -99,15 +81,15 @@ TEST(LanmoorWebCommands, AFullSignInReplyShowsTheHallAndAnIncompleteOneNothing)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
             const std::u16string reply =
                 u"{\"UserId\":20000001,\"UserName\":\"tester\",\"Nick\":\"tester\",\"headpic\":\"\",\"Account\":9,"
                 u"\"exp\":0,\"sign\":\"s\",\"token\":\"t\",\"flag\":0,\"sex\":0,\"hdflag\":0,\"coin\":0,"
                 u"\"lockmoney\":0,\"score\":0";
-            Send(main, 12009, u"zwlive://userthirdlogin?json=" + reply + u"}");
+            SendWebCommand(main, 12009, u"zwlive://userthirdlogin?json=" + reply + u"}");
             EXPECT_FALSE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, 500));
-            Send(main, 12009, u"zwlive://userthirdlogin?json=" + reply + u",\"exflag\":0}");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, kWaitMs));
+            SendWebCommand(main, 12009, u"zwlive://userthirdlogin?json=" + reply + u",\"exflag\":0}");
+            EXPECT_TRUE(apptest::PumpUntil([&] { return ShowsTheHall(main); }));
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 9);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
@@ -123,20 +105,20 @@ TEST(LanmoorWebCommands, ASignInReplyEndsTheUserPanelsLoginDialog)
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
             CDialogLogin* start = nullptr;
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 start = main.GetLoginDialog();
                 return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
-            }, kWaitMs));
+            }));
             start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return ShowsTheHall(main); }));
 
             bool endedByTheReply = false;
             uitest::NextModal<CDialogLogin> next([&](CDialogLogin& dialog) {
-                Send(main, 12009,
+                SendWebCommand(main, 12009,
                      u"zwlive://userthirdlogin?json={\"UserId\":20000001,\"UserName\":\"tester\",\"Nick\":\"tester\","
                      u"\"headpic\":\"\",\"Account\":9,\"exp\":0,\"sign\":\"s\",\"token\":\"t\",\"flag\":0,\"sex\":0,"
                      u"\"hdflag\":0,\"coin\":0,\"lockmoney\":0,\"score\":0,\"exflag\":0}");
-                endedByTheReply = uitest::PumpUntil([&] { return !dialog.IsWindowVisible(); }, kWaitMs);
+                endedByTheReply = apptest::PumpUntil([&] { return !dialog.IsWindowVisible(); });
                 if (!endedByTheReply)
                     dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
             });
@@ -145,9 +127,9 @@ TEST(LanmoorWebCommands, ASignInReplyEndsTheUserPanelsLoginDialog)
                                         reinterpret_cast<LPARAM>(main.m_userInfo.m_safeBox.m_hWnd));
             EXPECT_TRUE(next.Ran());
             EXPECT_TRUE(endedByTheReply);
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 return main.IsWindowVisible() && main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)";
-            }, kWaitMs)) << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
+            })) << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

@@ -106,7 +106,7 @@ BOOL CBigScreenDlg::OnInitDialog()
     CPlayerDlg::OnInitDialog();
     CreateRoomHeader();
     m_pUserBar = new CWndNewUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(SW_SHOW);
     CreateGiftBar();
     CreateLeftBars();
@@ -529,6 +529,8 @@ CBigScreenAvBar* CBigScreenDlg::GetHostBar() const
 {
     return HasWindow(m_hostBar.get()) ? m_hostBar.get() : nullptr;
 }
+
+CWndHostAVBar* CBigScreenDlg::GetHostAVBar(int seat) const { return seat == 1 ? GetHostBar() : nullptr; }
 
 CWndPopupAVBar* CBigScreenDlg::GetFansPopup(int seat) const
 {
@@ -980,7 +982,7 @@ void CBigScreenDlg::ReleaseAVEngine()
 
 void CBigScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
 
-void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const bool self = IsViewer(record.userId);
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
@@ -989,9 +991,10 @@ void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    if (mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
+    // A user the table knew already (a re-entry's list) is not announced again.
+    if (isNew && mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
         SendRoomGreeting(record);
-    if (HasWindow(m_pChatView))
+    if (isNew && HasWindow(m_pChatView))
         m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
                                    reinterpret_cast<LPARAM>(&record));
     if (self)

@@ -96,6 +96,12 @@ public:
     // The star-grab popup follows the star-grab props and the balance.
     void OnStarPropListChanged() override;
     void OnBalanceChanged() override;
+    // The lucky-gift tip of others and the viewer's rewards, with the tips.
+    void ShowTipText(const CString& html) override { AddRelayTip(html); }
+    void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
+    // The whisper box of the chat input's tool bar (the game-screen room's
+    // input bar holds its own).
+    void UncheckChatInput() override { StartPrivateChat(0); }
     const std::vector<std::unique_ptr<CEffectWnd>>& EffectWindows() const { return m_effectWindows; }
     int PendingEffects() const { return m_effects.Pending(); }
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
@@ -117,6 +123,8 @@ public:
     CWndTabCtrl* GetGameTabs() const;
 
     CBigScreenAvBar* GetHostBar() const;
+    // The one host video bar is seat 1's.
+    CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndPopupAVBar* GetFansPopup(int seat) const;
     const CBigScreenMicEvents& MicEvents() const { return m_micEvents; }
     BigScreenLayout CurrentLayout();

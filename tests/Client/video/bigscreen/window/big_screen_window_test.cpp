@@ -573,15 +573,15 @@ TEST_F(BigScreenWindowTest, TheHostsExperienceFillsTheLevelBadge)
     EXPECT_EQ(room->HostLevel().Experience(), 0);
 }
 
-// The activity movie's file under the program folder while a test runs.
+// The activity movie's file under the program folder (in the test's own
+// user layer, as the download puts it) while a test runs.
 struct ActivityMovieFile {
-    const std::filesystem::path folder = std::filesystem::path(OSTREL_PROGRAM_DIR) / "Activity";
     void Add()
     {
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "Activity.swf") << "activity movie";
+        CreateDirectoryTree(GetAppPath() + u"Activity");
+        WriteFileAtomic(NativeWritePath(GetAppPath() + u"Activity/Activity.swf"), "activity movie");
     }
-    ~ActivityMovieFile() { std::filesystem::remove_all(folder); }
+    ~ActivityMovieFile() { DeleteTree(GetAppPath() + u"Activity"); }
 };
 
 TEST_F(BigScreenWindowTest, TheActivityMovieShowsTheRoomsValueAndComesWhenItsFileDoes)
