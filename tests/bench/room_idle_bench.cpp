@@ -8,6 +8,10 @@
 // starts openbox when none runs.
 //
 //     xvfb-run -a -s '-screen 0 1600x1000x24' build/bench/room_idle_bench [--seconds N] [--settle N]
+//         [--only quiet|crowded|bare] [--perf FOLDER]
+//
+// --perf records the client with perf over each measuring time, into
+// FOLDER/<scenario>.data, for a look at what it does while idle.
 #include "scratch_client.h"
 
 #include <xcb/xcb.h>
@@ -230,12 +234,28 @@ void Print(const char* what, const Usage& u)
 int main(int argc, char** argv)
 {
     int seconds = 60, settle = 15;
+    std::string only, perfFolder;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seconds") == 0)
             seconds = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--settle") == 0)
             settle = std::max(0, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--only") == 0)
+            only = argv[i + 1];
+        else if (std::strcmp(argv[i], "--perf") == 0)
+            perfFolder = argv[i + 1];
     }
+    const auto wanted = [&](const char* key) { return only.empty() || only == key; };
+    // perf beside the measuring, when asked: it costs CPU of its own, so
+    // figures taken with it are for finding what runs, not for the goal.
+    const auto profile = [&](const char* key, pid_t pid) {
+        if (perfFolder.empty())
+            return std::unique_ptr<bench::Process>();
+        fs::create_directories(perfFolder);
+        return std::make_unique<bench::Process>(std::vector<std::string>{
+            OnPath("perf"), "record", "-q", "--call-graph", "dwarf,32768", "-F", "500", "-p", std::to_string(pid), "-o",
+            perfFolder + "/" + key + ".data"});
+    };
     int screenNumber = 0;
     xcb_connection_t* x = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(x)) {
@@ -269,24 +289,30 @@ int main(int argc, char** argv)
                 "together");
     int failed = 0;
 
-    {
+    if (wanted("bare")) {
         bench::Process bare({std::string(OSTREL_BENCH_DIR) + "bare_web_window"});
         if (WaitForWindow(x, "baseline web pane", bare, 60)) {
             ::poll(nullptr, 0, settle * 1000);
+            auto perf = profile("bare", bare.pid());
             Print("bare Qt window with one web engine pane", Measure(bare.pid(), seconds));
+            if (perf)
+                perf->Interrupt();
         } else {
             std::fprintf(stderr, "room_idle_bench: the baseline showed no window\n");
             ++failed;
         }
     }
     struct Scenario {
+        const char* key;
         const char* name;
         std::vector<std::string> options;
     };
     int run = 0;
-    for (const Scenario& s : {Scenario{"quiet room 10001", {}},
-                              Scenario{"crowded room 10001 (300 users, churn 1/s)",
+    for (const Scenario& s : {Scenario{"quiet", "quiet room 10001", {}},
+                              Scenario{"crowded", "crowded room 10001 (300 users, churn 1/s)",
                                        {"--crowd", "10001:300", "--churn", "10001:1"}}}) {
+        if (!wanted(s.key))
+            continue;
         const std::string folder = scratch + "/room" + std::to_string(++run);
         bench::FakeServer server(s.options, scratch + "/fake.log");
         if (!server.ready()) {
@@ -304,7 +330,10 @@ int main(int argc, char** argv)
             continue;
         }
         ::poll(nullptr, 0, settle * 1000);
+        auto perf = profile(s.key, client.pid());
         Print(s.name, Measure(client.pid(), seconds));
+        if (perf)
+            perf->Interrupt();
     }
     std::printf("goal: quiet room under 2, crowded room under 15 (client and engine together)\n");
     fs::remove_all(scratch);

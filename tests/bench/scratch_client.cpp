@@ -145,6 +145,15 @@ void Process::Stop()
     m_pid = -1;
 }
 
+void Process::Interrupt()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGINT);
+    ::waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
 FakeServer::FakeServer(const std::vector<std::string>& options, const std::string& log)
 {
     for (int attempt = 0; attempt < 20 && !m_ready; ++attempt) {

@@ -35,6 +35,8 @@ public:
     pid_t pid() const { return m_pid; }
     bool Running();
     void Stop();
+    // Asks it to end (SIGINT, as a terminal's Ctrl-C) and waits until it has.
+    void Interrupt();
 
 private:
     pid_t m_pid = -1;

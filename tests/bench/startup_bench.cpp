@@ -55,6 +55,8 @@ double TimeToMap(xcb_connection_t* x, const std::string& program, const std::str
         std::free(stale);
     const double start = bench::NowMs();
     bench::Process child({program});
+    if (std::getenv("STARTUP_BENCH_VERBOSE"))
+        std::fprintf(stderr, "started %s at %.1f ms\n", program.c_str(), start);
     double ms = -1;
     const int fd = xcb_get_file_descriptor(x);
     while (ms < 0 && bench::NowMs() - start < 30000) {
@@ -70,7 +72,10 @@ double TimeToMap(xcb_connection_t* x, const std::string& program, const std::str
         if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
             auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
             const double at = bench::NowMs() - start;
-            if (!map->override_redirect && (title.empty() || WindowName(x, map->window).find(title) != std::string::npos))
+            const std::string name = WindowName(x, map->window);
+            if (std::getenv("STARTUP_BENCH_VERBOSE"))
+                std::fprintf(stderr, "%8.1f ms map %s%s\n", at, name.c_str(), map->override_redirect ? " (override)" : "");
+            if (!map->override_redirect && (title.empty() || name.find(title) != std::string::npos))
                 ms = at;
         }
         std::free(event);
