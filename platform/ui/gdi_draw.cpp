@@ -82,7 +82,7 @@ struct Source {
 bool ResolveSource(HDC src, const Target& target, Source& s)
 {
     auto dc = GetDC(src);
-    if (!dc || !dc->state.bitmap || dc->state.bitmap->image.isNull())
+    if (!dc || !UsedBitmap(*dc) || dc->state.bitmap->image.isNull())
         return false;
     s.origin = dc->state.origin;
     if (&dc->state.bitmap->image == target.image) {
@@ -512,7 +512,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color)
 COLORREF GetPixel(HDC h, int x, int y)
 {
     auto dc = GetDC(h);
-    if (!dc || !dc->state.bitmap)
+    if (!dc || !UsedBitmap(*dc))
         return CLR_INVALID;
     const QImage& img = dc->state.bitmap->image;
     QPoint d(x + dc->state.origin.x(), y + dc->state.origin.y());

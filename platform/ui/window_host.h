@@ -90,6 +90,7 @@ public:
 
     // Painting.
     std::shared_ptr<gdi::Bitmap> Backing();
+    bool HasBacking() const { return m_backing != nullptr; }
     void Invalidate(const QRegion& region, bool erase);
     void Validate(const QRegion& region);
     void Flush(const QRect& rect); // drawn outside WM_PAINT: show it without a paint

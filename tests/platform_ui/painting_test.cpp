@@ -214,6 +214,27 @@ TEST(WindowPainting, PaintHandlerDrawsIntoTheBackingImage)
     EXPECT_EQ(uitest::BackingPixel(&w, 10, 10), kBlue);
 }
 
+TEST(WindowPainting, AWindowNotYetShownMeasuresTextThroughItsDcAndPaintsWholeOnItsFirstShow)
+{
+    PaintedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP, CRect(10, 10, 40, 40), nullptr, 0));
+    CSize hidden;
+    {
+        CClientDC dc(&w);
+        hidden = dc.GetTextExtent(u"用户登录 Login");
+        dc.FillSolidRect(0, 0, 30, 30, kGreen); // drawn before the window has been shown
+    }
+    EXPECT_GT(hidden.cx, 0);
+    EXPECT_GT(hidden.cy, 0);
+    w.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return w.paints > 0; }));
+    EXPECT_EQ(uitest::BackingPixel(&w, 0, 0), kBlue);
+    EXPECT_EQ(uitest::BackingPixel(&w, 3, 3), kRed);
+    EXPECT_EQ(uitest::BackingPixel(&w, 20, 20), kBlue);
+    CClientDC dc(&w);
+    EXPECT_EQ(dc.GetTextExtent(u"用户登录 Login"), hidden);
+}
+
 TEST(WindowPainting, ClicksArriveAtTheChildUnderThePoint)
 {
     PaintedWnd top;
