@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -50,11 +51,21 @@ QImage ReadPlainBmp(const QString& path)
     if (image.isNull())
         return {};
     const auto* rows = reinterpret_cast<const uchar*>(bytes.constData()) + offset;
+    uchar* pixels = image.bits();
+    const qsizetype line = image.bytesPerLine();
+    // Blue, green, red in a row's bytes are the low three bytes of a QRgb
+    // read little-endian: a four-byte load and the opaque alpha make the
+    // pixel. The row's last pixel is read byte by byte (its fourth byte may
+    // be past the file's end).
     for (int y = 0; y < height; ++y) {
         const uchar* src = rows + stride * (h.biHeight < 0 ? y : height - 1 - y);
-        QRgb* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, src += bytesPerPixel)
-            dst[x] = qRgb(src[2], src[1], src[0]);
+        auto* dst = reinterpret_cast<QRgb*>(pixels + line * y);
+        for (int x = 0; x + 1 < width; ++x, src += bytesPerPixel) {
+            quint32 bgr;
+            std::memcpy(&bgr, src, 4);
+            dst[x] = 0xFF000000u | (qFromLittleEndian(bgr) & 0x00FFFFFFu);
+        }
+        dst[width - 1] = qRgb(src[2], src[1], src[0]);
     }
     return image;
 }
