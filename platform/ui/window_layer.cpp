@@ -17,6 +17,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QFont>
+#include <QFontMetrics>
 
 #include <functional>
 #include <thread>
@@ -73,6 +74,7 @@ WindowHost* DialogHost(CWnd* wnd, HWND hwnd)
 
 namespace {
 std::thread* g_busConnect = nullptr;
+std::thread* g_fontWarmUp = nullptr;
 }
 
 void MakeApplication(int& argc, char** argv)
@@ -104,6 +106,14 @@ void EnsureWindowLayer()
     }
     QApplication::setQuitOnLastWindowClosed(false);
     SetUpFonts();
+    // The font database's first fill (every installed font's entry, the
+    // fallbacks of the dialog font's scripts) runs beside the settings' load
+    // and the first windows' making, which wait for it under the database's
+    // own lock only when they measure text before it is done.
+    g_fontWarmUp = new std::thread([font = QApplication::font()] {
+        QFontMetrics metrics(font);
+        metrics.horizontalAdvance(QString::fromUtf8("用户登录 Login"));
+    });
     gdi::SetDrawReport(&ReportDrawing);
     RegisterHostClass(u"AfxWnd", nullptr, nullptr, CS_DBLCLKS);
     RegisterHostClass(WC_DIALOG, &DialogHost, nullptr, CS_DBLCLKS);
@@ -152,9 +162,11 @@ void ShutdownWindowLayer()
     queue::ClearTempObjects();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     queue::Stop();
-    if (g_busConnect) {
-        g_busConnect->join();
-        delete std::exchange(g_busConnect, nullptr);
+    for (std::thread** helper : {&g_busConnect, &g_fontWarmUp}) {
+        if (*helper) {
+            (*helper)->join();
+            delete std::exchange(*helper, nullptr);
+        }
     }
     delete app;
 }
