@@ -1,13 +1,11 @@
 #include "engine_module.h"
 
+#include "module_entry.h"
 #include "paths.h"
 #include "textconv.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
-
-#include <cstdio>
-#include <dlfcn.h>
 
 // Qt's own set-up of the context shared with web views, which the toolkit
 // makes at its start when asked to (QtGui exports it).
@@ -24,17 +22,10 @@ const EngineEntry* Load()
     // never created answers without starting GL.
     if (QCoreApplication::instance() && !QOpenGLContext::globalShareContext())
         qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
-    // Found beside this library, as the build and an installation put it.
-    void* module = ::dlopen("libplatform_web_engine.so", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    // Without it no page shows.
     using Entry = const EngineEntry* (*)();
-    auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, "OstrelWebEngineEntry")) : nullptr;
-    if (!entry) {
-        // Without it no page shows; the one trace of why.
-        const char* why = ::dlerror();
-        std::fprintf(stderr, "the web engine module did not load: %s\n", why ? why : "no entry");
-        return nullptr;
-    }
-    return entry();
+    auto entry = reinterpret_cast<Entry>(LoadModuleEntry("libplatform_web_engine.so", "OstrelWebEngineEntry", "the web engine module"));
+    return entry ? entry() : nullptr;
 }
 
 } // namespace

@@ -2,14 +2,13 @@
 
 #include "cstring.h"
 #include "cwinapp.h"
+#include "module_entry.h"
 #include "paths.h"
 #include "sound_player.h"
 #include "winuser.h"
 
 #include <QCoreApplication>
 
-#include <cstdio>
-#include <dlfcn.h>
 #include <fstream>
 #include <string>
 
@@ -24,16 +23,9 @@ bool IsWaveFile(const std::string& path)
 
 const SoundPlayer* LoadPlayer()
 {
-    // Found beside the program, as the build and an installation put it.
-    void* module = ::dlopen("libplatform_sound_player.so", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     using Entry = const SoundPlayer* (*)();
-    auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, "OstrelSoundPlayer")) : nullptr;
-    if (!entry) {
-        const char* why = ::dlerror();
-        std::fprintf(stderr, "the sound player did not load: %s\n", why ? why : "no entry");
-        return nullptr;
-    }
-    return entry();
+    auto entry = reinterpret_cast<Entry>(LoadModuleEntry("libplatform_sound_player.so", "OstrelSoundPlayer", "the sound player"));
+    return entry ? entry() : nullptr;
 }
 
 // UI thread only: loaded with the first sound.
