@@ -254,7 +254,8 @@ void CWndRoomHeader::OnTimer(UINT_PTR id)
             m_nCounterTimer = 0;
             return;
         }
-        Invalidate(FALSE);
+        // A step rolls the counter's digits alone.
+        InvalidateRect(&m_rcCounter, FALSE);
         return;
     }
     CWnd::OnTimer(id);
