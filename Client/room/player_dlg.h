@@ -223,6 +223,11 @@ public:
     CWndStageBar* GetGiftBar() const { return m_pGiftBar; }
     // The weekly gift tally through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
     int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
+    // A successful gift of the viewer's into the tally: sent (other = the
+    // receiver) or received (other = the sender).
+    void RecordGift(LONG propId, LONG otherId, LONG amount, const GiftNoticeRecord& record, bool received);
+    // The package list changed: the gift bar's package page follows.
+    void RefreshPackage(LONG propId, LONG count);
 
     // What the horn bars and the marquee ask of the room (player_dlg_horns.cpp).
     DWORD GetHornRoomId() const override { return static_cast<DWORD>(m_connection.GetRoomId()); }
@@ -448,7 +453,7 @@ public:
     LONG GetFirstBalance() const override;
     // The windows that show balances hear of it (the gift bar, and the point exchange closes).
     void OnBalanceChanged() override;
-    void ShowStageBarBalances(LONG first, LONG second) override {}
+    void ShowStageBarBalances(LONG first, LONG second) override;
     bool HasHornDialog() const override { return m_pHornDialog != nullptr; }
     // The room chat settings dialog's host.
     RoomChatSettings GetRoomSettings() const override;

@@ -240,7 +240,7 @@ TEST_F(SpecialDialogs, TheExchangeClosesOnTheNewBalances)
         Type(d, IDC_EXCHANGE_POINTS, u"1000");
         ClickBox(d, IDC_EXCHANGE_OK);
         EXPECT_EQ(room.exchanges, std::vector<LONG>{1000});
-        g_GlobalData.Notices.BalanceChanged.Notify();
+        d.OnExchangeDone(0); // as the gift bar does when the new balances come
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
 }
