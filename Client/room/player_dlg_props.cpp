@@ -395,7 +395,8 @@ void CPlayerDlg::SwapInPropCatalogue()
         return;
     {
         std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
-        m_giftImageJobs = CollectMissingImages(incoming.props, CurrentProps(), false);
+        const LONG rv = g_GlobalData.GetSecondPartnerId();
+        m_giftImageJobs = CollectMissingImages(incoming.props, CurrentProps(), rv != 0 && m_nPartnerId == rv);
     }
     if (SwapCatalogueIntoGiftBar(incoming))
         return;
