@@ -117,6 +117,7 @@ BOOL CBigScreenDlg::OnInitDialog()
     CreateChatView();
     LoadStripPictures();
     CreateStripChildren();
+    LoadLevelPicture(); // level 1's, until the room tells the host's experience
     CreateTips();
     CreateStarStagePopup();
     m_counter.SetValue(0);
@@ -158,6 +159,17 @@ void CBigScreenDlg::CreateLeftBars()
 void CBigScreenDlg::LoadStripPictures()
 {
     FreeStripPictures();
+    m_pictures.frame = LoadStripPicture(u"HostScreen_bk.bmp");
+    m_pictures.frameLeft = LoadStripPicture(u"HostScreen_bk_left.bmp");
+    m_pictures.frameMid = LoadStripPicture(u"HostScreen_bk_mid.bmp");
+    m_pictures.frameRight = LoadStripPicture(u"HostScreen_bk_right.bmp");
+    m_pictures.frameBottomLeft = LoadStripPicture(u"HostScreen_bk_bottom_left.bmp");
+    m_pictures.frameBottomRight = LoadStripPicture(u"HostScreen_bk_bottom_right.bmp");
+    m_pictures.frameBottomMid = LoadStripPicture(u"HostScreen_bk_bottom_mid.bmp");
+    m_hostStage.Load(CSkinManager::SkinFolder() + u"HostScreen_bk.jpg");
+    m_counterDigits.Load(CSkinManager::SkinFolder() + u"Number.png");
+    m_countdownTrack.Load(CSkinManager::SkinFolder() + u"daojishi01.png");
+    m_countdownFill.Load(CSkinManager::SkinFolder() + u"daojishi02.png");
     m_pictures.egg = LoadStripPicture(u"GlodenEgg.bmp");
     m_pictures.treasure = LoadStripPicture(u"Treasure.bmp");
     m_pictures.follow = LoadStripPicture(u"Attention.bmp");
@@ -170,7 +182,9 @@ void CBigScreenDlg::LoadStripPictures()
 void CBigScreenDlg::FreeStripPictures()
 {
     for (HBITMAP* picture : {&m_pictures.egg, &m_pictures.treasure, &m_pictures.follow, &m_pictures.starGrab,
-                             &m_pictures.levelUp, &m_pictures.counter, &m_pictures.anchorName})
+                             &m_pictures.levelUp, &m_pictures.counter, &m_pictures.anchorName, &m_pictures.frame,
+                             &m_pictures.frameLeft, &m_pictures.frameMid, &m_pictures.frameRight,
+                             &m_pictures.frameBottomLeft, &m_pictures.frameBottomRight, &m_pictures.frameBottomMid})
         if (*picture) {
             ::DeleteObject(*picture);
             *picture = nullptr;
@@ -480,16 +494,44 @@ void CBigScreenDlg::SetMicQueueCollapsed(int value)
                                left.userBar.bottom - left.userBar.top);
 }
 
-// A plain tinted face with a one-pixel border instead of the skinned frame.
+// The window's own frame pieces under the caption bar; without them a
+// plain tinted face with a one-pixel border.
 void CBigScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
 {
-    dc->FillSolidRect(left, top, right - left, bottom - top, WindowFace());
-    const COLORREF border = RGB(0x1F, 0x63, 0x85);
-    dc->FillSolidRect(left, top, right - left, 1, border);
-    dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
-    dc->FillSolidRect(left, top, 1, bottom - top, border);
-    dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    const RECT client{left, top, right, bottom};
+    if (m_pictures.frameLeft && m_pictures.frameMid && m_pictures.frameRight) {
+        PaintWindowFrame(dc, client);
+    } else {
+        dc->FillSolidRect(left, top, right - left, bottom - top, WindowFace());
+        const COLORREF border = RGB(0x1F, 0x63, 0x85);
+        dc->FillSolidRect(left, top, right - left, 1, border);
+        dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
+        dc->FillSolidRect(left, top, 1, bottom - top, border);
+        dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    }
     OnPaintBackground(dc);
+}
+
+void CBigScreenDlg::PaintWindowFrame(CDC* dc, const RECT& c)
+{
+    CDC source;
+    source.CreateCompatibleDC(dc);
+    const auto stretch = [&](HBITMAP picture, int x, int y, int w, int h) {
+        const SIZE size = PictureSize(picture);
+        if (size.cx == 0 || w <= 0 || h <= 0)
+            return;
+        HGDIOBJ old = source.SelectObject(picture);
+        dc->StretchBlt(x, y, w, h, &source, 0, 0, size.cx, size.cy, SRCCOPY);
+        source.SelectObject(old);
+    };
+    const int top = c.top + 39, sideHeight = c.bottom - 6 - top;
+    stretch(m_pictures.frameLeft, c.left, top, PictureSize(m_pictures.frameLeft).cx, sideHeight);
+    const int rightWidth = PictureSize(m_pictures.frameRight).cx;
+    stretch(m_pictures.frameRight, c.right - rightWidth, top, rightWidth, sideHeight);
+    stretch(m_pictures.frameMid, c.left + 3, top, c.right - 3 - (c.left + 3), sideHeight);
+    stretch(m_pictures.frameBottomLeft, c.left, c.bottom - 6, 6, 6);
+    stretch(m_pictures.frameBottomRight, c.right - 6, c.bottom - 6, 6, 6);
+    stretch(m_pictures.frameBottomMid, c.left + 6, c.bottom - 6, c.right - 6 - (c.left + 6), 5);
 }
 
 int CBigScreenDlg::CreateChatView()
@@ -595,7 +637,8 @@ void CBigScreenDlg::OnPaintBackground(CDC* dc)
     CPlayerDlg::OnPaintBackground(dc);
     CRect inner;
     GetInnerArea(&inner);
-    dc->FillSolidRect(&inner, WindowFace());
+    if (!m_pictures.frameMid)
+        dc->FillSolidRect(&inner, WindowFace());
     const BigScreenLayout l = CurrentLayout();
     if (!l.laidOut)
         return;
@@ -603,7 +646,27 @@ void CBigScreenDlg::OnPaintBackground(CDC* dc)
         CRect header(l.header);
         dc->FillSolidRect(&header, g_SkinManager.PanelColor);
     }
+    PaintHostStage(dc, inner);
     PaintStatusStrip(dc, l.centre);
+}
+
+// The stage picture above the host screen, centred when narrower than its
+// place, else its middle part.
+void CBigScreenDlg::PaintHostStage(CDC* dc, const RECT& content)
+{
+    if (!m_hostStage.IsValid())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const int left = content.left + 229, right = content.right - 274, top = client.top + 43;
+    const int width = right - left, height = std::min(m_hostStage.GetHeight(), client.top + 392 - top);
+    if (width <= 0 || height <= 0)
+        return;
+    const int picture = m_hostStage.GetWidth();
+    if (width > picture)
+        m_hostStage.DrawPart(dc, left + (width - picture) / 2, top, 0, 0, picture, height);
+    else
+        m_hostStage.DrawPart(dc, left, top, (picture - width) / 2, 0, width, height);
 }
 
 // The follow and star-grab buttons and the level badge left of the host
@@ -629,35 +692,37 @@ void CBigScreenDlg::PaintStatusStrip(CDC* dc, const BigScreenCentre& c)
         ::TransparentBlt(dc->GetSafeHdc(), c.level.left, c.level.top + half - filled, size.cx, filled,
                          source.GetSafeHdc(), 0, size.cy - filled, size.cx, filled, 0xFF00FF);
         source.SelectObject(old);
+        if (m_levelPicture.IsLoaded())
+            m_levelPicture.Render(dc, c.level.left + 17, c.level.top + 10, 16, 16);
         dc->SetTextColor(0xBB4DB0);
         CRect level(c.level);
-        CRect title(level.left, level.top + 8, level.right, level.top + 26);
-        dc->DrawText(CString(FormatText(u"%d级", m_level.Level())), &title,
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         CRect percent(level.left, level.top + 28, level.right, level.bottom);
         dc->DrawText(m_level.PercentText(), &percent, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 
     if (m_pictures.counter) {
         DrawRow(dc, m_pictures.counter, 1, 0, c.counter);
-        dc->SetTextColor(RGB(0xFF, 0xD7, 0x40));
-        int x = c.counter.left + 4;
-        for (int shown : m_counter.Shown()) {
-            const char16_t digit[2] = {static_cast<char16_t>(u'0' + (shown / CRollingCounter::kGlyphHeight) % 10), 0};
-            CRect cell(x, c.counter.top + 2, x + 7, c.counter.top + 14);
-            dc->DrawText(CString(digit), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            x += 7;
+        // Each digit rolls through the strip of ten glyphs, wrapping to its top.
+        constexpr int kDigitWidth = 7;
+        for (int i = 0; i < CRollingCounter::kDigits; ++i) {
+            const int offset = m_counter.Shown()[static_cast<size_t>(i)] % CRollingCounter::kStrip;
+            const int first = std::min(CRollingCounter::kGlyphHeight, CRollingCounter::kStrip - offset);
+            const int x = c.counter.left + 4 + kDigitWidth * i, y = c.counter.top + 2;
+            m_counterDigits.DrawPart(dc, x, y, 0, offset, kDigitWidth, first);
+            if (first < CRollingCounter::kGlyphHeight)
+                m_counterDigits.DrawPart(dc, x, y + first, 0, 0, kDigitWidth, CRollingCounter::kGlyphHeight - first);
         }
     }
 
     if (GetRoomKind() != 11) {
-        CRect countdown(c.countdown);
-        dc->FillSolidRect(&countdown, RGB(0x8A, 0x3C, 0x96));
-        dc->FillSolidRect(countdown.left, countdown.top, m_countdown.Width(), countdown.Height(),
-                          RGB(0xE8, 0x6C, 0xC8));
-        dc->SetTextColor(RGB(0xFE, 0xEE, 0xF7));
-        dc->SelectObject(&g_SkinManager.BoldFont);
-        CRect text(countdown.left, countdown.top + 2, countdown.right, countdown.top + 16);
+        const CRect countdown(c.countdown);
+        m_countdownTrack.DrawPart(dc, countdown.left, countdown.top, 0, 0, CFreeGiftCountdown::kBarWidth, 16);
+        m_countdownFill.DrawPart(dc, countdown.left, countdown.top, 0, 0, m_countdown.Width(), 16);
+        if (!m_countdownFont.GetSafeHandle())
+            m_countdownFont.CreateFont(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"宋体");
+        dc->SetTextColor(RGB(0xF7, 0xEE, 0xFE));
+        dc->SelectObject(&m_countdownFont);
+        CRect text(countdown.left, countdown.top + 2, countdown.left + CFreeGiftCountdown::kBarWidth, countdown.top + 16);
         dc->DrawText(m_countdown.Text(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
@@ -851,7 +916,7 @@ void CBigScreenDlg::SetHostExperience(LONGLONG value)
 {
     m_level.SetExperience(value, m_pictures.levelUp != nullptr);
     if (value >= 0)
-        InvalidateLevelBadge();
+        LoadLevelPicture();
 }
 
 void CBigScreenDlg::AddHostExperience(LONGLONG amount)
@@ -859,6 +924,14 @@ void CBigScreenDlg::AddHostExperience(LONGLONG amount)
     if (amount <= 0)
         return;
     m_level.AddExperience(amount, m_pictures.levelUp != nullptr);
+    LoadLevelPicture();
+}
+
+void CBigScreenDlg::LoadLevelPicture()
+{
+    if (!m_pictures.levelUp)
+        return;
+    m_levelPicture.Load(GetAppPath() + m_level.PicturePath());
     InvalidateLevelBadge();
 }
 
@@ -948,7 +1021,7 @@ std::string CBigScreenDlg::SendFreeGift()
     FreeGiftRequest request;
     request.userId = viewerId;
     request.managerId = managerId;
-    request.partnerCode = static_cast<int>(GetPartnerId());
+    request.partnerCode = static_cast<int>(g_GlobalData.GetSecondPartnerId()); // the free gift's site
     request.roomId = GetRoomNumber();
     request.ownName = CString(g_GlobalData.CurrentUser.nickName);
     request.roomName = GetRoomTitle();

@@ -18,7 +18,9 @@
 #include "flash_host_wnd.h"
 #include "free_gift_rules.h"
 #include "new_room_header.h"
+#include "png_picture.h"
 #include "player_dlg.h"
+#include "skin_picture.h"
 #include "star_grab_dialogs.h"
 #include "room_chat_host.h"
 #include "room_gift_link.h"
@@ -173,6 +175,9 @@ private:
     void ClearEffects();
     void LoadStripPictures();
     void FreeStripPictures();
+    void LoadLevelPicture();
+    void PaintWindowFrame(CDC* dc, const RECT& client);
+    void PaintHostStage(CDC* dc, const RECT& content);
     void PaintStatusStrip(CDC* dc, const BigScreenCentre& centre);
     // The managing host sets the star-grab gifts, others grab.
     void OpenStarGrab();
@@ -182,7 +187,15 @@ private:
     struct StripPictures {
         HBITMAP egg = nullptr, treasure = nullptr, counter = nullptr, anchorName = nullptr, follow = nullptr,
                 levelUp = nullptr, starGrab = nullptr;
+        // The window's frame: the whole, its sides and body, its bottom edge.
+        HBITMAP frame = nullptr, frameLeft = nullptr, frameMid = nullptr, frameRight = nullptr,
+                frameBottomLeft = nullptr, frameBottomRight = nullptr, frameBottomMid = nullptr;
     } m_pictures;
+    // The stage above the host screen, the counter's digits, the count-down
+    // bar's empty and full tracks, the host level's picture on the badge.
+    CPngPicture m_hostStage, m_counterDigits, m_countdownTrack, m_countdownFill;
+    CSkinPicture m_levelPicture;
+    CFont m_countdownFont;
 
     std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
     CWndNewSScreenManangerBar m_managerBar;

@@ -518,8 +518,12 @@ TEST_F(BigScreenWindowTest, FreeGiftGoesToThePresentManagerOnly)
                              [](const std::string& r) { return r.starts_with("paper crane"); }))
         << "the manager is not in the room";
     AddMember(Member(kBoss, u"老板"));
+    g_GlobalData.PartnerSiteCount = 2;
+    g_GlobalData.PartnerSites[1].id = 7; // the second partner site, whatever the room's partner
     room->SendMessage(WM_FREE_GIFT_CLICKED, 0, 0);
-    FreeGiftRequest expected{kViewerId, kBoss, 0, kRoomId, u"测试员", u"大屏幕房间(10001)"};
+    g_GlobalData.PartnerSiteCount = 0;
+    g_GlobalData.PartnerSites[1].id = 0;
+    FreeGiftRequest expected{kViewerId, kBoss, 7, kRoomId, u"测试员", u"大屏幕房间(10001)"};
     const std::string sent = "paper crane " + std::to_string(kRoomId) + " " + std::to_string(kBoss) + " " +
                              BuildFreeGiftRequest(expected);
     EXPECT_EQ(std::count(quillet->requests.begin(), quillet->requests.end(), sent), 1);
