@@ -25,7 +25,7 @@ constexpr UINT IDD_STAGE_BAR = 294;
 // The hall's answer for the spreading gift: lParam the text.
 constexpr UINT WM_STAGE_BAR_TEXT = WM_USER + 707;
 // To the open gift-record dialog, lParam a UserDatRecord: wParam 0 adds
-// its rows, 1 updates their counts.
+// its rows, 1 updates their counts, 2 removes them.
 constexpr UINT WM_PROP_RECORD = WM_USER + 500;
 
 // The point-exchange dialog as the bar sees it while it is open.
@@ -106,6 +106,8 @@ public:
     CWnd* GetRecordsDialog() const { return m_pRecordsDialog; }
     // Every record to the open dialog, as when it was added.
     void FillAllUserRecords();
+    // A user left the room: his records' rows leave the open dialog.
+    void RemoveUserRecords(LONG userId);
 
     // Choosing and giving.
     int IsPlainProp(LONG propId) const;

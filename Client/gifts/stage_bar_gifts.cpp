@@ -209,6 +209,16 @@ void CWndStageBar::UpdatePropUserRecord(LONG propId, LONG userId, LONG amount, L
         m_pRecordsDialog->SendMessage(WM_PROP_RECORD, change.appended ? 0 : 1, reinterpret_cast<LPARAM>(&change.record));
 }
 
+void CWndStageBar::RemoveUserRecords(LONG userId)
+{
+    if (!m_pRecordsDialog || !m_pRecordsDialog->GetSafeHwnd())
+        return;
+    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
+    for (UserDatRecord& record : g_GlobalData.UserDatRecords)
+        if (record.secondKey == userId)
+            m_pRecordsDialog->SendMessage(WM_PROP_RECORD, 2, reinterpret_cast<LPARAM>(&record));
+}
+
 void CWndStageBar::FillAllUserRecords()
 {
     if (!m_pRecordsDialog || !m_pRecordsDialog->GetSafeHwnd())

@@ -39,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CChatView;
@@ -149,6 +150,8 @@ public:
     CString GetMicName(int seat) const;
     int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
     void SendRoomGreeting(const RoomUserRecord& entered);
+    // A user left: the chat input lets him go as its target.
+    virtual void SendToChatInput(LONG userId);
     // The one horn dialog: made on the first show (the new look when the
     // new-style flag is set), shown again later with its settings.
     int ShowHornDialog(int hornMode, int packageMode);
@@ -210,6 +213,11 @@ public:
     const RoomUserRecord& GetMenuTarget() const { return m_menuTarget; }
     // What the user menu's rules know of the room and the viewer now.
     UserMenuContext MakeMenuContext() const;
+    // A layout's own rule for a menu item, in place of the menu model's.
+    virtual std::optional<bool> LayoutMenuRule(UINT id) const { return std::nullopt; }
+    // Whether a host-level user opened the fans and private mics (kinds 4, 6, 11).
+    void SetPrivateMicOpen(BOOL open) { m_bPrivateMicOpen = open; }
+    BOOL IsPrivateMicOpen() const { return m_bPrivateMicOpen; }
     CRoomIpLookup* GetIpLookup() const { return m_ipLookup.get(); }
     // The dialogs of later panels opened so far, in order (their stand-in).
     const std::vector<std::pair<LaterDialog, LONG>>& LaterDialogsOpened() const { return m_laterDialogs; }
@@ -618,6 +626,7 @@ protected:
     int m_nLastCatalogueVersion = 0;
     BYTE m_avParams[20] = {};
     RoomUserRecord m_menuTarget{};
+    BOOL m_bPrivateMicOpen = FALSE;
     CatalogueChunks m_catalogueChunks;
     // The catalogue file of the room's partner into the room's catalogue
     // while no gift bar keeps its own.
@@ -648,6 +657,10 @@ protected:
     int m_nFavouriteMark = 0;
     int m_nPanelHeight = 268, m_nPanelWidth = 300, m_nBarHeight = 38;
     std::unique_ptr<BYTE[]> m_giftRecordA, m_giftRecordB;
+    // A gift-show strip for the gift, queued behind the one scrolling; the
+    // reset drops them all.
+    void QueueGiftShow(const GiftNotice& notice);
+    void ClearGiftShows();
 
     void ApplyAVStep(const AvFailoverStep& step);
 
@@ -669,7 +682,6 @@ private:
     void QueueGiftFlash(const GiftNotice& notice);
     void QueueStarShower(const CString& pictureFolder, LONG pictureNumber, LONG count, const CString& sender,
                          const CString& receiver);
-    void ClearGiftShows();
     std::deque<FlashShow> m_flashShows;
     std::vector<BYTE> m_lastGift;
     GiftNoticeRecord m_lastBroadcastGift{}, m_lastPlainGift{};

@@ -202,6 +202,12 @@ void CPlayerDlg::SendRoomGreeting(const RoomUserRecord& entered)
     m_connection.SendChat(record.data.data(), record.length, entered.userId, entered.userId);
 }
 
+void CPlayerDlg::SendToChatInput(LONG userId)
+{
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->ToolBar().OnUserLeft(static_cast<DWORD>(userId));
+}
+
 void CPlayerDlg::AutoOnMic(int on)
 {
     if (IsBigScreenKind(m_nRoomKind))

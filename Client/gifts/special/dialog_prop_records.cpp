@@ -139,6 +139,10 @@ LRESULT CDialogPropInfo::OnPropRecord(WPARAM kind, LPARAM lParam)
     const auto* record = reinterpret_cast<const UserDatRecord*>(lParam);
     if (!record)
         return 0;
+    if (kind == 2) {
+        RemoveRecordRows(*record);
+        return 0;
+    }
     if (kind == 0)
         m_rows.Add(Lookup(), *record);
     else if (kind == 1)

@@ -56,6 +56,7 @@ public:
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
+    void SendToChatInput(LONG userId) override;
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override { return 0; }
@@ -91,6 +92,8 @@ public:
     CWndNewFansBar* FansBar();
     CInputChatEdit* ChatInput() const;
     const CBigScreenMicEvents& GameMicEvents() const { return m_micEvents; }
+    const CBigScreenMicEvents& MicEvents() const override { return m_micEvents; }
+    BigScreenMicMenuState MicMenuState() const override;
     GameScreenLayout CurrentLayout();
     int IsBannerHovered() const { return m_bannerHover; }
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;

@@ -436,6 +436,8 @@ TEST(LanmoorRoomGifts, TheGiftBarAndTheHallShowTheBalanceTheRoomSettled)
         ASSERT_NE(room, nullptr);
         EXPECT_TRUE(BothShow(main, *room, 100000)) << WideToUtf8(Coupons(*room).str());
         ASSERT_TRUE(uitest::PumpUntil([&] { return Lists(*room, kTakerId); }, kWaitMs));
+        // The taker reads his starting balance before the first rose lands.
+        ASSERT_TRUE(markers.WaitFor("taker-in"));
         CWndStageBar& bar = *room->GetGiftBar();
         bar.SelectReceiver(u"taker", kTakerId);
         CWndStageListEx* page = bar.GetPage(0);
@@ -454,7 +456,8 @@ TEST(LanmoorRoomGifts, TheGiftBarAndTheHallShowTheBalanceTheRoomSettled)
     const pid_t taking = StartClient(server, &taker, [&](CMainFrameDlg& main) {
         CPlayerDlg* room = EnterRoom(main, u"taker");
         ASSERT_NE(room, nullptr);
-        EXPECT_TRUE(BothShow(main, *room, 5000));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return BothShow(main, *room, 5000); }, kWaitMs));
+        markers.Set("taker-in");
         ASSERT_TRUE(markers.WaitFor("giver-done"));
         // Each rose gives its receiver 50; a kiss back costs 200.
         EXPECT_TRUE(uitest::PumpUntil([&] { return BothShow(main, *room, 5100); }, kWaitMs))

@@ -7,6 +7,7 @@
 #include "room_fixture.h"
 
 #include "av_relay_server.h"
+#include "chat_tool_bar.h"
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
 #include "gift_notice_record.h"
@@ -511,6 +512,39 @@ TEST_F(GameScreenWindowTest, EnteringClearsTheMicButtonsToggle)
     EXPECT_EQ(bar->MicMenuButton().GetToggle(), 1) << "4103 does nothing more";
     room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
     EXPECT_EQ(bar->MicMenuButton().GetToggle(), 0);
+}
+
+TEST_F(GameScreenWindowTest, ALeaveAndTheResetLetTheUserAndTheInvisibleEntryGo)
+{
+    Open(10);
+    AddMember(Member(kViewerId, u"测试员"));
+    RoomUserRecord bob = Member(kBob, u"小红", 0x8); // a room manager, listed
+    int isNew = 0;
+    room->GetConnection().MergeUser(&bob, &isNew, 0, 0);
+    room->SendMessage(WM_ROOM_USER_UPDATED, (1 << 16) | 1, kBob);
+    auto receivers = [&] {
+        std::vector<LONG> ids;
+        auto* box = static_cast<CComboBox*>(room->GetGiftBar()->GetDlgItem(CWndStageBar::kReceiverBox));
+        for (int i = 0; box && i < box->GetCount(); ++i)
+            ids.push_back(static_cast<LONG>(box->GetItemData(i)));
+        return ids;
+    };
+    EXPECT_EQ(receivers(), (std::vector<LONG>{-1, kBob}));
+    CChatToolBar* input = room->ChatInput()->GetToolBar();
+    ASSERT_NE(input, nullptr);
+    input->SetTarget(u"小红", kBob);
+    room->SendMessage(WM_ROOM_USER_LIST_CHANGED, 0, kBob);
+    EXPECT_EQ(receivers(), (std::vector<LONG>{-1}));
+    EXPECT_EQ(input->GetTargetId(), 0u) << "the chat input lets him go";
+
+    AddMember(Member(kAnna, u"小明"));
+    room->GetGiftBar()->SelectReceiver(u"小明", kAnna);
+    g_RoomViewer().EnteredInvisibly = 1;
+    g_GlobalData.CurrentUser.roleWord = g_GlobalData.OwnRoomUser.roleWord = 0x1080;
+    room->ResetRoom(0);
+    EXPECT_EQ(receivers(), (std::vector<LONG>{-1}));
+    EXPECT_EQ(g_GlobalData.CurrentUser.roleWord, 0x1000u);
+    EXPECT_EQ(g_RoomViewer().EnteredInvisibly, 0);
 }
 
 TEST_F(GameScreenWindowTest, TheEngineTakesModuleSixUnappliedAndOutlivesThePopup)

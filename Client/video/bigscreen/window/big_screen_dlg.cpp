@@ -1,6 +1,11 @@
 #include "big_screen_dlg.h"
 
 #include "chat_view.h"
+#include "dialog_need_agree.h"
+#include "mic_event_ranks.h"
+#include "room_user_text.h"
+#include "user_menu_ids.h"
+#include "shared_egg_dialog.h"
 #include "dc_scopes.h"
 #include "flash_host_wnd.h"
 #include "free_gift_rules.h"
@@ -66,6 +71,28 @@ void DrawRow(CDC* dc, HBITMAP picture, int rows, int row, const RECT& at)
                      0xFF00FF);
     source.SelectObject(old);
 }
+
+// The consent prompt, registered in the room's table once its window is up
+// so that a withdrawn request or a leave can close it.
+class CMicPrompt : public CDialogNeedAgree {
+public:
+    CMicPrompt(CPlayerDlg* room, CMicPromptTable& table, LONG userId)
+        : CDialogNeedAgree(room), m_table(table), m_userId(userId)
+    {
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        const BOOL result = CDialogNeedAgree::OnInitDialog();
+        m_table.Register(m_userId, GetSafeHwnd());
+        return result;
+    }
+
+private:
+    CMicPromptTable& m_table;
+    LONG m_userId;
+};
 
 } // namespace
 
@@ -1044,6 +1071,48 @@ void CBigScreenDlg::CheckDualScreen(CWnd* wnd)
 
 LONG CBigScreenDlg::GetMicUserId(int seat) const { return m_micEvents.GetMicUserId(seat); }
 
+BigScreenMicMenuState CBigScreenDlg::MicMenuState() const
+{
+    BigScreenMicMenuState s;
+    s.viewer = GetViewer();
+    s.selected = m_menuTarget;
+    for (int seat = 1; seat <= 3; ++seat)
+        s.seatUser[seat - 1] = GetMicUserId(seat);
+    for (int seat = 2; seat <= 3; ++seat) {
+        s.fansMicUser[seat - 2] = MicEvents().FansMicUser(seat);
+        s.fansPopupOpen[seat - 2] = GetFansPopup(seat) != nullptr;
+    }
+    s.privateMicOpen = IsPrivateMicOpen() != FALSE;
+    s.roomKind = m_nRoomKind;
+    return s;
+}
+
+std::optional<bool> CBigScreenDlg::LayoutMenuRule(UINT id) const
+{
+    switch (id) {
+    case UserMenuId::InviteMic1: return CanInviteToHostScreen(MicMenuState());
+    case UserMenuId::InviteFansMic1: return CanPutOnFansMic(MicMenuState(), 2);
+    case UserMenuId::InviteFansMic2: return CanPutOnFansMic(MicMenuState(), 3);
+    case UserMenuId::WatchFansMic1: return CanWatchFansMic(MicMenuState(), 2);
+    case UserMenuId::WatchFansMic2: return CanWatchFansMic(MicMenuState(), 3);
+    case UserMenuId::MicDown: return CanTakeOffMic(MicMenuState());
+    default: return std::nullopt;
+    }
+}
+
+void CBigScreenDlg::OnMicDown()
+{
+    const MicDownRequests requests = DecideMicDown(MicMenuState());
+    if (requests.publicLeave) {
+        g_RoomViewer().OwnMicSeatFlag = 0;
+        MicRequestRecord leave = *requests.publicLeave;
+        m_connection.MicRequest(&leave);
+        StopAutoMicTimer();
+    }
+    if (requests.privateLeaveUser != 0)
+        RequestPrivateMic(requests.privateLeaveUser, 0, 0);
+}
+
 void CBigScreenDlg::ReleaseAVEngine()
 {
     if (m_hostBar)
@@ -1051,7 +1120,83 @@ void CBigScreenDlg::ReleaseAVEngine()
     CPlayerDlg::ReleaseAVEngine();
 }
 
-void CBigScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
+void CBigScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag)
+{
+    if (record.operation == 1)
+        CloseMicPrompts(record.targetId);
+    m_micEvents.OnHostMicEvent(record, flag);
+}
+
+void CBigScreenDlg::ShowMicPrompt(LONG userId)
+{
+    CMicPrompt prompt(this, m_prompts, userId);
+    prompt.SetTitleText(u"上麦提示");
+    prompt.SetRequest(userId);
+    prompt.DoModal();
+    m_prompts.Finished(userId);
+}
+
+void CBigScreenDlg::CloseMicPrompts(LONG userId)
+{
+    std::lock_guard<CCriticalSection> hold(ConsentLock());
+    for (HWND prompt : m_prompts.TakeAll(userId))
+        ::PostMessageW(prompt, WM_CLOSE, 0, 0);
+}
+
+void CBigScreenDlg::OpenPrivateMics(bool open, CWndNewSScreenManangerBar* bar)
+{
+    if (bar)
+        bar->SetPrivateMicOpen(open ? 1 : 0);
+    SetPrivateMicOpen(open ? TRUE : FALSE);
+}
+
+void CBigScreenDlg::NoteListedStaff(const RoomUserRecord& record, bool self)
+{
+    if (self || !IsRoomStaff(record.roleWord) || std::ranges::find(m_managersPresent, record.userId) != m_managersPresent.end())
+        return;
+    m_managersPresent.push_back(record.userId);
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+}
+
+void CBigScreenDlg::EnableForceOffButtons(CWndHostAVBar* hostBar)
+{
+    const DWORD role = g_GlobalData.OwnRoomUser.roleWord;
+    auto enable = [](CWndHostAVBar* bar) {
+        if (bar && bar->GetSafeHwnd() && bar->GetUserId() != 0 && bar->CanForceOffMic(bar->GetUserId()))
+            bar->UpdateFuncButton();
+    };
+    if (IsRoomStaff(role))
+        enable(hostBar);
+    if (CUserRights::IsRoomOwner(role))
+        for (int seat = 2; seat <= 3; ++seat)
+            enable(GetFansPopup(seat));
+}
+
+void CBigScreenDlg::ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts)
+{
+    if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
+        std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
+    if (listBar)
+        listBar->RemoveUser(static_cast<int>(userId));
+    if (closePrompts)
+        CloseMicPrompts(userId);
+    if (HasWindow(m_pGiftBar)) {
+        m_pGiftBar->RemoveReceiver(userId);
+        m_pGiftBar->RemoveUserRecords(userId);
+    }
+}
+
+void CBigScreenDlg::DestroyFansPopups()
+{
+    for (auto& popup : m_fansPopups) {
+        if (popup && popup->GetSafeHwnd()) {
+            popup->SetPendingUser(popup->GetUserId(), CString(), 0);
+            popup->DestroyWindow();
+        }
+        popup.reset();
+    }
+}
 
 void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
 {
@@ -1067,22 +1212,38 @@ void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (HasWindow(m_pChatView))
         m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
                                    reinterpret_cast<LPARAM>(&record));
-    if (self)
+    const bool hostLevel = CUserRights::GetHostLevel(record.roleWord, nullptr) != 0;
+    if (hostLevel)
+        OpenPrivateMics(true, GetManagerBar());
+    if (self) {
         m_micEvents.OnViewerEntered();
-    if (mark != 0)
+        EnableForceOffButtons(GetHostBar());
+    }
+    if (mark != 0) {
         m_micEvents.DropStaleSeats(record);
+        if (hostLevel && HasWindow(m_pGiftBar))
+            m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+        NoteListedStaff(record, self);
+    }
     m_micEvents.OnUserListedOnMic(record, CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)) != 0);
 }
 
 void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
 {
+    RoomUserRecord leaving{};
+    if (m_connection.GetUser(userId, &leaving) && CUserRights::GetHostLevel(leaving.roleWord, nullptr) != 0)
+        OpenPrivateMics(false, GetManagerBar());
+    std::erase(m_managersPresent, userId);
     m_micEvents.OnUserLeft(userId);
-    if (m_connection.FindUser(userId))
+    if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
+        SendToChatInput(userId);
+    }
     if (HasWindow(m_pUserBar))
         m_pUserBar->RemoveUser(userId, true);
     if (HasWindow(m_pChatView))
         m_pChatView->UnblockAutoReply(userId);
+    ForgetLeavingUser(userId, GetMicListBar(), true);
 }
 
 void CBigScreenDlg::ResetRoom(int full)
@@ -1104,16 +1265,21 @@ void CBigScreenDlg::ResetRoom(int full)
             g_RoomViewer().EnteredInvisibly = 0;
         }
     }
+    ClearGiftShows();
     if (HasWindow(m_pChatView))
         m_pChatView->ClearPendingLines();
+    CloseSharedEggDialog();
     if (m_hostBar && m_hostBar->GetSafeHwnd())
-        m_hostBar->SetPendingUser(0, CString(), 0);
+        m_hostBar->SetPendingUser(m_hostBar->GetUserId(), CString(), 0);
+    DestroyFansPopups();
     ResetMicState();
     m_micEvents.Reset();
     if (CWndNewSScreenManangerBar* bar = GetManagerBar())
         bar->ResetMicButtons(3);
     g_RoomViewer().OnMic = 0;
+    g_RoomViewer().OnHostScreen = 0;
     m_connection.SetInRoom(0);
+    m_managersPresent.clear();
     if (GetSafeHwnd()) {
         KillTimer(kCountdownTimer);
         KillTimer(kCounterTimer);

@@ -13,7 +13,9 @@
 #include "big_screen_layout.h"
 #include "big_screen_mic_events.h"
 #include "big_screen_mic_link.h"
+#include "big_screen_mic_menu.h"
 #include "big_screen_status.h"
+#include "mic_prompt_table.h"
 #include "fans_bar.h"
 #include "flash_host_wnd.h"
 #include "free_gift_rules.h"
@@ -51,6 +53,12 @@ public:
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
+    // A consent request: the "上麦提示" prompt, modal; a withdrawn request or
+    // the user's leaving closes it.
+    void AskMicConsent(LONG requesterId) override { ShowMicPrompt(requesterId); }
+    void ShowMicPrompt(LONG userId);
+    void CloseMicPrompts(LONG userId);
+    const CMicPromptTable& MicPrompts() const { return m_prompts; }
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override;
     LONG GetMicUserId(int seat) const override;
@@ -106,6 +114,12 @@ public:
     // The fans-mic popups are shown and hidden with the private-mic ones.
     void ShowPrivateMicPopups(int show) override;
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
+    // The mic items of the user menus follow this layout's rules, and its
+    // take-off sends the public leave and then the private seat's.
+    std::optional<bool> LayoutMenuRule(UINT id) const override;
+    void OnMicDown() override;
+    // What those rules read of the room now.
+    virtual BigScreenMicMenuState MicMenuState() const;
 
     // The children; null when not made.
     CWndNewRoomHeader* GetRoomHeader() const;
@@ -120,7 +134,8 @@ public:
 
     CBigScreenAvBar* GetHostBar() const;
     CWndPopupAVBar* GetFansPopup(int seat) const;
-    const CBigScreenMicEvents& MicEvents() const { return m_micEvents; }
+    // The mic machine of the room; a deriving room has its own.
+    virtual const CBigScreenMicEvents& MicEvents() const { return m_micEvents; }
     BigScreenLayout CurrentLayout();
     const CFreeGiftCountdown& Countdown() const { return m_countdown; }
     const CRollingCounter& Counter() const { return m_counter; }
@@ -139,6 +154,18 @@ protected:
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
     void OnRoomTitleChanged() override;
+    // Enter and leave steps the game-screen room shares: a host-level user
+    // opens the fans and private mics (on the manager bar too, when asked);
+    // a staff member of a listed user is offered as gift recipient once; the
+    // viewer's entry enables the force-off buttons his rank allows.
+    void OpenPrivateMics(bool open, CWndNewSScreenManangerBar* bar);
+    void NoteListedStaff(const RoomUserRecord& record, bool self);
+    void EnableForceOffButtons(CWndHostAVBar* hostBar);
+    // The leave's last steps, minus the user bar and chat pane; closePrompts
+    // false keeps his mic prompts open.
+    void ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts);
+    // The fans-mic popups stop their users and go.
+    void DestroyFansPopups();
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnMove(int x, int y);
@@ -152,6 +179,8 @@ protected:
     std::unique_ptr<CWndTabCtrl> m_gameTabs;
     // Fans mics 2 and 3; a deriving room places them its own way.
     std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
+    std::vector<LONG> m_managersPresent;
+    CMicPromptTable m_prompts;
 
 private:
     friend class CBigScreenMicLink;

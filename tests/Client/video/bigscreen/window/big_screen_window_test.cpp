@@ -14,6 +14,10 @@
 #include "recording_sorvane.h"
 #include "stage_bar.h"
 #include "next_modal.h"
+#include "cmenu.h"
+#include "dialog_need_agree.h"
+#include "mic_manager_rules.h"
+#include "user_menu_ids.h"
 #include "settings_program.h"
 #include "temp_folder.h"
 #include "wnd_horn_msg_bar.h"
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 
 namespace {
@@ -107,12 +112,49 @@ protected:
         const MicRequestRecord change{actor, op, seat, target};
         Notice(12, &change, sizeof change);
     }
-    void AddMember(RoomUserRecord record, LONG seat = 0)
+    // mark 0: he enters now; else he comes with the room's user list.
+    void AddMember(RoomUserRecord record, LONG seat = 0, int mark = 0)
     {
         record.seatValue = seat;
         int isNew = 0;
         room->GetConnection().MergeUser(&record, &isNew, 0, 0);
-        room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
+        room->SendMessage(WM_ROOM_USER_UPDATED, (static_cast<WPARAM>(mark) << 16) | 1, record.userId);
+    }
+    void Leave(LONG userId) { room->SendMessage(WM_ROOM_USER_LIST_CHANGED, 0, userId); }
+    // The user menu the room opens on the user: each item and whether it is enabled.
+    std::map<UINT, bool> MenuOn(const RoomUserRecord& target)
+    {
+        std::map<UINT, bool> items;
+        SetPopupMenuRunner([&](HMENU menu, POINT) -> UINT {
+            for (int i = 0; i < GetMenuItemCount(menu); ++i)
+                if (const UINT id = GetMenuItemID(menu, i); id != 0 && id != static_cast<UINT>(-1))
+                    items[id] = (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) == 0;
+            return 0;
+        });
+        room->SendMessage(WM_USER_CONTEXT_MENU, 0, reinterpret_cast<LPARAM>(&target));
+        SetPopupMenuRunner({});
+        return items;
+    }
+    void ChooseFromMenu(const RoomUserRecord& target, UINT id)
+    {
+        SetPopupMenuRunner([id](HMENU, POINT) -> UINT { return id; });
+        room->SendMessage(WM_USER_CONTEXT_MENU, 0, reinterpret_cast<LPARAM>(&target));
+        SetPopupMenuRunner({});
+        uitest::Pump();
+    }
+    std::vector<LONG> GiftReceivers()
+    {
+        std::vector<LONG> ids;
+        auto* box = static_cast<CComboBox*>(room->GetGiftBar()->GetDlgItem(CWndStageBar::kReceiverBox));
+        for (int i = 0; box && i < box->GetCount(); ++i)
+            ids.push_back(static_cast<LONG>(box->GetItemData(i)));
+        return ids;
+    }
+    void BeViewer(DWORD role)
+    {
+        g_GlobalData.CurrentUser.roleWord = role;
+        g_GlobalData.OwnRoomUser.roleWord = role;
+        AddMember(Member(kViewerId, u"测试员", role));
     }
     // The chat's lines without their markup: recorded by the fake web view,
     // or read back from the real page.
@@ -719,6 +761,162 @@ bool ShowsTestPicture(CWnd* picture)
             dark = dark || green < 48;
         }
     return bright && dark;
+}
+
+constexpr DWORD kHostLevel1 = 0x01000000, kOwner = 0x200000, kDeputy = 0x10, kSysManager = 0x4, kRoomManager = 0x8;
+
+TEST_F(BigScreenWindowTest, MicChangesFeedThePrivateMicListAndTheViewersManagerBar)
+{
+    Open();
+    BeViewer(0);
+    AddMember(Member(kAnna, u"小明"));
+    MicChange(kAnna, 2, 5, kAnna);
+    CWndNewMaixuBar* list = room->GetMicListBar();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCaption(), CString(u"私麦(1人)"));
+    CSkinButtonEx& manage = room->GetManagerBar()->PrivateMicManagerButton();
+    MicChange(kViewerId, 2, 7, kViewerId);
+    EXPECT_TRUE(manage.IsWindowEnabled()) << "the viewer's own seat enables his private-mic manager";
+    MicChange(kViewerId, 3, 7, kViewerId);
+    EXPECT_FALSE(manage.IsWindowEnabled());
+    Leave(kAnna);
+    EXPECT_EQ(list->GetCaption(), CString(u"私麦(0人)"));
+}
+
+TEST_F(BigScreenWindowTest, AHostInTheRoomOpensThePrivateAndFansMics)
+{
+    Open(4);
+    Enter(kBoss);
+    BeViewer(kOwner);
+    const RoomUserRecord anna = Member(kAnna, u"小明");
+    AddMember(anna);
+    auto vipSeat = [&] { return MicMenuItemState(MicBarId::TakeVipPrivateMic, room->GetManagerBar()->MakeMenuContext()); };
+    EXPECT_EQ(vipSeat(), MenuItemState::Disabled);
+    EXPECT_FALSE(MenuOn(anna)[UserMenuId::InviteFansMic1]);
+    AddMember(Member(kBob, u"主播", kHostLevel1));
+    g_GlobalData.OwnRoomUser.roleWord = kOwner | 0x2; // a VIP 1 may take a private seat
+    EXPECT_EQ(vipSeat(), MenuItemState::Enabled);
+    EXPECT_TRUE(MenuOn(anna)[UserMenuId::InviteFansMic1]);
+    Leave(kBob);
+    EXPECT_EQ(vipSeat(), MenuItemState::Disabled);
+    EXPECT_FALSE(MenuOn(anna)[UserMenuId::InviteFansMic1]);
+}
+
+// The mic items follow the big-screen room's rules, not the base's.
+TEST_F(BigScreenWindowTest, TheUserMenusMicItemsFollowTheBigScreensRules)
+{
+    Open(4);
+    Enter(kBoss);
+    AddMember(Member(kBoss, u"主播", kHostLevel1)); // opens the fans mics
+    const RoomUserRecord plain = Member(kAnna, u"小明"), host = Member(kBob, u"主播二", kHostLevel1);
+    AddMember(plain);
+    AddMember(host);
+    struct Case {
+        const char* what;
+        DWORD viewer;
+        RoomUserRecord target;
+        UINT item;
+        bool enabled;
+    } cases[] = {
+        {"staff put only a host-level user on the host screen", kSysManager, plain, UserMenuId::InviteMic1, false},
+        {"a system manager puts a host on the host screen", kSysManager, host, UserMenuId::InviteMic1, true},
+        {"a room manager puts nobody else there", kRoomManager, host, UserMenuId::InviteMic1, false},
+        {"a deputy owner puts a plain user on fans mic one", kDeputy, plain, UserMenuId::InviteFansMic1, true},
+        {"and on fans mic two", kDeputy, plain, UserMenuId::InviteFansMic2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BeViewer(c.viewer);
+        std::map<UINT, bool> items = MenuOn(c.target);
+        ASSERT_TRUE(items.count(c.item)) << "the item is on the menu";
+        EXPECT_EQ(items[c.item], c.enabled);
+    }
+    // Watching fans mic one: not while its popup shows him.
+    BeViewer(0);
+    MicChange(kBoss, 2, 2, kAnna);
+    RoomUserRecord onFans = *room->GetConnection().FindUser(kAnna);
+    onFans.seatValue = 2;
+    EXPECT_TRUE(MenuOn(onFans)[UserMenuId::WatchFansMic1]);
+    ChooseFromMenu(onFans, UserMenuId::WatchFansMic1);
+    ASSERT_NE(room->GetFansPopup(2), nullptr);
+    EXPECT_FALSE(MenuOn(onFans)[UserMenuId::WatchFansMic1]);
+}
+
+TEST_F(BigScreenWindowTest, TakingAUserOffAFansMicSendsTheLeaveThenThePrivateSeats)
+{
+    Open(4);
+    Enter(kBoss);
+    BeViewer(kSysManager);
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBob, u"小红"));
+    MicChange(kBoss, 2, 2, kAnna);
+    MicChange(kBob, 2, 5, kBob);
+    quillet->micRequests.clear();
+    RoomUserRecord anna = *room->GetConnection().FindUser(kAnna);
+    anna.seatValue = 2;
+    ChooseFromMenu(anna, UserMenuId::MicDown);
+    RoomUserRecord bob = *room->GetConnection().FindUser(kBob);
+    ChooseFromMenu(bob, UserMenuId::MicDown);
+    const auto sent = quillet->micRequests;
+    // A leave, not a withdrawn request, for the fans mic; then the private seat's.
+    EXPECT_EQ(sent, (std::vector<std::vector<LONG>>{{kViewerId, 3, 0, kAnna}, {kViewerId, 3, 0, kBob}}));
+}
+
+// A listed host and a listed manager are offered as gift recipients; a user
+// who goes leaves the recipients, the viewer's watchers and his prompts.
+TEST_F(BigScreenWindowTest, ListedHostsAndStaffBecomeRecipientsAndALeaveTakesEverythingOfHim)
+{
+    Open();
+    Enter(kBoss);
+    BeViewer(kOwner);
+    constexpr int kListed = 1;
+    AddMember(Member(kAnna, u"主播", kHostLevel1), 0, kListed);
+    AddMember(Member(kBob, u"管理", kRoomManager), 0, kListed);
+    AddMember(Member(30000009, u"路人"), 0, kListed);
+    EXPECT_EQ(GiftReceivers(), (std::vector<LONG>{-1, kAnna, kBob}));
+    g_GlobalData.OwnRoomUser.stateBits = 0x4; // the viewer on a private seat, Bob watching
+    room->Watchers() = {Member(kBob, u"管理")};
+    bool closed = false;
+    uitest::NextModal<CDialogNeedAgree> prompt([&](CDialogNeedAgree& dialog) {
+        EXPECT_EQ(room->MicPrompts().Count(), 1u);
+        Leave(kBob);
+        closed = uitest::PumpUntil([&] { return !dialog.IsWindowVisible(); });
+    });
+    const LONG ask[5] = {kBob, 4, 5, kViewerId, 0};
+    Notice(11, ask, sizeof ask);
+    EXPECT_TRUE(prompt.Ran());
+    EXPECT_TRUE(closed) << "his leave closes the prompt about him";
+    EXPECT_EQ(room->MicPrompts().Count(), 0u);
+    EXPECT_TRUE(room->Watchers().empty());
+    EXPECT_EQ(GiftReceivers(), (std::vector<LONG>{-1, kAnna}));
+    // A withdrawn request closes the prompt too.
+    AddMember(Member(kBob, u"管理", kRoomManager));
+    uitest::NextModal<CDialogNeedAgree> again([&](CDialogNeedAgree& dialog) {
+        MicChange(kBob, 1, 0, kBob);
+        closed = uitest::PumpUntil([&] { return !dialog.IsWindowVisible(); });
+    });
+    Notice(11, ask, sizeof ask);
+    EXPECT_TRUE(again.Ran());
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(BigScreenWindowTest, TheResetEmptiesTheHostScreenAndClosesTheFansMicPopups)
+{
+    Open();
+    Enter(kBoss);
+    BeViewer(0);
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBob, u"小红"));
+    MicChange(kBoss, 2, 1, kAnna);
+    MicChange(kBoss, 2, 3, kBob);
+    const RoomUserRecord bob = *room->GetConnection().FindUser(kBob);
+    room->OnFansMicLeft(3, reinterpret_cast<LPARAM>(&bob));
+    ASSERT_NE(room->GetFansPopup(3), nullptr);
+    ASSERT_EQ(room->GetHostBar()->GetUserId(), static_cast<DWORD>(kAnna));
+    room->ResetRoom(1); // before a reconnect: the users stay
+    EXPECT_EQ(room->GetHostBar()->GetUserId(), 0u) << "the old host's video goes";
+    EXPECT_EQ(room->GetFansPopup(3), nullptr);
+    EXPECT_EQ(room->MicEvents().FansMicUser(3), 0);
 }
 
 class BigScreenLive : public BigScreenWindowTest {
