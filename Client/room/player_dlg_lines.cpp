@@ -10,6 +10,7 @@
 #include "room_timers.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
+#include "text_utils.h"
 #include "user_rights.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_user_bar.h"
@@ -251,7 +252,21 @@ void CPlayerDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
     if (flag == 0) {
         line.senderIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(line.head.senderId)) != 0;
         line.receiverIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(line.head.receiverId)) != 0;
-        ChatSendBytes send = MakeChatSendText(1, nullptr, CString(u":\r\n") + ComposeGiftBroadcastLine(line));
+        PropInfo prop{};
+        if (GetPropInfo(line.head.propId, prop)) {
+            line.propName = FieldText(prop.Name);
+            line.unit = FieldText(prop.UNIT);
+        }
+        // The server list names the sender's server; the last entry of the id wins.
+        for (int i = 0; i < g_GlobalData.PartnerSiteCount && i < CMainSettings::kMaxPartnerSites; ++i)
+            if (line.head.serverNumber != 0 && g_GlobalData.PartnerSites[i].id == line.head.serverNumber)
+                line.area = FieldText(g_GlobalData.PartnerSites[i].name);
+        // The horn record holds what 512 bytes do after its 100-byte head.
+        constexpr int kMaxChars = (512 - 100) / 2;
+        CString text = CString(u":\r\n") + ComposeGiftBroadcastLine(line);
+        if (text.GetLength() > kMaxChars)
+            text = text.Left(kMaxChars);
+        ChatSendBytes send = MakeChatSendText(1, nullptr, text);
         const LONG fixedColor = 255;
         std::memcpy(send.data.data() + 4, &fixedColor, 4);
         ChatMsgRecord record = MakeChatMsgRecord(3, 0, CString());

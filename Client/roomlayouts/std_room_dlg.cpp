@@ -1,6 +1,7 @@
 #include "std_room_dlg.h"
 
 #include "chat_view.h"
+#include "shared_egg_dialog.h"
 #include "global_data.h"
 #include "room_package_gift.h"
 #include "room_user_text.h"
@@ -31,6 +32,10 @@ bool IsRoomStaff(DWORD role)
 bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
 
 } // namespace
+
+BEGIN_MESSAGE_MAP(CStdRoomDlg, CPlayerDlg)
+    ON_WM_MOVE()
+END_MESSAGE_MAP()
 
 // The caption bar takes the place of the frame's caption.
 CStdRoomDlg::CStdRoomDlg()
@@ -360,12 +365,25 @@ void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark)
     m_micEvents.OnUserListedOnMic(record);
 }
 
+void CStdRoomDlg::OnMove(int x, int y)
+{
+    const CRect before = m_lastWindowRect;
+    CPlayerDlg::OnMove(x, y);
+    if (!HasWindow(m_pChatView) || before.IsRectNull())
+        return;
+    m_pChatView->MoveFloatWndWithParent(m_lastWindowRect, before);
+    m_pChatView->MovePopupWithParent(m_lastWindowRect, before);
+    m_pChatView->LayoutTitleButton();
+}
+
 void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
 {
     std::erase(m_managersPresent, userId);
     m_micEvents.OnUserLeft(userId);
-    if (m_connection.FindUser(userId))
+    if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
+        SendToChatInput(userId);
+    }
     if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
         std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
     if (HasWindow(m_pUserBar))
@@ -395,11 +413,16 @@ void CStdRoomDlg::ResetRoom(int full)
     }
     if (HasWindow(m_pChatView))
         m_pChatView->ClearPendingLines();
+    CloseSharedEggDialog();
     for (const auto& bar : m_hostBars)
         if (HasWindow(bar.get()))
             bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+    ClearGiftShows();
     ResetMicState();
     m_micEvents.Reset();
+    // The input back to sending chat (its "focus mode" 3).
+    if (HasWindow(m_pChatView))
+        m_pChatView->SetChatMode();
     if (CWndSScreenManangerBar* bar = GetManagerBar())
         bar->ResetMicButtons(3);
     g_RoomViewer().OnMic = 0;
@@ -412,11 +435,17 @@ void CStdRoomDlg::ResetRoom(int full)
     EndSettingsProgram();
 }
 
-// A package gift's line: the sender's own, or the room's with its
-// first-person form for the receiver.
+// A package gift's line in the chat, then its text: the sender's own, or
+// the room's with its first-person form for the receiver.
 void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
 {
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
+    if (HasWindow(m_pChatView))
+        m_pChatView->AddPackageGiftLine({parties.senderHidden ? CString(u"神秘人") : parties.senderName,
+                                         parties.receiverName,
+                                         static_cast<DWORD>(parties.senderHidden ? 0 : parties.senderId),
+                                         static_cast<DWORD>(parties.receiverId), parties.unit, parties.propName,
+                                         static_cast<DWORD>(r.packageid), static_cast<int>(parties.count)});
     const auto notice = BuildPackageGiftNotice(parties);
     if (!notice)
         return;

@@ -58,6 +58,9 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnRoomTitleChanged() override;
+    // The chat view's floating windows and title button follow the window.
+    afx_msg void OnMove(int x, int y);
+    DECLARE_MESSAGE_MAP()
 
 private:
     friend class CStdRoomMicLink;

@@ -714,6 +714,12 @@ void CChatView::AddBannerLine(const RoomUserRecord& user, int kind)
         m_lines->tips.AddBannerLine(m_lines->privatePane, user, kind);
 }
 
+void CChatView::AddPackageGiftLine(const PackageGift& gift)
+{
+    if (m_lines->publicPane.Open())
+        m_lines->tips.AddPackageGiftLine(m_lines->publicPane, gift);
+}
+
 CDialogAttach* CChatView::OpenAwardWnd()
 {
     if (!m_pRoom || m_pRoom->IsRoomMinimized())

@@ -15,6 +15,7 @@
 #include "chat_rich_edit.h"
 #include "skin_button_ex.h"
 #include "splitter_bar.h"
+#include "tip_line_builder.h"
 
 #include <memory>
 #include <vector>
@@ -90,6 +91,8 @@ public:
     void ShowAwardSummary(const BYTE* record, size_t size, const CString& text);
     // A user promoted: kind 1 a host level, 2 a wealth level (private pane).
     void AddBannerLine(const RoomUserRecord& user, int kind);
+    // A prop given out of a package, in the public pane.
+    void AddPackageGiftLine(const PackageGift& gift);
     bool SendRawData(const void* data, int length, int kind);
     void SetPrivatePaneMinHeight(int pixels) { m_nPrivateMinHeight = pixels; }
     void SetPartnerId(int value);

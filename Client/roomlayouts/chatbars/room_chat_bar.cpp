@@ -55,6 +55,11 @@ void CRoomChatBar::AddTimedNotice(const ChatMsgRecord& record)
 
 void CRoomChatBar::AddHornMessage(const CString& text) { m_bar->AddHornMessage(text); }
 void CRoomChatBar::AddTipLine(const CString& text, const CString& relayText) { m_bar->AddTipLine(text, relayText); }
+void CRoomChatBar::AddPackageGiftLine(const PackageGift& gift)
+{
+    if (Wnd())
+        m_bar->AddPackageGiftLine(gift);
+}
 void CRoomChatBar::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
 {
     if (!Wnd())

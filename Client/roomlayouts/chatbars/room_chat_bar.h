@@ -11,6 +11,7 @@
 
 class CWnd;
 class CWndChatBar;
+struct PackageGift;
 class IChatViewHost;
 class CHtmlDisplayWnd;
 struct ChatMsgRecord;
@@ -37,6 +38,7 @@ public:
     void AddTimedNotice(const ChatMsgRecord& record);
     void AddHornMessage(const CString& text);
     void AddTipLine(const CString& text, const CString& relayText);
+    void AddPackageGiftLine(const PackageGift& gift);
     // Gift lines: queued after `base` when it is set, else shown at once
     // when `direct` is set, else queued.
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base);

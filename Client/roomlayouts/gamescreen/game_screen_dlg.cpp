@@ -708,6 +708,21 @@ void CGameScreenDlg::ShowTempNotice(const PackageResult& result, const CString& 
     m_upperChat.ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
 }
 
+void CGameScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
+{
+    if (!gift)
+        return;
+    CPlayerDlg::ShowGiftBroadcast(gift, size, flag);
+    m_lowerChat.ShowBroadcastLine(0, gift);
+    m_upperChat.ShowBroadcastLine(1, gift);
+}
+
+void CGameScreenDlg::AddChatTipLine(const CString& text, const CString& relayText)
+{
+    if (m_lowerChat.Wnd())
+        m_lowerChat.AddTipLine(text, relayText);
+}
+
 void CGameScreenDlg::ResetChatPanes()
 {
     m_upperChat.ResetChat();

@@ -78,6 +78,9 @@ public:
     void AddHornMessage(const BYTE* record, size_t size) override;
     int SendRoomData(const void* data, LONG length, LONG type) override;
     void ShowTempNotice(const PackageResult& result, const CString& senderName) override;
+    // The horn line as the base makes it; the line itself in both chat bars.
+    void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
+    void AddChatTipLine(const CString& text, const CString& relayText) override;
     void ResetChatPanes() override;
     void ShowChatFloatWnd(int show) override;
 
@@ -99,6 +102,8 @@ public:
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
 
 protected:
+    CWndNewRoomHeader* GiftTicker() override { return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr; }
+    void AddPackageBanner(const PackageGift& banner) override { m_upperChat.AddPackageGiftLine(banner); }
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
     afx_msg LRESULT OnGameTabCommand(WPARAM, LPARAM key);

@@ -1,5 +1,8 @@
 #include "top_screen_dlg.h"
 
+#include "chat_tool_bar.h"
+#include "shared_egg_dialog.h"
+
 #include "dialog_room_msg.h"
 #include "global_data.h"
 #include "horn_line_builder.h"
@@ -687,8 +690,10 @@ void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
 {
     std::erase(m_managersPresent, userId);
     m_micEvents.OnUserLeft(userId);
-    if (m_connection.FindUser(userId))
+    if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
+        SendToChatInput(userId);
+    }
     if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
         std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
     if (HasWindow(m_pUserBar) && m_upperChat.Wnd())
@@ -696,8 +701,17 @@ void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
     if (CWndMaixuBar* bar = MicQueueBar())
         bar->RemoveUser(static_cast<int>(userId));
     m_lowerChat.UnblockAutoReply(userId);
-    if (HasWindow(m_pGiftBar))
+    if (HasWindow(m_pGiftBar)) {
         m_pGiftBar->RemoveReceiver(userId);
+        m_pGiftBar->RemoveUserRecords(userId);
+    }
+}
+
+void CTopScreenDlg::SendToChatInput(LONG userId)
+{
+    if (CInputChatEdit* input = ChatInput())
+        if (CChatToolBar* bar = input->GetToolBar())
+            bar->OnUserLeft(static_cast<DWORD>(userId));
 }
 
 void CTopScreenDlg::ResetRoom(int full)
@@ -721,9 +735,11 @@ void CTopScreenDlg::ResetRoom(int full)
     }
     m_upperChat.ClearChat();
     m_lowerChat.ClearChat();
+    CloseSharedEggDialog();
     for (const auto& bar : m_hostBars)
         if (HasWindow(bar.get()))
             bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+    ClearGiftShows();
     ResetMicState();
     m_micEvents.Reset();
     if (CWndSScreenManangerBar* bar = ManagerBar())

@@ -58,6 +58,7 @@ public:
     void ResetPanelHeight(int flag) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
+    void SendToChatInput(LONG userId) override;
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     void RemoveMicQueueUser(const RoomUserRecord& record) override;
     void SetMicQueueCollapsed(int folded) override;

@@ -547,6 +547,31 @@ TEST_F(GameScreenWindowTest, ALeaveAndTheResetLetTheUserAndTheInvisibleEntryGo)
     EXPECT_EQ(g_RoomViewer().EnteredInvisibly, 0);
 }
 
+// The game screen takes the big-screen room's gift lines into its own bars.
+TEST_F(GameScreenWindowTest, GiftLinesAndPackageGiftsReachItsBarsAndCaption)
+{
+    Open(10);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBob, u"小红"));
+    const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kBob, 0, 3));
+    Notice(2, &line, sizeof line);
+    auto* header = dynamic_cast<CWndNewRoomHeader*>(room->GetRoomHeader());
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->IsGiftTickerRunning());
+    EXPECT_GE(header->GetSenderText().Find(u"小明"), 0);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "小明(30000001) 送给：小红(30000002)") +
+                  LinesWith(room->LowerChat(), "小明(30000001) 送给：小红(30000002)"),
+              1u);
+    PackageResult gift{};
+    gift.userid = kAnna;
+    gift.touserid = kViewerId;
+    gift.realpackagenum = 2;
+    room->OnPackageGift(gift, 0);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "小明(30000001) 送给：测试员 2"), 1u);
+    EXPECT_EQ(LinesWith(room->LowerChat(), "小明(30000001)赠送给您2"), 1u);
+}
+
 TEST_F(GameScreenWindowTest, TheEngineTakesModuleSixUnappliedAndOutlivesThePopup)
 {
     Open(10);

@@ -318,6 +318,7 @@ TEST_F(StdRoomWindowTest, PackageGiftsShowTheirSendersLineOrTheRooms)
     gift.sendhide = 1;
     room->OnPackageGift(gift, 0);
     EXPECT_EQ(LinesWith("神秘人赠送给您3"), 1u);
+    EXPECT_EQ(LinesWith("神秘人(0) 送给：测试员 3"), 1u) << "the line hides the sender too";
     gift.userid = kViewerId;
     gift.touserid = kAnna;
     room->OnPackageGift(gift, 1); // the own request names the sender's receiver
@@ -337,7 +338,34 @@ TEST_F(StdRoomWindowTest, PackageGiftsShowTheirSendersLineOrTheRooms)
     gift.userid = kAnna;
     const size_t before = Lines().size();
     room->OnPackageGift(gift, 0);
-    EXPECT_EQ(Lines().size(), before);
+    EXPECT_EQ(Lines().size(), before + 1) << "the line, but no text";
+}
+
+TEST_F(StdRoomWindowTest, TheChatsFloatingWindowFollowsTheRoomAndTheResetDropsTheGiftShows)
+{
+    Open();
+    g_GlobalData.OwnRoomUser.roleWord = 0x200000; // an owner may send notices
+    AddMember(Member(kViewerId, u"测试员", 0x200000));
+    AddMember(Member(kAnna, u"小明"));
+    CWndGlodenEgg& egg = room->GetChatView()->GoldenEgg();
+    ASSERT_NE(egg.GetSafeHwnd(), nullptr);
+    CRect window, before, after;
+    room->GetWindowRect(&window);
+    egg.GetWindowRect(&before);
+    room->MoveWindow(window.left + 120, window.top + 40, window.Width(), window.Height());
+    uitest::Pump();
+    egg.GetWindowRect(&after);
+    EXPECT_EQ(after.left - before.left, 120);
+    EXPECT_EQ(after.top - before.top, 40);
+
+    const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kViewerId, 2));
+    Notice(2, &line, sizeof line);
+    ASSERT_EQ(room->GiftShowCount(), 1u);
+    room->GetChatView()->SetNoticeMode();
+    ASSERT_EQ(room->GetChatView()->IsNoticeMode(), 1);
+    room->ResetRoom(1);
+    EXPECT_EQ(room->GiftShowCount(), 0u) << "the old room's strips stop";
+    EXPECT_EQ(room->GetChatView()->IsNoticeMode(), 0);
 }
 
 TEST_F(StdRoomWindowTest, LeavingTheRoomEmptiesTheSeatsAndTheHeldPositions)

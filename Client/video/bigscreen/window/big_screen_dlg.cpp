@@ -3,12 +3,14 @@
 #include "chat_view.h"
 #include "dialog_need_agree.h"
 #include "mic_event_ranks.h"
+#include "room_package_gift.h"
 #include "room_user_text.h"
 #include "user_menu_ids.h"
 #include "shared_egg_dialog.h"
 #include "dc_scopes.h"
 #include "flash_host_wnd.h"
 #include "free_gift_rules.h"
+#include "gift_notice_record.h"
 #include "global_data.h"
 #include "room_host.h"
 #include "room_viewer_state.h"
@@ -103,6 +105,7 @@ BEGIN_MESSAGE_MAP(CBigScreenDlg, CPlayerDlg)
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDOWN()
     ON_MESSAGE(WM_FREE_GIFT_CLICKED, OnFreeGiftClicked)
+    ON_COMMAND(kTreasureButtonId, OnTreasureButton)
 END_MESSAGE_MAP()
 
 // The caption bar takes the place of the frame's caption.
@@ -469,12 +472,41 @@ void CBigScreenDlg::SetTreasurePool(LONG value)
         SetTimer(kCounterTimer, kCounterMs);
 }
 
-void CBigScreenDlg::OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag)
+void CBigScreenDlg::AddGiftLine(const BYTE* data, size_t size, LPARAM flag)
 {
-    CPlayerDlg::OnGiftNotice(gift, size, value, flag);
-    CWndNewRoomHeader* header = GetRoomHeader();
-    if (header && gift && GetRoomKind() != 11)
-        header->AddRecentGift(gift, size);
+    const GiftLineSteps steps = m_giftLines.OnGiftLine(data, size, static_cast<int>(flag), GetRoomKind() == 11);
+    if (steps.recordOffset == 0)
+        return;
+    const BYTE* gift = data + steps.recordOffset;
+    const size_t available = size - steps.recordOffset;
+    if (steps.showGift)
+        if (GiftNotice notice; ReadGiftNotice(gift, available, notice))
+            QueueGiftShow(notice);
+    if (CWndNewRoomHeader* header = GiftTicker(); header && steps.addRecentGift)
+        header->AddRecentGift(gift, available);
+    for (const GiftLineSteps::Broadcast& b : steps.broadcasts)
+        ShowGiftBroadcast(data + b.offset, size - b.offset, b.skipHorn);
+}
+
+void CBigScreenDlg::OnPackageGift(const PackageResult& r, int own)
+{
+    const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
+    const PackageGiftShow show = BuildPackageGiftShow(parties, r.packageid);
+    AddPackageBanner({show.bannerSender, parties.receiverName, static_cast<DWORD>(show.bannerSenderId),
+                      static_cast<DWORD>(parties.receiverId), parties.unit, parties.propName,
+                      static_cast<DWORD>(r.packageid), static_cast<int>(parties.count)});
+    if (!show.notice || (own != 0 && own != 1))
+        return;
+    if (parties.ownRequest)
+        ShowSystemText(show.notice->ownText);
+    else
+        AddChatTipLine(show.notice->roomText, show.notice->firstPersonText);
+}
+
+void CBigScreenDlg::AddPackageBanner(const PackageGift& banner)
+{
+    if (HasWindow(m_pChatView))
+        m_pChatView->AddPackageGiftLine(banner);
 }
 
 int CBigScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
@@ -849,6 +881,8 @@ void CBigScreenDlg::OnMove(int x, int y)
     const int dx = m_lastWindowRect.left - before.left, dy = m_lastWindowRect.top - before.top;
     if (before.IsRectNull() || (dx == 0 && dy == 0))
         return;
+    if (HasWindow(m_pChatView))
+        m_pChatView->MoveFloatWndWithParent(m_lastWindowRect, before);
     for (auto& popup : m_fansPopups) {
         if (!popup || !popup->GetSafeHwnd())
             continue;
@@ -1029,6 +1063,9 @@ void CBigScreenDlg::OnLButtonUp(UINT flags, CPoint point)
     m_starGrabPressed = false;
     CPlayerDlg::OnLButtonUp(flags, point);
 }
+
+// The boxes held come back with the account's record.
+void CBigScreenDlg::OnTreasureButton() { m_connection.UpdateUserInfo(); }
 
 LRESULT CBigScreenDlg::OnFreeGiftClicked(WPARAM, LPARAM)
 {
@@ -1266,6 +1303,7 @@ void CBigScreenDlg::ResetRoom(int full)
         }
     }
     ClearGiftShows();
+    m_giftLines.Reset();
     if (HasWindow(m_pChatView))
         m_pChatView->ClearPendingLines();
     CloseSharedEggDialog();

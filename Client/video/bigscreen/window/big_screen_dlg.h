@@ -9,6 +9,8 @@
 
 #include "big_screen_av_bar.h"
 #include "big_screen_chat_routes.h"
+#include "big_screen_gift_lines.h"
+#include "tip_line_builder.h"
 #include "effect_wnd.h"
 #include "big_screen_layout.h"
 #include "big_screen_mic_events.h"
@@ -75,8 +77,12 @@ public:
     void SetTreasureBoxCount(LONG count) override;
     // The room's treasure pool on the nine-digit counter.
     void SetTreasurePool(LONG value) override;
-    // Also the caption bar's recent-gift ticker, except in KTV rooms.
-    void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override;
+    // A gift line (kind 260): the gift show, the caption bar's recent-gift
+    // ticker (not in KTV rooms) and one broadcast per gift, however often
+    // it comes; flag 0 for the echo of one sent here.
+    void AddGiftLine(const BYTE* data, size_t size, LPARAM flag) override;
+    // A package gift: its banner line and, but for the free gift, the texts.
+    void OnPackageGift(const PackageResult& result, int own) override;
     // A gift line or horn the connection refused answers 0 and shows nothing.
     int SendRoomData(const void* data, LONG length, LONG type) override;
     // The free gifts held, on the free-stage movie's badge.
@@ -166,12 +172,17 @@ protected:
     void ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts);
     // The fans-mic popups stop their users and go.
     void DestroyFansPopups();
+    // The caption bar whose ticker shows the recent gifts; the package
+    // gift's banner.
+    virtual CWndNewRoomHeader* GiftTicker() { return GetRoomHeader(); }
+    virtual void AddPackageBanner(const PackageGift& banner);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnMove(int x, int y);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg LRESULT OnFreeGiftClicked(WPARAM, LPARAM);
+    afx_msg void OnTreasureButton();
     DECLARE_MESSAGE_MAP()
 
     // The game-screen room's tab strip, which a room deriving from this one
@@ -181,6 +192,7 @@ protected:
     std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
     std::vector<LONG> m_managersPresent;
     CMicPromptTable m_prompts;
+    CBigScreenGiftLines m_giftLines;
 
 private:
     friend class CBigScreenMicLink;

@@ -121,6 +121,14 @@ protected:
         room->SendMessage(WM_ROOM_USER_UPDATED, (static_cast<WPARAM>(mark) << 16) | 1, record.userId);
     }
     void Leave(LONG userId) { room->SendMessage(WM_ROOM_USER_LIST_CHANGED, 0, userId); }
+    size_t ChatLinesWith(const std::string& text)
+    {
+        const std::string all = ChatText();
+        size_t n = 0;
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+            ++n;
+        return n;
+    }
     // The user menu the room opens on the user: each item and whether it is enabled.
     std::map<UINT, bool> MenuOn(const RoomUserRecord& target)
     {
@@ -364,7 +372,7 @@ TEST_F(BigScreenWindowTest, TwentyFreeGiftsShowElevenEffectsInsideTheHostVideo)
     EXPECT_TRUE(room->EffectWindows().empty()) << "nothing pending";
 }
 
-TEST_F(BigScreenWindowTest, GiftsTickOnTheCaptionBarExceptInKtvRooms)
+TEST_F(BigScreenWindowTest, GiftLinesTickOnTheCaptionBarExceptInKtvRooms)
 {
     for (const LONG kind : {4, 11}) {
         SCOPED_TRACE(kind);
@@ -372,13 +380,59 @@ TEST_F(BigScreenWindowTest, GiftsTickOnTheCaptionBarExceptInKtvRooms)
         Enter(kBoss);
         AddMember(Member(kAnna, u"小明"));
         AddMember(Member(kBoss, u"老板"));
-        const std::vector<BYTE> gift = GiftRecord(kAnna, kBoss);
-        Notice(5, gift.data(), static_cast<LONG>(gift.size()));
+        const ChatMsgRecord line = GiftLineRecord(GiftRecord(kAnna, kBoss));
+        Notice(2, &line, sizeof line);
         ASSERT_NE(room->GetRoomHeader(), nullptr);
         EXPECT_EQ(room->GetRoomHeader()->IsGiftTickerRunning(), kind != 11);
         EXPECT_EQ(room->GetRoomHeader()->GetSenderText().Find(u"小明") >= 0, kind != 11);
         room->DestroyWindow();
     }
+}
+
+// A gift line shows its gift-show strip and its broadcast line; a gift is
+// broadcast once however often it comes, until a reset forgets it.
+TEST_F(BigScreenWindowTest, GiftLinesShowTheGiftAndBroadcastItOnce)
+{
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBoss, u"老板"));
+    const std::string line = "小明(30000001) 送给：老板(30000003)";
+    const ChatMsgRecord shown = GiftLineRecord(GiftHead(kAnna, kBoss, 2));
+    Notice(2, &shown, sizeof shown);
+    EXPECT_EQ(room->GiftShowCount(), 1u);
+    EXPECT_EQ(ChatLinesWith(line), 1u);
+    const ChatMsgRecord broadcast = GiftLineRecord(GiftHead(kAnna, kBoss, 0, 3));
+    Notice(2, &broadcast, sizeof broadcast);
+    Notice(2, &broadcast, sizeof broadcast);
+    EXPECT_EQ(ChatLinesWith(line), 2u) << "the repeat adds nothing";
+    room->ResetRoom(1);
+    EXPECT_EQ(room->GiftShowCount(), 0u);
+    Notice(2, &broadcast, sizeof broadcast);
+    EXPECT_EQ(ChatLinesWith(line), 3u) << "after a reset it is a new gift";
+}
+
+TEST_F(BigScreenWindowTest, PackageGiftsShowTheirBannerAndButTheFreeGiftTheirTexts)
+{
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    PackageResult gift{};
+    gift.userid = kAnna;
+    gift.touserid = kViewerId;
+    gift.realpackagenum = 3;
+    gift.sendhide = 1;
+    room->OnPackageGift(gift, 0);
+    EXPECT_NE(ChatText().find("神秘人(0) 送给：测试员 3"), std::string::npos);
+    EXPECT_NE(ChatText().find("神秘人赠送给您3"), std::string::npos);
+    gift.sendhide = 0;
+    gift.packageid = 1066; // the free gift: its banner only
+    gift.realpackagenum = 5;
+    room->OnPackageGift(gift, 0);
+    EXPECT_NE(ChatText().find("小明(30000001) 送给：测试员 5"), std::string::npos);
+    EXPECT_EQ(ChatText().find("赠送给您5"), std::string::npos);
 }
 
 TEST_F(BigScreenWindowTest, ThePoolRollsTheCounterToItsDigitsAndStops)
@@ -898,6 +952,19 @@ TEST_F(BigScreenWindowTest, ListedHostsAndStaffBecomeRecipientsAndALeaveTakesEve
     Notice(11, ask, sizeof ask);
     EXPECT_TRUE(again.Ran());
     EXPECT_TRUE(closed);
+}
+
+TEST_F(BigScreenWindowTest, TheTreasureButtonAsksForTheAccountsRecord)
+{
+    Open();
+    Enter(kBoss);
+    CZWTreasureBtn* button = room->GetTreasureButton();
+    ASSERT_NE(button, nullptr);
+    quillet->steps.clear();
+    CRect face;
+    button->GetClientRect(&face);
+    uitest::Click(button, face.CenterPoint());
+    EXPECT_EQ(std::count(quillet->steps.begin(), quillet->steps.end(), "update user info"), 1);
 }
 
 TEST_F(BigScreenWindowTest, TheResetEmptiesTheHostScreenAndClosesTheFansMicPopups)
