@@ -4,6 +4,7 @@
 #include "carrow.h"
 
 #include "carrow_thread.h"
+#include "hall_session.h"
 #include "file_word_sum.h"
 #include "paths.h"
 
@@ -122,7 +123,7 @@ DWORD CCarrow::Login(LONG clientVersion, LONG value2, LONG value3, LONG value4, 
     m_worker->Run([=](CHallSession& s) { s.SetLoginValues(clientVersion, value2, value3, value4, value5); });
     // The local address goes into the login result, so it is known before the login starts.
     DWORD local = GetLocalIp();
-    DWORD updaterSum = FileWordSum(GetAppPath() + u"update.exe");
+    DWORD updaterSum = FileWordSum(UpdaterProgramFile());
     if (!m_worker->Post(TM_LOGIN, static_cast<WPARAM>(static_cast<DWORD>(clientVersion)),
                         static_cast<LPARAM>(static_cast<LONG>(updaterSum)))) {
         ClientLoginResult result = m_worker->View().loginResult;

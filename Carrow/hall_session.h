@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+// The updater program the client starts ("update.exe" of the program folder,
+// or "update" where that is the one that runs), where a fetched one goes.
+CString UpdaterProgramFile();
+
 class CHallSession {
 public:
     static constexpr LONG kNoReply = 1460;

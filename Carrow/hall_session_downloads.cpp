@@ -9,8 +9,11 @@
 #include "download.h"
 #include "executable_name.h"
 #include "http_url.h"
+#include "install_transaction.h"
 #include "paths.h"
+#include "process.h"
 #include "profile.h"
+#include "publisher_key.h"
 #include "safe_name.h"
 #include "textconv.h"
 
@@ -23,41 +26,30 @@ constexpr DWORD kProgramUrlBuffer = 262144;
 constexpr DWORD kSignatureBuffer = 512;
 constexpr const char16_t* kUpdateSection = u"UpdateSrv";
 
-std::string Trimmed(const char* text, size_t size)
-{
-    std::string s(text, size);
-    size_t first = s.find_first_not_of(" \t\r\n");
-    size_t last = s.find_last_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
-}
+// The updater's name on the server and in its signature.
+constexpr const char* kUpdaterName = "/update.exe";
 
-// The key the updater checks its programs against; empty when none is set.
-std::string PublisherKey()
-{
-    char16_t key[132] = {};
-    CString file = GetAppPath() + u"Update.ini";
-    DWORD n = GetPrivateProfileStringW(kUpdateSection, u"PublisherKey", u"", key, std::size(key), file);
-    return WideToUtf8(std::u16string_view(key, n));
-}
-
-// With a key set, the signature ("/update.exe.sig" beside the file, hex)
-// comes first and must be the publisher's over the bytes that arrive.
-LONG FetchUpdaterFile(HttpFetchRequest fetch, const std::string& key, HttpFetchCancel& cancel)
+// Its signature comes first ("/update.exe.sig" beside it): the publisher's
+// over its name, a version not older than the program folder's, and the bytes
+// that arrive. It is written executable, since the client runs it.
+LONG FetchUpdaterFile(HttpFetchRequest fetch, const std::string& key, DWORD installedVersion, HttpFetchCancel& cancel)
 {
     fetch.cancel = &cancel;
-    if (!key.empty()) {
-        char signature[kSignatureBuffer];
-        DWORD size = sizeof signature;
-        HttpFetchRequest s = fetch;
-        s.mode = HttpFetchMode::Memory;
-        s.remotePath = "/update.exe.sig";
-        s.buffer = reinterpret_cast<BYTE*>(signature);
-        s.size = &size;
-        if (HttpFetch(s) != 0)
-            return -1;
-        std::string hex = Trimmed(signature, size);
-        fetch.accept = [hex, key](const std::string& path) { return HasPublisherSignature(path, hex, key); };
-    }
+    char text[kSignatureBuffer];
+    DWORD size = sizeof text;
+    HttpFetchRequest s = fetch;
+    s.mode = HttpFetchMode::Memory;
+    s.remotePath = std::string(kUpdaterName) + ".sig";
+    s.buffer = reinterpret_cast<BYTE*>(text);
+    s.size = &size;
+    DetachedSignature signature;
+    if (HttpFetch(s) != 0 || !ParseDetachedSignature(std::string(text, size), signature) ||
+        signature.version < installedVersion)
+        return -1;
+    fetch.accept = [signature, key](const std::string& path) {
+        return HasPublisherSignature(path, kUpdaterName, signature.version, signature.signatureHex, key) &&
+               ::chmod(path.c_str(), 0755) == 0;
+    };
     return HttpFetch(fetch);
 }
 
@@ -79,18 +71,27 @@ HttpFetchRequest CHallSession::UpdateServerFetch(const std::string& remotePath, 
 
 void CHallSession::OnFetchUpdater(WPARAM, LPARAM) { FetchUpdater(); }
 
+CString UpdaterProgramFile()
+{
+    return CString(Utf8ToWide(ProgramPath(GetAppPath() + u"update.exe")));
+}
+
 // The updater is a program the client runs later: it is kept only when its
-// word sum is the announced one and, when a publisher key is set, when it
-// carries the publisher's signature.
+// word sum is the announced one and it carries the publisher's signature;
+// without a publisher key it is not fetched at all. It replaces the program
+// the client starts.
 void CHallSession::FetchUpdater()
 {
     const DWORD expected = static_cast<DWORD>(m_state.servers.updaterWordSum);
-    if (expected == 0)
-        return; // nothing to check it against
-    HttpFetchRequest file = UpdateServerFetch("/update.exe", u"update.exe", expected);
-    std::string key = PublisherKey();
-    m_transport.FetchInBackground([file, key](HttpFetchCancel& cancel) { return FetchUpdaterFile(file, key, cancel); },
-                                  false);
+    const std::string key = ReadPublisherKey();
+    if (expected == 0 || key.empty())
+        return;
+    HttpFetchRequest file = UpdateServerFetch(kUpdaterName, u"update.exe", expected);
+    file.localFile = UpdaterProgramFile();
+    const DWORD installed = InstalledVersion(GetAppPath());
+    m_transport.FetchInBackground(
+        [file, key, installed](HttpFetchCancel& cancel) { return FetchUpdaterFile(file, key, installed, cancel); },
+        false);
 }
 
 void CHallSession::OnFetchConfig(WPARAM, LPARAM)

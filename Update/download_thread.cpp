@@ -2,10 +2,15 @@
 
 #include "code_signature.h"
 #include "file_word_sum.h"
+#include "install_transaction.h"
 #include "paths.h"
+#include "program_files.h"
 #include "queue_thread.h"
 #include "textconv.h"
 #include "update_messages.h"
+
+#include <cstdio>
+#include <sys/stat.h>
 
 
 CDownloadThread::~CDownloadThread()
@@ -71,10 +76,14 @@ bool CDownloadThread::FetchManifest()
 {
     PostToWindow(WM_UPDATE_MANIFEST_STATUS, kStatusWorking, 0);
     // Start from an empty staging folder: what a run that was killed left
-    // there must not be installed with this one.
-    CString staging = m_engine->StagingFolder();
-    CDownload::DeleteDirectory(staging);
+    // there must not be installed with this one, and an install it cut short
+    // is rolled back first.
+    if (!m_engine->ClearStaging())
+        return false;
     CreateDirectoryTree(m_engine->StagingFolder());
+    m_installedVersion = InstalledVersion(m_engine->TargetFolder());
+    m_signedVersion = 0;
+    m_fetchedFiles = 0;
     CString remote;
     if (m_updateType == 0)
         remote = m_versionText == u"0.0.0.0" ? CString(u"/update.xml") : u"/" + m_versionText + u"/update.xml";
@@ -109,15 +118,34 @@ bool CDownloadThread::FetchFile(UpdateVersionRecord& version, UpdateFileRecord& 
                                        : (m_updateType == 1 ? u"/stage" : u"/game") + file.f_name;
     if (m_engine->DownloadFile(remote, local, file.f_size) != 0)
         return false;
-    // Only what the manifest describes is installed; where a publisher key is
-    // configured, programs also need the publisher's signature.
+    if (m_stop)
+        return false; // cut by the stop: the step ends without a report
+    // Only what the manifest describes is installed, and a file that can run
+    // only with the publisher's signature of its name and version, never of
+    // a version older than the one installed.
     std::string native = NativePath(local);
-    bool good = FileWordSum(local) == file.f_crc &&
-                (m_publisherKey.IsEmpty() || !IsProgramFile(file.f_name, native) ||
-                 HasPublisherSignature(native, file.f_sig, WideToUtf8(m_publisherKey.str())));
-    if (!good)
+    const char* refusal = nullptr;
+    bool runs = CanRun(file.f_name, native, NativePath(m_engine->TargetFolder() + file.f_name));
+    if (FileWordSum(local) != file.f_crc)
+        refusal = "its bytes differ from the manifest";
+    else if (runs && m_publisherKey.empty())
+        refusal = "a program, and no publisher key is set";
+    else if (runs && !HasPublisherSignature(native, WideToUtf8(file.f_name.str()), version.ver_id, file.f_sig,
+                                            m_publisherKey))
+        refusal = "a program without the publisher's signature of this name and version";
+    else if (runs && version.ver_id < m_installedVersion)
+        refusal = "a program older than the installed version";
+    if (refusal) {
         DeleteFilePath(local);
-    return good;
+        std::fprintf(stderr, "update: %s refused: %s\n", WideToUtf8(file.f_name.str()).c_str(), refusal);
+        return false;
+    }
+    // Only a verified program may run once installed.
+    ::chmod(native.c_str(), runs ? 0755 : 0644);
+    if (runs && version.ver_id > m_signedVersion)
+        m_signedVersion = version.ver_id;
+    ++m_fetchedFiles;
+    return true;
 }
 
 void CDownloadThread::OnDownloadStep()
@@ -147,7 +175,7 @@ void CDownloadThread::OnDownloadStep()
         }
         if (m_fileIndex >= version->fileCount) {
             m_state = kInstalling;
-            if (!m_engine->Install()) {
+            if (!m_engine->Install(m_signedVersion)) {
                 // The target folder is as it was; a Retry installs again.
                 m_state = kUpdateFiles;
                 PostToWindow(WM_UPDATE_FILE_STATUS, kStatusFailed,

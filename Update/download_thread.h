@@ -24,8 +24,11 @@ public:
 
     void SetParams(Poster dialog, CDownload* engine, int updateType);
     void SetVersionText(const CString& text) { m_versionText = text; }
-    // Hex Ed25519 public key that program files must be signed with.
-    void SetPublisherKey(const CString& hexKey) { m_publisherKey = hexKey; }
+    // Hex Ed25519 public key that program files must be signed with; without
+    // one no program is installed.
+    void SetPublisherKey(const std::string& hexKey) { m_publisherKey = hexKey; }
+    // Files downloaded since the manifest was read: what the install replaced.
+    int FetchedFiles() const { return m_fetchedFiles; }
 
     // Starts the thread with its own queue; TRUE once it runs.
     BOOL Start();
@@ -56,7 +59,10 @@ private:
     CXmlInfo m_xmlInfo;
     CDownload* m_engine = nullptr;
     int m_updateType = 0;
-    CString m_publisherKey;
+    std::string m_publisherKey;
+    DWORD m_installedVersion = 0; // of the target folder, when the manifest was read
+    DWORD m_signedVersion = 0;    // of the signed programs fetched, for the install
+    std::atomic<int> m_fetchedFiles{0};
     std::thread m_thread;
     std::promise<void> m_endedPromise; // set as the thread's last act
     std::future<void> m_ended;

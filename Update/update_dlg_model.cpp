@@ -1,6 +1,7 @@
 #include "update_dlg_model.h"
 
 #include "cross_process_send.h"
+#include "install_transaction.h"
 #include "lasterror.h"
 #include "named_mutex.h"
 #include "paths.h"
@@ -16,7 +17,18 @@
 namespace {
 
 constexpr const char16_t* kClientMutex = u"CorvinaMutex";
+constexpr const char16_t* kLanmoorMutex = u"LanmoorMutex";
 constexpr DWORD kErrorAccessDenied = 5;
+
+// The single-instance mutex of the client to start again: a new client
+// started while the old one still ends would give way to it.
+const char16_t* ClientMutexOf(const CString& appName)
+{
+    CString name = appName;
+    if (name.GetLength() > 4 && name.Right(4).CompareNoCase(u".exe") == 0)
+        name = name.Left(name.GetLength() - 4);
+    return name.CompareNoCase(u"Lanmoor") == 0 ? kLanmoorMutex : kClientMutex;
+}
 
 } // namespace
 
@@ -45,6 +57,8 @@ void CUpdateDlgModel::OnInitDialog()
     m_window.SetTotalRange(100);
 
     m_engine.SetType(m_options.type);
+    // An install that a kill cut short is finished or rolled back before anything else.
+    RecoverCutInstall(m_engine.StagingFolder(), m_engine.TargetFolder());
     m_engine.SetProgressCallback(OnDownloadProgress, this);
     m_engine.SetServer(m_settings.server, static_cast<INTERNET_PORT>(m_settings.port));
 
@@ -145,12 +159,20 @@ void CUpdateDlgModel::OnOK()
     // even when nothing had to be fetched, so it does not ask again.
     m_result = 1;
     if (m_options.type == 0) {
-        if (!m_options.builderId.IsEmpty()) {
-            CString ini = m_programFolder + u"/Update.ini";
+        CString ini = m_programFolder + u"/Update.ini";
+        bool replaced = m_worker && m_worker->FetchedFiles() > 0;
+        if (!m_options.builderId.IsEmpty() || replaced) {
             struct stat st;
             if (::stat(NativePath(ini).c_str(), &st) == 0) // clear a read-only flag
                 ::chmod(NativePath(ini).c_str(), (st.st_mode & 07777) | S_IWUSR);
+        }
+        if (!m_options.builderId.IsEmpty())
             WritePrivateProfileStringW(u"UpdateSrv", u"BuilderID", m_options.builderId, ini);
+        // Counted, so that the client that started this run sees that it was
+        // replaced; the client that runs next shows the notes.
+        if (replaced) {
+            int due = static_cast<int>(GetPrivateProfileIntW(u"UpdateSrv", u"ShowUpdateContents", 0, ini));
+            WritePrivateProfileStringW(u"UpdateSrv", u"ShowUpdateContents", CString(FormatText(u"%d", due + 1)), ini);
         }
         if (m_options.visible) {
             m_window.EnableCancel(false);
@@ -179,7 +201,7 @@ void CUpdateDlgModel::OnTimer(UINT_PTR id)
 void CUpdateDlgModel::WaitForClientExit()
 {
     for (int i = 0; i < 120; ++i) {
-        HANDLE mutex = CreateMutexW(nullptr, FALSE, kClientMutex);
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, ClientMutexOf(m_settings.appName));
         if (!mutex)
             return;
         DWORD error = GetLastError();

@@ -1,6 +1,7 @@
 #include "update_settings.h"
 
 #include "profile.h"
+#include "publisher_key.h"
 
 #ifndef OSTREL_DEFAULT_UPDATE_SERVER
 #define OSTREL_DEFAULT_UPDATE_SERVER u""
@@ -31,7 +32,7 @@ UpdateSettings ReadUpdateSettings(const CString& programFolder, int type)
 {
     UpdateSettings s;
     CString updateIni = programFolder + u"Update.ini";
-    s.publisherKey = ReadText(updateIni, u"PublisherKey", u"", 130);
+    s.publisherKey = ReadPublisherKey();
     if (type != 0) {
         s.server = ReadText(updateIni, u"FtpAddr", u"", kServerChars);
         s.port = static_cast<int>(GetPrivateProfileIntW(kSection, u"Port", 8085, updateIni));

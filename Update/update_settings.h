@@ -1,15 +1,18 @@
 // What the update program reads from "Update.ini" (and, for a client update
-// without a server there, "Config/Update.ini" and "Server.ini").
+// without a server there, "Config/Update.ini" and "Server.ini"), and the
+// publisher key, which none of those may name.
 #pragma once
 
 #include "cstring.h"
+
+#include <string>
 
 struct UpdateSettings {
     CString server;
     int port = 8085;
     CString appName = u"Lanmoor.exe"; // started again after a visible client update
     CString versionText = u"0.0.0.0";
-    CString publisherKey; // hex Ed25519 key; when set, downloaded programs must carry its signature
+    std::string publisherKey; // hex Ed25519 key of Publisher.ini; downloaded programs must carry its signature
 };
 
 // programFolder ends in a separator.

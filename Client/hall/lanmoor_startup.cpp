@@ -4,6 +4,7 @@
 #include "chat_tool_bar.h"
 #include "client_app.h"
 #include "crash_report.h"
+#include "executable_name.h"
 #include "common_dialogs.h"
 #include "cwinapp.h"
 #include "dialog_icon_explain.h"
@@ -11,8 +12,11 @@
 #include "horn_pickers.h"
 #include "icon_legend.h"
 #include "main_frame_dlg.h"
+#include "paths.h"
+#include "process.h"
 #include "special_prop_dialogs.h"
 #include "textconv.h"
+#include "updater_launches.h"
 #include "winuser.h"
 
 #include <csignal>
@@ -87,6 +91,9 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
             commandLine += u" ";
         commandLine += CString(Utf8ToWide(argv[i]));
     }
+    // Taken before an update can replace the program under this name.
+    const CString program = GetAppPath() + GetExecutableName();
+    RecoverCutInstalls();
     CClientApp app([] { return std::unique_ptr<IClientMainFrame>(new CMainFrameDlg()); });
     app.SetCommandLine(commandLine);
     if (!app.InitInstance())
@@ -96,5 +103,8 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     else
         RunMessageLoop();
     AbandonPendingSends();
-    return app.ExitInstance();
+    const int code = app.ExitInstance();
+    if (IsRestartAfterExitDue())
+        ShellExecuteW(nullptr, u"open", program, nullptr, GetAppPath(), SW_SHOWNORMAL);
+    return code;
 }

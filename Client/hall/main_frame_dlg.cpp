@@ -174,6 +174,7 @@ BOOL CMainFrameDlg::OnInitDialog()
     if (!m_hTabBitmap)
         m_hTabBitmap = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"tab_btns.bmp", kSkinKey);
     m_strVersion = GetVersionText();
+    m_updaters.ShowUpdateContents = UpdateContentsDue();
 
     m_bulletin.SetTextFont(&g_SkinManager.NormalFont);
     m_bulletin.ShowWindow(SW_SHOW);

@@ -5,7 +5,7 @@
 #include "dialog_about.h"
 #include "dialog_close.h"
 #include "dialog_login.h"
-#include "dialog_update.h"
+#include "dialog_show_update.h"
 #include "global_data.h"
 #include "hall_messages.h"
 #include "language_table.h"
@@ -139,10 +139,11 @@ void CMainFrameDlg::ShowAfterLogin(int kind)
     PostMessage(WM_AFTER_LOGIN_SHOWN, 0, 0);
     AddTrayIcon();
     if (m_updaters.ShowUpdateContents) {
-        CDialogUpdate update(this);
-        update.SetCaption(u"升级更新内容");
-        update.DoModal();
+        // The notes of the update just installed, once.
+        CDialogShowUpdate notes(this);
+        notes.DoModal();
         m_updaters.ShowUpdateContents = 0;
+        ClearUpdateContents();
     }
     PostMessage(WM_ROOM_AFTER_LOGIN, 0, 0);
 }

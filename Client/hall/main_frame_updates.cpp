@@ -6,6 +6,8 @@
 #include "global_data.h"
 #include "language_table.h"
 
+#include <cstdio>
+
 void CMainFrameDlg::Launch(UpdaterKind kind)
 {
     if (kind == UpdaterKind::None)
@@ -57,9 +59,18 @@ LRESULT CMainFrameDlg::OnGameAnswer(WPARAM, LPARAM installed)
     return 0;
 }
 
-LRESULT CMainFrameDlg::OnClientAnswer(WPARAM, LPARAM)
+LRESULT CMainFrameDlg::OnClientAnswer(WPARAM, LPARAM installed)
 {
-    Launch(m_updaters.OnClientAnswer());
+    // The updater counts in Update.ini each time it replaced client files:
+    // the client that runs from now on is the new one, which shows the notes.
+    const bool replaced = installed == 1 && UpdateContentsDue() > m_updaters.ShowUpdateContents;
+    if (installed != 1)
+        std::fprintf(stderr, "Lanmoor: the client update was not installed; the files are as they were\n");
+    Launch(m_updaters.OnClientAnswer(replaced));
+    if (replaced) {
+        RestartAfterExit();
+        OnMainQuit();
+    }
     return 0;
 }
 

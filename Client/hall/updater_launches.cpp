@@ -1,7 +1,12 @@
 #include "updater_launches.h"
 
+#include "download.h"
 #include "format_text.h"
+#include "install_transaction.h"
+#include "paths.h"
+#include "profile.h"
 
+#include <atomic>
 #include <cstdint>
 
 CString HiddenUpdaterParameters(UpdaterKind kind, int builderId, HWND window)
@@ -60,10 +65,11 @@ UpdaterKind CUpdaterStates::OnGameAnswer(bool installed, int* installedBuild, bo
     return StageState == 1 ? UpdaterKind::Stage : UpdaterKind::None;
 }
 
-UpdaterKind CUpdaterStates::OnClientAnswer()
+UpdaterKind CUpdaterStates::OnClientAnswer(bool replaced)
 {
     ClientState = 0;
-    ShowUpdateContents = 1;
+    if (replaced)
+        return UpdaterKind::None;
     if (StageState == 1)
         return UpdaterKind::Stage;
     if (StageState == 0 && GameState == 1)
@@ -80,3 +86,33 @@ void CUpdaterStates::OnLaunched(UpdaterKind kind, bool started)
     if (state)
         *state = started ? 2 : 0;
 }
+
+namespace {
+
+constexpr const char16_t* kUpdateContentsKey = u"ShowUpdateContents";
+std::atomic<bool> g_restartAfterExit{false};
+
+} // namespace
+
+int UpdateContentsDue()
+{
+    return static_cast<int>(GetPrivateProfileIntW(u"UpdateSrv", kUpdateContentsKey, 0, GetAppPath() + u"Update.ini"));
+}
+
+void ClearUpdateContents()
+{
+    WritePrivateProfileStringW(u"UpdateSrv", kUpdateContentsKey, nullptr, GetAppPath() + u"Update.ini");
+}
+
+void RecoverCutInstalls()
+{
+    for (int type = 0; type <= 2; ++type) {
+        CDownload folders;
+        folders.SetType(type);
+        RecoverCutInstall(folders.StagingFolder(), folders.TargetFolder());
+    }
+}
+
+void RestartAfterExit() { g_restartAfterExit = true; }
+
+bool IsRestartAfterExitDue() { return g_restartAfterExit; }

@@ -26,7 +26,9 @@ public:
     int GameState = 0;
     int PendingStage = 0;
     int PendingGame = 0;
-    // Set after a client update: the update contents show once after login.
+    // Set after a client update: the update notes show once after login.
+    // The client updates whose notes are due, as the updater counts them in
+    // Update.ini; a count above it means this client was replaced.
     int ShowUpdateContents = 0;
 
     // What to launch now (None, Stage or Game).
@@ -36,9 +38,26 @@ public:
     // installed it (true returned through *changed).
     UpdaterKind OnStageAnswer(bool installed, int* installedBuild, bool* changed);
     UpdaterKind OnGameAnswer(bool installed, int* installedBuild, bool* changed);
-    UpdaterKind OnClientAnswer();
+    // replaced: the updater installed new client files, so the client gives
+    // way to the new one (None: nothing more is launched here).
+    UpdaterKind OnClientAnswer(bool replaced);
 
     // After the launch of a kind: running (state 2), or back to idle when
     // the shell could not start it, since no answer will come then.
     void OnLaunched(UpdaterKind kind, bool started);
 };
+
+// Update.ini [UpdateSrv] "ShowUpdateContents": the client updates whose
+// notes are due, counted by the updater each time it replaced client files;
+// read at start, cleared once the notes showed.
+int UpdateContentsDue();
+void ClearUpdateContents();
+
+// Finishes or rolls back what a kill cut short of an install into the
+// folders the updater updates (the program folder, "Item", "Game").
+void RecoverCutInstalls();
+
+// The client that an update replaced quits and the new one starts once the
+// old one has gone (RunLanmoor, after its single-instance mutex is free).
+void RestartAfterExit();
+bool IsRestartAfterExitDue();

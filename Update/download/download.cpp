@@ -5,6 +5,7 @@
 #include "paths.h"
 #include "safe_name.h"
 #include "textconv.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,9 +18,6 @@ constexpr DWORD kExistingConnect = 0x20000000;
 constexpr DWORD kConnectTimeoutMs = 20000;
 constexpr DWORD kSendTimeoutMs = 5000;
 constexpr DWORD kReceiveTimeoutMs = 20000;
-// Backups of replaced files during an install, below the staging folder.
-constexpr const char16_t* kBackupFolder = u"$Old$";
-
 CString ProgramFolder()
 {
     CString app = GetAppPath();
@@ -30,42 +28,6 @@ void EndWithSeparator(CString& path)
 {
     if (path.IsEmpty() || (path.Right(1) != u"/" && path.Right(1) != u"\\"))
         path += u'/';
-}
-
-bool WriteAll(int fd, const char* data, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = ::write(fd, data, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        data += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-bool MoveTree(const CString& source, const CString& destination, CInstallTransaction& tx, bool root)
-{
-    for (const CString& name : ListDirectory(source)) {
-        if (root && name == kBackupFolder)
-            continue;
-        CString from = source + name;
-        CString to = destination + name;
-        if (DirectoryExists(from)) {
-            if (!DirectoryExists(to)) {
-                if (!CreateDirectoryPath(to))
-                    return false;
-                tx.AddedFolder(to);
-            }
-            if (!MoveTree(from + u"/", to + u"/", tx, false))
-                return false;
-        } else if (!tx.Place(from, to)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -288,14 +250,14 @@ DWORD CDownload::GetFileChecksum(const CString& name)
     return FileWordSum(path);
 }
 
-BOOL CDownload::Install()
+BOOL CDownload::Install(DWORD versionFloor)
 {
     // Without a target folder the tree would go to the root of the file system.
     if (m_stagingFolder.IsEmpty() || m_targetFolder.IsEmpty())
         return FALSE;
     CString source = m_stagingFolder;
     CString destination = m_targetFolder;
-    return MoveDirectory(source, destination);
+    return MoveDirectory(source, destination, versionFloor);
 }
 
 void CDownload::Cleanup()
@@ -303,10 +265,13 @@ void CDownload::Cleanup()
     if (m_profile.removesManifest && !m_targetFolder.IsEmpty())
         DeleteFilePath(m_targetFolder + u"/Update.xml");
     CloseLocalFile();
-    if (!m_stagingFolder.IsEmpty()) {
-        CString staging = m_stagingFolder;
-        DeleteDirectory(staging);
-    }
+    if (!m_stagingFolder.IsEmpty())
+        ClearStaging();
+}
+
+BOOL CDownload::ClearStaging()
+{
+    return ::ClearStaging(m_stagingFolder, m_targetFolder);
 }
 
 void CDownload::Close()
@@ -340,22 +305,14 @@ void CDownload::CloseLocalFile()
     m_localFile = -1;
 }
 
-BOOL CDownload::MoveDirectory(CString& source, CString& destination)
+BOOL CDownload::MoveDirectory(CString& source, CString& destination, DWORD versionFloor)
 {
     EndWithSeparator(source);
     EndWithSeparator(destination);
-    if (!DirectoryExists(source))
+    if (!DirectoryExists(source) || !InstallStagedTree(source, destination, versionFloor))
         return FALSE;
-    CString backups = source + kBackupFolder;
-    CInstallTransaction tx(backups);
-    if (!MoveTree(source, destination, tx, true)) {
-        tx.Rollback();
-        ::rmdir(NativePath(backups).c_str()); // empty unless a backup could not go back
-        return FALSE;
-    }
-    tx.Commit();
-    // Only emptied folders and the backups are left.
-    return DeleteTree(source);
+    // Only emptied folders are left.
+    return DeleteDirectory(source);
 }
 
 BOOL CDownload::MoveAside(const CString& folder, const CString& name)

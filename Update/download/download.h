@@ -56,16 +56,20 @@ public:
     int DownloadFile(const CString& remotePath, const CString& localPath, int expectedTotal);
     // Word sum of target folder + name; 0 for a missing file or an unsafe name.
     DWORD GetFileChecksum(const CString& name);
-    // Moves the staging tree over the target folder; on failure the target
-    // folder is as it was.
-    BOOL Install();
+    // Moves the staging tree over the target folder in one transaction (see
+    // install_transaction.h); on failure the target folder is as it was.
+    // versionFloor: the version of the signed files it brings, 0 for none.
+    BOOL Install(DWORD versionFloor = 0);
     void Cleanup();
+    // Deletes the staging folder once what a cut install left there is
+    // finished or rolled back; FALSE while another process installs from it.
+    BOOL ClearStaging();
     void Close();
     void CloseConnections();
 
     // Install by moving (both paths get a trailing separator); FALSE leaves
     // the destination as it was.
-    static BOOL MoveDirectory(CString& source, CString& destination);
+    static BOOL MoveDirectory(CString& source, CString& destination, DWORD versionFloor = 0);
     static BOOL MoveAside(const CString& folder, const CString& name);
     static BOOL DeleteDirectory(CString& path);
 

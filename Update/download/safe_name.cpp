@@ -1,6 +1,7 @@
 #include "safe_name.h"
 
 #include "cstring.h"
+#include "publisher_key.h"
 
 bool IsSafeRelativeName(std::u16string_view name)
 {
@@ -8,7 +9,6 @@ bool IsSafeRelativeName(std::u16string_view name)
         name.remove_prefix(1);
     if (name.empty())
         return false;
-    bool first = true;
     size_t pos = 0;
     while (pos <= name.size()) {
         size_t end = name.find_first_of(u"/\\", pos);
@@ -20,9 +20,9 @@ bool IsSafeRelativeName(std::u16string_view name)
         for (char16_t c : part)
             if (c < 0x20 || c == 0x7F || c == u':')
                 return false;
-        if (first && EqualsNoCase(part, u"$Temp$"))
+        bool reserved = part.size() >= 2 && part.front() == u'$' && part.back() == u'$';
+        if (reserved || EqualsNoCase(part, kPublisherKeyFile))
             return false;
-        first = false;
         pos = end + 1;
     }
     return true;

@@ -18,6 +18,8 @@ namespace {
 std::mutex g_openerLock;
 std::function<bool(const std::string&)> g_opener;
 
+} // namespace
+
 std::string ProgramPath(const CString& path)
 {
     std::string native = NativePath(path);
@@ -30,6 +32,8 @@ std::string ProgramPath(const CString& path)
     }
     return native;
 }
+
+namespace {
 
 bool Spawn(const std::string& program, const std::vector<std::string>& args, pid_t& pid)
 {

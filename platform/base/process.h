@@ -18,6 +18,9 @@ std::vector<CString> SplitCommandLine(const CString& commandLine);
 // deliverables carry none). On success gives the process id; the caller
 // reaps it with WaitForProcessExit.
 BOOL StartProgram(const CString& path, const std::vector<CString>& args, DWORD* processId);
+// The native file StartProgram and ShellExecuteW run for path: the name as
+// written when it is executable, else without its ".exe" when that is.
+std::string ProgramPath(const CString& path);
 // Waits for a started program; TRUE when it ended within the time (INFINITE:
 // 0xFFFFFFFF), with its exit code.
 BOOL WaitForProcessExit(DWORD processId, DWORD timeoutMs, DWORD* exitCode);

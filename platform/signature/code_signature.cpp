@@ -4,8 +4,10 @@
 
 #include <openssl/evp.h>
 
-#include <fstream>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -32,44 +34,101 @@ std::optional<std::string> FromHex(const std::string& hex)
     return out;
 }
 
-bool EndsWithNoCase(const CString& name, const char16_t* suffix)
+std::string ToHex(const unsigned char* data, size_t n)
 {
-    int n = static_cast<int>(WideLength(suffix));
-    return name.GetLength() >= n && name.Right(n).CompareNoCase(suffix) == 0;
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 0xF];
+    }
+    return out;
+}
+
+std::string Trimmed(const std::string& s)
+{
+    size_t first = s.find_first_not_of(" \t\r\n");
+    size_t last = s.find_last_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
 }
 
 } // namespace
 
-bool IsProgramFile(const CString& name, const std::string& nativePath)
+std::string SignedFileRecord(const std::string& name, DWORD version, const std::string& sha256Hex)
 {
-    if (EndsWithNoCase(name, u".exe") || EndsWithNoCase(name, u".dll") || EndsWithNoCase(name, u".so"))
-        return true;
-    CString lower = name;
-    lower.MakeLower();
-    if (lower.Find(u".so.") >= 0)
-        return true;
-    char head[4] = {};
-    std::ifstream in(nativePath, std::ios::binary);
-    in.read(head, sizeof head);
-    std::string start(head, static_cast<size_t>(in.gcount()));
-    return start == "\x7f" "ELF" || start.compare(0, 2, "#!") == 0;
+    return "ostrel-signed-file 1\nname=" + name + "\nversion=" + std::to_string(version) + "\nsha256=" + sha256Hex +
+           "\n";
 }
 
-bool HasPublisherSignature(const std::string& nativePath, const std::string& signatureHex,
-                           const std::string& publicKeyHex)
+std::string FileSha256Hex(const std::string& nativePath)
+{
+    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1;
+    char buffer[65536];
+    while (ok) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        ok = EVP_DigestUpdate(ctx, buffer, static_cast<size_t>(n)) == 1;
+    }
+    ::close(fd);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    ok = ok && EVP_DigestFinal_ex(ctx, digest, &length) == 1;
+    EVP_MD_CTX_free(ctx);
+    return ok ? ToHex(digest, length) : std::string();
+}
+
+bool HasPublisherSignature(const std::string& nativePath, const std::string& name, DWORD version,
+                           const std::string& signatureHex, const std::string& publicKeyHex)
 {
     auto signature = FromHex(signatureHex);
     auto key = FromHex(publicKeyHex);
-    std::string bytes;
-    if (!signature || signature->size() != 64 || !key || key->size() != 32 || !ReadFileBytes(nativePath, bytes))
+    if (!signature || signature->size() != 64 || !key || key->size() != 32)
         return false;
+    std::string digest = FileSha256Hex(nativePath);
+    if (digest.empty())
+        return false;
+    const std::string record = SignedFileRecord(name, version, digest);
     EVP_PKEY* pkey = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
                                                  reinterpret_cast<const unsigned char*>(key->data()), key->size());
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     bool ok = pkey && ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, pkey) == 1 &&
               EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
-                               reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == 1;
+                               reinterpret_cast<const unsigned char*>(record.data()), record.size()) == 1;
     EVP_MD_CTX_free(ctx);
     EVP_PKEY_free(pkey);
     return ok;
+}
+
+bool ParseDetachedSignature(const std::string& text, DetachedSignature& out)
+{
+    bool haveVersion = false, haveSignature = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        std::string line = Trimmed(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+        if (line.rfind("version=", 0) == 0) {
+            std::string digits = line.substr(8);
+            if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            unsigned long long v = std::stoull(digits);
+            if (v > 0xFFFFFFFFull)
+                return false;
+            out.version = static_cast<DWORD>(v);
+            haveVersion = true;
+        } else if (line.rfind("signature=", 0) == 0) {
+            out.signatureHex = line.substr(10);
+            haveSignature = !out.signatureHex.empty();
+        }
+    }
+    return haveVersion && haveSignature;
 }

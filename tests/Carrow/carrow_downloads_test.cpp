@@ -4,6 +4,7 @@
 #include "codec/client_report.h"
 #include "http_url.h"
 #include "manifest_writer.h"
+#include "process.h"
 #include "temp_folder.h"
 #include "textconv.h"
 #include "update_site.h"
@@ -17,7 +18,8 @@ using fake::HttpResponse;
 namespace {
 
 constexpr LONG kClientVersion = 0x01000001; // "1.0.0.1"
-const std::string kUpdater = "\x7f" "ELF the updater program, version 2";
+// An updater that says it ran.
+const std::string kUpdater = "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started\"\n";
 
 bool Eventually(const std::function<bool()>& done, int timeoutMs = 5000)
 {
@@ -73,54 +75,75 @@ protected:
 
 } // namespace
 
-TEST_F(CarrowDownloads, TheUpdaterIsKeptOnlyWhenItsChecksPass)
+// The fetched updater is a program the client runs: it is kept only with the
+// publisher's signature of its name and a version not older than the
+// program folder's, and then it is the one the client's launch starts.
+TEST_F(CarrowDownloads, TheUpdaterIsKeptOnlyWhenItsChecksPassAndThenStarts)
 {
     using fake::Signature;
-    // The shipped Update.ini names the fake update server's publisher key.
     enum Settings { kNoKey, kShipped };
+    const std::string otherName =
+        "version=1\nsignature=" + site.signer().SignFileHex("/Lanmoor", 1, kUpdater) + "\n";
+    const std::string olderVersion =
+        "version=4\nsignature=" + site.signer().SignFileHex("/update.exe", 4, kUpdater) + "\n";
     struct Case {
         const char* name;
         Settings settings;
         bool rightSum;
         Signature signature;
+        const char* signatureFile; // served at "/update.exe.sig" in place of the right one
         bool kept;
     };
     const Case cases[] = {
-        {"no key, right sum", kNoKey, true, Signature::None, true},
-        {"no key, wrong sum", kNoKey, false, Signature::None, false},
-        {"shipped key, publisher's signature", kShipped, true, Signature::Publisher, true},
-        {"shipped key, no signature", kShipped, true, Signature::None, false},
-        {"shipped key, someone else's signature", kShipped, true, Signature::Stranger, false},
-        {"shipped key and signature, wrong sum", kShipped, false, Signature::Publisher, false},
+        {"no key", kNoKey, true, Signature::Publisher, nullptr, false},
+        {"the publisher's signature", kShipped, true, Signature::Publisher, nullptr, true},
+        {"no signature", kShipped, true, Signature::None, nullptr, false},
+        {"someone else's signature", kShipped, true, Signature::Stranger, nullptr, false},
+        {"the publisher's signature, wrong sum", kShipped, false, Signature::Publisher, nullptr, false},
+        {"the signature of another file", kShipped, true, Signature::Publisher, otherName.c_str(), false},
+        {"an older version than the folder's", kShipped, true, Signature::Publisher, olderVersion.c_str(), false},
     };
     for (const Case& c : cases) {
+        for (const CString& name : ListDirectory(dir.wide()))
+            DeleteFilePath(dir.wide() + name);
         dir.write("update.exe", "old updater");
+        dir.write("$Installed$", "5\n");
+        std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Update.ini", dir.file("Update.ini"));
         if (c.settings == kShipped)
-            std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Update.ini", dir.file("Update.ini"),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Publisher.ini", dir.file("Publisher.ini"));
+        site.Put("/update.exe", kUpdater, c.signature, 6);
+        if (c.signatureFile)
+            site.Put("/update.exe.sig", c.signatureFile);
         else
-            dir.write("Update.ini", "");
-        site.Put("/update.exe", kUpdater, c.signature);
-        // With a key the signature comes first, and without one the file is never asked for.
-        const std::string last = c.settings == kShipped && c.signature == Signature::None ? "/update.exe.sig"
-                                                                                          : "/update.exe";
-        int before = site.Requests(last);
+            site.Remove("/update.exe.sig");
+        const int before = site.Requests("/update.exe.sig");
+        const int asked = before + site.Requests("/update.exe");
         fake::ClientLoginScript script;
         script.loginFlags = static_cast<int32_t>(0x80000000u);
         script.updaterWordSum = fake::ReferenceWordSum(kUpdater) + (c.rightSum ? 0 : 1);
         LogIn(script);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_TRUE(Eventually([&] { return dir.read("update.exe") == kUpdater; })) << c.name;
-        else
-            ASSERT_TRUE(Eventually([&] { return site.Requests(last) > before; })) << c.name;
+        } else if (c.settings == kShipped) {
+            ASSERT_TRUE(Eventually([&] { return site.Requests("/update.exe.sig") > before; })) << c.name;
+        }
         carrow.Uninit(); // waits for the download
         EXPECT_EQ(dir.read("update.exe"), c.kept ? kUpdater : "old updater") << c.name;
-        EXPECT_EQ(ListDirectory(dir.wide()).size(), 2u) << c.name << ": no temporary left";
+        if (c.settings == kNoKey) {
+            EXPECT_EQ(site.Requests("/update.exe.sig") + site.Requests("/update.exe"), asked) << "not even asked for";
+        }
+        EXPECT_EQ(ListDirectory(dir.wide()).size(), c.settings == kShipped ? 4u : 3u) << c.name << ": no temporary left";
+        if (!c.kept)
+            continue;
+        // Started as the client starts the updater.
+        EXPECT_GT(ShellExecuteW(nullptr, u"open", GetAppPath() + u"Update.exe", u"HIDE", nullptr, SW_HIDE), 32);
+        EXPECT_TRUE(Eventually([&] { return dir.read("started") == "HIDE\n"; })) << c.name;
     }
 }
 
 TEST_F(CarrowDownloads, DownloadUpdaterFetchesOnRequestButNeverWithoutASum)
 {
+    std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Publisher.ini", dir.file("Publisher.ini"));
     site.Put("/update.exe", kUpdater);
     fake::ClientLoginScript script;
     LogIn(script); // no sum announced

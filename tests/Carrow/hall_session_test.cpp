@@ -4,7 +4,11 @@
 // session sent, queued, published and reported by the time a call returns.
 #include "hall_session_fixture.h"
 
+#include "paths.h"
+#include "temp_folder.h"
+
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -474,6 +478,13 @@ TEST_F(CarrowHallSession, NoNotificationStartsOnceClosed)
 
 TEST_F(CarrowHallSession, ALoginNamesWhatToFetchAndTheReadmeResultIsReported)
 {
+    // The updater is fetched only into a program folder with a publisher key.
+    TempFolder program;
+    std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Publisher.ini", program.file("Publisher.ini"));
+    SetAppPathOverride(program.wide());
+    struct Restore {
+        ~Restore() { SetAppPathOverride(CString()); }
+    } restore;
     session.SetWordSums(111, 222);
     hall.fetchResult = 0;
     hall.scripts[8192] = Answer({{4, 0x02000000}, {6, static_cast<int32_t>(kService)}},

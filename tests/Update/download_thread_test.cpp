@@ -1,12 +1,16 @@
 #include "download_thread.h"
 
+#include "install_transaction.h"
 #include "temp_folder.h"
+#include "textconv.h"
 #include "update_messages.h"
 #include "update_site.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -50,7 +54,7 @@ protected:
             },
             &engine, type);
         worker.SetVersionText(versionText);
-        worker.SetPublisherKey(CString(Utf8ToWide(site.signer().PublicKeyHex())));
+        worker.SetPublisherKey(site.signer().PublicKeyHex());
     }
     // Steps as the dialog does: after each success report, the next step.
     void RunToEnd(int maxSteps = 50)
@@ -166,36 +170,83 @@ TEST_F(DownloadThreadTest, FilesThatDoNotMatchTheManifestAreNeverInstalled)
     EXPECT_FALSE(FileExists(engine.StagingFolder() + u"/wrong.png"));
 }
 
-TEST_F(DownloadThreadTest, ProgramsNeedThePublishersSignature)
+TEST_F(DownloadThreadTest, ProgramsNeedThePublishersSignatureOfTheirNameAndVersion)
 {
-    fake::ManifestFile signedProgram{"/Lanmoor", "\x7f" "ELF new client"};
+    CreateDirectoryTree(dir.wideFile("Game"));
+    dir.write("Game/start", "echo old\n");
+    ::chmod(dir.file("Game/start").c_str(), 0755);
+    fake::ManifestFile program{"/Lanmoor", "\x7f" "ELF new client"};
     fake::ManifestFile unsignedLibrary{"/Carrow.dll", "library"};
     unsignedLibrary.signature = fake::Signature::None;
-    site.Publish("/game/update.xml", {{1, "", "", {signedProgram, unsignedLibrary}}}, "/game");
+    fake::ManifestFile renamed{"/Carrow.dll", "\x7f" "ELF client"};
+    renamed.signedName = "/Lanmoor";
+    fake::ManifestFile otherVersion = program;
+    otherVersion.signedVersion = 1;
+    fake::ManifestFile unsignedScript{"/start", "echo owned\n"}; // replaces a program
+    unsignedScript.signature = fake::Signature::None;
+    fake::ManifestFile picture{"/gift.png", "\x7f" "ELF in a picture"};
+    picture.signature = fake::Signature::None;
+    struct Case {
+        const char* what;
+        fake::ManifestFile file;
+        bool keyed;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"a signed program", program, true, true},
+        {"a signed program without a key", program, false, false},
+        {"an unsigned library", unsignedLibrary, true, false},
+        {"an unsigned library without a key", unsignedLibrary, false, false},
+        {"a signature of another name", renamed, true, false},
+        {"a signature of another version", otherVersion, true, false},
+        {"an unsigned script named like a program", unsignedScript, true, false},
+        {"a program that calls itself a picture", picture, true, false},
+    };
+    DWORD version = 2;
+    for (const Case& c : cases) {
+        site.Publish("/game/update.xml", {{version++, "", "", {c.file}}}, "/game");
+        Prepare(2);
+        worker.SetPublisherKey(c.keyed ? site.signer().PublicKeyHex() : "");
+        worker.SetState(CDownloadThread::kFetchManifest);
+        reports.clear();
+        RunToEnd();
+        const std::string installed = "Game" + c.file.name;
+        if (c.installed) {
+            EXPECT_EQ(reports.back(), Installed()) << c.what;
+            EXPECT_EQ(dir.read(installed), c.file.bytes) << c.what;
+            EXPECT_EQ(::access(dir.file(installed).c_str(), X_OK), 0) << c.what << ": a verified program runs";
+            ::unlink(dir.file(installed).c_str());
+        } else {
+            EXPECT_EQ(reports.back(), Failed(Utf8ToWide(c.file.name))) << c.what;
+            EXPECT_NE(dir.read(installed), c.file.bytes) << c.what;
+        }
+    }
+    EXPECT_EQ(dir.read("Game/start"), "echo old\n");
+}
+
+TEST_F(DownloadThreadTest, ASignedProgramOlderThanTheInstalledVersionIsRefused)
+{
+    auto publish = [&](DWORD version, const std::string& bytes) {
+        site.Publish("/game/update.xml", {{version, "", "", {{"/Lanmoor", bytes}}}}, "/game");
+        worker.SetState(CDownloadThread::kFetchManifest);
+        reports.clear();
+        RunToEnd();
+        return reports.back() == Installed() && dir.read("Game/Lanmoor") == bytes;
+    };
     Prepare(2);
-    RunToEnd();
-    EXPECT_EQ(reports.back(), Failed(u"/Carrow.dll"));
-    EXPECT_EQ(site.Requests("/game/Carrow.dll"), 5);
-    EXPECT_TRUE(FileExists(engine.StagingFolder() + u"/Lanmoor"));
-    EXPECT_FALSE(FileExists(engine.StagingFolder() + u"/Carrow.dll"));
-    EXPECT_FALSE(FileExists(dir.wideFile("Game/Carrow.dll")));
+    EXPECT_TRUE(publish(9, "\x7f" "ELF nine"));
+    EXPECT_EQ(InstalledVersion(dir.wideFile("Game")), 9u);
+    EXPECT_FALSE(publish(5, "\x7f" "ELF five"));
+    EXPECT_EQ(dir.read("Game/Lanmoor"), "\x7f" "ELF nine");
+    EXPECT_TRUE(publish(9, "\x7f" "ELF nine, again"));
+    EXPECT_TRUE(publish(10, "\x7f" "ELF ten"));
 
-    // A manifest signature made with another key does not do either.
-    fake::TestSigner other;
-    worker.SetPublisherKey(CString(Utf8ToWide(other.PublicKeyHex())));
-    site.Publish("/game/update.xml", {{2, "", "", {signedProgram}}}, "/game");
+    // Files that cannot run carry no version of their own and raise none.
+    site.Publish("/game/update.xml", {{50, "", "", {{"/notes.txt", "fifty"}}}}, "/game");
     worker.SetState(CDownloadThread::kFetchManifest);
-    reports.clear();
     RunToEnd();
-    EXPECT_EQ(reports.back(), Failed(u"/Lanmoor"));
-
-    // Without a configured key the manifest's word sum is the only check.
-    worker.SetPublisherKey(u"");
-    site.Publish("/game/update.xml", {{3, "", "", {unsignedLibrary}}}, "/game");
-    worker.SetState(CDownloadThread::kFetchManifest);
-    reports.clear();
-    RunToEnd();
-    EXPECT_TRUE(FileExists(dir.wideFile("Game/Carrow.dll")));
+    EXPECT_EQ(dir.read("Game/notes.txt"), "fifty");
+    EXPECT_EQ(InstalledVersion(dir.wideFile("Game")), 10u);
 }
 
 TEST_F(DownloadThreadTest, ThumbsDbIsSkippedOnlyForStageAndGame)

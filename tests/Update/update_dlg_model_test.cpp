@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
@@ -94,8 +95,7 @@ protected:
     }
     void WriteIni(const std::string& more)
     {
-        dir.write("Update.ini", "[UpdateSrv]\nFtpAddr=127.0.0.1\nPort=" + std::to_string(site.port()) +
-                                    "\nPublisherKey=" + site.signer().PublicKeyHex() + "\n" + more);
+        dir.write("Update.ini", "[UpdateSrv]\nFtpAddr=127.0.0.1\nPort=" + std::to_string(site.port()) + "\n" + more);
     }
     UpdateOptions Options(const std::string& line)
     {
@@ -164,12 +164,43 @@ TEST_F(UpdateDlgModelTest, AVisibleClientUpdateRecordsTheBuilderAndStartsTheClie
     EXPECT_EQ(window.filePercent, 100);
     EXPECT_EQ(dir.read("readme.txt"), "new");
     EXPECT_NE(dir.read("Update.ini").find("BuilderID=42"), std::string::npos);
+    // The client started next shows the notes of what was installed.
+    EXPECT_NE(dir.read("Update.ini").find("ShowUpdateContents=1"), std::string::npos);
     EXPECT_FALSE(FileExists(dir.wideFile("update.xml"))); // the installed manifest copy is cleaned up
     // The client started runs on its own: wait for what it writes, not only for its file.
     for (auto until = Clock::now() + std::chrono::seconds(10); dir.read("started") != "yes\n" && Clock::now() < until;)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(dir.read("started"), "yes\n");
     EXPECT_TRUE(answers.empty()); // no message was named
+}
+
+// The new client would give way to the old one that still ends.
+TEST_F(UpdateDlgModelTest, AVisibleClientUpdateStartsLanmoorOnlyOnceTheOldOneHasEnded)
+{
+    class Window : public FakeWindow {
+    public:
+        void EnableCancel(bool enable) override { waiting = !enable; }
+        std::atomic<bool> waiting{false}; // cancel goes off just before the wait for the client
+    } watched;
+    const std::string marker = dir.file("started");
+    dir.write("Lanmoor", "#!/bin/sh\necho yes > '" + marker + "'\n");
+    ::chmod(dir.file("Lanmoor").c_str(), 0755);
+    WriteIni("AppName=Lanmoor\nVersion=50397185\n");
+    site.Publish("/3.1.0.1/update.xml", {{2, "/3.1.0.2", "", {{"/readme.txt", "new"}}}});
+    HANDLE oldClient = CreateMutexW(nullptr, TRUE, u"LanmoorMutex");
+    std::thread oldClientEnds([&] {
+        while (!watched.waiting)
+            std::this_thread::yield();
+        EXPECT_FALSE(FileExists(dir.wideFile("started"))) << "started while the old client ran";
+        CloseMutexHandle(oldClient);
+    });
+    CUpdateDlgModel dialog(Options(""), watched);
+    dialog.OnInitDialog();
+    EXPECT_TRUE(watched.Pump(dialog, std::chrono::seconds(60)));
+    oldClientEnds.join();
+    for (auto until = Clock::now() + std::chrono::seconds(10); dir.read("started") != "yes\n" && Clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(dir.read("started"), "yes\n");
 }
 
 TEST_F(UpdateDlgModelTest, ClosingTheWindowAnswersZero)

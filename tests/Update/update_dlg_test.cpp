@@ -39,8 +39,7 @@ protected:
     void SetUp() override
     {
         SetAppPathOverride(dir.wide());
-        dir.write("Update.ini", "[UpdateSrv]\nFtpAddr=127.0.0.1\nPort=" + std::to_string(site.port()) +
-                                    "\nPublisherKey=" + site.signer().PublicKeyHex() + "\n");
+        dir.write("Update.ini", "[UpdateSrv]\nFtpAddr=127.0.0.1\nPort=" + std::to_string(site.port()) + "\n");
     }
     void TearDown() override
     {

@@ -2,9 +2,11 @@
 // program folder, answering a window of the test's process.
 #include "cross_process_window.h"
 #include "process.h"
+#include "paths.h"
 #include "profile.h"
 #include "scoped_runtime_folder.h"
 #include "temp_folder.h"
+#include "test_signer.h"
 #include "update_site.h"
 #include "window_handles.h"
 
@@ -13,27 +15,41 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 
 namespace {
+
+using AnswerList = std::vector<std::pair<UINT, LPARAM>>;
 
 class UpdateProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
         std::filesystem::copy_file(UPDATE_PROGRAM, dir.file("update"));
-        dir.write("Update.ini", "[UpdateSrv]\nFtpAddr=127.0.0.1\nPort=" + std::to_string(site.port()) +
-                                    "\nPublisherKey=" + site.signer().PublicKeyHex() + "\n");
+        dir.write("Update.ini", "[UpdateSrv]\nFtpAddr=127.0.0.1\nPort=" + std::to_string(site.port()) + "\n");
+    }
+    // The program folder's settings as shipped (the publisher key among
+    // them), pointed at the fake update server, with the client at 3.1.0.1.
+    void ShippedSettings()
+    {
+        for (const char* name : {"Update.ini", "Publisher.ini", "Server.ini"})
+            std::filesystem::copy_file(std::string(OSTREL_PROGRAMDATA_DIR "/") + name, dir.file(name),
+                                       std::filesystem::copy_options::overwrite_existing);
+        const CString ini = dir.wideFile("Update.ini");
+        WritePrivateProfileStringW(u"UpdateSrv", u"FtpAddr", u"127.0.0.1", ini);
+        WritePrivateProfileStringW(u"UpdateSrv", u"Port", CString(Utf8ToWide(std::to_string(site.port()))), ini);
+        WritePrivateProfileStringW(u"UpdateSrv", u"Version", u"50397185", ini);
     }
 
-    DWORD Start(const std::string& parameters)
+    DWORD Start(const std::string& parameters, const std::string& program = "update")
     {
         std::vector<CString> args;
         for (const CString& a : SplitCommandLine(CString(Utf8ToWide(parameters))))
             args.push_back(a);
         DWORD pid = 0;
-        EXPECT_TRUE(StartProgram(dir.wideFile("update"), args, &pid));
+        EXPECT_TRUE(StartProgram(dir.wideFile(program), args, &pid));
         return pid;
     }
     // Runs it to its end; false when it did not end in time.
@@ -43,6 +59,17 @@ protected:
         bool ended = WaitForProcessExit(Start(parameters), 60000, &code);
         EXPECT_EQ(code, 0u);
         return ended;
+    }
+    // A hidden client update answering the test's window; the answer.
+    LPARAM UpdateClient()
+    {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            answers.clear();
+        }
+        EXPECT_TRUE(Run("hide hwnd=" + std::to_string(WindowHandleNumber(caller)) + " message=1727"));
+        AnswerList got = Answers();
+        return got.size() == 1 && got[0].first == 1727 ? got[0].second : -1;
     }
     std::vector<std::pair<UINT, LPARAM>> Answers()
     {
@@ -67,8 +94,6 @@ protected:
                                          return 0;
                                      }};
 };
-
-using AnswerList = std::vector<std::pair<UINT, LPARAM>>;
 
 } // namespace
 
@@ -113,50 +138,108 @@ TEST_F(UpdateProgramTest, AFailedDownloadLeavesTheFolderUntouchedAndAnswersFailu
 TEST_F(UpdateProgramTest, AHiddenClientUpdateRecordsItsBuilder)
 {
     dir.write("Update.ini", dir.read("Update.ini") + "Version=50397185\nAppName=Lanmoor.exe\n");
+    std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Publisher.ini", dir.file("Publisher.ini"));
     fake::ManifestFile program{"/Lanmoor", "\x7f" "ELF new client"};
     site.Publish("/3.1.0.1/update.xml", {{7, "/3.1.0.2", "", {program}}});
     ASSERT_TRUE(Run("HIDE BuilderId=81 hwnd=" + std::to_string(WindowHandleNumber(caller)) + " message=1727"));
     EXPECT_EQ(Answers(), (AnswerList{{1727, 1}}));
     EXPECT_EQ(dir.read("Lanmoor"), "\x7f" "ELF new client");
     EXPECT_NE(dir.read("Update.ini").find("BuilderID=81"), std::string::npos);
-    EXPECT_EQ(::access(dir.file("update").c_str(), X_OK), 0);
+    // The client learns that it was replaced and that the notes are due.
+    EXPECT_NE(dir.read("Update.ini").find("ShowUpdateContents=1"), std::string::npos);
+    EXPECT_EQ(::access(dir.file("Lanmoor").c_str(), X_OK), 0);
+
+    // Nothing replaced: no notes.
+    WritePrivateProfileStringW(u"UpdateSrv", u"ShowUpdateContents", nullptr, dir.wideFile("Update.ini"));
+    ASSERT_TRUE(Run("HIDE BuilderId=81 hwnd=" + std::to_string(WindowHandleNumber(caller)) + " message=1727"));
+    EXPECT_EQ(Answers(), (AnswerList{{1727, 1}, {1727, 1}}));
+    EXPECT_EQ(dir.read("Update.ini").find("ShowUpdateContents"), std::string::npos);
 }
 
-// The program folder as shipped names the publisher's key, so a program file
-// from the server is installed only with the publisher's signature.
-TEST_F(UpdateProgramTest, WithTheShippedSettingsOnlyProgramsSignedByThePublisherAreInstalled)
+// With the settings as shipped, a client update installs a program only with
+// the publisher's signature of its name and version, and never without a key.
+TEST_F(UpdateProgramTest, WithTheShippedSettingsOnlyProgramsThePublisherSignedAreInstalled)
 {
+    const std::string oldClient = "\x7f" "ELF old client";
+    fake::ManifestFile program{"/Lanmoor", "\x7f" "ELF new client"};
+    auto with = [](fake::ManifestFile f, fake::Signature signature) {
+        f.signature = signature;
+        return f;
+    };
+    fake::ManifestFile script{"/Lanmoor", "echo owned\n"}; // no "#!": a shell runs it all the same
+    script.signature = fake::Signature::None;
+    fake::ManifestFile renamed = program;
+    renamed.signedName = "/libWendle.so";
     struct Case {
-        const char* name;
-        fake::Signature signature;
+        const char* what;
+        fake::ManifestFile file;
+        bool keyed;
         bool installed;
     };
     const Case cases[] = {
-        {"unsigned", fake::Signature::None, false},
-        {"signed with another key", fake::Signature::Stranger, false},
-        {"signed by the publisher", fake::Signature::Publisher, true},
+        {"unsigned, with the key", with(program, fake::Signature::None), true, false},
+        {"unsigned, without a key", with(program, fake::Signature::None), false, false},
+        {"signed, without a key", program, false, false},
+        {"signed by someone else", with(program, fake::Signature::Stranger), true, false},
+        {"a script named like a program, unsigned", script, true, false},
+        {"signed under another name", renamed, true, false},
+        {"signed by the publisher", program, true, true},
     };
-    const std::string message = std::to_string(WindowHandleNumber(caller)) + " message=1727";
     for (const Case& c : cases) {
-        std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Update.ini", dir.file("Update.ini"),
-                                   std::filesystem::copy_options::overwrite_existing);
-        const CString ini = dir.wideFile("Update.ini");
-        WritePrivateProfileStringW(u"UpdateSrv", u"FtpAddr", u"127.0.0.1", ini);
-        WritePrivateProfileStringW(u"UpdateSrv", u"Port", CString(Utf8ToWide(std::to_string(site.port()))), ini);
-        WritePrivateProfileStringW(u"UpdateSrv", u"Version", u"50397185", ini);
-        dir.write("Lanmoor", "\x7f" "ELF old client");
-        fake::ManifestFile program{"/Lanmoor", std::string("\x7f" "ELF client, ") + c.name};
-        program.signature = c.signature;
-        site.Publish("/3.1.0.1/update.xml", {{7, "/3.1.0.2", "", {program}}});
-        {
-            std::lock_guard<std::mutex> g(lock);
-            answers.clear();
-        }
-        ASSERT_TRUE(Run("hide hwnd=" + message)) << c.name;
-        EXPECT_EQ(Answers(), (AnswerList{{1727, c.installed ? 1 : 0}})) << c.name;
-        EXPECT_EQ(dir.read("Lanmoor"), c.installed ? program.bytes : "\x7f" "ELF old client") << c.name;
+        ShippedSettings();
+        if (!c.keyed)
+            ::unlink(dir.file("Publisher.ini").c_str());
+        dir.write("Lanmoor", oldClient);
+        ::chmod(dir.file("Lanmoor").c_str(), 0755);
+        site.Publish("/3.1.0.1/update.xml", {{7, "/3.1.0.2", "", {c.file, {"/readme.txt", "new notes"}}}});
+        EXPECT_EQ(UpdateClient(), c.installed ? 1 : 0) << c.what;
+        EXPECT_EQ(dir.read("Lanmoor"), c.installed ? c.file.bytes : oldClient) << c.what;
+        EXPECT_EQ(::access(dir.file("Lanmoor").c_str(), X_OK), 0) << c.what;
+        // One refused file and nothing of the update is installed.
+        EXPECT_EQ(FileExists(dir.wideFile("readme.txt")), c.installed) << c.what;
+        ::unlink(dir.file("readme.txt").c_str());
+        ::unlink(dir.file("$Installed$").c_str());
     }
-    EXPECT_EQ(site.Requests("/3.1.0.2/Lanmoor"), 5 + 5 + 1) << "refused files are fetched five times";
+}
+
+TEST_F(UpdateProgramTest, ASignedProgramOfAnOlderVersionIsRefused)
+{
+    ShippedSettings();
+    auto offer = [&](DWORD version, const std::string& bytes) {
+        site.Publish("/3.1.0.1/update.xml", {{version, "/files", "", {{"/Lanmoor", bytes}}}});
+        return UpdateClient();
+    };
+    EXPECT_EQ(offer(9, "\x7f" "ELF nine"), 1);
+    EXPECT_EQ(offer(5, "\x7f" "ELF five"), 0);
+    EXPECT_EQ(dir.read("Lanmoor"), "\x7f" "ELF nine");
+    EXPECT_EQ(offer(10, "\x7f" "ELF ten"), 1);
+    EXPECT_EQ(dir.read("Lanmoor"), "\x7f" "ELF ten");
+}
+
+// The key is no file of an update: a settings file the update server ships
+// cannot make a stranger's program welcome, and the key's own file is refused.
+TEST_F(UpdateProgramTest, SettingsFilesAnUpdateShipsCannotChangeTheKey)
+{
+    fake::TestSigner stranger;
+    // Settings that still reach this server, with a stranger's key.
+    const std::string settings = "[UpdateSrv]\r\nFtpAddr=127.0.0.1\r\nPort=" + std::to_string(site.port()) +
+                                 "\r\nVersion=50397185\r\nPublisherKey=" + stranger.PublicKeyHex() + "\r\n";
+    const std::pair<const char*, bool> files[] = {
+        {"/Update.ini", true},     {"/Config/Update.ini", true}, {"/Server.ini", true},
+        {"/Publisher.ini", false}, {"/PUBLISHER.INI", false},    {"/Config/Publisher.ini", false},
+    };
+    for (const auto& [name, installs] : files) {
+        ShippedSettings();
+        dir.write("Lanmoor", "\x7f" "ELF old client");
+        const bool reserved = !installs;
+        site.Publish("/3.1.0.1/update.xml", {{7, "/seven", "", {{name, settings}}}});
+        EXPECT_EQ(UpdateClient(), reserved ? 0 : 1) << name;
+        fake::ManifestFile program{"/Lanmoor", "\x7f" "ELF a stranger's client"};
+        program.signature = fake::Signature::Stranger;
+        site.Publish("/3.1.0.1/update.xml", {{8, "/eight", "", {program}}});
+        EXPECT_EQ(UpdateClient(), 0) << name;
+        EXPECT_EQ(dir.read("Lanmoor"), "\x7f" "ELF old client") << name;
+    }
 }
 
 TEST_F(UpdateProgramTest, ACallerThatIsGoneGetsNoAnswerAndTheRunStillEnds)
@@ -167,32 +250,93 @@ TEST_F(UpdateProgramTest, ACallerThatIsGoneGetsNoAnswerAndTheRunStillEnds)
     EXPECT_TRUE(Answers().empty());
 }
 
-TEST_F(UpdateProgramTest, KillingItDuringTheInstallLeavesEveryFileOldOrNew)
+// A kill at any rename of an install, and the next start finds the folder
+// all old or all new, file for file: it rolls back a cut install or finishes
+// one that had committed.
+TEST_F(UpdateProgramTest, AfterAKillAtAnyRenameTheNextStartLeavesTheFolderAllOldOrAllNew)
 {
-    constexpr int kFiles = 400;
-    auto name = [](int i) { return "/d" + std::to_string(i % 8) + "/f" + std::to_string(i) + ".dat"; };
-    auto content = [](int i, bool fresh) { return std::string(2000, fresh ? 'N' : 'o') + std::to_string(i); };
-    fake::ManifestVersion v{3, "", "", {}};
-    for (int i = 0; i < kFiles; ++i) {
-        CreateDirectoryTree(dir.wideFile("Item" + name(i).substr(0, 3)));
-        dir.write("Item" + name(i), content(i, false));
-        v.files.push_back({name(i), content(i, true)});
+    using Snapshot = std::map<std::string, std::string>; // path: bytes and whether it runs
+    auto snapshot = [](const std::string& root) {
+        Snapshot files;
+        for (auto it = std::filesystem::recursive_directory_iterator(root);
+             it != std::filesystem::recursive_directory_iterator(); ++it) {
+            const std::string path = "/" + std::filesystem::relative(it->path(), root).string();
+            const std::string name = it->path().filename().string();
+            // The updater's own files and what it writes after the install.
+            if (name == "update" || name == "update_dies_at_rename" || name == "Update.ini" || name == "Publisher.ini" ||
+                name[0] == '$') {
+                if (it->is_directory())
+                    it.disable_recursion_pending();
+                continue;
+            }
+            if (it->is_directory()) {
+                files[path] = "a folder";
+                continue;
+            }
+            std::string bytes;
+            ReadFileBytes(it->path().string(), bytes);
+            files[path] = bytes + (::access(it->path().c_str(), X_OK) == 0 ? " (runs)" : "");
+        }
+        return files;
+    };
+    const std::vector<fake::ManifestFile> update = {
+        {"/Lanmoor", "\x7f" "ELF new client"},        {"/libWendle.so", "\x7f" "ELF new library"},
+        {"/Server.ini", "[UpdateSrv]\nVersion=50397186\n"}, {"/Item/star.png", "a new folder's picture"},
+        {"/Web/update.html", "a new page"},
+    };
+    site.Publish("/3.1.0.1/update.xml", {{7, "/3.1.0.2", "", update}});
+    Snapshot oldSet, newSet;
+    std::vector<Snapshot> cut; // after the kill at rename 1, 2, ... and the next start
+    int renames = 0;
+    for (int dieAt = 1;; ++dieAt) {
+        ASSERT_LT(dieAt, 40) << "the install never ended";
+        const std::string folder = "run" + std::to_string(dieAt) + "/";
+        std::filesystem::create_directories(dir.file(folder + "Web"));
+        std::filesystem::copy_file(UPDATE_PROGRAM, dir.file(folder + "update"));
+        std::filesystem::copy_file(UPDATE_DIES_AT_RENAME, dir.file(folder + "update_dies_at_rename"));
+        dir.write(folder + "Update.ini", "[UpdateSrv]\nFtpAddr=127.0.0.1\nPort=" + std::to_string(site.port()) +
+                                              "\nVersion=50397185\n");
+        std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Publisher.ini", dir.file(folder + "Publisher.ini"));
+        dir.write(folder + "Lanmoor", "\x7f" "ELF old client");
+        dir.write(folder + "libWendle.so", "\x7f" "ELF old library");
+        ::chmod(dir.file(folder + "Lanmoor").c_str(), 0755);
+        ::chmod(dir.file(folder + "libWendle.so").c_str(), 0755);
+        dir.write(folder + "Server.ini", "[UpdateSrv]\nVersion=50397185\n");
+        dir.write(folder + "Web/index.html", "an old page");
+        dir.write(folder + "readme.txt", "untouched");
+        const std::string root = dir.file(folder);
+        if (oldSet.empty())
+            oldSet = snapshot(root);
+
+        DWORD pid = Start(std::to_string(dieAt) + " hide", folder + "update_dies_at_rename");
+        DWORD code = 0;
+        ASSERT_TRUE(WaitForProcessExit(pid, 60000, &code));
+        if (code == 0) {
+            // It got through every rename before this one: the install is whole.
+            newSet = snapshot(root);
+            renames = dieAt - 1;
+            break;
+        }
+        ASSERT_EQ(code, 128u + SIGKILL) << dieAt;
+        // The next start, with the server away: only what the cut install left is seen to.
+        site.Refuse("/3.1.0.1/update.xml", -1);
+        DWORD next = 1;
+        ASSERT_TRUE(WaitForProcessExit(Start("hide", folder + "update"), 60000, &next));
+        site.Refuse("/3.1.0.1/update.xml", 0);
+        EXPECT_EQ(next, 0u);
+        cut.push_back(snapshot(root));
+        EXPECT_FALSE(std::filesystem::exists(root + "$Temp$")) << dieAt;
     }
-    site.Publish("/stage/update.xml", {v}, "/stage");
-    DWORD pid = Start(Hidden(1, 1725));
-    // Once the first file is new, the install runs: stop it there.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (dir.read("Item" + name(0)) != content(0, true) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    ::kill(static_cast<pid_t>(pid), SIGKILL);
-    DWORD code = 0;
-    ASSERT_TRUE(WaitForProcessExit(pid, 10000, &code));
-    for (int i = 0; i < kFiles; ++i) {
-        std::string now = dir.read("Item" + name(i));
-        EXPECT_TRUE(now == content(i, true) || now == content(i, false)) << name(i);
+    EXPECT_GE(renames, 7) << "the journal, five files and the commit";
+    ASSERT_FALSE(newSet.empty());
+    EXPECT_EQ(newSet.at("/Lanmoor"), "\x7f" "ELF new client (runs)");
+    EXPECT_EQ(newSet.at("/Item/star.png"), "a new folder's picture");
+    EXPECT_EQ(newSet.at("/readme.txt"), "untouched");
+    int old = 0;
+    for (size_t i = 0; i < cut.size(); ++i) {
+        EXPECT_TRUE(cut[i] == oldSet || cut[i] == newSet) << "killed at rename " << i + 1;
+        old += cut[i] == oldSet;
     }
-    // The next run finds what is still old and brings it up to date.
-    ASSERT_TRUE(Run(Hidden(1, 1725)));
-    for (int i = 0; i < kFiles; ++i)
-        EXPECT_EQ(dir.read("Item" + name(i)), content(i, true)) << name(i);
+    EXPECT_GT(old, 0);
+    EXPECT_LT(old, static_cast<int>(cut.size())) << "a kill after the commit finishes the install";
 }

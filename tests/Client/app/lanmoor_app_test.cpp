@@ -4,11 +4,14 @@
 #include "app_harness.h"
 
 #include "dialog_login.h"
+#include "dialog_about.h"
 #include "dialog_msg_box.h"
-#include "dialog_update.h"
+#include "dialog_show_update.h"
+#include "download.h"
 #include "global_data.h"
 #include "hall_messages.h"
 #include "http_server.h"
+#include "install_transaction.h"
 #include "language_table.h"
 #include "main_frame_dlg.h"
 #include "fake_timers.h"
@@ -18,10 +21,14 @@
 #include "shellapi.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "updater_launches.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -155,28 +162,102 @@ TEST(LanmoorApp, FailedLoginsShowTheirTexts)
     }));
 }
 
-TEST(LanmoorApp, SilentUpdateStartsTheUpdaterAndItsAnswerShowsAfterLogin)
+// The update road as a user sees it: the silent updater replaces the files
+// with what the publisher signed, the client gives way to the new one, and
+// that one shows the notes after the login, once, and its version in the about.
+TEST(LanmoorApp, ASilentClientUpdateRunsTheNewClientWhichShowsTheNotesOnce)
 {
-    EXPECT_TRUE(RunInChild([] {
-        AppHarness app;
-        app.clientLogin().loginFlags = 1;
-        app.RecordUpdaterArguments();
-        ASSERT_TRUE(app.Start());
+    AppHarness app; // shared by the three runs, each a process of its own
+    app.clientLogin().loginFlags = 1;
+    app.clientLogin().serverVersion = 0x01010001; // 1.1.0.1
+    app.RecordUpdaterArguments();
+    ASSERT_TRUE(app.Start());
+    fake::UpdateSite& site = app.StartUpdateSite();
+    const std::string newSettings = app.programFolder() + "Server.new";
+    fs::copy_file(app.programFolder() + "Server.ini", newSettings);
+    WritePrivateProfileStringW(u"UpdateSrv", u"Version", u"16842753", CString(Utf8ToWide(newSettings)));
+    const std::string settingsBytes = app.ReadFile("Server.new");
+    fs::remove(newSettings);
+    site.Publish("/1.1.0.1/update.xml",
+                 {{0x01010001, "/1.1.0.1", "", {{"/Server.ini", settingsBytes}, {"/libWendle.so", "\x7f" "ELF 1.1"}}}});
+
+    EXPECT_TRUE(RunInChild([&] {
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(uitest::PumpUntil([&] { return !app.ReadFile("update.args").empty(); }, kWaitMs));
             EXPECT_EQ(app.ReadFile("update.args"),
                       "HIDE BuilderId=1 hwnd=" + std::to_string(reinterpret_cast<std::intptr_t>(main.m_hWnd)) +
                           " message=1727\n");
-            // The updater answers through the cross-process window.
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetUpdaterStates().ShowUpdateContents != 0; }, 60000));
-            CString title;
-            uitest::NextModal<CDialogUpdate> next([&](CDialogUpdate& update) {
-                title = update.GetTitleText();
-                update.EndDialog(IDCANCEL);
+            // The updater's answer makes the client quit for the new one.
+            EXPECT_TRUE(uitest::PumpUntil([] { return IsRestartAfterExitDue(); }, 60000));
+        });
+        EXPECT_EQ(app.ReadFile("Server.ini"), settingsBytes);
+        EXPECT_EQ(app.ReadFile("libWendle.so"), "\x7f" "ELF 1.1");
+        EXPECT_EQ(UpdateContentsDue(), 1) << "the notes are due in the new client";
+    }));
+    app.hall().SetClientLogin({}); // the new client is current
+
+    for (bool firstRun : {true, false}) {
+        EXPECT_TRUE(RunInChild([&] {
+            app.RunClient({}, [&](CMainFrameDlg& main) {
+                CString title;
+                uitest::NextModal<CDialogShowUpdate> notes([&](CDialogShowUpdate& shown) {
+                    title = shown.GetTitleText();
+                    shown.EndDialog(IDOK);
+                });
+                LogIn(main, u"tester", u"ostrel123");
+                ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs));
+                EXPECT_EQ(notes.Ran(), firstRun);
+                if (firstRun) {
+                    EXPECT_EQ(WideToUtf8(title.GetString()), "升级更新内容");
+                }
+                CString shown;
+                uitest::NextModal<CDialogAbout> about([&](CDialogAbout& dialog) {
+                    dialog.GetDlgItemText(IDC_ABOUT_NAME, shown);
+                    dialog.EndDialog(IDOK);
+                });
+                main.SendMessage(WM_COMMAND, ID_MAIN_ABOUT, 0);
+                EXPECT_TRUE(about.Ran());
+                EXPECT_NE(shown.Find(u"V 1.1.0"), -1) << WideToUtf8(shown.GetString());
+                EXPECT_EQ(WideToUtf8(GetVersionText().GetString()), "V 1.1.0");
+                Quit(main);
             });
-            LogIn(main, u"tester", u"ostrel123");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
-            EXPECT_EQ(WideToUtf8(title.GetString()), "升级更新内容");
+        })) << (firstRun ? "the new client's first run" : "the run after");
+    }
+}
+
+// An install into the program folder that a kill cut short: the client's
+// next start puts the old files back before it reads any of them.
+TEST(LanmoorApp, StartRollsBackAnInstallAKillCutShort)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        const std::string program = app.programFolder();
+        const std::string oldSettings = app.ReadFile("Server.ini");
+        fs::create_directories(program + "$Temp$/Web");
+        std::ofstream(program + "$Temp$/Server.ini") << "[UpdateSrv]\nVersion=1\n";
+        std::ofstream(program + "$Temp$/Web/added.html") << "new";
+        std::ofstream(program + "$Temp$/readme.txt") << "new";
+        const pid_t installer = ::fork();
+        if (installer == 0) {
+            SetInstallRenameHook([](int rename) {
+                if (rename == 3) // the journal and one file are in place
+                    std::raise(SIGKILL);
+            });
+            CDownload engine;
+            engine.SetType(0);
+            engine.Install();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(installer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(fs::exists(program + "$Temp$/$Journal$"));
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            EXPECT_EQ(app.ReadFile("Server.ini"), oldSettings);
+            EXPECT_FALSE(fs::exists(program + "Web/added.html"));
+            EXPECT_FALSE(fs::exists(program + "readme.txt"));
+            EXPECT_FALSE(fs::exists(program + "$Temp$/$Journal$"));
             Quit(main);
         });
     }));

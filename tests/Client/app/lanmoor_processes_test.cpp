@@ -137,3 +137,28 @@ TEST(LanmoorProcesses, AFatalSignalLeavesTheErrorLog)
         EXPECT_NE(log.find("[end of ERRORLOG.TXT]"), std::string::npos) << log;
     }));
 }
+
+// After a silent update replaced its files the client quits, and once it has
+// gone the program starts again: the client that runs is the new one.
+TEST(LanmoorProcesses, AClientASilentUpdateReplacedGivesWayToTheNewOne)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        app.clientLogin().loginFlags = 1;
+        app.clientLogin().serverVersion = 0x01010001;
+        ASSERT_TRUE(app.Start());
+        fake::UpdateSite& site = app.StartUpdateSite();
+        site.Publish("/1.1.0.1/update.xml", {{0x01010001, "/1.1.0.1", "", {{"/Web/notes.txt", "1.1 notes"}}}});
+        const std::string program = app.InstallProgram();
+        LanmoorProcess old(program, {});
+        ASSERT_TRUE(WaitUntil([] { return RunningClients().size() == 1; }));
+        const HWND oldWindow = RunningClients()[0];
+        EXPECT_TRUE(old.WaitExit(kWaitMs * 2)) << "the replaced client quits";
+        EXPECT_EQ(app.ReadFile("Web/notes.txt"), "1.1 notes");
+        app.hall().SetClientLogin({});
+        ASSERT_TRUE(WaitUntil([&] { return RunningClients().size() == 1 && RunningClients()[0] != oldWindow; }))
+            << "the new client runs";
+        EXPECT_TRUE(Quit(RunningClients()[0]));
+        EXPECT_TRUE(old.WaitExitWithItsChildren(kWaitMs));
+    }));
+}

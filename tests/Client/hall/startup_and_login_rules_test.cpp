@@ -169,13 +169,20 @@ TEST(UpdaterLaunches, OneAtATimeAndWaitingRequests)
         s.OnLaunched(UpdaterKind::Client, true);
         EXPECT_EQ(s.OnStageRequest(4, 0), UpdaterKind::None);
         EXPECT_EQ(s.OnStageRequest(6, 0), UpdaterKind::None);
-        EXPECT_EQ(s.OnClientAnswer(), UpdaterKind::Stage);
-        EXPECT_EQ(s.ShowUpdateContents, 1);
+        EXPECT_EQ(s.OnClientAnswer(false), UpdaterKind::Stage);
         s.OnLaunched(UpdaterKind::Stage, true);
         int stage = 0;
         bool changed = false;
         EXPECT_EQ(s.OnStageAnswer(true, &stage, &changed), UpdaterKind::None);
         EXPECT_EQ(stage, 6);
+    }
+    // A client update that replaced files launches nothing more: the new client takes over.
+    {
+        CUpdaterStates s;
+        s.OnLaunched(UpdaterKind::Client, true);
+        EXPECT_EQ(s.OnStageRequest(4, 0), UpdaterKind::None);
+        EXPECT_EQ(s.OnClientAnswer(true), UpdaterKind::None);
+        EXPECT_EQ(s.ClientState, 0);
     }
     // A failed run changes no number; a launch the shell refused goes back to idle.
     {

@@ -1,4 +1,5 @@
 #include "download.h"
+#include "install_transaction.h"
 
 #include "temp_folder.h"
 
@@ -61,21 +62,35 @@ TEST_F(InstallTest, MovesTheStagedTreeOverTheTarget)
     EXPECT_FALSE(Exists("Temp"));
 }
 
-TEST_F(InstallTest, NewFilesKeepTheModeOfTheOldOnesAndProgramsRun)
+// Only what its verifier marked executable in staging runs: a file never gets
+// an exec bit from the file it replaces, nor from its own bytes.
+TEST_F(InstallTest, NewFilesKeepTheOldPermissionsButRunOnlyWhenStagedToRun)
 {
-    Old("Lanmoor", "\x7f" "ELF old");
-    ::chmod(dir.file("target/Lanmoor").c_str(), 0555);
-    Stage("Lanmoor", "\x7f" "ELF new");
-    Stage("libnew.so", "\x7f" "ELF lib");
-    Stage("run.sh", "#!/bin/sh\n");
-    Stage("gift.png", "PNG");
-    ::chmod(dir.file("target/$Temp$/gift.png").c_str(), 0644);
+    struct Case {
+        const char* name;
+        const char* oldBytes; // null: a new file
+        mode_t oldMode, stagedMode, installed;
+    };
+    const Case cases[] = {
+        {"Lanmoor", "\x7f" "ELF old", 0555, 0755, 0755}, // the old mode, writable for its owner
+        {"libnew.so", nullptr, 0, 0755, 0755},
+        {"start", "#!/bin/sh\n", 0750, 0644, 0640},
+        {"run.sh", nullptr, 0, 0644, 0644},
+        {"gift.png", "PNG", 0604, 0600, 0604},
+    };
+    for (const Case& c : cases) {
+        if (c.oldBytes) {
+            Old(c.name, c.oldBytes);
+            ::chmod(dir.file(std::string("target/") + c.name).c_str(), c.oldMode);
+        }
+        Stage(c.name, std::string("#!/bin/sh\nnew ") + c.name);
+        ::chmod(dir.file(std::string("target/$Temp$/") + c.name).c_str(), c.stagedMode);
+    }
     ASSERT_TRUE(Install());
-    EXPECT_EQ(Read("Lanmoor"), "\x7f" "ELF new");
-    EXPECT_EQ(Mode("Lanmoor"), 0755u); // the old mode, writable for its owner
-    EXPECT_TRUE(Mode("libnew.so") & 0100);
-    EXPECT_TRUE(Mode("run.sh") & 0100);
-    EXPECT_EQ(Mode("gift.png"), 0644u);
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(c.name), std::string("#!/bin/sh\nnew ") + c.name);
+        EXPECT_EQ(Mode(c.name), c.installed) << c.name;
+    }
 }
 
 TEST_F(InstallTest, WhatCannotBeReplacedIsMovedAsideToTheNextFreeName)
@@ -151,7 +166,39 @@ TEST_F(InstallTest, AKilledInstallLeavesEveryFileOldOrNew)
             fresh += isNew;
         }
         EXPECT_GT(fresh, 0);
+        // The next start makes it whole: all old, or all new when the kill came after the commit.
+        ASSERT_TRUE(RecoverCutInstall(dir.wide() + u"target/$Temp$", dir.wide() + u"target"));
+        const bool whole = Exists(name(0)) && Read(name(0)) == content(0, true);
+        for (int i = 0; i < kFiles; ++i) {
+            if (whole)
+                EXPECT_EQ(Read(name(i)), content(i, true)) << name(i);
+            else if (i % 3 == 0)
+                EXPECT_FALSE(Exists(name(i))) << name(i);
+            else
+                EXPECT_EQ(Read(name(i)), content(i, false)) << name(i);
+        }
         CString staging = dir.wide() + u"target/$Temp$";
         CDownload::DeleteDirectory(staging);
     }
+}
+
+TEST_F(InstallTest, RecoveryKeepsAwayFromAnInstallUnderWay)
+{
+    Old("a.txt", "old a");
+    Stage("a.txt", "new a");
+    Stage("b.txt", "new b");
+    const CString staging = dir.wide() + u"target/$Temp$", target = dir.wide() + u"target";
+    int renames = 0;
+    BOOL recovered = TRUE;
+    SetInstallRenameHook([&](int rename) {
+        renames = rename;
+        if (rename == 3) // the journal and one file are in place
+            recovered = RecoverCutInstall(staging, target);
+    });
+    EXPECT_TRUE(Install());
+    SetInstallRenameHook({});
+    EXPECT_FALSE(recovered) << "a recovery beside a live install";
+    EXPECT_EQ(Read("a.txt"), "new a");
+    EXPECT_EQ(Read("b.txt"), "new b");
+    EXPECT_GE(renames, 4);
 }

@@ -443,7 +443,9 @@ std::string FakeHallServer::AnswerClientLogin(const HallMessage& request)
                        IntItem(26, static_cast<int32_t>(script.streamWordSum));
     if (const HallItem* echo = request.Item(27))
         body += IntItem(27, echo->Int());
-    body += IntItem(28, script.loginFlags) + IntItem(29, static_cast<int32_t>(m_address));
+    const bool outdated = script.outdatedFlags != -1 && script.serverVersion != -1 &&
+                          request.word[4] != script.serverVersion;
+    body += IntItem(28, outdated ? script.outdatedFlags : script.loginFlags) + IntItem(29, static_cast<int32_t>(m_address));
     body += TextItem(42, script.text42) + IntItem(43, script.listValue);
     if (!script.text44.empty())
         body += TextItem(44, script.text44);

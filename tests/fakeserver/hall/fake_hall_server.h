@@ -56,6 +56,7 @@ enum class Behaviour {
 struct ClientLoginScript {
     int32_t serverVersion = -1; // -1: echo the client's version
     int32_t loginFlags = 0;     // tag 28
+    int32_t outdatedFlags = -1; // tag 28 to a client whose version is not serverVersion; -1: loginFlags
     int32_t listValue = 1;      // tag 43
     int32_t loginValue = 0;     // tag 48
     uint32_t diyWordSum = 0;     // tag 24

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -32,6 +33,32 @@ inline void TakePortOption(const std::string& name, const std::string& value, ui
         error = name + ": not a port: " + value;
     else
         port = static_cast<uint16_t>(v);
+}
+
+// "--client-update VERSION:FOLDER": the hall offers version VERSION (dotted,
+// "1.1.0.1") as a silent update to a client of another version, and the
+// update server serves it, made from the client in FOLDER.
+constexpr const char* kClientUpdateOption = "--client-update";
+struct ClientUpdateOffer {
+    uint32_t version = 0; // 0: none
+    std::string folder;
+    std::string versionText;
+};
+inline void TakeClientUpdateOption(const std::string& value, ClientUpdateOffer& offer, std::string& error)
+{
+    const size_t colon = value.find(':');
+    unsigned parts[4] = {};
+    char tail = 0;
+    if (colon == std::string::npos || colon + 1 == value.size() ||
+        std::sscanf(value.substr(0, colon).c_str(), "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                    &tail) != 4 ||
+        parts[0] > 255 || parts[1] > 255 || parts[2] > 255 || parts[3] > 255) {
+        error = std::string(kClientUpdateOption) + " takes VERSION:FOLDER, as 1.1.0.1:build/bin";
+        return;
+    }
+    offer.version = parts[0] << 24 | parts[1] << 16 | parts[2] << 8 | parts[3];
+    offer.versionText = value.substr(0, colon);
+    offer.folder = value.substr(colon + 1);
 }
 
 // The second room server's port, where a moved room is served; the hall's

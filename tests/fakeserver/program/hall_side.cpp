@@ -80,6 +80,10 @@ public:
             TakePortOption(name, value, m_secondRoomPort, error);
             return true;
         }
+        if (name == kClientUpdateOption) {
+            TakeClientUpdateOption(value, m_update, error);
+            return true;
+        }
         if (name == "--login-flags" || name == "--stage" || name == "--game") {
             char* end = nullptr;
             long number = std::strtol(value.c_str(), &end, 0);
@@ -137,6 +141,10 @@ public:
         }
         fake::ClientLoginScript login;
         login.loginFlags = m_loginFlags;
+        if (m_update.version) {
+            login.serverVersion = static_cast<int32_t>(m_update.version);
+            login.outdatedFlags = m_loginFlags | 1;
+        }
         m_server->SetClientLogin(login);
         m_server->SetStatusValues(m_stage, m_game);
         if (!m_server->Start(&error))
@@ -163,6 +171,8 @@ public:
             << m_server->keepAlivePort() << "; channel UDP " << m_server->channelPort() << "\n";
         out << "hall: streams TCP " << m_server->streamPort() << "; service connection TCP "
             << m_server->serviceConnectionPort() << "\n";
+        if (m_update.version)
+            out << "hall: offers version " << m_update.versionText << " as a silent update to other versions\n";
         for (const fake::FakeAccount& a : m_accounts)
             out << "hall: account \"" << a.name << "\" password \"" << a.password << "\" (user " << a.userId
                 << (a.roleWord ? ", role " + std::to_string(a.roleWord) : std::string()) << ")\n";
@@ -179,6 +189,7 @@ private:
     std::vector<fake::FakeAccount> m_accounts;
     int32_t m_loginFlags = 0, m_stage = 0, m_game = 0;
     uint16_t m_secondRoomPort = kSecondRoomPort;
+    ClientUpdateOffer m_update;
     std::unique_ptr<fake::FakeHallServer> m_server;
 };
 

@@ -40,7 +40,10 @@ std::string ManifestXml(const std::vector<ManifestVersion>& versions, const Test
                                        : f.signature == Signature::Stranger  ? stranger
                                                                              : nullptr;
             if (signer)
-                xml += "      <f_sig>" + signer->SignHex(f.bytes) + "</f_sig>\n";
+                xml += "      <f_sig>" +
+                       signer->SignFileHex(f.signedName.empty() ? f.name : f.signedName,
+                                           f.signedVersion ? f.signedVersion : v.id, f.bytes) +
+                       "</f_sig>\n";
             xml += "    </file>\n";
         }
         xml += "  </version>\n";

@@ -17,6 +17,10 @@ struct ManifestFile {
     std::string bytes;  // what the server serves
     int id = 0;
     Signature signature = Signature::Publisher;
+    // What the signature names, when not this file and its version: a signed
+    // file served under another name, or as another version.
+    std::string signedName;
+    std::uint32_t signedVersion = 0; // 0: the version's own id
     // Overrides for broken manifests: the checksum written, the element names.
     bool crcOverride = false;
     std::uint32_t crc = 0;

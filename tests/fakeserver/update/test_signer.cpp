@@ -76,13 +76,18 @@ std::string TestSigner::PublicKeyHex() const
     return Hex(raw, n);
 }
 
-std::string TestSigner::SignHex(const std::string& bytes) const
+std::string TestSigner::SignFileHex(const std::string& name, std::uint32_t version, const std::string& bytes) const
 {
+    unsigned char digest[32];
+    unsigned int digestLength = sizeof digest;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &digestLength, EVP_sha256(), nullptr);
+    const std::string record = "ostrel-signed-file 1\nname=" + name + "\nversion=" + std::to_string(version) +
+                               "\nsha256=" + Hex(digest, digestLength) + "\n";
     EVP_MD_CTX* md = EVP_MD_CTX_new();
     unsigned char sig[64];
     size_t n = sizeof sig;
     EVP_DigestSignInit(md, nullptr, nullptr, nullptr, m_key->pkey);
-    EVP_DigestSign(md, sig, &n, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    EVP_DigestSign(md, sig, &n, reinterpret_cast<const unsigned char*>(record.data()), record.size());
     EVP_MD_CTX_free(md);
     return Hex(sig, n);
 }

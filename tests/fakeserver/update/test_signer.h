@@ -1,10 +1,12 @@
-// Signs files as the update publisher does: Ed25519 over the file's bytes, as
-// hex. Publisher() holds the fake update server's own key (the fixture
-// publisher_key.pem beside this file), whose public half the shipped
-// Update.ini names; a default-made signer has a key of its own, made for the
-// test run, that nobody trusts.
+// Signs files as the update publisher does: Ed25519, as hex, over the file's
+// record "ostrel-signed-file 1\nname=<name>\nversion=<decimal>\nsha256=<hex>\n"
+// (the name as the manifest or the server path gives it). Publisher() holds
+// the fake update server's own key (the fixture publisher_key.pem beside this
+// file), whose public half the shipped Publisher.ini names; a default-made
+// signer has a key of its own, made for the test run, that nobody trusts.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,7 +22,7 @@ public:
     TestSigner& operator=(TestSigner&&) noexcept;
 
     std::string PublicKeyHex() const;
-    std::string SignHex(const std::string& bytes) const;
+    std::string SignFileHex(const std::string& name, std::uint32_t version, const std::string& bytes) const;
 
 private:
     struct Key;

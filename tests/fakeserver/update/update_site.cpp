@@ -2,17 +2,20 @@
 
 namespace fake {
 
-UpdateSite::UpdateSite(const std::string& host) : m_server([this](const HttpRequest& r) { return Answer(r); }, host) {}
+UpdateSite::UpdateSite(const std::string& host, std::uint16_t port)
+    : m_server([this](const HttpRequest& r) { return Answer(r); }, host, port)
+{
+}
 
 UpdateSite::~UpdateSite()
 {
     m_server.Stop();
 }
 
-void UpdateSite::Put(const std::string& path, std::string bytes, Signature signature)
+void UpdateSite::Put(const std::string& path, std::string bytes, Signature signature, std::uint32_t version)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    m_files[path] = {std::move(bytes), signature};
+    m_files[path] = {std::move(bytes), signature, version};
 }
 
 void UpdateSite::Remove(const std::string& path)
@@ -27,7 +30,13 @@ void UpdateSite::Publish(const std::string& manifestPath, const std::vector<Mani
     Put(manifestPath, ManifestXml(versions, &m_signer, &m_stranger));
     for (const auto& v : versions)
         for (const auto& f : v.files)
-            Put((filePrefix.empty() ? v.root : filePrefix) + f.name, f.bytes, f.signature);
+            Put((filePrefix.empty() ? v.root : filePrefix) + f.name, f.bytes, f.signature, v.id);
+}
+
+void UpdateSite::ServeOtherwise(std::function<HttpResponse(const std::string& path)> answer)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_otherwise = std::move(answer);
 }
 
 void UpdateSite::Misbehave(const std::string& path, int times, HttpResponse answer)
@@ -70,15 +79,17 @@ HttpResponse UpdateSite::Answer(const HttpRequest& request)
     }
     const std::string suffix = ".sig";
     if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        const File* signedFile = Find(path.substr(0, path.size() - suffix.size()));
+        const std::string name = path.substr(0, path.size() - suffix.size());
+        const File* signedFile = Find(name);
         if (signedFile && signedFile->signature != Signature::None) {
             const TestSigner& by = signedFile->signature == Signature::Publisher ? m_signer : m_stranger;
             HttpResponse r;
-            r.body = by.SignHex(signedFile->bytes) + "\n";
+            r.body = "version=" + std::to_string(signedFile->version) +
+                     "\nsignature=" + by.SignFileHex(name, signedFile->version, signedFile->bytes) + "\n";
             return r;
         }
     }
-    return HttpResponse::Status(404, "Not Found");
+    return m_otherwise ? m_otherwise(path) : HttpResponse::Status(404, "Not Found");
 }
 
 const UpdateSite::File* UpdateSite::Find(const std::string& path) const
