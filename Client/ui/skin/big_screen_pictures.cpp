@@ -208,9 +208,38 @@ void CountdownBars(const QString& dir)
     }
 }
 
+// The free-gift badge's heart, which the badge cuts out by a key colour:
+// edge pixels are whole or gone.
+void BadgeHeart(const QString& dir)
+{
+    QImage heart(26, 26, QImage::Format_ARGB32);
+    heart.fill(Qt::transparent);
+    {
+        QPainter p(&heart);
+        QPainterPath path;
+        path.moveTo(13, 7);
+        path.cubicTo(10, 0, 0, 1, 1, 10);
+        path.cubicTo(2, 16, 9, 20, 13, 25);
+        path.cubicTo(17, 20, 24, 16, 25, 10);
+        path.cubicTo(26, 1, 16, 0, 13, 7);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(0xFF, 0xE8, 0xF0), 1.5));
+        p.setBrush(QColor(0xE8, 0x20, 0x48));
+        p.drawPath(path);
+    }
+    for (int y = 0; y < heart.height(); ++y)
+        for (int x = 0; x < heart.width(); ++x) {
+            const QRgb c = heart.pixel(x, y);
+            heart.setPixel(x, y, qAlpha(c) >= 128 ? (c | 0xFF000000u) : 0u);
+        }
+    if (!heart.save(dir + "/heart.png", "PNG"))
+        std::fprintf(stderr, "cannot write heart.png\n");
+}
+
 void BigScreenPictures(const QString& dir)
 {
     FramePieces(dir);
+    BadgeHeart(dir);
     HostStage(dir);
     CounterDigits(dir);
     CountdownBars(dir);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -205,18 +206,62 @@ TEST_F(FlashHostTest, ExitFromTheMovieClosesTheWindowAndAnOwnerMayDeleteFirst)
     ASSERT_TRUE(uitest::PumpUntil([&] { return !::IsWindow(window); }));
 }
 
-TEST_F(FlashHostTest, FreeGiftBadgeClicks)
+// What the badge's layer (the host window's child) has drawn of its count
+// box, read without painting.
+std::vector<COLORREF> DrawnCountBox(CWnd* host)
 {
-    auto host = std::make_unique<CFlashHostWnd>();
-    host->SetMovie(CString(u"Item\\heart.swf"));
-    host->m_nBadgeMode = 1;
-    host->m_pTooltipParent = &parent;
-    ASSERT_EQ(1, host->Create(CLSID_ShockwaveFlash, WS_EX_LAYERED, WS_POPUP, parent.m_hWnd, nullptr));
-    log.sink->OnPlayerMouse(WM_LBUTTONDOWN, POINT{5, 5});
-    EXPECT_TRUE(parent.Of(WM_FREE_GIFT_CLICKED).empty());
-    host->SetBadgeCount(3);
-    log.sink->OnPlayerMouse(WM_LBUTTONDOWN, POINT{5, 5});
-    EXPECT_EQ(1u, parent.Of(WM_FREE_GIFT_CLICKED).size());
+    std::vector<COLORREF> pixels;
+    CWnd* layer = host->GetWindow(GW_CHILD);
+    if (!layer)
+        return pixels;
+    for (int y = 2; y < 26; ++y)
+        for (int x = 0; x < 24; ++x)
+            pixels.push_back(uitest::BackingPixel(layer, x, y));
+    return pixels;
+}
+
+// The free-gift badge draws the heart and the count over the movie at once,
+// and a click reports only while there are gifts to send.
+TEST_F(FlashHostTest, TheFreeGiftBadgeDrawsItsHeartAndCountAndReportsClicks)
+{
+    const CPoint inHeart(41, 50), belowHeart(50, 30);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        auto host = std::make_unique<CFlashHostWnd>();
+        host->SetMovie(CString(u"Item\\heart.swf"));
+        host->m_nWidth = 85;
+        host->m_nHeight = 70;
+        host->m_nBadgeMode = mode;
+        host->m_pTooltipParent = &parent;
+        ASSERT_EQ(1, host->Create(CLSID_ShockwaveFlash, WS_EX_LAYERED, WS_POPUP, parent.m_hWnd, nullptr));
+        CWnd* window = CWnd::FromHandle(host->GetHostWindow());
+        host->SetBadgeCount(1);
+        EXPECT_EQ(mode == 1, uitest::GrabbedPixel(window, inHeart) == 0xFFE82048u)
+            << std::hex << uitest::GrabbedPixel(window, inHeart);
+        EXPECT_NE(0xFFE82048u, uitest::GrabbedPixel(window, belowHeart));
+        if (mode == 0)
+            continue;
+        const std::vector<COLORREF> one = DrawnCountBox(window);
+        ASSERT_FALSE(one.empty());
+        EXPECT_GT(std::count(one.begin(), one.end(), RGB(0xE8, 0x20, 0x48)), 100);
+        host->SetBadgeCount(88);
+        const std::vector<COLORREF> eightyEight = DrawnCountBox(window);
+        int changed = 0;
+        for (size_t i = 0; i < one.size(); ++i)
+            changed += one[i] != eightyEight[i];
+        EXPECT_GT(changed, 20);
+
+        host->SetBadgeCount(0);
+        uitest::Click(window, CPoint(45, 60));
+        log.sink->OnPlayerMouse(WM_LBUTTONDOWN, POINT{5, 5});
+        EXPECT_TRUE(parent.Of(WM_FREE_GIFT_CLICKED).empty());
+        host->SetBadgeCount(3);
+        log.sink->OnPlayerMouse(WM_LBUTTONDOWN, POINT{5, 5});
+        EXPECT_EQ(1u, parent.Of(WM_FREE_GIFT_CLICKED).size());
+        // On the heart, above the movie.
+        uitest::Click(window, CPoint(45, 60));
+        EXPECT_EQ(2u, parent.Of(WM_FREE_GIFT_CLICKED).size());
+    }
 }
 
 } // namespace
