@@ -799,9 +799,14 @@ void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CGameScreenDlg::SendToChatInput(LONG userId)
 {
-    if (CInputChatEdit* input = ChatInput())
-        if (CChatToolBar* bar = input->GetToolBar())
-            bar->OnUserLeft(static_cast<DWORD>(userId));
+    if (CChatToolBar* bar = ChatInputToolBar())
+        bar->OnUserLeft(static_cast<DWORD>(userId));
+}
+
+CChatToolBar* CGameScreenDlg::ChatInputToolBar()
+{
+    CInputChatEdit* input = ChatInput();
+    return input ? input->GetToolBar() : nullptr;
 }
 
 void CGameScreenDlg::ResetRoom(int full)

@@ -57,6 +57,7 @@ public:
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
     void SendToChatInput(LONG userId) override;
+    CChatToolBar* ChatInputToolBar() override;
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override { return 0; }

@@ -1,5 +1,7 @@
 #include "big_screen_dlg.h"
 
+#include "chat_tool_bar.h"
+
 #include "chat_view.h"
 #include "dialog_need_agree.h"
 #include "mic_event_ranks.h"
@@ -507,6 +509,30 @@ void CBigScreenDlg::AddPackageBanner(const PackageGift& banner)
 {
     if (HasWindow(m_pChatView))
         m_pChatView->AddPackageGiftLine(banner);
+}
+
+void CBigScreenDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag)
+{
+    ChatTargetCandidate user{userId, m_connection.FindUser(userId).has_value(), 0};
+    DWORD role = 0;
+    if (GetUserInfo(userId, nullptr, &role, nullptr))
+        user.role = role;
+    const LONG viewerId = static_cast<LONG>(g_GlobalData.CurrentUser.userId);
+    const ChatTargetChoice choice = ChooseChatTarget(user, viewerId, g_GlobalData.CurrentUser.roleWord, giftFlag != 0,
+                                                     HasWindow(m_pGiftBar), listFlag != 0);
+    if (!choice.toolBar)
+        return;
+    if (CChatToolBar* bar = ChatInputToolBar())
+        bar->SetTarget(name, static_cast<DWORD>(userId));
+    if (choice.giftRecipient)
+        m_pGiftBar->SelectReceiver(name, userId);
+    if (choice.refreshList)
+        SelectUserRow(userId);
+}
+
+CChatToolBar* CBigScreenDlg::ChatInputToolBar()
+{
+    return HasWindow(m_pChatView) ? &m_pChatView->ToolBar() : nullptr;
 }
 
 int CBigScreenDlg::SendRoomData(const void* data, LONG length, LONG type)

@@ -43,6 +43,8 @@
 #include <string>
 #include <vector>
 
+class CChatToolBar;
+
 class CBigScreenDlg : public CPlayerDlg {
 public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kGiftBarId = 1277,
@@ -124,8 +126,13 @@ public:
     // take-off sends the public leave and then the private seat's.
     std::optional<bool> LayoutMenuRule(UINT id) const override;
     void OnMicDown() override;
+    // The chat input takes the selected user; the gift bar too, but an
+    // invisible one only for the ranks that see him.
+    void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
     // What those rules read of the room now.
     virtual BigScreenMicMenuState MicMenuState() const;
+    // The chat input's tool bar; null without it.
+    virtual CChatToolBar* ChatInputToolBar();
 
     // The children; null when not made.
     CWndNewRoomHeader* GetRoomHeader() const;

@@ -17,6 +17,7 @@
 #include "cmenu.h"
 #include "dialog_need_agree.h"
 #include "mic_manager_rules.h"
+#include "user_list_view.h"
 #include "user_menu_ids.h"
 #include "settings_program.h"
 #include "temp_folder.h"
@@ -952,6 +953,37 @@ TEST_F(BigScreenWindowTest, ListedHostsAndStaffBecomeRecipientsAndALeaveTakesEve
     Notice(11, ask, sizeof ask);
     EXPECT_TRUE(again.Ran());
     EXPECT_TRUE(closed);
+}
+
+// A user picked in the user list (or by a chat link) becomes the chat
+// input's target and the gift bar's recipient; an invisible one becomes a
+// recipient only for the ranks that see him, and oneself nothing.
+TEST_F(BigScreenWindowTest, APickedUserBecomesTheChatAndGiftTargetButAnInvisibleOneOnlyForHisRanks)
+{
+    constexpr DWORD kInvisibleVip7 = 0x400000 | 0x80, kSys = 0x4;
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBob, u"隐身", kInvisibleVip7));
+    const auto target = [&] {
+        CString name;
+        room->GetChatView()->ToolBar().GetTargetName(name);
+        return name;
+    };
+    CUserListView& list = *room->GetUserBar()->List(UserTab::Users);
+    list.SetItemState(list.Rows().RowOf(kAnna), LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(target(), CString(u"小明"));
+    EXPECT_EQ(room->GetGiftBar()->GetReceiverId(), kAnna);
+
+    room->SelectChatTarget(u"隐身", kBob, 1, 0);
+    EXPECT_EQ(target(), CString(u"隐身"));
+    EXPECT_EQ(room->GetGiftBar()->GetReceiverId(), kAnna) << "no recipient for an ordinary viewer";
+    room->SelectChatTarget(u"测试员", kViewerId, 1, 0);
+    EXPECT_EQ(target(), CString(u"隐身")) << "oneself is no target";
+
+    g_GlobalData.CurrentUser.roleWord = kSys;
+    room->SelectChatTarget(u"隐身", kBob, 1, 0);
+    EXPECT_EQ(room->GetGiftBar()->GetReceiverId(), kBob);
 }
 
 TEST_F(BigScreenWindowTest, TheTreasureButtonAsksForTheAccountsRecord)
