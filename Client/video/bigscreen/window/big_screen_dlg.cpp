@@ -561,6 +561,20 @@ void CBigScreenDlg::UpdateOnlineState()
         header->UpdateOnlineState();
 }
 
+int CBigScreenDlg::GetPopupAreaLeft()
+{
+    CRect inner;
+    GetInnerArea(&inner);
+    return BigScreenPopupGridOrigin(inner).x;
+}
+
+int CBigScreenDlg::GetPopupAreaTop()
+{
+    CRect inner;
+    GetInnerArea(&inner);
+    return BigScreenPopupGridOrigin(inner).y;
+}
+
 // Folding the private-mic list gives the user bar its space.
 void CBigScreenDlg::SetMicQueueCollapsed(int value)
 {

@@ -119,6 +119,9 @@ public:
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void UpdateOnlineState() override;
     void SetMicQueueCollapsed(int value) override;
+    // The private-mic popups are tiled beside the left column, under the host screen.
+    int GetPopupAreaLeft() override;
+    int GetPopupAreaTop() override;
     // The fans-mic popups are shown and hidden with the private-mic ones.
     void ShowPrivateMicPopups(int show) override;
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;

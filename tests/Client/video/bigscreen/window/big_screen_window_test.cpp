@@ -986,6 +986,23 @@ TEST_F(BigScreenWindowTest, APickedUserBecomesTheChatAndGiftTargetButAnInvisible
     EXPECT_EQ(room->GetGiftBar()->GetReceiverId(), kBob);
 }
 
+// A private-mic popup opens beside the left column, under the host screen.
+TEST_F(BigScreenWindowTest, APrivateMicPopupOpensUnderTheHostScreen)
+{
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kAnna, u"小明"));
+    MicChange(kAnna, 2, 5, kAnna);
+    room->SendMessage(WM_MIC_STATE_CHANGED, 0, kAnna);
+    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
+    CRect window, inner, popup;
+    room->GetWindowRect(&window);
+    room->GetInnerArea(&inner);
+    room->PrivateMicPopups()[0]->GetWindowRect(&popup);
+    EXPECT_EQ(popup.left - window.left, inner.left + 229 + 5);
+    EXPECT_EQ(popup.top - window.top, kBigScreenVideoHeight + 5 + 98);
+}
+
 TEST_F(BigScreenWindowTest, TheTreasureButtonAsksForTheAccountsRecord)
 {
     Open();
