@@ -663,6 +663,7 @@ void CBigScreenDlg::CreateHostBar()
         return;
     bar->SetAVEngine(m_pAVEngine);
     bar->SetOwnerWnd(this);
+    bar->EnableMirror(); // the host sees himself as in a mirror
     m_hostBar = std::move(bar);
 }
 

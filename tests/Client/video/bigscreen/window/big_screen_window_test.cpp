@@ -820,6 +820,27 @@ bool ShowsTestPicture(CWnd* picture)
 
 constexpr DWORD kHostLevel1 = 0x01000000, kOwner = 0x200000, kDeputy = 0x10, kSysManager = 0x4, kRoomManager = 0x8;
 
+// The viewer's own camera on the host screen is shown mirrored.
+TEST_F(BigScreenWindowTest, TheViewersOwnCameraOnTheHostScreenIsMirrored)
+{
+    HMODULE module = LoadLibraryW(u"" OSTREL_RECORDING_SORVANE_DIR "Sorvane.dll");
+    ASSERT_NE(module, nullptr);
+    auto get = reinterpret_cast<GetRecordingSorvaneFn>(GetProcAddress(module, "GetRecordingSorvane"));
+    ASSERT_NE(get, nullptr);
+    std::vector<std::string>& calls = *get()->calls;
+    Open();
+    Enter(kBoss);
+    std::vector<BYTE> params(20, 0);
+    Notice(32, params.data(), 20);
+    BeViewer(0);
+    calls.clear();
+    MicChange(kBoss, 2, 1, kViewerId);
+    const auto started = std::find_if(calls.begin(), calls.end(),
+                                      [](const std::string& c) { return c.rfind("StartLocalVideo ", 0) == 0; });
+    ASSERT_NE(started, calls.end()) << testing::PrintToString(calls);
+    EXPECT_NE(std::find(started, calls.end(), std::string("SetLocalMirror 1")), calls.end());
+}
+
 TEST_F(BigScreenWindowTest, MicChangesFeedThePrivateMicListAndTheViewersManagerBar)
 {
     Open();
