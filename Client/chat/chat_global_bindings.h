@@ -26,6 +26,8 @@ public:
         : m_data(data), m_roomHornSoundOff(roomHornSoundOff)
     {
     }
+    // The room that the lines are bound to changes with its window.
+    void SetRoomHornSoundOff(const int* roomHornSoundOff) { m_roomHornSoundOff = roomHornSoundOff; }
     bool ShowDepartures() const override;
     bool NoGame() const override;
     bool HornSoundOn() const override;

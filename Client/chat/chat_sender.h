@@ -85,5 +85,6 @@ private:
     bool m_vipOnly = false;
     bool m_registeredOnly = false;
     int m_intervalTicks = 0;
-    int m_counter = 0;
+    // A fresh view lets the first line go at once.
+    int m_counter = 100;
 };

@@ -47,6 +47,22 @@ bool ReadGiftNotice(const void* data, size_t size, GiftNotice& notice)
     return true;
 }
 
+size_t BroadcastLineSize(const void* record)
+{
+    SHORT dataLength = 0;
+    std::memcpy(&dataLength, static_cast<const uint8_t*>(record) + 2, sizeof dataLength);
+    return kFixed + static_cast<size_t>(std::max<SHORT>(dataLength, 0));
+}
+
+std::vector<BYTE> BroadcastLineRecord(const void* gift, size_t size)
+{
+    if (!gift || size < kFixed)
+        return {};
+    std::vector<BYTE> record(BroadcastLineSize(gift), 0);
+    std::memcpy(record.data(), gift, std::min(size, record.size()));
+    return record;
+}
+
 std::basic_string<uint8_t> WriteGiftNotice(const GiftNotice& notice)
 {
     std::basic_string<uint8_t> area;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #pragma pack(push, 1)
 
@@ -49,5 +50,11 @@ struct GiftNotice {
 // area; reading stops at the first that does not. False when the fixed
 // part is short.
 bool ReadGiftNotice(const void* data, size_t size, GiftNotice& notice);
+// A gift record as WM_BROADCAST_LINE carries it: the fixed part and the
+// whole data area its length names, zero-filled past the bytes at hand,
+// so that the receiving window may read that far. Empty without a fixed part.
+std::vector<BYTE> BroadcastLineRecord(const void* gift, size_t size);
+// The bytes such a record holds.
+size_t BroadcastLineSize(const void* record);
 // Bytes of a record with the three strings (the fake server and tests).
 std::basic_string<uint8_t> WriteGiftNotice(const GiftNotice& notice);

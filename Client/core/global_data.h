@@ -22,6 +22,7 @@
 #include "hall_room_list.h"
 #include "machine_id_sources.h"
 #include "main_settings.h"
+#include "mixer_start_state.h"
 #include "open_gift_dialogs.h"
 #include "prop_records.h"
 #include "room_user_record.h"
@@ -181,6 +182,8 @@ public:
     std::vector<PropCategory>* CurrentCategories = nullptr;
     std::list<PropInfo>* CurrentProps = nullptr;
     int KtvRoom = 0; // the current room window was made for room kind 11
+    // Read at start, put back by the quit command.
+    MixerStartState MixerAtStart;
     // The audio/video settings program the manager bar started; the room
     // windows' reset ends it.
     CChildProcess TamborProcess;

@@ -34,18 +34,12 @@ void CCarrowSink::OnNotice(const NoticeRecord* notice)
     HWND window = m_noticeWindow.load();
     if (!window || !notice)
         return;
-    const bool popUp = notice->kind != 0;
-    {
-        std::lock_guard<std::mutex> lock(m_noticeLock);
-        if (popUp && notice->sequence <= m_lastShownNotice)
-            return;
-        WCHAR text[257] = {};
-        std::memcpy(text, notice->text, sizeof(notice->text));
-        g_RecvMsgStore.Add(notice->sequence, CString(text));
-        if (popUp)
-            m_lastShownNotice = notice->sequence;
-    }
-    PostMessageW(window, WM_HALL_NOTICE, static_cast<WPARAM>(notice->sequence), popUp ? 1 : 0);
+    WCHAR text[257] = {};
+    std::memcpy(text, notice->text, sizeof(notice->text));
+    // Once-only notices stay once-only across runs: the store keeps the highest id.
+    if (!g_RecvMsgStore.AcceptNotice(notice->sequence, notice->kind, CString(text)))
+        return;
+    PostMessageW(window, WM_HALL_NOTICE, static_cast<WPARAM>(notice->sequence), notice->kind);
 }
 
 void CCarrowSink::OnBulletins(LONG type, LONG count, const BulletinItem* items)

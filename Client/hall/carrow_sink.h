@@ -38,7 +38,8 @@ public:
                     const HallRoomRecord* rooms) override;
     void OnServiceReply(LONG, LONG, LONG, LONG, LONG, LONG) override {}
     void OnUserUpdates(const BYTE* records, LONG count) override;
-    void OnProgramUrl(LONG, LONG, const char*, LONG) override {}
+    // Sent on to the open room window through the main window.
+    void OnProgramUrl(LONG programId, LONG t, const char* data, LONG length) override;
     void OnQueryValue(LONG) override {}
     // The hall names a room's new server: the room list keeps its address and
     // the main window, sent the record, moves the open room there.
@@ -48,10 +49,12 @@ public:
     // A copy of the reply's text (a heap CString the main window frees) is
     // posted as WM_HALL_TEXT_NOTICE.
     void OnTextReply(LONG result, LONG word5, const BYTE* body) override;
-    void OnTextReply2(LONG, const BYTE*) override {}
+    // As OnTextReply, posted as WM_HALL_TEXT_NOTICE2.
+    void OnTextReply2(LONG result, const BYTE* body) override;
     // Sent to the main window: the records live during the call only.
     void OnEventRecords(LONG count, const BYTE* records) override;
-    void OnAccountStream(LONG, const AccountStreamItem*) override {}
+    // The owned props: sent as WM_PROP_ID_LIST.
+    void OnAccountStream(LONG count, const AccountStreamItem* items) override;
     void OnPackages(LONG count, const PackageRecord* packages) override;
     void OnActivities(const ActivityRecord* activity) override;
 
@@ -62,8 +65,6 @@ private:
     std::atomic<HWND> m_bulletinWindow{nullptr};
     std::atomic<HWND> m_noticeWindow{nullptr};
     std::atomic<LONG> m_accountLoginResult{0};
-    std::mutex m_noticeLock;
-    LONG m_lastShownNotice = 0;
     mutable std::mutex m_loginLock;
     ClientLoginResult m_loginReply{};
 };

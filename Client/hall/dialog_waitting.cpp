@@ -56,7 +56,7 @@ void CDialogWaitting::SetAccount(const CString& name, const CString& password)
     m_strName = name;
     m_strPassword = password;
     CMainFrameDlg* main = GetMainFrame();
-    m_bHandedOver = main && main->LoginByName(name, password, this) ? 1 : 0;
+    m_bHandedOver = main && main->LoginByName(name, password, nullptr) ? 1 : 0;
 }
 
 int CDialogWaitting::OnCreate(LPCREATESTRUCT cs)

@@ -35,5 +35,14 @@ constexpr UINT WM_EVENT_PICTURES_DONE = WM_USER + 865, WM_EVENT_PICTURES_FAILED 
 // Posted to itself: the room after login is entered once the login's windows are done.
 constexpr UINT WM_ROOM_AFTER_LOGIN = WM_USER + 1300;
 
+// The program-URL lookup's answer as the room window gets it with
+// WM_PROGRAM_URL (wParam: t != 1), sent while Carrow's thread holds the text.
+struct ProgramUrlRecord {
+    LONG programId;
+    LONG t;
+    const char* text; // narrow, NUL-terminated
+    LONG length;
+};
+
 constexpr int ID_MAIN_HOTKEY = 1132;
 constexpr UINT ID_TRAY_ICON = 128;

@@ -9,11 +9,13 @@
 #include "cwinapp.h"
 #include "dialog_icon_explain.h"
 #include "face_picker_wnd.h"
+#include "global_data.h"
 #include "horn_pickers.h"
 #include "icon_legend.h"
 #include "main_frame_dlg.h"
 #include "paths.h"
 #include "process.h"
+#include "skin_manager.h"
 #include "special_prop_dialogs.h"
 #include "textconv.h"
 #include "updater_launches.h"
@@ -85,6 +87,9 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     // The manager bars' mutes and volumes go to the sound cards' mixers.
     static CAlsaMixerDevices mixers;
     SetSystemMixerDevices(&mixers);
+    g_GlobalData.MixerAtStart = SaveMixerStartState(mixers);
+    // The theme choice is kept: default theme or a colour of one's own.
+    g_SkinManager.m_pfnSaveDefaultColor = [](int flag) { g_GlobalData.SaveDefaultColor(flag); };
     CString commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

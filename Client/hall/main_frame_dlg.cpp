@@ -1,4 +1,6 @@
 #include "main_frame_dlg.h"
+
+#include "html_external.h"
 #include "page_control_calls.h"
 
 #include "client_app.h"
@@ -65,6 +67,9 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_ENTER_ROOM_ID, OnEnterRoomIdMsg)
     ON_MESSAGE(WM_ROOM_WINDOW_CLOSED, OnRoomWindowClosed)
     ON_MESSAGE(WM_HALL_TEXT_NOTICE, OnHallTextNotice)
+    ON_MESSAGE(WM_HALL_TEXT_NOTICE2, OnHallTextNotice2)
+    ON_MESSAGE(WM_PROGRAM_URL, OnProgramUrl)
+    ON_MESSAGE(WM_PROP_ID_LIST, OnPropIdList)
     ON_MESSAGE(WM_ROOM_SESSION_UPDATE, OnRoomSessionUpdate)
     ON_MESSAGE(WM_CLOSE_ROOM_TO_HALL, OnShowRoomTab)
     ON_MESSAGE(WM_ROOM_AFTER_LOGIN, OnRoomAfterLogin)
@@ -82,7 +87,7 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_HOTKEY, OnHotKey)
     ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
     ON_COMMAND(ID_MAIN_QUIT, OnMainQuit)
-    ON_COMMAND(ID_MAIN_FRAME, OnShowHide)
+    ON_COMMAND(ID_MAIN_FRAME, OnShowCommand)
     ON_COMMAND(ID_MAIN_ABOUT, OnAbout)
     ON_COMMAND(ID_MAIN_UPDATE, OnCheckUpdate)
     ON_MESSAGE(WM_LOGIN_RESULT, OnLoginState)
@@ -103,6 +108,9 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_USER + 512, OnShowSettings)
     ON_MESSAGE(WM_CLOSE_PENDING_POPUP, OnGameDialogClosed)
     ON_MESSAGE(WM_USER + 520, OnSwitchAccount)
+    ON_MESSAGE(kTrayMenuMessage, OnTrayMenu)
+    ON_MESSAGE(WM_USER + 524, OnRoomActivity)
+    ON_MESSAGE(WM_USER + 525, OnCaptionMenuAtCursor)
 END_MESSAGE_MAP()
 
 void CMainFrameDlg::SetCarrowFactory(CarrowFactory factory) { Factory() = std::move(factory); }
@@ -200,6 +208,7 @@ BOOL CMainFrameDlg::OnInitDialog()
     RegisterWebBridge(m_hWnd);
 
     CreateHall();
+    OnHideRoomWindow();
     InitHallClient();
     EnableWindow(FALSE);
     StartTimer(kTimerEnable, kEnableMs);
@@ -348,7 +357,7 @@ void CMainFrameDlg::OnTimer(UINT_PTR id)
         break;
     case kTimerTrayClick:
         StopTimer(kTimerTrayClick);
-        OnShowHide();
+        OnShowCommand();
         break;
     case kTimerEnable:
         StopTimer(kTimerEnable);
@@ -368,6 +377,8 @@ void CMainFrameDlg::OnHallTick()
     if (!m_latency.Tick())
         return;
     m_nLastRoundTrip = m_pCarrow->GetRoundTrip();
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        m_pRoomDlg->SetHeaderNetState(m_nLastRoundTrip, g_GlobalData.GetNetworkArea());
     CRect strip = LatencyStripRect();
     InvalidateRect(&strip, FALSE);
 }
@@ -383,7 +394,7 @@ LRESULT CMainFrameDlg::OnHotKey(WPARAM id, LPARAM)
 {
     if (static_cast<int>(id) != ID_MAIN_HOTKEY)
         return 0;
-    OnShowHide();
+    OnShowCommand();
     if (IsWindowVisible())
         m_trayIcon.HideIcon();
     else if (m_trayIcon.m_bHidden)
@@ -396,19 +407,55 @@ LRESULT CMainFrameDlg::OnTrayNotify(WPARAM, LPARAM mouse)
     if (mouse == WM_LBUTTONUP)
         StartTimer(kTimerTrayClick, kTrayClickMs);
     else if (mouse == WM_RBUTTONUP)
-        m_trayIcon.ShowTrayMenu();
+        PostMessage(kTrayMenuMessage, 0, 0);
     return 0;
 }
 
-void CMainFrameDlg::OnShowHide()
+LRESULT CMainFrameDlg::OnTrayMenu(WPARAM, LPARAM)
 {
-    if (IsWindowVisible() && !IsIconic()) {
+    m_trayIcon.ShowTrayMenu();
+    return 0;
+}
+
+void CMainFrameDlg::OnCaptionMenu(int x, int y) { m_trayIcon.ShowMainMenu(POINT{x, y}); }
+
+LRESULT CMainFrameDlg::OnCaptionMenuAtCursor(WPARAM, LPARAM)
+{
+    POINT at{};
+    GetCursorPos(&at);
+    OnCaptionMenu(at.x, at.y);
+    return 0;
+}
+
+void CMainFrameDlg::OnShowCommand()
+{
+    const bool room = m_pRoomDlg && m_pRoomDlg->GetSafeHwnd();
+    if (IsWindowVisible()) {
+        if (room) {
+            m_pRoomDlg->ShowWindow(SW_MINIMIZE);
+            m_pRoomDlg->ShowWindow(SW_HIDE);
+        }
+        if (!IsIconic())
+            ShowWindow(SW_MINIMIZE);
         ShowWindow(SW_HIDE);
         return;
     }
-    ShowFrame();
+    ShowWindow(SW_SHOW);
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    if (m_bRoomShown && room) {
+        m_pRoomDlg->ShowWindow(SW_SHOW);
+        m_pRoomDlg->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        BringRoomPopupsToTop();
+    }
+    // With a room the room window is the one in front; the hall waits minimised.
+    if (room) {
+        m_pRoomDlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    } else {
+        SetForegroundWindow();
+    }
     ++m_nShowCount;
-    SetForegroundWindow();
 }
 
 void CMainFrameDlg::ShowFrame() { ShowWindow(IsWindowVisible() ? SW_SHOW : SW_SHOWMAXIMIZED); }
@@ -442,6 +489,7 @@ void CMainFrameDlg::OnMainQuit()
         GetWindowRect(&rect);
         g_GlobalData.FrameRect = rect;
     }
+    RestoreMixerStartState(g_GlobalData.MixerAtStart, GetSystemMixerDevices());
     PostQuitMessage(0);
 }
 
@@ -456,6 +504,7 @@ void CMainFrameDlg::OnDestroy()
         StopTimer(id);
     UnregisterHotKey(m_hWnd, ID_MAIN_HOTKEY);
     web::SetPageControlHandler(nullptr);
+    CHtmlExternal::s_findUserPanel = nullptr;
     m_sink.SetMainWindow(nullptr);
     m_sink.SetBulletinWindow(nullptr);
     m_sink.SetNoticeWindow(nullptr);

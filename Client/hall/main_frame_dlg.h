@@ -51,6 +51,7 @@ constexpr int IDC_MAIN_BULLETIN = 244, IDC_MAIN_LINK_1135 = 1135, IDC_MAIN_SETTI
 constexpr UINT IDC_MAIN_TITLE_TAB = 2129, IDC_MAIN_HELP_TAB = 2130, IDC_MAIN_SPLITTER = 65469,
                IDC_MAIN_SPLITTER_LOWER = 65470, IDC_MAIN_PHONE_BAR = 65471, IDC_MAIN_BANNER = 65472,
                IDC_MAIN_AD_PANE = 65473;
+constexpr UINT kHallTabId = 1233, kRoomTabId = 1232, kRoomHallCommand = 2128, kRoomMenuCommand = 2122;
 constexpr UINT IDC_TOOL_WEB = 1187, IDC_TOOL_CENTER = 1157, IDC_TOOL_RECHARGE = 1242, IDC_TOOL_FORUM = 1185,
                IDC_TOOL_PHONE = 1200, IDC_TOOL_HELP = 1186;
 
@@ -86,6 +87,8 @@ public:
     void ConnectLoginServer();
     void ShowLoginDialog();
     void StartUrlDownload();
+    // The start-up download's file is complete (this run fetched it, or it was already).
+    bool IsStartDownloadDone() const { return m_bDownloadDone != 0; }
     void StartHallTimers();
     void RegisterGlobalHotKey();
     void RegisterWebBridge(HWND window);
@@ -94,7 +97,9 @@ public:
     // Nonzero when the request went to Carrow; the result reaches the requester.
     int LoginByName(const CString& name, const CString& password, CWnd* requester);
     int LoginById(LONG id, const CString& password, CWnd* requester);
-    void SetWaitingRequester(CWnd* window) { m_hWaitingRequester = window ? window->GetSafeHwnd() : nullptr; }
+    // The waiting box is named before its modal loop makes its window; its
+    // handle is taken when the result comes.
+    void SetWaitingRequester(CWnd* window) { m_pWaitingRequester = window; }
     // 1: the account logged in; 2: guest entry; others only close a hidden frame.
     void ShowAfterLogin(int kind = 1);
     // A chosen network area that differs from the one in use becomes it,
@@ -128,6 +133,16 @@ public:
     // What the games ask of the main window (main_frame_games.cpp).
     void InstallGameServices(bool install);
     void CloseRoomWindow();
+    // The hall tab (1233): the room window hides behind the hall.
+    void OnHideRoomWindow();
+    // The room tab (1232): the room window is the one shown.
+    void ShowRoomTab();
+    bool IsRoomShown() const { return m_bRoomShown; }
+    // Shown and not minimised, the user panel refreshed.
+    void RestoreWindow();
+    // The room tab (1232) goes.
+    void HideRoomButton();
+    void ShowRoomMenu();
     void EnterRoomById(DWORD roomId);
     void EnterRandomRoom();
     // After login: the "roomid=" room, else the automatic one (once the list is there).
@@ -155,10 +170,19 @@ public:
     void ShowHallPage(CWndBase* target, const CString& title, const CString& link, int value1, int value2);
     void MoveSplitter(BOOL force, int delta);
     void SetTitleButtonText(const CString& text);
-    // The open room window as the relays see it (null: none).
-    void SetRoomRelayTarget(IRoomRelayTarget* room) { m_pRoomRelay = room; }
+    // The open room window as the relays see it (null: none); a window that
+    // goes clears only itself.
+    void SetRoomRelayTarget(IRoomRelayTarget* room, bool open = true)
+    {
+        if (open)
+            m_pRoomRelay = room;
+        else if (m_pRoomRelay == room)
+            m_pRoomRelay = nullptr;
+    }
+    IRoomRelayTarget* GetRoomRelayTarget() const { return m_pRoomRelay; }
     int GetLeftPaneWidth() const { return m_split.width; }
     CDialogGame* GetGameDialog() const { return m_pGameDlg; }
+    CWnd* GetSettingsDialog() const { return m_pSettingsDlg; }
     CWndUserInfo m_userInfo;
     CWndHallView m_hallView;
     CWndLeftView m_leftView;
@@ -168,6 +192,8 @@ public:
     CHtmlCtrl m_adPane;
     CSplitterBar m_splitter;
     CZWDflBtn m_titleTab, m_helpTab;
+    // The hall and room tabs (1233, 1232): made hidden; their commands run.
+    CZWDflBtn m_hallTab, m_roomTab;
     CSkinButtonEx m_toolButtons[6];
     // The advert strip at the top of the window, on the Ad3 link.
     CHtmlCtrl m_banner;
@@ -191,10 +217,15 @@ protected:
     afx_msg LRESULT OnSplitterMoved(WPARAM, LPARAM notify);
     afx_msg LRESULT OnThemeQuery(WPARAM which, LPARAM);
     // wParam: the list position of the page shown first.
-    afx_msg LRESULT OnShowSettings(WPARAM page, LPARAM);
+    afx_msg LRESULT OnShowSettings(WPARAM page, LPARAM front);
     afx_msg LRESULT OnLinkClicked(WPARAM link, LPARAM);
     afx_msg LRESULT OnGameDialogClosed(WPARAM, LPARAM);
     afx_msg LRESULT OnSwitchAccount(WPARAM, LPARAM);
+    afx_msg LRESULT OnTrayMenu(WPARAM, LPARAM);
+    afx_msg LRESULT OnCaptionMenuAtCursor(WPARAM, LPARAM);
+    afx_msg LRESULT OnRoomActivity(WPARAM, LPARAM);
+    // The menu button of the caption: the tray's main menu.
+    void OnCaptionMenu(int x, int y) override;
 
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
@@ -208,6 +239,9 @@ protected:
     afx_msg LRESULT OnEnterRoomIdMsg(WPARAM roomId, LPARAM);
     afx_msg LRESULT OnRoomWindowClosed(WPARAM, LPARAM);
     afx_msg LRESULT OnHallTextNotice(WPARAM kind, LPARAM text);
+    afx_msg LRESULT OnHallTextNotice2(WPARAM, LPARAM text);
+    afx_msg LRESULT OnProgramUrl(WPARAM, LPARAM record);
+    afx_msg LRESULT OnPropIdList(WPARAM count, LPARAM records);
     afx_msg LRESULT OnRoomSessionUpdate(WPARAM, LPARAM record);
     afx_msg LRESULT OnShowRoomTab(WPARAM, LPARAM);
     afx_msg LRESULT OnRoomAfterLogin(WPARAM, LPARAM);
@@ -224,7 +258,7 @@ protected:
     afx_msg LRESULT OnHotKey(WPARAM id, LPARAM);
     afx_msg LRESULT OnTrayNotify(WPARAM, LPARAM mouse);
     afx_msg void OnMainQuit();
-    afx_msg void OnShowHide();
+    afx_msg void OnShowCommand();
     afx_msg void OnAbout();
     afx_msg void OnCheckUpdate();
     afx_msg LRESULT OnLoginState(WPARAM result, LPARAM);
@@ -254,6 +288,9 @@ private:
     // Timer 120 for a command younger than 20 s (at start-up only 12004).
     void StartWebCommandTimer(bool atStartup);
     void RunRoomLink(const CString& text);
+    void FollowRoomLink(const CString& text);
+    // The start login dialog or the user panel's has a window.
+    bool IsLoginDialogOpen() const;
     void RunUserCommand(const CString& text);
     void RefreshRoomBalance();
     void RebuildEventList();
@@ -266,14 +303,19 @@ private:
     void RefreshBanner();
     void RefreshAdPane();
     void LayoutCaptionLine(int toolsLeft);
+    void LayoutBanner();
     void OnHallAccountLogin();
+    void ShowRoomWindow(int show);
+    void ReconnectRoomOrShowHall();
+    void EnterTextNoticeRoom(const CString& text, bool secondPartner);
+    void BringRoomPopupsToTop();
     CRect HallBody() const;
     RelayViewer Viewer() const;
 
     CCarrowSink m_sink;
     // Held by handle: a requester may be destroyed before its result arrives.
     HWND m_hLoginRequester = nullptr;
-    HWND m_hWaitingRequester = nullptr;
+    CWnd* m_pWaitingRequester = nullptr; // while its modal loop runs
     CCarrow* m_pCarrow = nullptr;
     // The room, not the hall, is the one shown: a close then closes the room.
     bool m_bRoomShown = false;
@@ -290,6 +332,7 @@ private:
     UINT_PTR m_timers[11] = {};
     bool m_bWebCommandTimer = false;
     RoomLinkValues m_lastRoomLink;
+    CString m_strRoomLinkAfterLogin; // a room link that came during a login
     CPlayerDlg* m_pRoomDlg = nullptr;
     LONG m_nEntryPartner = 0;
     CDialogWaitting* m_pEnterWaiting = nullptr;
@@ -320,6 +363,7 @@ private:
     CBitmap m_captionBand;
     HallSplitter m_split;
     CDialogGame* m_pGameDlg = nullptr;
+    CWnd* m_pSettingsDlg = nullptr; // while it runs
     IRoomRelayTarget* m_pRoomRelay = nullptr;
     int m_bHallListReceived = 0;
     CChangeNotice<>::Subscription m_userChanged, m_balanceChanged;

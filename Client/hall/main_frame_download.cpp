@@ -41,6 +41,11 @@ void CMainFrameDlg::OnUrlDownloadDone(CHttpDownloadTask* task)
     std::unique_ptr<BYTE[]> data;
     int length = 0;
     task->TakeReceivedData(data, length);
+    // Asked to resume past its end, the server says the file is complete.
+    if (response.StatusCode == 416 && task->GetRequest().ResumeOffset > 0) {
+        m_bDownloadDone = 1;
+        return;
+    }
     const bool partial = response.StatusCode == 206;
     const bool whole = response.StatusCode >= 200 && response.StatusCode < 300 && !partial;
     if (!response.ReadResult || (!partial && !whole))

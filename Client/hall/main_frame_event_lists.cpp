@@ -4,6 +4,10 @@
 // failure the old files stay.
 #include "main_frame_dlg.h"
 
+#include "stage_bar.h"
+
+#include "player_dlg.h"
+
 #include "global_data.h"
 #include "hall_event_lists.h"
 #include "hall_messages.h"
@@ -76,6 +80,20 @@ LRESULT CMainFrameDlg::OnEventPicturesFailed(WPARAM, LPARAM)
 {
     m_eventDownloader.Release(true);
     m_eventGate.End();
+    return 0;
+}
+
+// The props the account owns: the open room's package page shows them.
+LRESULT CMainFrameDlg::OnPropIdList(WPARAM count, LPARAM records)
+{
+    const auto* items = reinterpret_cast<const AccountStreamItem*>(records);
+    std::vector<std::pair<LONG, LONG>> pairs;
+    for (WPARAM i = 0; items && i < count; ++i)
+        pairs.push_back({items[i].id, items[i].num});
+    g_GlobalData.PropIds = KeptPropIds(pairs);
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        if (CWndStageBar* bar = m_pRoomDlg->GetGiftBar(); bar && bar->GetSafeHwnd())
+            bar->ReloadPackagePage();
     return 0;
 }
 

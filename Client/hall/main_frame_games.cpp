@@ -12,7 +12,7 @@ void CMainFrameDlg::InstallGameServices(bool install)
         services = {};
         return;
     }
-    services.downloadDone = [this] { return m_bDownloadDone != 0; };
+    services.downloadDone = [this] { return IsStartDownloadDone(); };
     services.startDownload = [this] { StartUrlDownload(); };
     services.login = [this] {
         if (m_userInfo.GetSafeHwnd())

@@ -8,7 +8,10 @@
 #include "player_dlg.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "html_external.h"
+#include "language_table.h"
 #include "hall_page_links.h"
+#include "room_search_rule.h"
 #include "skin_manager.h"
 #include "user_rights.h"
 #include "text_utils.h"
@@ -25,7 +28,7 @@ constexpr int kUserPanelWidth = 225, kUserPanelHeight = 77, kTabHeight = 24, kPh
 constexpr UINT WM_SWITCH_ACCOUNT = WM_USER + 520;
 constexpr int kCaptionLineTop = 40, kCaptionLineHeight = 22, kSettingsLinkWidth = 60;
 constexpr COLORREF kCaptionLineText = 0xFFFFFF;
-constexpr int kBannerWidth = 430, kBannerHeight = 45, kBannerTop = 6;
+constexpr int kBannerWidth = 430, kBannerHeight = 45, kBannerTop = 6, kBannerGap = 8;
 constexpr COLORREF kBannerBackground = 0x3DADF5;
 
 struct ToolButtonSpec {
@@ -67,6 +70,8 @@ CRect CMainFrameDlg::HallBody() const
 void CMainFrameDlg::CreateHall()
 {
     m_userInfo.Create(this);
+    // Pages' Login and Register reach the user panel.
+    CHtmlExternal::s_findUserPanel = [this]() -> CWnd* { return &m_userInfo; };
     m_userInfo.SetGoLiveHandler([this] {
         if (m_pCarrow)
             m_pCarrow->RequestText2(g_GlobalData.CurrentUser.userId, m_nAreaInUse);
@@ -96,6 +101,18 @@ void CMainFrameDlg::CreateHall()
             DeleteObject(face);
     }
     m_titleTab.SetState(1);
+    HBITMAP tabs = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"tab_btns.bmp", kSkinKey);
+    for (CZWDflBtn* tab : {&m_hallTab, &m_roomTab}) {
+        const UINT id = tab == &m_hallTab ? kHallTabId : kRoomTabId;
+        tab->Create(id == kHallTabId ? g_LanguageTable.GetString(u"STRINGS", u"IDS_HALL_NAME").GetString() : u"",
+                    WS_CHILD | BS_OWNERDRAW, CRect(0, 0, 100, kTabHeight), this, id);
+        tab->SetFont(&g_SkinManager.NormalFont);
+        tab->SetToggleMode(1);
+        tab->m_crText = g_SkinManager.ThemeColor;
+        tab->SetBitmap(tabs, kSkinKey, 7);
+    }
+    if (tabs)
+        DeleteObject(tabs);
     // The tool buttons stand on the caption band: their key colour shows it.
     m_captionBand.DeleteObject();
     if (g_SkinManager.m_hMainTopMid)
@@ -129,9 +146,6 @@ void CMainFrameDlg::OnSize(UINT type, int cx, int cy)
 
 void CMainFrameDlg::LayoutHall()
 {
-    CRect client;
-    GetClientRect(&client);
-    m_banner.MoveWindow((client.Width() - kBannerWidth) / 2, kBannerTop, kBannerWidth, kBannerHeight);
     const CRect body = HallBody();
     m_userInfo.MoveWindow(body.left + 1, body.top + 1, kUserPanelWidth, kUserPanelHeight);
     int right = body.right - 40;
@@ -145,6 +159,28 @@ void CMainFrameDlg::LayoutHall()
     }
     MoveSplitter(TRUE, 0);
     LayoutCaptionLine(right + 12);
+    LayoutBanner();
+}
+
+// The banner stands centred, but never over the user panel, the settings
+// link or the tool buttons; with too little room between them it goes.
+void CMainFrameDlg::LayoutBanner()
+{
+    CRect client, link;
+    GetClientRect(&client);
+    m_settingsLink.GetWindowRect(&link);
+    ScreenToClient(&link);
+    const int from = HallBody().left + 1 + kUserPanelWidth + kBannerGap, to = link.left - kBannerGap;
+    CRect banner((client.Width() - kBannerWidth) / 2, kBannerTop, 0, kBannerTop + kBannerHeight);
+    banner.right = banner.left + kBannerWidth;
+    if (banner.right > to)
+        banner.OffsetRect(to - banner.right, 0);
+    banner.left = std::max<int>(banner.left, from);
+    banner.right = std::min<int>(banner.right, to);
+    const bool fits = banner.Width() >= kBannerWidth / 2;
+    if (fits)
+        m_banner.MoveWindow(banner.left, banner.top, banner.Width(), banner.Height());
+    m_banner.ShowWindow(fits ? SW_SHOWNA : SW_HIDE);
 }
 
 void CMainFrameDlg::OpenHallAdverts()
@@ -283,7 +319,7 @@ void CMainFrameDlg::OnTreeItemAction(HTREEITEM, DWORD_PTR data, const CString& t
 
 void CMainFrameDlg::OpenRoomSearch(const CString& text)
 {
-    const CString link = WithManagerFlag(g_GlobalData.RoomSearchLink + text, static_cast<DWORD>(g_GlobalData.CurrentUser.roleWord));
+    const CString link = RoomSearchUrl(g_GlobalData.RoomSearchLink, text, static_cast<DWORD>(g_GlobalData.CurrentUser.roleWord));
     ShowHallPage(&m_hallView, u"", link, 2, 1);
 }
 
@@ -393,6 +429,19 @@ bool CMainFrameDlg::OnHallCommand(UINT id)
         return true;
     case 32907:
         return true;
+    case kHallTabId:
+    case kRoomHallCommand:
+        OnHideRoomWindow();
+        return true;
+    case kRoomTabId:
+        ShowRoomTab();
+        return true;
+    case kRoomMenuCommand:
+        OnRoomHeaderMenu(0, 0);
+        return true;
+    case ID_MAIN_SETTING:
+        OnShowSettings(0, 0);
+        return true;
     case ID_MAIN_SKIN_COLOR: {
         const COLORREF before = g_SkinManager.ThemeColor;
         CDialogColor dialog(this);
@@ -451,8 +500,10 @@ void CMainFrameDlg::ReloadSkin()
     for (CSkinButtonEx& button : m_toolButtons)
         button.m_pParentBk = m_captionBand.m_hObject ? &m_captionBand : nullptr;
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd()) {
+        m_pRoomDlg->OnSkinChanged(); // its panels and user lists take the new colour
         m_pRoomDlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 LRESULT CMainFrameDlg::OnThemeQuery(WPARAM which, LPARAM)

@@ -9,6 +9,7 @@
 #include "global_data.h"
 #include "hall_messages.h"
 #include "language_table.h"
+#include "player_dlg.h"
 #include "recv_msg_store.h"
 #include "skin_manager.h"
 #include "threadqueue.h"
@@ -90,21 +91,22 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
         SetTitleText(caption);
         InvalidateCaptionBand();
         OnHallAccountLogin();
+        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+            m_pRoomDlg->OnAccountLoggedIn();
     }
     // A requester that is gone (the login dialog closed meanwhile) is
     // forgotten, and the login goes on as one that no window asked for, so
     // the hall still shows.
     if (m_hLoginRequester && !::IsWindow(m_hLoginRequester))
         m_hLoginRequester = nullptr;
-    if (m_hWaitingRequester && !::IsWindow(m_hWaitingRequester))
-        m_hWaitingRequester = nullptr;
+    const HWND waiting = m_pWaitingRequester ? m_pWaitingRequester->GetSafeHwnd() : nullptr;
     if (m_hLoginRequester) {
         ::PostMessage(m_hLoginRequester, WM_LOGIN_FINISHED, 0, result);
         OpenStreamsOnce();
         return 0;
     }
-    if (m_hWaitingRequester) {
-        ::PostMessage(m_hWaitingRequester, WM_LOGIN_FINISHED, 0, result);
+    if (waiting) {
+        ::PostMessage(waiting, WM_LOGIN_FINISHED, 0, result);
         return 0;
     }
     if (result == 0) {
@@ -113,11 +115,25 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
             m_pCarrow->SetClientPair(g_GlobalData.CurrentUser.userId, static_cast<LONG>(g_GlobalData.CurrentUser.roleWord));
         OpenStreamsOnce();
     }
-    ShowFrame();
+    if (result == 0)
+        ReconnectRoomOrShowHall();
+    else
+        ShowFrame();
     AddTrayIcon();
-    if (result == 0 && g_GlobalData.RoomToEnter != 0)
+    if (result == 0 && (g_GlobalData.RoomToEnter != 0 || !m_strRoomLinkAfterLogin.IsEmpty()))
         PostMessage(WM_ROOM_AFTER_LOGIN, 1, 0);
     return 0;
+}
+
+// The open room takes the new account by entering again; else the hall shows.
+void CMainFrameDlg::ReconnectRoomOrShowHall()
+{
+    // An entry still waiting for its answer is left to finish: breaking it
+    // off to enter again would lose it.
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd() && m_pRoomDlg->HasServerAddress() && !m_pEnterWaiting)
+        m_pRoomDlg->Reconnect();
+    else
+        ShowFrame();
 }
 
 void CMainFrameDlg::ShowAfterLogin(int kind)
@@ -126,7 +142,7 @@ void CMainFrameDlg::ShowAfterLogin(int kind)
         SetForegroundWindow();
         if (m_pCarrow)
             m_pCarrow->SetClientPair(g_GlobalData.CurrentUser.userId, static_cast<LONG>(g_GlobalData.CurrentUser.roleWord));
-        ShowFrame();
+        ReconnectRoomOrShowHall();
     } else if (kind == 2) {
         ShowFrame();
     }
@@ -184,8 +200,9 @@ void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE) {
         if (m_bRoomShown && m_pRoomDlg) {
+            HideRoomButton();
             CloseRoomWindow();
-            m_bRoomShown = false;
+            OnHideRoomWindow();
             return;
         }
         if (m_pLoginDlg) {
@@ -196,12 +213,15 @@ void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
         close.SetTitleText(u"系统提示");
         if (close.DoModal() == IDOK)
             OnMainQuit();
-        // Switching the user is the user panel's, which comes with the hall.
+        else if (close.IsSwitchUser() && m_userInfo.GetSafeHwnd())
+            m_userInfo.PostMessage(WM_COMMAND, IDC_USER_LOGIN, 0);
         return;
     }
     if ((id & 0xFFF0) == SC_SCREENSAVE)
         return;
     CDialogBase::OnSysCommand(id, lParam);
+    if ((id & 0xFFF0) == SC_RESTORE && m_bRoomShown)
+        BringRoomPopupsToTop();
 }
 
 void CMainFrameDlg::OnAbout()

@@ -6,32 +6,46 @@
 
 #include "big_screen_dlg.h"
 #include "carrow.h"
+#include "chat_main_events.h"
+#include "dialog_black_list.h"
+#include "dialog_game.h"
 #include "dialog_login.h"
+#include "dialog_mgr_modify.h"
 #include "dialog_msg_box.h"
 #include "dialog_notice_money.h"
 #include "dialog_password.h"
+#include "menu_template.h"
 #include "room_message_box.h"
 #include "dialog_room_full.h"
+#include "dialog_set_manager.h"
 #include "dialog_settings.h"
 #include "dialog_waitting.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "hall_page_links.h"
 #include "html_messages.h"
+#include "language_table.h"
 #include "room_entry_rules.h"
 #include "room_gift_link.h"
 #include "room_host.h"
+#include "room_menu_rules.h"
+#include "room_menus.h"
 #include "room_messages.h"
-#include "room_windows.h"
 #include "game_screen_dlg.h"
 #include "stage_bar.h"
+#include "badge_drawer.h"
 #include "std_room_dlg.h"
+#include "text_utils.h"
 #include "top_screen_dlg.h"
+#include "user_event_lookup.h"
 #include "user_rights.h"
 #include "web_command_text.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -44,12 +58,46 @@ std::function<unsigned()>& RandomSource()
 // The waiting box asks the room window through this.
 class CWaitedRoomWindow : public IWaitedRoom {
 public:
-    explicit CWaitedRoomWindow(CPlayerDlg* room) : m_room(room) {}
+    CWaitedRoomWindow(CMainFrameDlg* main, CPlayerDlg* room) : m_main(main), m_room(room) {}
     int GetEnterResult(int* result) override { return m_room->GetEnterResult(result); }
-    void GiveUpEntry() override { m_room->GiveUpEntry(); }
+    // The user gave up: the hall comes back without its room.
+    void GiveUpEntry() override
+    {
+        m_main->RestoreWindow();
+        m_main->HideRoomButton();
+        m_room->CloseRoom();
+        m_main->OnHideRoomWindow();
+    }
 
 private:
+    CMainFrameDlg* m_main;
     CPlayerDlg* m_room;
+};
+
+// The main window's two event tables as the room's user lists read them.
+class CMainFrameUserEvents : public IUserEventLookup {
+public:
+    CMainFrameDlg* main = nullptr;
+
+    bool FindEventUser(int badge, UserEventBadge& entry) const override
+    {
+        const EventUserRecord* user = main ? main->FindEventUser(badge) : nullptr;
+        if (!user)
+            return false;
+        entry.hasLogo = user->HAVELOGO != 0;
+        entry.name = FieldText(user->NAME);
+        entry.logoUrl = FieldText(user->LOGOURL);
+        return true;
+    }
+    bool FindEventInfo(int event, UserEventInfo& info) const override
+    {
+        const EventRecord* record = main ? main->FindEventInfo(event) : nullptr;
+        if (!record)
+            return false;
+        info.name = FieldText(record->Name);
+        info.picPath = FieldText(record->PICPATH);
+        return true;
+    }
 };
 
 // What the room window asks of the main window. A move to another room is
@@ -57,8 +105,19 @@ private:
 class CMainFrameRoomHost : public IRoomHost {
 public:
     CMainFrameDlg* main = nullptr;
+    CMainFrameUserEvents userEvents;
+
+    const IUserEventLookup* UserEvents() override { return main ? &userEvents : nullptr; }
 
     CWnd* MainWindow() override { return main; }
+    const IChatEvents* ChatEvents() override
+    {
+        if (!main)
+            return nullptr;
+        if (eventsOf != main)
+            events.emplace(*main), eventsOf = main;
+        return &*events;
+    }
     void ShowRecentRooms() override
     {
         if (main && main->m_leftView.GetSafeHwnd())
@@ -86,20 +145,107 @@ public:
         hall->QueryRoomServer(static_cast<WPARAM>(roomId), static_cast<LPARAM>(addressTried));
         return true;
     }
-    void MoveToRoom(LONG roomId, DWORD, LONG, LONG, LONG) override { Enter(roomId); }
-    void RequestRoomText(LONG roomId) override { Enter(roomId); }
+    // The room window hides; the entry runs after the transfer message, on
+    // the address the hall record gave.
+    void MoveToRoom(LONG roomId, DWORD address, LONG port, LONG, LONG invisible) override
+    {
+        if (!main || !main->GetSafeHwnd())
+            return;
+        HideRoomWindow();
+        RoomEntryRequest request;
+        request.roomId = static_cast<DWORD>(roomId);
+        request.address = address;
+        request.port = port;
+        request.invisible = invisible;
+        {
+            std::lock_guard<CCriticalSection> lock(g_GlobalData.GetRoomListLock());
+            if (const HallRoomRecord* room = g_GlobalData.FindRoom(roomId)) {
+                request.roomKind = room->roomKind;
+                request.partnerCode = room->partnerId;
+            }
+        }
+        const HWND window = main->GetSafeHwnd();
+        CMainFrameDlg* frame = main;
+        PostUiTask([window, frame, request] {
+            if (::IsWindow(window))
+                frame->EnterRoom(request);
+        });
+    }
+    void RequestRoomText(LONG roomId) override
+    {
+        if (CCarrow* hall = main ? main->GetHallClient() : nullptr)
+            hall->RequestText(static_cast<DWORD>(roomId), g_GlobalData.GetNetworkArea(), 0);
+    }
+    void SetRelayTarget(IRoomRelayTarget* room, bool open) override
+    {
+        if (main)
+            main->SetRoomRelayTarget(room, open);
+    }
     void LoginAccountAgain() override
     {
         if (main)
             main->LoginById(g_GlobalData.CurrentUser.userId, g_GlobalData.LastAccount.password, nullptr);
     }
-
-private:
-    // The main window looks the room up again and asks the hall when it is not listed.
-    void Enter(LONG roomId)
+    void ShowLoginDialog() override
+    {
+        if (!main)
+            return;
+        if (CDialogLogin* open = main->GetLoginDialog(); open && open->GetSafeHwnd())
+            open->ShowWindow(SW_SHOW);
+        else
+            main->ShowLoginDialog();
+    }
+    void NotifyRoomActivity() override
     {
         if (main && main->GetSafeHwnd())
-            main->PostMessage(WM_EXTERNAL_ENTER_ROOM, static_cast<WPARAM>(roomId), 0);
+            main->SendMessage(WM_USER + 524, 0, 0); // the room button lights up
+    }
+    void RunManagerDialog(CWnd* room, LONG roomId, LONG userId, const CString& title) override
+    {
+        CDialogSetManager dialog(room, roomId, userId);
+        dialog.SetTitleText(title);
+        dialog.DoModal();
+    }
+    void RunBlackListDialog(CWnd* room, LONG roomId, LONG userId) override
+    {
+        CDialogBlackList dialog(room, roomId, userId);
+        dialog.DoModal();
+    }
+    void RunRoomNameDialog(CWnd* room, LONG roomId, const CString& title) override
+    {
+        struct FixedRoom : IRoomIdSource {
+            LONG id;
+            LONG GetCurrentRoomId() override { return id; }
+        } source;
+        source.id = roomId;
+        CDialogMgrModify dialog(room, &source);
+        dialog.SetTitleText(title);
+        dialog.DoModal();
+    }
+    void InviteToCardGame() override
+    {
+        if (!main)
+            return;
+        if (!main->GetGameDialog()) {
+            GameInfo game = g_GlobalData.CardGames[0];
+            const CString url = InviterUrl(CString(game.url), -1);
+            const size_t length = std::min<size_t>(static_cast<size_t>(url.GetLength()), std::size(game.url) - 1);
+            std::copy_n(url.GetString(), length, game.url);
+            game.url[length] = 0;
+            main->OpenGameDialog(game);
+        }
+        if (CDialogGame* dialog = main->GetGameDialog(); dialog && dialog->GetSafeHwnd())
+            dialog->InvokeInvite(-1);
+    }
+
+private:
+    std::optional<CChatMainEvents> events;
+    const CMainFrameDlg* eventsOf = nullptr;
+
+    void HideRoomWindow()
+    {
+        if (CPlayerDlg* room = main->GetRoomWindow(); room && room->GetSafeHwnd())
+            room->ShowWindow(SW_HIDE);
     }
 };
 
@@ -133,7 +279,13 @@ void CMainFrameDlg::SetRoomRandomSource(std::function<unsigned()> random) { Rand
 void CMainFrameDlg::InstallRoomHost(bool install)
 {
     RoomHost().main = install ? this : nullptr;
+    RoomHost().userEvents.main = RoomHost().main;
     SetRoomHost(install ? &RoomHost() : nullptr);
+    // The user lists animate the event logos of the main window's table.
+    if (install)
+        SetEventLogoSource([this](int n) { return GetEventLogo(n); });
+    else
+        SetEventLogoSource(nullptr);
     InstallGameServices(install);
 }
 
@@ -207,7 +359,7 @@ int CMainFrameDlg::EnterRoom(const RoomEntryRequest& request)
             break;
         if (m_pEnterWaiting)
             return 0;
-        CWaitedRoomWindow waited(m_pRoomDlg);
+        CWaitedRoomWindow waited(this, m_pRoomDlg);
         CDialogWaitting waiting(this, CDialogWaitting::kRoomEntry);
         waiting.SetRoom(&waited);
         m_pEnterWaiting = &waiting;
@@ -326,6 +478,10 @@ void CMainFrameDlg::EnterRoomAfterLogin()
 // wParam 1: only the "roomid=" room (a login no window asked for).
 LRESULT CMainFrameDlg::OnRoomAfterLogin(WPARAM onlyNamedRoom, LPARAM)
 {
+    if (!m_strRoomLinkAfterLogin.IsEmpty()) {
+        FollowRoomLink(std::exchange(m_strRoomLinkAfterLogin, CString()));
+        return 0;
+    }
     if (onlyNamedRoom && g_GlobalData.RoomToEnter == 0)
         return 0;
     EnterRoomAfterLogin();
@@ -342,11 +498,33 @@ void CMainFrameDlg::OnRoomListArrived()
 
 LRESULT CMainFrameDlg::OnRoomHeaderMenu(WPARAM, LPARAM)
 {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-        m_pRoomDlg->ShowRoomSettingsMenu(cursor.x, cursor.y);
+    ShowRoomMenu();
     return 0;
+}
+
+// The room menu (293) trimmed to what the user's words in the hall and in
+// the room offer; its commands go to the room window.
+void CMainFrameDlg::ShowRoomMenu()
+{
+    if (!m_pRoomDlg || !m_pRoomDlg->GetSafeHwnd())
+        return;
+    HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_ROOM_SETTINGS_MENU));
+    if (!menu)
+        return;
+    if (HMENU popup = GetSubMenu(menu, 0)) {
+        for (int i = 0; i < GetMenuItemCount(popup); ++i)
+            if (const UINT id = GetMenuItemID(popup, i); id != 0 && id != static_cast<UINT>(-1))
+                EnableMenuItem(popup, id, MF_BYCOMMAND | (m_pRoomDlg->IsRoomMenuItemEnabled(id) ? MF_ENABLED : MF_GRAYED));
+        const bool secondSite = g_GlobalData.PartnerSiteCount > 1 && m_nEntryPartner == g_GlobalData.PartnerSites[1].id;
+        for (const MenuRemoval& removal :
+             RoomMenuRemovals(g_GlobalData.CurrentUser.roleWord, g_GlobalData.OwnRoomUser.roleWord, secondSite))
+            RemoveMenu(popup, removal.value, removal.kind == MenuRemoval::Command ? MF_BYCOMMAND : MF_BYPOSITION);
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0,
+                       m_pRoomDlg->GetSafeHwnd(), nullptr);
+    }
+    DestroyMenu(menu);
 }
 
 LRESULT CMainFrameDlg::OnExternalEnterRoom(WPARAM roomId, LPARAM)
@@ -379,7 +557,7 @@ LRESULT CMainFrameDlg::OnEnterRoomIdMsg(WPARAM roomId, LPARAM)
     if (roomId == 0)
         return 0;
     g_GlobalData.RoomToEnter = static_cast<int>(roomId);
-    if (!m_pLoginDlg || !m_pLoginDlg->GetSafeHwnd())
+    if (!IsLoginDialogOpen())
         EnterRoomById(static_cast<DWORD>(roomId));
     return 0;
 }
@@ -409,7 +587,23 @@ LRESULT CMainFrameDlg::OnHallTextNotice(WPARAM kind, LPARAM text)
         }
         return 0;
     }
-    RoomLinkValues room = ParseRoomLink(*owned);
+    EnterTextNoticeRoom(*owned, false);
+    return 0;
+}
+
+LRESULT CMainFrameDlg::OnHallTextNotice2(WPARAM, LPARAM text)
+{
+    std::unique_ptr<CString> owned(reinterpret_cast<CString*>(text));
+    if (owned)
+        EnterTextNoticeRoom(*owned, true);
+    return 0;
+}
+
+// The room a hall text names, of the second partner site for kind 6 or when asked.
+void CMainFrameDlg::EnterTextNoticeRoom(const CString& text, bool secondPartner)
+{
+    RoomLinkValues room = ParseRoomLink(text);
+    OnHideRoomWindow();
     if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
         m_pRoomDlg->ShowWindow(SW_HIDE);
     RoomEntryRequest request;
@@ -417,9 +611,17 @@ LRESULT CMainFrameDlg::OnHallTextNotice(WPARAM kind, LPARAM text)
     request.address = room.address;
     request.port = room.port;
     request.roomKind = room.roomKind;
-    request.partnerCode = room.roomKind == 6 && g_GlobalData.PartnerSiteCount > 1 ? g_GlobalData.PartnerSites[1].id : 0;
+    request.partnerCode =
+        (secondPartner || room.roomKind == 6) && g_GlobalData.PartnerSiteCount > 1 ? g_GlobalData.PartnerSites[1].id : 0;
     request.invisible = OwnInvisible();
     EnterRoom(request);
+}
+
+// Sent while Carrow's thread holds the text.
+LRESULT CMainFrameDlg::OnProgramUrl(WPARAM wParam, LPARAM record)
+{
+    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+        return m_pRoomDlg->SendMessage(WM_PROGRAM_URL, wParam, record);
     return 0;
 }
 
@@ -437,13 +639,91 @@ LRESULT CMainFrameDlg::OnRoomSessionUpdate(WPARAM, LPARAM lParam)
 // close that follows closes the room.
 LRESULT CMainFrameDlg::OnShowRoomTab(WPARAM, LPARAM)
 {
-    m_bRoomShown = true;
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-        m_pRoomDlg->ShowWindow(SW_SHOW);
+    ShowRoomTab();
     return 0;
 }
 
+void CMainFrameDlg::ShowRoomTab()
+{
+    if (m_bRoomShown)
+        return;
+    m_bRoomShown = true;
+    ShowRoomWindow(SW_SHOW);
+    SetCloseTipText(u"关闭房间返回大厅");
+}
+
+void CMainFrameDlg::OnHideRoomWindow()
+{
+    if (m_userInfo.GetSafeHwnd())
+        m_userInfo.RefreshBalances();
+    if (!m_bRoomShown)
+        return;
+    m_bRoomShown = false;
+    ShowRoomWindow(SW_HIDE);
+    SetCloseTipText(g_LanguageTable.GetString(u"STRINGS", u"IDS_BUTTON_CLOSE"));
+}
+
+void CMainFrameDlg::RestoreWindow()
+{
+    if (m_userInfo.GetSafeHwnd())
+        m_userInfo.RefreshBalances();
+    if (!IsWindowVisible())
+        ShowWindow(SW_SHOW);
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+}
+
+void CMainFrameDlg::HideRoomButton()
+{
+    if (m_roomTab.GetSafeHwnd())
+        m_roomTab.ShowWindow(SW_HIDE);
+}
+
+void CMainFrameDlg::ShowRoomWindow(int show)
+{
+    if (!m_pRoomDlg || !m_pRoomDlg->GetSafeHwnd())
+        return;
+    m_pRoomDlg->ShowChatFloatWnd(show);
+    m_pRoomDlg->ShowPrivateMicPopups(show);
+    m_pRoomDlg->ShowWindow(show);
+    if (show != SW_HIDE)
+        BringRoomPopupsToTop();
+}
+
+// The game dialog stays over the room window it came from.
+void CMainFrameDlg::BringRoomPopupsToTop()
+{
+    if (m_pGameDlg && m_pGameDlg->GetSafeHwnd())
+        m_pGameDlg->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The room window had something new: a visible room tab not pressed lights up.
+LRESULT CMainFrameDlg::OnRoomActivity(WPARAM, LPARAM)
+{
+    if (m_pRoomDlg && m_roomTab.GetSafeHwnd() && m_roomTab.IsWindowVisible() && m_roomTab.GetState() != 1)
+        m_roomTab.SetState(1);
+    return 0;
+}
+
+bool CMainFrameDlg::IsLoginDialogOpen() const
+{
+    if (m_pLoginDlg && m_pLoginDlg->GetSafeHwnd())
+        return true;
+    CDialogLogin* current = CDialogLogin::GetCurrent();
+    return current && current->GetSafeHwnd();
+}
+
 void CMainFrameDlg::RunRoomLink(const CString& text)
+{
+    // A link that comes while the user logs in is followed once logged in,
+    // not at once as a guest.
+    if (IsLoginDialogOpen() && ParseRoomLink(text).roomId != 0)
+        m_strRoomLinkAfterLogin = text;
+    else
+        FollowRoomLink(text);
+}
+
+void CMainFrameDlg::FollowRoomLink(const CString& text)
 {
     m_lastRoomLink = ParseRoomLink(text);
     const RoomLinkValues& link = m_lastRoomLink;

@@ -1,6 +1,8 @@
 // The main window's updater launches and the updater's answers.
 #include "main_frame_dlg.h"
 
+#include "player_dlg.h"
+
 #include "dialog_msg_box.h"
 #include "dialog_update.h"
 #include "global_data.h"
@@ -41,6 +43,8 @@ LRESULT CMainFrameDlg::OnStageAnswer(WPARAM, LPARAM installed)
         if (m_pCarrow)
             m_pCarrow->SetClientValue2(g_GlobalData.StageBuilderId);
         g_GlobalData.LoadStars();
+        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+            m_pRoomDlg->ReloadPropCatalogue();
     }
     Launch(next);
     return 0;

@@ -87,15 +87,16 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
     HallUserRecord user = g_GlobalData.CurrentUser;
     switch (command.kind) {
     case UserCommandKind::Login:
-        if (!m_pLoginDlg) {
+        // Whichever login dialog is open (the start one or the user panel's) takes it.
+        if (CDialogLogin* login = CDialogLogin::GetCurrent(); !login) {
             m_userInfo.CloseRegisterPopup();
             CDialogWaitting waiting(this, CDialogWaitting::kWebLogin);
             SetWaitingRequester(&waiting);
             waiting.SetAccount(command.name, command.password);
             waiting.DoModal();
             SetWaitingRequester(nullptr);
-        } else if (m_pLoginDlg->GetSafeHwnd()) {
-            m_pLoginDlg->LoginWithCredentials(command.name, command.password);
+        } else if (login->GetSafeHwnd()) {
+            login->LoginWithCredentials(command.name, command.password);
         }
         break;
     case UserCommandKind::ThirdLogin:

@@ -7,9 +7,11 @@
 #include "dialog_store_money.h"
 #include "global_data.h"
 #include "language_table.h"
+#include "main_frame_dlg.h"
 #include "memory_dc.h"
 #include "menu_template.h"
 #include "paths.h"
+#include "player_dlg.h"
 #include "profile.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -24,7 +26,6 @@ namespace {
 
 constexpr UINT_PTR kMenuTimer = 100;
 constexpr UINT kMenuDelayMs = 500;
-constexpr UINT WM_SHOW_SETTINGS = WM_USER + 512;
 
 struct PanelButton {
     UINT id;
@@ -455,8 +456,17 @@ void CWndUserInfo::OnHideIdentity()
 {
     if (GuestGoesToLogin())
         return;
-    // The room window's connection toggles it while in a room; none yet.
-    g_GlobalData.CurrentUser.roleWord ^= 0x80;
+    // In a room the server decides and its answer sets the role word.
+    CMainFrameDlg* main = GetMainFrame();
+    CPlayerDlg* room = main ? main->GetRoomWindow() : nullptr;
+    if (room && room->HasServerAddress()) {
+        room->OnInvisible();
+        return;
+    }
+    if (CUserRights::IsInvisible(g_GlobalData.CurrentUser.roleWord))
+        g_GlobalData.CurrentUser.roleWord &= ~0x80u;
+    else
+        g_GlobalData.CurrentUser.roleWord |= 0x80u;
 }
 
 void CWndUserInfo::OnSafeBox()

@@ -3,6 +3,7 @@
 #include "player_dlg.h"
 
 #include "flash_host_wnd.h"
+#include "room_host.h"
 
 #include "chat_view.h"
 #include "chat_rich_edit.h"
@@ -98,6 +99,7 @@ CPlayerDlg::CPlayerDlg() : CDialogPopup(kTemplate, nullptr)
                         room_timers::kChatFlush, room_timers::kAVCheck, room_timers::kCars, room_timers::kAVFailures,
                         room_timers::kGiftShow})
         m_timers.push_back({id, 0});
+    m_userOptionBar.SetRoomIdSource([this] { return m_connection.GetRoomId(); });
 }
 
 CPlayerDlg::~CPlayerDlg()
@@ -120,6 +122,7 @@ int CPlayerDlg::OnCreate(LPCREATESTRUCT cs)
     if (CDialogBase::OnCreate(cs) == -1)
         return -1;
     m_link.Open(GetSafeHwnd());
+    GetRoomHost().SetRelayTarget(&m_relayLink, true);
     CreateAVEngine();
     m_giftRecordA.reset(new (std::nothrow) BYTE[68]());
     m_giftRecordB.reset(new (std::nothrow) BYTE[68]());
@@ -195,13 +198,6 @@ BOOL CPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT id = LOWORD(wParam);
     if (id == ID_ROOM_FULL_MODE && lParam == 0) {
         ToggleFullMode();
-        return TRUE;
-    }
-    if (id == ID_ROOM_SETTINGS_MENU) {
-        CRect button;
-        if (CWnd* control = GetDlgItem(ID_ROOM_SETTINGS_MENU))
-            control->GetWindowRect(&button);
-        ShowRoomSettingsMenu(button.left, button.bottom);
         return TRUE;
     }
     if (lParam == 0 && IsRoomMenuCommandId(id)) {
@@ -418,6 +414,7 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
 // room is left and the session's thread stopped before the panels go.
 void CPlayerDlg::OnDestroy()
 {
+    GetRoomHost().SetRelayTarget(&m_relayLink, false);
     DestroyHornDialog();
     CloseCarShows();
     StopRoomTimer(room_timers::kCars);

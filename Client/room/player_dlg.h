@@ -28,9 +28,11 @@
 #include "room_management_target.h"
 #include "room_horn_host.h"
 #include "room_notice.h"
+#include "room_relay_link.h"
 #include "room_window_link.h"
 #include "sorvane_chat.h"
 #include "user_menu_model.h"
+#include "wnd_user_option_bar.h"
 
 #include "gift_show_text.h"
 
@@ -43,6 +45,7 @@
 #include <vector>
 
 class CChatView;
+class CChatToolBar;
 class CWndStageBar;
 struct UserDatRecord;
 class CWndUserBar;
@@ -52,26 +55,16 @@ class CDialogPriMgr;
 class CDialogHorn;
 class CWndPopupAVBar;
 struct GiftNotice;
+struct CarEntranceRecord;
 struct RoomPropCatalogue;
 class CFlashHostWnd;
+class CWndHostAVBar;
 
 constexpr UINT IDD_PLAYER = 274;
 constexpr int kDefaultRoomPort = 1600;
 constexpr int kDefaultAVPort = 17600;
 // The splitter between the chat panes that reports to the room window.
 constexpr UINT IDC_ROOM_CHAT_SPLITTER = 65469;
-
-// The dialogs of panels still to come: the window names what it opens.
-enum class LaterDialog {
-    RoomManagers,    // 33059 "设置管理员"
-    RoomGame,        // 33080
-    RoomName,        // 33082 "修改房间的名字和图片"
-    Blacklist,       // 33078
-    MessageProp,     // 33069 "赠言道具"
-    UserCard,        // 32954
-    CardGame,        // 33065
-    Horn,            // the horn bars' send link: 1 the new-style dialog
-};
 
 class CPlayerDlg : public CDialogPopup,
                    public IRoomManagementTarget,
@@ -106,7 +99,6 @@ public:
     // The in-room flag; the last enter result in *result.
     int GetEnterResult(int* result);
     // The waiting box was closed: the entry is given up.
-    void GiveUpEntry() { LeaveRoom(); }
     int ConfirmTicket(LONG programId, LONG type, LONG tf, const char16_t* text, LONG reserved);
     // Leaves the room; 100 ms later the main window deletes this window.
     void CloseRoom();
@@ -115,7 +107,10 @@ public:
     int HasServerAddress() const { return m_connection.GetServerAddress() != 0; }
     void KillCloseTimer();
     void StopAutoMicTimer();
-    void OnAccountLoggedIn() {}
+    // After an account login: the screen rooms reset a check button; the others do nothing.
+    virtual void OnAccountLoggedIn() {}
+    // The catalogue files again, after the updater installed a new catalogue.
+    void ReloadPropCatalogue();
     // The round trip and network area of the main window's one-second timer.
     virtual void SetHeaderNetState(LONG roundTripMs, int networkArea) {}
     void SetRoomTitle(const char16_t* name, LONG roomId);
@@ -140,10 +135,13 @@ public:
     void ShowSystemText12(const CString& text);
     void ShowSystemMessage(const CString& text, int kind) override;
     void FlashIfInactive();
-    void RequestLogin() {}
+    // A guest is asked to log in: the main window's login dialog.
+    void RequestLogin();
     // body: 12 bytes.
     void SendUserCommand(const void* body, LONG userId, WORD kind);
     void SendLatencyReport(LONG value);
+    // A peer's latency report (chat kind 264).
+    void ShowLatency(LONG userId, LONG delay);
     // The user becomes the gift bar's receiver unless it is the viewer or a guest.
     void SelectGiftTarget(const CString& name, LONG userId, int enable);
     void RefreshBalance();
@@ -215,12 +213,11 @@ public:
     UserMenuContext MakeMenuContext() const;
     // A layout's own rule for a menu item, in place of the menu model's.
     virtual std::optional<bool> LayoutMenuRule(UINT id) const { return std::nullopt; }
-    // Whether a host-level user opened the fans and private mics (kinds 4, 6, 11).
-    void SetPrivateMicOpen(BOOL open) { m_bPrivateMicOpen = open; }
-    BOOL IsPrivateMicOpen() const { return m_bPrivateMicOpen; }
     CRoomIpLookup* GetIpLookup() const { return m_ipLookup.get(); }
-    // The dialogs of later panels opened so far, in order (their stand-in).
-    const std::vector<std::pair<LaterDialog, LONG>>& LaterDialogsOpened() const { return m_laterDialogs; }
+    // A host with a host level is in a screen room: its private and fans
+    // mics may be offered.
+    void SetPrivateMicOpen(BOOL open) { m_bPrivateMicOpen = open; }
+    BOOL GetPrivateMicOpen() const { return m_bPrivateMicOpen; }
     int IsMuted() const { return m_bMuted; }
     // The users admitted to watch the viewer's private mic.
     std::vector<RoomUserRecord>& Watchers() { return m_watchers; }
@@ -255,10 +252,11 @@ public:
     virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
     void AddChatGiftLine(const GiftNotice& notice);
     virtual void AddChatTipLine(const CString& text, const CString& relayText);
-    // Tips composed as HTML by their callers; the chat view has no place for
-    // them, a layout's chat bar may.
-    virtual void AddRelayTip(const CString& html) {}
-    virtual void AddPlainTip(const CString& html) {}
+    // Tips composed as HTML by their callers, who escape what they put in.
+    virtual void AddRelayTip(const CString& html);
+    virtual void AddPlainTip(const CString& html);
+    // A user's car line (the chat view's public pane).
+    virtual void AddCarEntranceLine(const CarEntranceRecord& record);
     // The chat input's check box off, in a layout with a chat input.
     virtual void UncheckChatInput() {}
 
@@ -271,8 +269,13 @@ public:
     virtual void ResetPanelHeight(int flag);
     virtual void OnUserListChanged(int a, int relayout);
     virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
+    // The tool bar that shows the chat target: the chat view's, or in the
+    // layouts without one their chat input's; null while there is none.
+    virtual CChatToolBar* ChatTargetBar();
     // The user on public seat 1 to 3; none while the seats are not built.
     LONG GetMicUserId(int seat) const override { return 0; }
+    // Host video bar 1 to 3 of the layout, null when it has none.
+    virtual CWndHostAVBar* GetHostAVBar(int seat) const { return nullptr; }
     virtual void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) {}
     // An entry list's newcomers, in the list's order.
     virtual void OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark);
@@ -306,7 +309,11 @@ public:
     virtual int SendRoomData(const void* data, LONG length, LONG type);
     virtual void ShowTipText(const CString&) {}
     virtual void ShowActivityReward(const CString&) {}
-    virtual void ShowChatFloatWnd(int show) {}
+    virtual void ShowChatFloatWnd(int show);
+    // When the main window shows the room and after a game update: the
+    // layouts with a chat view pass them on.
+    virtual void BringChatPopupToTop() {}
+    virtual void NotifyChatInputBar() {}
     virtual void ResetChatPanes();
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
     // A room game the room server echoed (room data of kind 15): into the
@@ -369,7 +376,8 @@ public:
     virtual void OnGrabStarState(LONG a, LONG b) {}
     virtual void ShowGrabStar(LONG a, LONG b) {}
     virtual void OnStarPropListChanged() {}
-    virtual void AddGiftShowLine(const CString& text) {}
+    // A gift-show strip with one text (horn kind 12).
+    void AddGiftShowLine(const CString& text);
     // A movie queued for its time (player_dlg_flash.cpp).
     virtual void AddFlashShow(const CString& movie, int width, int height, int lifetimeMs);
     void QueueFlashShow(std::unique_ptr<CFlashHostWnd> host, int lifetimeMs);
@@ -411,17 +419,19 @@ public:
     // The gift pages show the pictures a catalogue update fetched.
     virtual void ReloadCategoryPages();
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
-    virtual void StartPrivateChat(int flag) {}
+    // The chat tool bar's whisper box follows.
+    virtual void StartPrivateChat(int on);
     virtual void SelectUserRow(LONG userId);
     virtual void NotifyPriMgrDialog(LONG userId);
-    virtual void BlockAutoReply(LONG userId) {}
-    // The dialogs of later panels; the stand-in writes down what was asked.
-    virtual void OpenLaterDialog(LaterDialog which, LONG value) { m_laterDialogs.push_back({which, value}); }
+    // The user's automatic replies are no longer shown, with a line saying so.
+    virtual void BlockAutoReply(LONG userId);
     // The message-prop dialog for a user of the menu, installed by the
-    // program with the special gifts; without it the stand-in records it.
+    // program with the special gifts.
     using MessagePropOpener = std::function<void(CPlayerDlg& room, LONG userId)>;
     static void SetMessagePropOpener(MessagePropOpener open);
     void ShowRoomManagerDialog(LONG userId);
+    // The chat tool bar's target, 0 without one.
+    LONG ChatTargetId();
 
     // The user menu and the room settings menu.
     afx_msg LRESULT OnUserMenu(WPARAM, LPARAM record);
@@ -592,9 +602,11 @@ protected:
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomHornHost m_hornHost{*this};
+    CRoomRelayLink m_relayLink{*this};
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
+    CWndUserOptionBar m_userOptionBar;  // a layout that shows it creates it
     CWndHornMsgBar* m_pHornBar = nullptr; // made by the layout, deleted here
     CWndMsgBar* m_pMsgBar = nullptr;      // made by the layout, deleted here
     CWndStageBar* m_pGiftBar = nullptr;   // made by the layout, deleted here
@@ -626,7 +638,6 @@ protected:
     int m_nLastCatalogueVersion = 0;
     BYTE m_avParams[20] = {};
     RoomUserRecord m_menuTarget{};
-    BOOL m_bPrivateMicOpen = FALSE;
     CatalogueChunks m_catalogueChunks;
     // The catalogue file of the room's partner into the room's catalogue
     // while no gift bar keeps its own.
@@ -642,7 +653,8 @@ protected:
     std::unique_ptr<CRoomIpLookup> m_ipLookup;
     // The window the lookup's answers go to; cleared before the lookup goes.
     std::shared_ptr<std::atomic<HWND>> m_ipWindow;
-    std::vector<std::pair<LaterDialog, LONG>> m_laterDialogs;
+    bool m_bManagerDialogOpen = false;
+    BOOL m_bPrivateMicOpen = FALSE;
     // Copies of table records handed out by FindUser; a node keeps its place.
     mutable std::map<LONG, RoomUserRecord> m_foundUsers;
 
@@ -660,6 +672,7 @@ protected:
     // A gift-show strip for the gift, queued behind the one scrolling; the
     // reset drops them all.
     void QueueGiftShow(const GiftNotice& notice);
+    void QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepare);
     void ClearGiftShows();
 
     void ApplyAVStep(const AvFailoverStep& step);
@@ -671,7 +684,6 @@ private:
     };
     UINT_PTR& TimerSlot(UINT_PTR id);
     void OnCarTick();
-    void ApplyFramePlacement(bool topMost);
 
     struct FlashShow {
         std::unique_ptr<CFlashHostWnd> host;

@@ -9,6 +9,7 @@
 #include "room_viewer_state.h"
 #include "shared_egg_dialog.h"
 #include "user_rights.h"
+#include "wnd_host_av_bar.h"
 
 #include <mutex>
 
@@ -27,6 +28,7 @@ int CPlayerDlg::ConnectRoom(LONG, DWORD roomId, DWORD address, LONG port, LONG p
             accountRole |= 0x80;
             viewer.EnteredInvisibly = 1;
         }
+        UpdateOnlineState();
     }
     viewer.HornSoundOff = 0;
     bool found = false;
@@ -56,6 +58,11 @@ int CPlayerDlg::ConnectRoom(LONG, DWORD roomId, DWORD address, LONG port, LONG p
     m_nRoomId = room;
     if (m_pChatView && m_pChatView->GetSafeHwnd())
         m_pChatView->ClearPanes();
+    for (int seat = 1; seat <= 3; ++seat)
+        if (CWndHostAVBar* bar = GetHostAVBar(seat); bar && bar->GetSafeHwnd()) {
+            bar->SetVideoEnabled(1);
+            bar->SetAudioEnabled(1);
+        }
     m_bFoundInList = found ? 1 : 0;
     return 1;
 }
@@ -94,6 +101,7 @@ void CPlayerDlg::Reconnect()
     ResetRoom(1);
     if (m_pChatView && m_pChatView->GetSafeHwnd())
         m_pChatView->ClearPanes();
+    UpdateOnlineState();
     m_connection.ReEnterSameRoom();
 }
 
@@ -117,6 +125,10 @@ LRESULT CPlayerDlg::OnEnterResultMsg(WPARAM code, LPARAM roomId)
 
 void CPlayerDlg::OnEnterRoomResult(LONG code, LONG roomId)
 {
+    if (m_hUpdaterMutex) {
+        ReleaseUpdaterMutex();
+        m_giftImages.Release(true);
+    }
     m_nLastEnterResult = code;
     switch (ClassifyEnterResult(code)) {
     case EnterOutcome::Entered: {

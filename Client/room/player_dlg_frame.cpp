@@ -12,6 +12,7 @@
 #include "skin_manager.h"
 #include "ui_texts.h"
 #include "chat_view.h"
+#include "wnd_popup_av_bar.h"
 #include "wnd_user_bar.h"
 
 namespace {
@@ -167,9 +168,13 @@ void CPlayerDlg::OnSkinChanged()
             DeleteObject(m_hMenuButton);
         m_hMenuButton = pin;
     }
-    for (CWnd* panel : {static_cast<CWnd*>(m_pUserBar), static_cast<CWnd*>(m_pChatView)})
-        if (panel && panel->GetSafeHwnd())
-            panel->Invalidate(FALSE);
+    if (m_pUserBar && m_pUserBar->GetSafeHwnd())
+        m_pUserBar->ReloadSkin();
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->Invalidate(FALSE);
+    for (CWndPopupAVBar* popup : m_popups)
+        if (popup && popup->GetSafeHwnd())
+            popup->ApplyThemeColor();
     if (GetSafeHwnd())
         Invalidate(FALSE);
 }

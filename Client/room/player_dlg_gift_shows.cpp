@@ -236,13 +236,23 @@ void CPlayerDlg::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
 
 void CPlayerDlg::QueueGiftShow(const GiftNotice& notice)
 {
+    QueueGiftStrip([&](CGiftShowWnd& strip) { strip.PrepareGift(notice); });
+}
+
+void CPlayerDlg::AddGiftShowLine(const CString& text)
+{
+    QueueGiftStrip([&](CGiftShowWnd& strip) { strip.ShowMessage(text); });
+}
+
+void CPlayerDlg::QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepare)
+{
     if (!GetSafeHwnd())
         return;
     auto strip = std::make_unique<CGiftShowWnd>();
     strip->SetPartnerId(m_nPartnerId);
     if (!strip->Create(this, this))
         return;
-    strip->PrepareGift(notice);
+    prepare(*strip);
     m_giftShows.push_back(std::move(strip));
     if (!IsRoomTimerRunning(room_timers::kGiftShow))
         StartGiftShowTimer();

@@ -4,7 +4,7 @@
 // bar's statistics and the Flash shows come with the gift bar.
 #include "player_dlg.h"
 
-#include "chat_program_context.h"
+#include "chat_escape.h"
 #include "chat_view.h"
 #include "global_data.h"
 #include "gift_notice_record.h"
@@ -83,7 +83,8 @@ void CPlayerDlg::OnGiftNotice(const BYTE* data, size_t size, LONG extra, int rep
         return;
     ShowGift(notice, extra);
     // A lucky gift that paid out carries its awards behind the names.
-    if (ReadAt<BYTE>(data, size, kLuckyAt) != 0 && ChatViewOpen(m_pChatView))
+    if (ReadAt<BYTE>(data, size, kLuckyAt) != 0 && r.propId != 2099 && r.propId != kGodOfWealth &&
+        ChatViewOpen(m_pChatView))
         m_pChatView->ShowAwardList(data, size);
     ShowLuckyReturns(data, size, notice);
 }
@@ -107,6 +108,8 @@ void CPlayerDlg::ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotic
     const size_t entriesAt = *at + sizeof(GiftNoticeRecord);
     const size_t entries = std::min<size_t>(std::max<SHORT>(length, 0), size - entriesAt) / 8;
     const CString name = FixedText(prop.Name);
+    // The tip is HTML: the catalogue's and the sender's words go in escaped.
+    const CString htmlName = EscapeHtml(name), htmlSender = EscapeHtml(notice.sender);
     const bool own = IsViewer(r.senderId);
     LONG hits[3] = {}, sums[3] = {};
     for (size_t i = 0; i < entries; ++i) {
@@ -122,10 +125,10 @@ void CPlayerDlg::ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotic
         if (slot == 2 && !own)
             ShowTipText(r.senderHidden == 1
                             ? CString(FormatText(u"恭喜 神秘人 送出 %s,得到 %d倍奖金共%d点券,送幸运礼物,得翻倍礼金！",
-                                                 name.GetString(), 500, static_cast<int>(amount)))
+                                                 htmlName.GetString(), 500, static_cast<int>(amount)))
                             : CString(FormatText(u"恭喜%s(%d)送出 %s,得到 %d倍奖金共%d点券,送幸运礼物,得翻倍礼金！",
-                                                 notice.sender.GetString(), static_cast<int>(r.senderId),
-                                                 name.GetString(), 500, static_cast<int>(amount))));
+                                                 htmlSender.GetString(), static_cast<int>(r.senderId),
+                                                 htmlName.GetString(), 500, static_cast<int>(amount))));
     }
     if (!own)
         return;
@@ -196,27 +199,30 @@ void CPlayerDlg::ShowGift(const GiftNotice& notice, LPARAM extra)
     const bool fromViewer = IsViewer(r.senderId), toViewer = IsViewer(r.receiverId);
     PropInfo prop{};
     const bool known = r.propId != 0 && GetPropInfo(r.propId, prop);
-    const CString unit = known ? FixedText(prop.UNIT) : CString(), name = known ? FixedText(prop.Name) : CString();
+    // The system lines are HTML: names and the catalogue's words go in escaped.
+    const CString unit = known ? EscapeHtml(FixedText(prop.UNIT)) : CString(),
+                  name = known ? EscapeHtml(FixedText(prop.Name)) : CString();
     const int count = static_cast<int>(r.count);
     if (r.propId == kPrivateGiftA || r.propId == kPrivateGiftB) {
         if (!fromViewer && !toViewer)
             return;
         AddGiftLines(notice, 1, 0);
         if (known) {
-            const CString sender = r.senderHidden == 1 ? CString(u"神秘人") : Labelled(notice.sender, r.senderId);
-            ShowSystemMessage(fromViewer ? CString(FormatText(u"您赠送给%s(%d)%d%s%s", notice.receiver.GetString(),
+            const CString sender =
+                r.senderHidden == 1 ? CString(u"神秘人") : Labelled(EscapeHtml(notice.sender), r.senderId);
+            ShowSystemMessage(fromViewer ? CString(FormatText(u"您赠送给%s(%d)%d%s%s", EscapeHtml(notice.receiver).GetString(),
                                                               static_cast<int>(r.receiverId), count, unit.GetString(),
                                                               name.GetString()))
                                          : CString(FormatText(u"%s赠送给您%d%s%s", sender.GetString(), count,
                                                               unit.GetString(), name.GetString())),
                               -1);
         }
-        if (g_BlockPropMessages)
+        if (g_GlobalData.BlockPropMessages)
             AddChatGiftLine(notice);
         return;
     }
     AddGiftLines(notice, 0, static_cast<LONG>(extra));
-    if (g_BlockPropMessages) // the chat view's own switch
+    if (g_GlobalData.BlockPropMessages)
         AddChatGiftLine(notice);
     FlashIfInactive();
     if (known && r.pictureKind != 1 && r.pictureKind != 2)
@@ -238,9 +244,13 @@ void CPlayerDlg::ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& p
     }
     const CString unit = FixedText(prop.UNIT), name = FixedText(prop.Name);
     const int count = static_cast<int>(r.count);
-    const CString toReceiver = CString(FormatText(u"您赠送给%s(%d)%d%s%s", receiverName.GetString(),
-                                                  static_cast<int>(r.receiverId), count, unit.GetString(),
-                                                  name.GetString()));
+    // The system lines are HTML, so their names and words go in escaped; the
+    // tip line escapes its texts itself.
+    const CString htmlSender = EscapeHtml(senderName), htmlReceiver = EscapeHtml(receiverName);
+    const CString htmlUnit = EscapeHtml(unit), htmlName = EscapeHtml(name);
+    const CString toReceiver = CString(FormatText(u"您赠送给%s(%d)%d%s%s", htmlReceiver.GetString(),
+                                                  static_cast<int>(r.receiverId), count, htmlUnit.GetString(),
+                                                  htmlName.GetString()));
     if (prop.SWFPATH[0] != 0 && g_GlobalData.SwfWidth != 0 && g_GlobalData.SwfHeight != 0) {
         if (prop.PRICEDOT >= 500000 || r.propId == 2082 || r.propId == 2099 || r.propId == kFireworks ||
             r.propId == kGodOfWealth)
@@ -249,13 +259,13 @@ void CPlayerDlg::ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& p
         if (fromViewer)
             text = toReceiver;
         else if (toViewer)
-            text = FormatText(u"%s(%d)赠送给您%d%s%s", senderName.GetString(), static_cast<int>(r.senderId), count,
-                              unit.GetString(), name.GetString());
+            text = FormatText(u"%s(%d)赠送给您%d%s%s", htmlSender.GetString(), static_cast<int>(r.senderId), count,
+                              htmlUnit.GetString(), htmlName.GetString());
         else
             text = FormatText(u"%s赠送给%s%d%s%s",
-                              (r.senderHidden == 1 ? CString(u"神秘人") : Labelled(senderName, r.senderId)).GetString(),
-                              (r.receiverHidden == 1 ? CString(u"神秘人") : Labelled(receiverName, r.receiverId)).GetString(),
-                              count, unit.GetString(), name.GetString());
+                              (r.senderHidden == 1 ? CString(u"神秘人") : Labelled(htmlSender, r.senderId)).GetString(),
+                              (r.receiverHidden == 1 ? CString(u"神秘人") : Labelled(htmlReceiver, r.receiverId)).GetString(),
+                              count, htmlUnit.GetString(), htmlName.GetString());
         ShowSystemMessage(text, -1);
         return;
     }
@@ -372,7 +382,7 @@ void CPlayerDlg::AddHornMessage(const BYTE* data, size_t size)
 // OnCarNotice.
 void CPlayerDlg::OnCarEntrance(const BYTE* data, size_t size)
 {
-    if (!data || size < sizeof(RoomCarRecord) || !ChatViewOpen(m_pChatView))
+    if (!data || size < sizeof(RoomCarRecord))
         return;
     RoomCarRecord car;
     std::memcpy(&car, data, sizeof car);
@@ -380,5 +390,29 @@ void CPlayerDlg::OnCarEntrance(const BYTE* data, size_t size)
     std::memcpy(&record.userId, car.head, 4);
     std::memcpy(&record.carNumber, car.head + 4, 4);
     std::copy(std::begin(car.name), std::end(car.name), record.name); // the record's name field holds 16 units
-    m_pChatView->AddCarEntranceLine(&record);
+    AddCarEntranceLine(record);
+}
+
+void CPlayerDlg::AddCarEntranceLine(const CarEntranceRecord& record)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddCarEntranceLine(&record);
+}
+
+void CPlayerDlg::AddRelayTip(const CString& html)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddRelayTip(html);
+}
+
+void CPlayerDlg::AddPlainTip(const CString& html)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddPlainTip(html);
+}
+
+void CPlayerDlg::BlockAutoReply(LONG userId)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->BlockAutoReply(userId);
 }

@@ -2,17 +2,36 @@
 // and siege records of the room's own making that go to the horn bar.
 #include "player_dlg.h"
 
+#include "gift_notice_record.h"
 #include "room_viewer_state.h"
 #include "wnd_horn_msg_bar.h"
+#include "wnd_user_bar.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
-bool CPlayerDlg::GetHornPropPicture(DWORD, CString&) const
+bool CPlayerDlg::GetHornPropPicture(DWORD propId, CString& picture) const
 {
-    return false; // the gift catalogue comes with the gift bar
+    PropInfo prop{};
+    if (propId == 0 || !GetPropInfo(static_cast<LONG>(propId), prop))
+        return false;
+    picture = CString(prop.GIFPATH, static_cast<int>(std::find(std::begin(prop.GIFPATH), std::end(prop.GIFPATH), 0) -
+                                                     std::begin(prop.GIFPATH)));
+    return true;
 }
 
-void CPlayerDlg::ShowHornGift(const BYTE (&)[68]) {}
+// A gift-show horn carries the gift's fixed part: shown as a gift of the room.
+void CPlayerDlg::ShowHornGift(const BYTE (&record)[68])
+{
+    GiftNotice notice;
+    if (!ReadGiftNotice(record, sizeof record, notice))
+        return;
+    // The horn carries the gift's fixed part only: its names are the room's.
+    notice.sender = GetRoomUserName(notice.record.senderId);
+    notice.receiver = GetRoomUserName(notice.record.receiverId);
+    ShowGift(notice, 0);
+}
 
 void CPlayerDlg::OpenHornDialog(bool newStyle)
 {
@@ -43,6 +62,14 @@ void CPlayerDlg::OnSiegeResult(const BYTE* data, size_t size, LPARAM value)
     if (!data || size < 4)
         return;
     std::memcpy(&kind, data, 2);
-    if (kind == 260 && m_pHornBar && m_pHornBar->GetSafeHwnd())
+    if (kind != 260)
+        return;
+    if (m_pHornBar && m_pHornBar->GetSafeHwnd())
         m_pHornBar->OnSiegeResult(data + 4, size - 4, static_cast<int>(value));
+    if (value != 0 || size < 16 || !m_pUserBar || !m_pUserBar->GetSafeHwnd())
+        return;
+    LONG ids[2] = {};
+    std::memcpy(ids, data + 8, sizeof ids);
+    const auto first = m_connection.FindUser(ids[0]), second = m_connection.FindUser(ids[1]);
+    m_pUserBar->OnSiegeResult(first ? &*first : nullptr, second ? &*second : nullptr);
 }

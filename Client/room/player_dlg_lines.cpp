@@ -12,6 +12,7 @@
 #include "room_window_messages.h"
 #include "text_utils.h"
 #include "user_rights.h"
+#include "wnd_host_av_bar.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_user_bar.h"
 
@@ -102,6 +103,12 @@ void CPlayerDlg::AddRoomChat(const RoomChatRecord* record)
         FlashIfInactive();
 }
 
+void CPlayerDlg::ShowChatFloatWnd(int show)
+{
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->ShowFloatWnd(show);
+}
+
 void CPlayerDlg::ResetChatPanes()
 {
     if (m_pChatView && m_pChatView->GetSafeHwnd())
@@ -118,8 +125,11 @@ void CPlayerDlg::FlashIfInactive()
             ::FlashWindow(GetSafeHwnd(), TRUE);
     } else if (CWnd* parent = GetParent(); parent && foreground != parent->GetSafeHwnd()) {
         ::FlashWindow(parent->GetSafeHwnd(), TRUE);
+        GetRoomHost().NotifyRoomActivity();
     }
 }
+
+void CPlayerDlg::RequestLogin() { GetRoomHost().ShowLoginDialog(); }
 
 void CPlayerDlg::SendUserCommand(const void* body, LONG userId, WORD kind)
 {
@@ -137,6 +147,17 @@ void CPlayerDlg::SendLatencyReport(LONG value)
     std::memcpy(record + 2, &length, 2);
     std::memcpy(record + 4, &value, 4);
     m_connection.SendChat(record, 8, 0, 0);
+}
+
+// A peer's latency report reaches the host video bar showing him.
+void CPlayerDlg::ShowLatency(LONG userId, LONG delay)
+{
+    for (int seat = 1; seat <= 3; ++seat)
+        if (CWndHostAVBar* bar = GetHostAVBar(seat); bar && static_cast<LONG>(bar->GetUserId()) == userId) {
+            if (bar->GetSafeHwnd())
+                bar->SetNetworkDelay(static_cast<DWORD>(delay));
+            return;
+        }
 }
 
 CString CPlayerDlg::GetMicName(int seat) const
@@ -168,16 +189,19 @@ int CPlayerDlg::PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE*
 
 int CPlayerDlg::SendRoomData(const void* data, LONG length, LONG type)
 {
+    const bool chat = m_pChatView && m_pChatView->GetSafeHwnd();
     if (type < 0 || type > 5)
-        return 1; // the chat view's own records
+        return 1; // the chat view sends its own records
+    if (type == 0 || type == 1 || type == 4)
+        return chat ? m_pChatView->SendRawData(data, length, type) : 1;
     if (type == 2) {
         if (m_connection.SendData(static_cast<const WCHAR*>(data), length, 2))
             AddGiftLine(static_cast<const BYTE*>(data), static_cast<size_t>(length), 0);
         return 1;
     }
-    if (type == 3 || type == 5 || type == 4) {
+    if (type == 3 || type == 5) {
         const bool sent = m_connection.SendData(static_cast<const WCHAR*>(data), length, type);
-        if (sent && type != 4 && m_pHornBar && m_pHornBar->GetSafeHwnd())
+        if (sent && m_pHornBar && m_pHornBar->GetSafeHwnd())
             m_pHornBar->AddHornRecord(static_cast<const BYTE*>(data), static_cast<size_t>(std::max<LONG>(length, 0)),
                                       type, 0, 0, 0);
         return 1;
@@ -205,8 +229,8 @@ void CPlayerDlg::SendRoomGreeting(const RoomUserRecord& entered)
 
 void CPlayerDlg::SendToChatInput(LONG userId)
 {
-    if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->ToolBar().OnUserLeft(static_cast<DWORD>(userId));
+    if (CChatToolBar* bar = ChatTargetBar())
+        bar->OnUserLeft(static_cast<DWORD>(userId));
 }
 
 void CPlayerDlg::AutoOnMic(int on)
@@ -273,8 +297,11 @@ void CPlayerDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
         std::memcpy(record.text, send.data.data(), std::min<size_t>(sizeof record.text, send.length));
         AddChatMessage(&record, 0);
     }
-    if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->SendMessage(WM_BROADCAST_LINE, 0, reinterpret_cast<LPARAM>(gift));
+    if (m_pChatView && m_pChatView->GetSafeHwnd()) {
+        const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
+        if (!whole.empty())
+            m_pChatView->SendMessage(WM_BROADCAST_LINE, 0, reinterpret_cast<LPARAM>(whole.data()));
+    }
 }
 
 void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
@@ -282,16 +309,17 @@ void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
     if (!m_pChatView)
         return;
     constexpr DWORD kHostLevelBits = 0x1F000000;
-    if (kind == 1)
+    if (kind == 1) {
         m_connection.SetUserFlags(record.userId, kHostLevelBits, record.roleWord & kHostLevelBits);
-    else
+        if (CWndHostAVBar* bar = GetHostAVBar(1); bar && bar->GetSafeHwnd())
+            bar->OnUserUpdated(&record);
+    } else {
         m_connection.SetUserValues(record.userId, record.value1 / 10, record.value2);
-    if (auto updated = m_connection.FindUser(record.userId)) {
-        if (m_pChatView->GetSafeHwnd())
-            m_pChatView->AddBannerLine(*updated, kind);
-        if (m_pUserBar)
-            m_pUserBar->AddUser(*updated);
     }
+    if (auto updated = m_connection.FindUser(record.userId); updated && m_pChatView->GetSafeHwnd())
+        m_pChatView->AddBannerLine(*updated, kind);
+    if (m_pUserBar && m_pUserBar->GetSafeHwnd())
+        m_pUserBar->UpdateUserField(record, kind);
     if (!g_GlobalData.IsCurrentUserId(static_cast<DWORD>(record.userId)))
         return;
     HallUserRecord& hall = g_GlobalData.CurrentUser;

@@ -60,7 +60,6 @@ UserMenuContext CPlayerDlg::MakeMenuContext() const
     UserMenuContext c;
     c.viewer = GetViewer();
     c.roomKind = m_nRoomKind;
-    c.privateMicOpen = m_bPrivateMicOpen != FALSE;
     c.layoutRule = [this](UINT id) { return LayoutMenuRule(id); };
     for (int seat = 1; seat <= 3; ++seat)
         c.micUserIds[seat - 1] = static_cast<DWORD>(GetMicUserId(seat));
@@ -71,6 +70,7 @@ UserMenuContext CPlayerDlg::MakeMenuContext() const
     c.needsWatchRequest = ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, IsPrivateMicPopupOpen(m_menuTarget.userId),
                                               m_micSeats);
     c.viewerHoldsVipPrivateSeat = m_micSeats.Find(false, g_GlobalData.CurrentUser.userId).has_value();
+    c.privateMicOpen = m_bPrivateMicOpen != 0;
     return c;
 }
 
@@ -110,30 +110,23 @@ void CPlayerDlg::UnmuteUser(const UnmuteCommandRecord& record)
 
 void CPlayerDlg::MicRequest(const MicRequestRecord& record) { m_connection.MicRequest(&record); }
 
-// The user bar shows the table's record again after a change.
-void CPlayerDlg::SetUserFlags(LONG userId, DWORD clear, DWORD set)
-{
-    if (auto changed = m_connection.SetUserFlags(userId, clear, set); changed && m_pUserBar)
-        m_pUserBar->UpdateUser(*changed);
-}
+// The table only: the user bar hears of what changed from the operations
+// below, which decide whether a row moves.
+void CPlayerDlg::SetUserFlags(LONG userId, DWORD clear, DWORD set) { m_connection.SetUserFlags(userId, clear, set); }
 
 void CPlayerDlg::ApplyRoleChange(LONG userId, int changeCode)
 {
-    std::optional<RoomUserRecord> changed;
-    switch (changeCode) {
-    case 1: changed = m_connection.SetUserFlags(userId, 0, 0x8); break;
-    case 2: changed = m_connection.SetUserFlags(userId, 0x8, 0); break;
-    case 3: changed = m_connection.SetUserFlags(userId, 0, 0x10); break;
-    case 4: changed = m_connection.SetUserFlags(userId, 0x10, 0); break;
-    case 5: changed = m_connection.SetUserFlags2(userId, 0, 0x2); break;
-    case 6: changed = m_connection.SetUserFlags2(userId, 0x2, 0); break;
-    default: return;
-    }
-    if (!changed)
+    if (changeCode < 1 || changeCode > 6)
         return;
-    if (m_pUserBar)
-        m_pUserBar->UpdateUser(*changed);
-    if (IsSelf(userId)) {
+    // The bar judges the change on the table's record, so it goes first.
+    if (m_pUserBar && m_pUserBar->GetSafeHwnd())
+        m_pUserBar->OnManagerChanged(userId, changeCode);
+    const LONG bit = changeCode <= 2 ? 0x8 : changeCode <= 4 ? 0x10 : 0x2;
+    const LONG clear = changeCode % 2 == 1 ? 0 : bit, set = bit - clear;
+    std::optional<RoomUserRecord> changed =
+        changeCode <= 4 ? m_connection.SetUserFlags(userId, static_cast<DWORD>(clear), static_cast<DWORD>(set))
+                        : m_connection.SetUserFlags2(userId, clear, set);
+    if (changed && IsSelf(userId)) {
         g_GlobalData.OwnRoomUser.roleWord = changed->roleWord;
         g_GlobalData.OwnRoomUser.eventWordB = changed->eventWordB;
     }
@@ -141,15 +134,14 @@ void CPlayerDlg::ApplyRoleChange(LONG userId, int changeCode)
 
 void CPlayerDlg::SetInvisibleMark(LONG userId, bool on)
 {
-    // The stand-in user bar draws the mark from the role word the table holds.
-    (void)on;
-    if (auto user = m_connection.FindUser(userId); user && m_pUserBar)
-        m_pUserBar->UpdateUser(*user);
+    if (auto user = m_connection.FindUser(userId); user && m_pUserBar && m_pUserBar->GetSafeHwnd())
+        m_pUserBar->OnInvisibleChanged(&*user, on ? 0 : 0x80, on ? 0x80 : 0);
 }
 
+// The header's status switch: the server answers with the new state.
 void CPlayerDlg::OnInvisible()
 {
-    RunManagementCommand(UserMenuId::Invisible, MakeMenuContext(), RoomUserRecord{}, *this);
+    m_connection.SetInvisible(R::IsInvisible(g_GlobalData.CurrentUser.roleWord) ? 0 : 1);
 }
 
 void CPlayerDlg::SetViewerInvisibleBit(bool on)

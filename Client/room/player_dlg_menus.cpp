@@ -9,13 +9,17 @@
 #include "dialog_set_pwd.h"
 #include "dialog_setting_room_time_grap.h"
 #include "dialog_transfer.h"
+#include "chat_tool_bar.h"
+#include "chat_view.h"
 #include "global_data.h"
 #include "management_commands.h"
 #include "menu_template.h"
+#include "room_host.h"
 #include "room_menus.h"
 #include "user_menu_ids.h"
 #include "user_rights.h"
 #include "video_bar_rules.h"
+#include "wnd_user_bar.h"
 #include "winuser.h"
 
 #include <algorithm>
@@ -252,7 +256,7 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
         return;
     switch (id) {
     case InviteCardGame: {
-        OpenLaterDialog(LaterDialog::CardGame, tid);
+        GetRoomHost().InviteToCardGame();
         const UserCommandBody body{self, 0, 0};
         SendUserCommand(&body, tid, 273);
         break;
@@ -260,8 +264,6 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     case SendMessageProp:
         if (MessagePropOpener& open = MessagePropOpenerSlot())
             open(*this, tid);
-        else
-            OpenLaterDialog(LaterDialog::MessageProp, tid);
         break;
     case PrivateChat:
         if (!isSelf && !R::IsInvisible(m_menuTarget.roleWord)) {
@@ -270,10 +272,8 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
         }
         break;
     case ViewDetails:
-        if (tid != 0) {
-            SelectUserRow(tid);
-            OpenLaterDialog(LaterDialog::UserCard, tid);
-        }
+        if (tid != 0 && m_pUserBar && m_pUserBar->GetSafeHwnd())
+            m_pUserBar->ShowUserCard(m_menuTarget);
         break;
     case MicDown: OnMicDown(); break;
     case WatchFansMic1:
@@ -293,7 +293,9 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     case PrivateMicManage:
         ShowPrivateMicManager();
         break;
-    default: break; // the private seats answer "none" until they come
+    case VipPrivateMic: RequestPrivateMic(tid, 1, 0); break;
+    case ConsentPrivateMic: RequestPrivateMic(tid, 1, 1); break;
+    default: break;
     }
 }
 
@@ -326,7 +328,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
         dialog.DoModal();
         break;
     }
-    case Managers: ShowRoomManagerDialog(0); break;
+    case Managers: ShowRoomManagerDialog(ChatTargetId()); break;
     case Game: OnRoomGameSettings(); break;
     case RechargeNotice: OpenTimedNoticeEditor(); break;
     case RoomMenuId::TransferUsers: {
@@ -336,8 +338,8 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
         dialog.DoModal();
         break;
     }
-    case RoomName: OpenLaterDialog(LaterDialog::RoomName, 0); break;
-    case Blacklist: OpenLaterDialog(LaterDialog::Blacklist, roomId); break;
+    case RoomName: GetRoomHost().RunRoomNameDialog(this, roomId, u"修改房间的名字和图片"); break;
+    case Blacklist: GetRoomHost().RunBlackListDialog(this, roomId, 0); break;
     case SetPassword: {
         CDialogSetPwd dialog(this);
         dialog.SetRoom(roomId, m_connection.GetQuillet() ? this : nullptr);

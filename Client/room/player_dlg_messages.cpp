@@ -126,12 +126,18 @@ LRESULT CPlayerDlg::OnChangeServerLater(WPARAM, LPARAM lParam)
 LRESULT CPlayerDlg::OnTreasurePoolMsg(WPARAM value, LPARAM)
 {
     SetTreasurePool(static_cast<LONG>(static_cast<DWORD>(value)));
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
     return 0;
 }
 
-LRESULT CPlayerDlg::OnGuestCount(WPARAM, LPARAM)
+// Only the Rv partner's rooms count their guests.
+LRESULT CPlayerDlg::OnGuestCount(WPARAM, LPARAM count)
 {
-    return 0; // the guest count belongs to the Rv partner's user bar, which comes later
+    const LONG rv = g_GlobalData.PartnerSiteCount > 1 ? g_GlobalData.PartnerSites[1].id : 0;
+    if (rv != 0 && m_nPartnerId == rv && m_pUserBar && m_pUserBar->GetSafeHwnd())
+        m_pUserBar->SetGuestCount(static_cast<int>(count));
+    return 0;
 }
 
 LRESULT CPlayerDlg::OnUserRankMsg(WPARAM kind, LPARAM lParam)
@@ -187,11 +193,17 @@ void CPlayerDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag
 {
     if (g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) || !m_connection.FindUser(userId))
         return;
-    // The chat tool bar takes the target when it comes.
+    if (CChatToolBar* bar = ChatTargetBar())
+        bar->SetTarget(name, static_cast<DWORD>(userId));
     if (giftFlag)
         SelectGiftTarget(name, userId, 1);
     if (listFlag)
         SelectUserRow(userId);
+}
+
+CChatToolBar* CPlayerDlg::ChatTargetBar()
+{
+    return m_pChatView && m_pChatView->GetSafeHwnd() ? &m_pChatView->ToolBar() : nullptr;
 }
 
 void CPlayerDlg::SelectUserRow(LONG userId)
@@ -200,9 +212,24 @@ void CPlayerDlg::SelectUserRow(LONG userId)
         m_pUserBar->SelectUserById(userId);
 }
 
+void CPlayerDlg::StartPrivateChat(int on)
+{
+    if (CChatToolBar* bar = ChatTargetBar())
+        bar->SetWhisper(on != 0);
+}
+
+LONG CPlayerDlg::ChatTargetId()
+{
+    CChatToolBar* bar = ChatTargetBar();
+    return bar ? static_cast<LONG>(bar->GetTargetId()) : 0;
+}
+
 void CPlayerDlg::ShowRoomManagerDialog(LONG userId)
 {
     const DWORD role = g_GlobalData.OwnRoomUser.roleWord;
-    if (CUserRights::IsDeputyRoomOwner(role) || CUserRights::IsRoomOwner(role))
-        OpenLaterDialog(LaterDialog::RoomManagers, userId);
+    if (!(CUserRights::IsDeputyRoomOwner(role) || CUserRights::IsRoomOwner(role)) || m_bManagerDialogOpen)
+        return;
+    m_bManagerDialogOpen = true;
+    GetRoomHost().RunManagerDialog(this, m_connection.GetRoomId(), userId, u"设置管理员");
+    m_bManagerDialogOpen = false;
 }

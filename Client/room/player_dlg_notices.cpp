@@ -81,7 +81,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
                 managerPresent(data, dataSize);
                 break;
             case kPackageKind: OnRoomPackageResult(data, dataSize); break;
-            case kLatencyKind: break; // the host video bars come later
+            case kLatencyKind: ShowLatency(read32(12), read32(32)); break;
             case kEggPrizeKind: OnPeerEggPrize(record, size); break;
             default: AddRoomChat(record);
             }
@@ -150,7 +150,10 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
     case 26: OnTreasureBox(p, size); break;
     case 28: OnTempManagerResult(p, size, *this); break;
     case 29: OnBlacklistResult(p, size, *this); break;
-    case 30: break; // the room header's box count: no header yet
+    case 30:
+        if (size >= 16 && ReadAt<WORD>(p, size, 2) == 1)
+            SetTreasureBoxCount(read32(12));
+        break;
     case 31: OnCarNotice(p, size, n.extra); break;
     case 32:
         if (size >= sizeof m_avParams) {

@@ -292,23 +292,38 @@ void CPlayerDlg::OnTreasureBox(const BYTE* p, size_t size)
     SHORT result = 0;
     if (size >= 6)
         std::memcpy(&result, p + 4, 2);
+    // The layouts with a header show the pool and the viewer's own boxes.
+    const auto poolStep = [&] {
+        SetTreasurePool(Read32(p, size, 24));
+        if (GetSafeHwnd())
+            Invalidate(FALSE);
+    };
+    const auto boxCountStep = [&] {
+        if (IsSelf(Read32(p, size, 8)))
+            SetTreasureBoxCount(Read32(p, size, 28));
+    };
     switch (result) {
     case 1:
         g_GlobalData.CurrentUser.dotMoney = Read32(p, size, 20);
         RefreshBalance();
         OnBalanceChanged();
+        poolStep();
+        boxCountStep();
         if (const LONG prize = Read32(p, size, 16); prize > 0)
             ShowSystemMessage(FormatText(u"恭喜您开宝箱获得%d点券。点击查看", prize), 509);
         break;
     case 0: ShowSystemMessage(u"你开宝箱失败了。点击查看", 509); break;
     case -1:
+        boxCountStep();
         ShowSystemMessage(FormatText(u"对不起，您目前没有宝箱，累计消费%d点券的幸运道具即可获得一个宝箱，您还需消费%d点券。点击查看",
                                      Read32(p, size, 20), Read32(p, size, 32)),
                           509);
         break;
-    case -2: ShowSystemMessage(u"对不起，现在宝箱的余额不足，请稍后再开。点击查看", 509); break;
+    case -2:
+        poolStep();
+        ShowSystemMessage(u"对不起，现在宝箱的余额不足，请稍后再开。点击查看", 509);
+        break;
     }
-    // The box count and the pool go to the room header, which comes later.
 }
 
 void CPlayerDlg::OnCarNotice(const BYTE* p, size_t size, LONG extra)
@@ -423,6 +438,12 @@ void CPlayerDlg::LoadPropCatalogue()
     std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
     CurrentPropCategories() = std::move(loaded.categories);
     CurrentProps() = std::move(loaded.props);
+}
+
+void CPlayerDlg::ReloadPropCatalogue()
+{
+    LoadPropCatalogue();
+    ReloadCategoryPages();
 }
 
 int CPlayerDlg::GetPropInfo(LONG propId, PropInfo& out) const

@@ -2,7 +2,9 @@
 
 #include "gift_notice_record.h"
 #include "player_dlg.h"
+#include "room_host.h"
 #include "room_viewer_state.h"
+#include "room_window_messages.h"
 
 #include <algorithm>
 
@@ -10,27 +12,39 @@ CWnd* CRoomChatHost::RoomWindow() { return &m_room; }
 bool CRoomChatHost::IsRoomMinimized() { return m_room.GetSafeHwnd() && m_room.IsIconic(); }
 void CRoomChatHost::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
 
+// The user bar moves the rows; the table and the viewer's words follow.
 void CRoomChatHost::SetUserManagerFlag(DWORD userId, int mark)
 {
-    if (mark == 1)
-        m_room.GetConnection().SetUserFlags(static_cast<LONG>(userId), 0, 0x8);
-    else if (mark == 2)
-        m_room.GetConnection().SetUserFlags(static_cast<LONG>(userId), 0x8, 0);
+    m_room.ApplyRoleChange(static_cast<LONG>(userId), mark);
 }
 
+void CRoomChatHost::MicStateChanged(int state, DWORD userId)
+{
+    if (m_room.GetSafeHwnd())
+        m_room.SendMessage(WM_MIC_STATE_CHANGED, static_cast<WPARAM>(state), static_cast<LPARAM>(userId));
+}
+
+// The room's own watcher list, which its private-mic dialog shows.
 bool CRoomChatHost::HasWatcher(DWORD userId) const
 {
-    return std::find(m_watchers.begin(), m_watchers.end(), userId) != m_watchers.end();
+    const std::vector<RoomUserRecord>& watchers = m_room.Watchers();
+    return std::any_of(watchers.begin(), watchers.end(),
+                       [&](const RoomUserRecord& user) { return static_cast<DWORD>(user.userId) == userId; });
 }
 
 void CRoomChatHost::AddWatcher(DWORD userId)
 {
-    if (!HasWatcher(userId))
-        m_watchers.push_back(userId);
+    RoomUserRecord user{};
+    if (!HasWatcher(userId) && GetUser(userId, user) && user.userId != 0)
+        m_room.Watchers().push_back(user);
 }
+
+const IChatEvents* CRoomChatHost::ChatEvents() const { return GetRoomHost().ChatEvents(); }
+const int* CRoomChatHost::RoomHornSoundOff() const { return &g_RoomViewer().HornSoundOff; }
 
 void CRoomChatHost::AddRoomChat(const void* record) { m_room.AddRoomChat(static_cast<const RoomChatRecord*>(record)); }
 void CRoomChatHost::FlashIfInactive() { m_room.FlashIfInactive(); }
+void CRoomChatHost::NotifyRoomWindow() { m_room.ResetChatPanes(); }
 
 // The notice command opens the dialog in notice mode; a relayed text
 // presets it.

@@ -16,13 +16,14 @@ public:
     bool IsRoomMinimized() override;
     void ShowSystemMessage(const CString& text, int kind) override;
     void SetUserManagerFlag(DWORD userId, int mark) override;
-    void MicStateChanged(int, DWORD) override {}
+    void MicStateChanged(int state, DWORD userId) override;
     bool HasWatcher(DWORD userId) const override;
     void AddWatcher(DWORD userId) override;
     void ShowGift(const BYTE* record68, int extra) override;
     void AddRoomChat(const void* record) override;
     void FlashIfInactive() override;
-    void NotifyRoomWindow() override {}
+    // The tool bar's "清除聊天记录": the room empties its chat panes.
+    void NotifyRoomWindow() override;
     void ShowHornDialog(const CString& text) override;
     void OpenUserMenu(const RoomUserRecord& user) override;
     bool SendChat(const void* record, int length, DWORD target, DWORD target2) override;
@@ -33,7 +34,10 @@ public:
     DWORD RoomId() const override;
     DWORD ManagerId() const override;
     int RoomKind() const override;
-    DWORD HostId() const override { return 0; }
+    // The room's host is its manager of the room-entered record.
+    DWORD HostId() const override { return ManagerId(); }
+    const IChatEvents* ChatEvents() const override;
+    const int* RoomHornSoundOff() const override;
     LONG GetMicUserId(int seat) override;
     bool ThirdSeatBlocked() const override { return false; }
     void ClearOwnMicSeatFlag() override;
@@ -43,5 +47,4 @@ public:
 
 private:
     CPlayerDlg& m_room;
-    std::vector<DWORD> m_watchers;
 };

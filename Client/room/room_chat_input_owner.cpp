@@ -61,3 +61,5 @@ void CRoomChatInputOwner::ToggleAutoScroll()
 }
 
 void CRoomChatInputOwner::ClearChat() { m_room.ResetChatPanes(); }
+
+void CRoomChatInputOwner::ShowNoticeDialog() { m_room.ShowHornDialog(0, 0); }

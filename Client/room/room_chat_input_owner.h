@@ -22,7 +22,8 @@ public:
     bool IsPartnerRoomRv() const override;
     void ToggleAutoScroll() override;
     void ClearChat() override;
-    void ShowNoticeDialog() override {}
+    // The horn dialog in notice mode, paid from the balance.
+    void ShowNoticeDialog() override;
 
 private:
     CPlayerDlg& m_room;

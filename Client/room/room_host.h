@@ -6,9 +6,15 @@
 #include "cstring.h"
 #include "cwnd.h"
 
+class IChatEvents;
+class IRoomRelayTarget;
+class IUserEventLookup;
+
 class IRoomHost {
 public:
     virtual CWnd* MainWindow() = 0;
+    // The main window's event lists, as the chat lines read them.
+    virtual const IChatEvents* ChatEvents() { return nullptr; }
     virtual void ShowRecentRooms() {}
     // The left pane shows the followed rooms of the global list.
     virtual void ShowFavouriteRooms() {}
@@ -27,6 +33,22 @@ public:
     virtual void RequestRoomText(LONG roomId) {}
     // Logs the saved account in again by its id, so that its record is fresh.
     virtual void LoginAccountAgain() {}
+    // The open room window takes the pages' script relays from its creation
+    // (open) to its destruction.
+    virtual void SetRelayTarget(IRoomRelayTarget* room, bool open) {}
+    // The main window's login dialog, for a guest.
+    virtual void ShowLoginDialog() {}
+    // Embedded: the main window hears the room wants attention.
+    virtual void NotifyRoomActivity() {}
+    // The hall's room pages, modal over the room window: the manager list
+    // (for a member), the black list and the room's name and picture.
+    virtual void RunManagerDialog(CWnd* room, LONG roomId, LONG userId, const CString& title) {}
+    virtual void RunBlackListDialog(CWnd* room, LONG roomId, LONG userId) {}
+    virtual void RunRoomNameDialog(CWnd* room, LONG roomId, const CString& title) {}
+    // The card game invites: its dialog opens first when there is none.
+    virtual void InviteToCardGame() {}
+    // The main window's event tables, as the user lists look badges up; null without one.
+    virtual const IUserEventLookup* UserEvents() { return nullptr; }
 
 protected:
     ~IRoomHost() = default;

@@ -30,5 +30,3 @@ constexpr UINT WM_ROOM_CHANGE_SERVER = WM_USER + 1790;
 // A room caption bar to the main window: the room's settings menu at the
 // cursor (wParam a packed point, not used).
 constexpr UINT WM_ROOM_HEADER_MENU = WM_USER + 526;
-// The room window's own "房间管理" command: the room settings menu.
-constexpr UINT ID_ROOM_SETTINGS_MENU = 1277;

@@ -29,3 +29,17 @@ PackageGiftParties GatherPackageGiftParties(const PackageResult& r, int own, con
         }
     return parties;
 }
+
+PackageGift PackageGiftLine(const PackageGiftParties& parties, LONG packageId)
+{
+    PackageGift line;
+    line.senderName = parties.senderHidden ? CString(u"神秘人") : parties.senderName;
+    line.senderId = parties.senderHidden ? 0 : static_cast<DWORD>(parties.senderId);
+    line.receiverName = parties.receiverName;
+    line.receiverId = static_cast<DWORD>(parties.receiverId);
+    line.unit = parties.unit;
+    line.itemName = parties.propName;
+    line.itemId = static_cast<DWORD>(packageId);
+    line.count = static_cast<int>(parties.count);
+    return line;
+}

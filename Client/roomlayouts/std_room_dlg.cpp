@@ -9,6 +9,7 @@
 #include "room_window_messages.h"
 #include "settings_program.h"
 #include "skin_manager.h"
+#include "room_host.h"
 #include "stage_bar.h"
 #include "textconv.h"
 #include "user_rights.h"
@@ -55,7 +56,7 @@ BOOL CStdRoomDlg::OnInitDialog()
     CPlayerDlg::OnInitDialog();
     CreateRoomHeader();
     m_pUserBar = new CWndUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
     CreateMsgBar();
     CreateChatView();
@@ -313,7 +314,7 @@ void CStdRoomDlg::ReleaseAVEngine()
 
 void CStdRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
 
-void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
     if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
@@ -321,7 +322,7 @@ void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    AfterUserListed(record, mark);
+    AfterUserListed(record, mark, isNew != 0);
 }
 
 // The user bar takes the list sorted once; the rest follows user by user.
@@ -337,15 +338,15 @@ void CStdRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int
             shown.push_back(record);
     m_pUserBar->AddUsers(shown);
     for (const RoomUserRecord& record : shown)
-        AfterUserListed(record, mark);
+        AfterUserListed(record, mark, true);
 }
 
-void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark)
+void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
     const bool self = IsViewer(record.userId);
-    if (mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+    if (announce && mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
         SendRoomGreeting(record);
-    if (HasWindow(m_pChatView))
+    if (announce && HasWindow(m_pChatView))
         m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
                                    reinterpret_cast<LPARAM>(&record));
     if (self) {
@@ -363,17 +364,6 @@ void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark)
         OfferGiftReceiver(record);
     }
     m_micEvents.OnUserListedOnMic(record);
-}
-
-void CStdRoomDlg::OnMove(int x, int y)
-{
-    const CRect before = m_lastWindowRect;
-    CPlayerDlg::OnMove(x, y);
-    if (!HasWindow(m_pChatView) || before.IsRectNull())
-        return;
-    m_pChatView->MoveFloatWndWithParent(m_lastWindowRect, before);
-    m_pChatView->MovePopupWithParent(m_lastWindowRect, before);
-    m_pChatView->LayoutTitleButton();
 }
 
 void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
@@ -435,17 +425,38 @@ void CStdRoomDlg::ResetRoom(int full)
     EndSettingsProgram();
 }
 
-// A package gift's line in the chat, then its text: the sender's own, or
-// the room's with its first-person form for the receiver.
+// A package gift: its line in the public pane, then the sender's own text,
+// or the room's with its first-person form for the receiver.
+void CStdRoomDlg::BringChatPopupToTop()
+{
+    if (HasWindow(m_pChatView))
+        m_pChatView->BringInputPopupToTop();
+}
+
+void CStdRoomDlg::NotifyChatInputBar()
+{
+    if (HasWindow(m_pChatView))
+        m_pChatView->NotifyInputBar();
+}
+
+void CStdRoomDlg::OnMove(int x, int y)
+{
+    const CRect before = m_lastWindowRect;
+    CPlayerDlg::OnMove(x, y);
+    if (!GetSafeHwnd() || !HasWindow(m_pChatView))
+        return;
+    CRect now;
+    GetWindowRect(&now);
+    m_pChatView->MoveFloatWndWithParent(now, before);
+    m_pChatView->MovePopupWithParent(now, before);
+    m_pChatView->LayoutTitleButton();
+}
+
 void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
 {
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
-    if (HasWindow(m_pChatView))
-        m_pChatView->AddPackageGiftLine({parties.senderHidden ? CString(u"神秘人") : parties.senderName,
-                                         parties.receiverName,
-                                         static_cast<DWORD>(parties.senderHidden ? 0 : parties.senderId),
-                                         static_cast<DWORD>(parties.receiverId), parties.unit, parties.propName,
-                                         static_cast<DWORD>(r.packageid), static_cast<int>(parties.count)});
+    if (m_pChatView && m_pChatView->GetSafeHwnd())
+        m_pChatView->AddPackageGiftLine(PackageGiftLine(parties, r.packageid));
     const auto notice = BuildPackageGiftNotice(parties);
     if (!notice)
         return;

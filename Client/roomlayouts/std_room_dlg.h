@@ -38,6 +38,11 @@ public:
     void OnSkinChanged() override;
     void ReleaseAVEngine() override;
     void OnPackageGift(const PackageResult& result, int own) override;
+    // The lucky-gift tip of others and the viewer's rewards, in the chat view.
+    void ShowTipText(const CString& html) override { AddRelayTip(html); }
+    void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
+    void BringChatPopupToTop() override;
+    void NotifyChatInputBar() override;
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void SetTreasureBoxCount(LONG count) override;
     void SetTreasurePool(LONG value) override;
@@ -45,7 +50,7 @@ public:
     void UpdateOnlineState() override;
 
     // Host video bar 1 to 3; null when it could not be made.
-    CWndHostAVBar* GetHostAVBar(int seat) const;
+    CWndHostAVBar* GetHostAVBar(int seat) const override;
     // The caption bar and the mic and sound manager bar; null when not made.
     CWndRoomHeader* GetRoomHeader() const;
     CWndSScreenManangerBar* GetManagerBar();
@@ -76,8 +81,9 @@ private:
     void OfferGiftReceiver(const RoomUserRecord& record);
     void ApplyMsgBarSkin();
     void LoadHostBarBackground();
-    // What follows a user's listing: greeting, enter line, own entry, seats.
-    void AfterUserListed(const RoomUserRecord& record, int mark);
+    // What follows a user's listing: greeting and enter line (announced:
+    // not for one the table knew already, as after a re-entry), own entry, seats.
+    void AfterUserListed(const RoomUserRecord& record, int mark, bool announce);
 
     std::unique_ptr<CWndRoomHeader> m_roomHeader;
     std::unique_ptr<CWndHostAVBar> m_hostBars[3];

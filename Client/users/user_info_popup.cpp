@@ -1,14 +1,17 @@
 #include "user_info_popup.h"
 
 #include "dc_scopes.h"
+#include "global_data.h"
 #include "language_table.h"
 #include "memory_dc.h"
 #include "ole_picture.h"
 #include "paths.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
+#include "web_links.h"
 
 #include <algorithm>
+#include <utility>
 
 BEGIN_MESSAGE_MAP(CUserInfoPopup, CWnd)
     ON_WM_PAINT()
@@ -16,6 +19,9 @@ BEGIN_MESSAGE_MAP(CUserInfoPopup, CWnd)
     ON_WM_TIMER()
     ON_WM_MOUSEMOVE()
     ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_BN_CLICKED(CUserInfoPopup::kUserCentreButton, OnUserCentre)
+    ON_BN_CLICKED(CUserInfoPopup::kAccountButton, OnAccount)
 END_MESSAGE_MAP()
 
 CPoint CUserInfoPopup::s_lastPoint;
@@ -33,6 +39,19 @@ bool IsSelfOrDescendant(HWND window, HWND ancestor)
 
 CString LanguageString(const char16_t* key) { return g_LanguageTable.GetString(u"STRINGS", key); }
 
+const char16_t* const kClassName = u"UserInfo";
+
+// Registered on every call: a second registration fails and the first stays.
+void RegisterCardClass()
+{
+    WNDCLASSW info{};
+    info.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    info.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    info.lpszClassName = kClassName;
+    RegisterClassW(&info);
+}
+
 } // namespace
 
 CUserInfoPopup::CUserInfoPopup() = default;
@@ -46,13 +65,90 @@ CUserInfoPopup::~CUserInfoPopup()
 
 BOOL CUserInfoPopup::Create(CWnd* parent)
 {
-    if (!CreateEx(0, nullptr, u"", WS_POPUP, CRect(0, 0, 0, 0), parent, 0))
+    RegisterCardClass();
+    if (!CreateEx(0, kClassName, u"", WS_POPUP, CRect(0, 0, 0, 0), parent, 0))
         return FALSE;
+    SetOwner(parent);
+    for (auto [button, id] : {std::pair{&m_account, kAccountButton}, std::pair{&m_userCentre, kUserCentreButton}}) {
+        button->Create(u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 60, 23), this, id);
+        if (m_pButtonFont)
+            button->SetFont(m_pButtonFont, FALSE);
+        if (m_bButtonsHidden)
+            button->ShowWindow(SW_HIDE);
+    }
+    m_hFlags = static_cast<HBITMAP>(
+        ::LoadImageW(nullptr, CSkinManager::SkinFolder() + u"room_user_flag.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    LoadLevelBar(FALSE);
+    UpdateButtons();
+    return TRUE;
+}
+
+void CUserInfoPopup::LoadLevelBar(BOOL repaint)
+{
     const CString skin = CSkinManager::SkinFolder();
-    m_hFlags = static_cast<HBITMAP>(::LoadImageW(nullptr, skin + u"room_user_flag.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    for (HBITMAP* b : {&m_hLevelBack, &m_hLevelFill})
+        if (*b) {
+            ::DeleteObject(*b);
+            *b = nullptr;
+        }
     m_hLevelBack = g_SkinManager.LoadBitmap(skin + u"user_level_bk.bmp", 0xFF00FF);
     m_hLevelFill = g_SkinManager.LoadBitmap(skin + u"user_level_left.bmp", 0xFF00FF);
-    return TRUE;
+    for (CZWDlgBtn* button : {&m_account, &m_userCentre})
+        if (button->GetSafeHwnd()) {
+            button->m_crBk = g_SkinManager.ButtonBackColor;
+            if (g_SkinManager.m_hDlgButton)
+                button->SetBitmap(g_SkinManager.m_hDlgButton, 0xFF00FF, 4);
+        }
+    if (repaint && GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CUserInfoPopup::UpdateButtons()
+{
+    if (m_account.GetSafeHwnd())
+        m_account.SetWindowText(LanguageString(u"IDS_BUTTON_UNREGISTER"));
+    if (m_userCentre.GetSafeHwnd())
+        m_userCentre.SetWindowText(LanguageString(u"IDS_BUTTON_USERCENTER"));
+}
+
+void CUserInfoPopup::SetButtonsHidden(BOOL hidden)
+{
+    m_bButtonsHidden = hidden;
+    for (CZWDlgBtn* button : {&m_account, &m_userCentre})
+        if (button->GetSafeHwnd())
+            button->ShowWindow(hidden ? SW_HIDE : SW_SHOW);
+}
+
+void CUserInfoPopup::PlaceButtons()
+{
+    CRect client;
+    GetClientRect(&client);
+    if (m_userCentre.GetSafeHwnd())
+        m_userCentre.MoveWindow(client.right - 70, client.bottom - 29, 60, 23, FALSE);
+    if (m_account.GetSafeHwnd())
+        m_account.MoveWindow(client.right - 140, client.bottom - 29, 60, 23, FALSE);
+}
+
+void CUserInfoPopup::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    PlaceButtons();
+}
+
+void CUserInfoPopup::OnUserCentre()
+{
+    Hide();
+    if (!g_GlobalData.UserCenter.IsEmpty())
+        OpenUrl(m_hWnd, g_GlobalData.UserCenter, SW_SHOW);
+}
+
+// The owner's user panel answers 65041 with the login dialog.
+void CUserInfoPopup::OnAccount()
+{
+    CWnd* owner = m_pOwner;
+    Hide();
+    if (owner && owner->GetSafeHwnd())
+        owner->PostMessage(WM_COMMAND, 65041, 0);
 }
 
 int CUserInfoPopup::SetDelay(int type, int ms)
@@ -136,6 +232,8 @@ void CUserInfoPopup::ShowAt(int x, int y, CWnd* owner, int, int, int firstDelay)
     CRgn region;
     region.CreateRoundRectRgn(0, 0, m_size.cx + 1, m_size.cy + 1, 11, 11);
     SetWindowRgn(static_cast<HRGN>(region.Detach()), TRUE);
+    PlaceButtons();
+    SetFocus();
     Invalidate(FALSE);
 }
 

@@ -6,12 +6,14 @@
 
 #include "cwnd.h"
 #include "user_card_rules.h"
+#include "zw_dlg_btn.h"
 
 #include <functional>
 
 class CUserInfoPopup : public CWnd {
 public:
     static constexpr UINT_PTR kOwnerTimer = 4, kCardTimer = 5;
+    static constexpr UINT kAccountButton = 65058, kUserCentreButton = 65057;
 
     CUserInfoPopup();
     ~CUserInfoPopup() override;
@@ -25,12 +27,17 @@ public:
     }
     void SetTextColor(COLORREF colour) { m_crText = colour; }
     void SetBackgroundColor(COLORREF colour) { m_crBack = colour; }
-    void SetButtonsHidden(BOOL hidden) { m_bButtonsHidden = hidden; }
+    void SetButtonsHidden(BOOL hidden);
     void SetEvents(const IUserEventLookup* events) { m_pEvents = events; }
     // The two buttons (user centre, account) are the main window's; the
     // room lists hide them. Their font is taken before Create.
     void SetButtonFont(CFont* font) { m_pButtonFont = font; }
-    void UpdateButtons() {}
+    // The button captions from the UI texts.
+    void UpdateButtons();
+    // The level bar's pictures and the buttons' look, again after a theme change.
+    void LoadLevelBar(BOOL repaint);
+    CZWDlgBtn& AccountButton() { return m_account; }
+    CZWDlgBtn& UserCentreButton() { return m_userCentre; }
 
     void SetAvatar(const CString& path) { m_strAvatar = path; }
     void SetNickname(const CString& name) { m_strNickname = name; }
@@ -58,12 +65,16 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnUserCentre();
+    afx_msg void OnAccount();
     DECLARE_MESSAGE_MAP()
 
 private:
     CPoint Cursor() const;
     void Restart(UINT_PTR timer, int ms);
     void Stop(UINT_PTR timer);
+    void PlaceButtons();
 
     int m_nHideDelay = 2000, m_nDelay1 = 100, m_nDelay3 = 800;
     bool m_running[6] = {};
@@ -80,6 +91,7 @@ private:
     int64_t m_experience = 0;
     int m_nPercent = 0;
     HBITMAP m_hLevelBack = nullptr, m_hLevelFill = nullptr, m_hFlags = nullptr;
+    CZWDlgBtn m_account, m_userCentre;
     static CPoint s_lastPoint;
     static bool s_hasLastPoint;
 };

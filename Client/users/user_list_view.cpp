@@ -235,6 +235,20 @@ void CUserListView::SetGuestCount(int count)
     SyncRows();
 }
 
+void CUserListView::ReloadSkin()
+{
+    if (m_card.GetSafeHwnd()) {
+        m_card.SetBackgroundColor(g_SkinManager.TintColor(0xF5EACF));
+        m_card.SetTextColor(g_SkinManager.ItemTextColor);
+    }
+    if (!GetSafeHwnd())
+        return;
+    CListCtrlEx::SetBkColor(g_SkinManager.TintColor(0xFFFFFF));
+    SetTextColor(g_SkinManager.ItemTextColor);
+    m_crOddRow = g_SkinManager.TintColor(0xFDEFE0);
+    Invalidate(TRUE);
+}
+
 UserListViewer CUserListView::Viewer() const
 {
     UserListViewer viewer;

@@ -63,12 +63,15 @@ public:
     // Wide lists: the last row counts the guests.
     void SetGuestCount(int count);
     int GuestCount() const { return m_nGuestCount; }
+    // The card's and the list's colours again after a theme change.
+    void ReloadSkin();
 
     // Selects, focuses and shows the user's row; -1 when he has none.
     int SelectUserRow(LONG userId);
     LONG SelectedUserId() const;
     void ShowUserCard(const RoomUserRecord* user);
     CUserInfoPopup& Card() { return m_card; }
+    COLORREF OddRowColor() const { return m_crOddRow; }
 
     // The codes and tip of a cell, as the painter and the tooltip see them.
     UserRowCodes CodesOf(const RoomUserRecord& user) const;

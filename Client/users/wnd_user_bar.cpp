@@ -15,6 +15,8 @@ BEGIN_MESSAGE_MAP(CWndUserBar, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_USER + 529, OnBarLayout)
+    ON_EN_SETFOCUS(CWndUserBar::kSearchBox, OnSearchFocus)
+    ON_EN_KILLFOCUS(CWndUserBar::kSearchBox, OnSearchBlur)
 END_MESSAGE_MAP()
 
 std::function<void(CWnd*)> CWndUserBar::s_openMassGift;
@@ -22,6 +24,7 @@ std::function<void(CWnd*)> CWndUserBar::s_openMassGift;
 namespace {
 
 constexpr const char16_t* kCueText = u"查找用户";
+constexpr COLORREF kTypedColour = 0x666666, kCueColour = 0x999999;
 constexpr UserTab kTabs[3] = {UserTab::Users, UserTab::Managers, UserTab::Mic};
 
 int TabIndex(UserTab tab) { return tab == UserTab::Users ? 0 : tab == UserTab::Managers ? 1 : 2; }
@@ -80,34 +83,108 @@ int CWndUserBar::OnCreate(LPCREATESTRUCT cs)
         m_tabs[i].SetFont(&g_SkinManager.NormalFont, FALSE);
         m_tabs[i].m_crText = m_bNew && tab != UserTab::Mic ? 0xFFFFFF : g_SkinManager.ItemTextColor;
     }
-    m_hHeader = Picture(u"UserBarBk.bmp", u"UserBarBk2.bmp");
-    m_hTab = Picture(u"UserBarBtn.bmp", u"UserBarBtn2.bmp");
-    for (CZWDlgBtn& tab : m_tabs)
-        if (m_hTab)
-            tab.SetBitmap(m_hTab, 0xFF00FF, 4);
+    LoadBarPictures();
     if (m_bNew)
         m_tabs[2].ShowWindow(SW_HIDE);
 
     m_searchBox.Create(WS_CHILD | WS_GROUP | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, kSearchBox);
     m_searchBox.SetFont(&g_SkinManager.NormalFont, FALSE);
-    const auto button = [&](CSkinButtonEx& b, const char16_t* text, UINT id, const char16_t* normal, const char16_t* other) {
+    m_searchBox.m_bBorder = 0;
+    m_searchBox.SetTextColor(kTypedColour);
+    m_searchBox.SetBkColor(0xFFFFFF);
+    const auto button = [&](CSkinButtonEx& b, const char16_t* text, UINT id) {
         b.Create(text, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 20, 20),
                  this, id);
         b.SetFont(&g_SkinManager.NormalFont, FALSE);
         b.m_crText = g_SkinManager.ItemTextColor;
-        if (HBITMAP picture = Picture(normal, other))
-            b.SetBitmap(picture, 0xFF00FF, 4);
     };
-    button(m_findMyself, u"我在哪", kFindMyself, u"btn_user_searchself.bmp", u"btn_user_searchself2.bmp");
+    button(m_findMyself, u"我在哪", kFindMyself);
     m_findMyself.m_bDrawText = 1;
     m_findMyself.ShowWindow(SW_HIDE);
-    button(m_massGift, u"", kMassGift, u"btn_givegift.bmp", u"btn_givegift2.bmp");
+    button(m_massGift, u"", kMassGift);
     m_massGift.SetToolTipText(u"群刷道具");
-    button(m_searchButton, u"", kSearchButton, u"btn_user_search.bmp", u"btn_user_search2.bmp");
+    button(m_searchButton, u"", kSearchButton);
+    LoadButtonPictures();
     m_searchButton.SetToggleMode(1);
     m_searchButton.SetToolTipText(kCueText);
     SelectTab(UserTab::Users);
     return 0;
+}
+
+void CWndUserBar::LoadBarPictures()
+{
+    for (HBITMAP* b : {&m_hHeader, &m_hTab})
+        if (*b) {
+            ::DeleteObject(*b);
+            *b = nullptr;
+        }
+    m_hHeader = Picture(u"UserBarBk.bmp", u"UserBarBk2.bmp");
+    m_hTab = Picture(u"UserBarBtn.bmp", u"UserBarBtn2.bmp");
+    for (CZWDlgBtn& tab : m_tabs)
+        if (m_hTab && tab.GetSafeHwnd())
+            tab.SetBitmap(m_hTab, 0xFF00FF, 4);
+}
+
+void CWndUserBar::LoadButtonPictures()
+{
+    const auto load = [&](CSkinButtonEx& b, const char16_t* normal, const char16_t* other) {
+        if (!b.GetSafeHwnd())
+            return;
+        if (HBITMAP picture = Picture(normal, other))
+            b.SetBitmap(picture, 0xFF00FF, 4);
+    };
+    load(m_findMyself, u"btn_user_searchself.bmp", u"btn_user_searchself2.bmp");
+    load(m_massGift, u"btn_givegift.bmp", u"btn_givegift2.bmp");
+    load(m_searchButton, u"btn_user_search.bmp", u"btn_user_search2.bmp");
+}
+
+void CWndUserBar::ReloadSkin()
+{
+    if (!GetSafeHwnd())
+        return;
+    for (int i = 0; i < 3; ++i) {
+        CZWDlgBtn& tab = m_tabs[i];
+        if (!tab.GetSafeHwnd())
+            continue;
+        const bool pressed = m_model && m_model->CurrentTab() == kTabs[i];
+        tab.m_crText = m_bNew && kTabs[i] != UserTab::Mic ? (pressed ? 0xD214C3 : 0xFFFFFF) : g_SkinManager.ItemTextColor;
+        tab.UseSkinBitmap(1);
+    }
+    for (CSkinButtonEx* b : {&m_findMyself, &m_massGift, &m_searchButton})
+        b->m_crText = g_SkinManager.ItemTextColor;
+    for (auto& list : m_lists)
+        if (list && list->GetSafeHwnd())
+            list->ReloadSkin();
+    if (m_bNew)
+        for (int i = 0; i < 2; ++i)
+            if (m_lists[i] && m_lists[i]->GetSafeHwnd())
+                m_lists[i]->SetBkColor(0xFBF4F8);
+    if (m_searchBox.GetSafeHwnd())
+        m_searchBox.SetBkColor(0xFFFFFF);
+    LoadBarPictures();
+    LoadButtonPictures();
+    Invalidate(TRUE);
+}
+
+// The cue goes while the user types and comes back over an empty box.
+void CWndUserBar::OnSearchFocus()
+{
+    CString text;
+    m_searchBox.GetWindowText(text);
+    if (text != kCueText)
+        return;
+    m_searchBox.SetWindowText(u"");
+    m_searchBox.SetTextColor(kTypedColour);
+    Invalidate(FALSE);
+}
+
+void CWndUserBar::OnSearchBlur()
+{
+    if (m_searchBox.GetWindowTextLength() > 0)
+        return;
+    m_searchBox.SetWindowText(kCueText);
+    m_searchBox.SetTextColor(kCueColour);
+    Invalidate(FALSE);
 }
 
 void CWndUserBar::OpenMassGift()
@@ -303,6 +380,33 @@ void CWndUserBar::SetGuestCount(int count)
     UpdateCaptions();
 }
 
+void CWndUserBar::UpdateUserField(const RoomUserRecord& record, int kind)
+{
+    const RoomUserRecord* present = m_model ? m_model->FindPresent(record.userId) : nullptr;
+    if (!present || (kind != 1 && kind != 2))
+        return;
+    constexpr DWORD kHostLevelBits = 0x1F000000;
+    RoomUserRecord copy = *present;
+    if (kind == 1)
+        copy.roleWord = (copy.roleWord & ~kHostLevelBits) | (record.roleWord & kHostLevelBits);
+    else
+        copy.value2 = record.value2;
+    m_model->UpdateUser(copy);
+    SyncLists();
+}
+
+void CWndUserBar::OnSiegeResult(const RoomUserRecord* first, const RoomUserRecord* second)
+{
+    if (!m_model)
+        return;
+    for (const RoomUserRecord* user : {first, second})
+        if (user && m_model->FindPresent(user->userId)) {
+            m_model->UpdateUser(*user);
+            UpdateUserRow(*user);
+        }
+    SyncLists();
+}
+
 int CWndUserBar::GetUserIds(LONG* ids, int capacity) const
 {
     if (!m_model)
@@ -334,12 +438,6 @@ void CWndUserBar::SelectUserById(LONG userId)
         return;
     if (const RoomUserRecord* user = m_model->FindPresent(userId))
         SelectUser(user);
-}
-
-LONG CWndUserBar::GetSelectedUserId() const
-{
-    CUserListView* list = GetCurrentList();
-    return list && list->GetSafeHwnd() ? list->SelectedUserId() : 0;
 }
 
 void CWndUserBar::ShowUserCard(const RoomUserRecord& user)

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "icon_legend.h"
-#include "cedit.h"
 #include "cwnd.h"
 #include "user_bar_model.h"
 #include "user_list_view.h"
 #include "zw_dlg_btn.h"
+#include "zw_edit.h"
 
 #include <functional>
 #include <memory>
@@ -53,13 +53,18 @@ public:
     // A newer record of a listed user: a rank change moves his rows.
     void UpdateUser(const RoomUserRecord& record);
     void UpdateUserRow(const RoomUserRecord& record);
+    // A rank change: kind 1 the host level, 2 the wealth level; the row stays.
+    void UpdateUserField(const RoomUserRecord& record, int kind);
+    // After a siege-game result, both users' rows show their records again.
+    void OnSiegeResult(const RoomUserRecord* first, const RoomUserRecord* second);
     void SetGuestCount(int count);
+    // Every picture and colour again after a theme change.
+    void ReloadSkin();
 
     LONG FindUserIdByName(const CString& name, int = 0) const { return m_model ? m_model->FindUserIdByName(name) : 0; }
     int GetUserIds(LONG* ids, int capacity) const;
     int SelectUser(const RoomUserRecord* user);
     void SelectUserById(LONG userId);
-    LONG GetSelectedUserId() const;
     void ShowUserCard(const RoomUserRecord& user);
     void SetRoomName(const CString& name) { m_strRoomName = name; }
     void SetRoomValue(WORD value) { m_nRoomValue = value; }
@@ -71,6 +76,7 @@ public:
     void ApplySearch();
     void FindMyself();
     BOOL IsSearchShown() const { return m_bSearchShown; }
+    CZWEdit& SearchBox() { return m_searchBox; }
 
     CUserListView* GetCurrentList() const { return m_model ? List(m_model->CurrentTab()) : nullptr; }
     CUserListView* List(UserTab tab) const;
@@ -102,6 +108,8 @@ protected:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnBarLayout(WPARAM, LPARAM);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnSearchFocus();
+    afx_msg void OnSearchBlur();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -118,6 +126,8 @@ private:
     void UpdateCaptions();
     void TakeOwnRecord(const RoomUserRecord& record);
     HBITMAP Picture(const char16_t* normal, const char16_t* newBar) const;
+    void LoadBarPictures();
+    void LoadButtonPictures();
 
     bool m_bNew;
     int m_nMode = 0;
@@ -129,7 +139,7 @@ private:
     std::unique_ptr<CUserListView> m_lists[3]; // users, managers, mic
     CZWDlgBtn m_tabs[3];
     CSkinButtonEx m_searchButton, m_findMyself, m_massGift;
-    CEdit m_searchBox;
+    CZWEdit m_searchBox;
     BOOL m_bSearchShown = FALSE;
     HBITMAP m_hHeader = nullptr, m_hTab = nullptr;
     CIconLegendHolder m_legend;

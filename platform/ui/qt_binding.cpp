@@ -105,6 +105,28 @@ struct ScopeGuard {
 
 bool LeftButtonDown() { return (g_buttons & Qt::LeftButton) != 0; }
 
+// As the desktop does: the windows a window owns go while it is minimised
+// and come back with it; those hidden before stay hidden. A modal dialog
+// stays: hiding it would end its loop here.
+void WindowHost::ShowOwnedWindows(bool show)
+{
+    for (HWND top : registry::TopLevelWindows()) {
+        WindowHost* owned = registry::Host(top);
+        QWidget* w = owned && owned->m_owner == m_hwnd ? owned->Widget() : nullptr;
+        if (!w || w->isModal())
+            continue;
+        if (!show && w->isVisible()) {
+            owned->m_hiddenWithOwner = true;
+            w->hide();
+        } else if (show && owned->m_hiddenWithOwner) {
+            owned->m_hiddenWithOwner = false;
+            w->setAttribute(Qt::WA_ShowWithoutActivating);
+            w->show();
+            w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        }
+    }
+}
+
 // Turns one Qt event of the window's widget (or its viewport) into messages.
 // Returns true when the event was handled here, including its default
 // handling; false leaves it to the widget.
@@ -268,6 +290,11 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
         ::SendMessageW(m_hwnd, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
         return true;
     }
+    case QEvent::WindowStateChange:
+        m_native->BaseEvent(receiver, e);
+        if (receiver == m_widget && IsTopLevel())
+            ShowOwnedWindows(!m_widget->isMinimized());
+        return true;
     case QEvent::Leave:
         m_native->BaseEvent(receiver, e);
         if (m_trackFlags & TME_LEAVE) {

@@ -99,6 +99,7 @@ public:
     bool CallNative(QEvent* event);
     // Moves and sizes the window by its own rules (SC_MOVE, SC_SIZE + edge).
     void BeginTracking(UINT command);
+    void ShowOwnedWindows(bool show);
 
     CWnd* m_wnd;
     HWND m_hwnd;
@@ -114,6 +115,7 @@ public:
     HFONT m_font = nullptr;
     HWND m_parent = nullptr; // child windows
     HWND m_owner = nullptr;  // top-level windows
+    bool m_hiddenWithOwner = false; // hidden while its owner is minimised
     std::vector<HWND> m_children;
     HRGN m_region = nullptr;
     LONG m_layeredKey = -1; // LWA_COLORKEY: this colour is left out of the window

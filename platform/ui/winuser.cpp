@@ -181,6 +181,8 @@ BOOL ShowWindow(HWND window, int command)
         w->setVisible(show);
         return wasVisible;
     }
+    // The program's own choice wins over the owner's minimising.
+    h->m_hiddenWithOwner = false;
     switch (command) {
     case SW_HIDE: w->hide(); break;
     case SW_SHOWMINIMIZED:

@@ -592,7 +592,12 @@ public:
         Say(kManager, 0, 257, u"小红 说： 请大家文明聊天", Font(u"宋体", 12), RGB(0, 0x80, 0));
         const ChatMsgRecord notice = MakeChatMsgRecord(12, 0, u"本房间每晚八点有主播唱歌");
         bar.AddMsgRecord(&notice);
-        bar.AddHornMessage(u"大刘(200)：喇叭一响，黄金万两！");
+        HornNoticeRecord horn{};
+        horn.kind = 1;
+        horn.source = 5;
+        const std::u16string text = u"大刘(200):\r\n喇叭一响，黄金万两！";
+        std::copy(text.begin(), text.end(), horn.text);
+        bar.AddHornMessage(horn);
         bar.BlockAutoReply(kPlain);
     }
     CWnd& Window() { return host.window; }

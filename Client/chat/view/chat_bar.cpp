@@ -82,14 +82,14 @@ void CWndChatBar::LayoutChildren()
     CRect client;
     GetClientRect(&client);
     if (m_pane.GetSafeHwnd()) {
-        CRect inner = client;
-        inner.DeflateRect(1, 1);
+        const CRect inner = LayoutChatBar(client).pane;
         m_pane.MoveWindow(inner.left, inner.top, inner.Width(), inner.Height());
     }
     if (m_goldenEgg.GetSafeHwnd()) {
         CRect screen = client;
         ClientToScreen(&screen);
-        m_goldenEgg.SetWindowPos(nullptr, screen.right - 87, screen.top + 26, 67, 62,
+        const CRect egg = LayoutChatBar(screen).goldenEgg;
+        m_goldenEgg.SetWindowPos(nullptr, egg.left, egg.top, egg.Width(), egg.Height(),
                                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
     LayoutTitleButton();
@@ -102,11 +102,11 @@ void CWndChatBar::LayoutTitleButton()
     CRect screen;
     GetClientRect(&screen);
     ClientToScreen(&screen);
-    m_rcAboutMe = CRect(screen.right - 107, screen.top + 2, screen.right - 20, screen.top + 24);
-    CRect hover = screen;
-    hover.DeflateRect(5, 5);
-    m_rcHover = hover;
-    m_aboutMe.SetWindowPos(nullptr, m_rcAboutMe.left, m_rcAboutMe.top, 87, 22,
+    const BarLayout layout = LayoutChatBar(screen);
+    m_rcAboutMe = layout.aboutMe;
+    m_rcHover = layout.hover;
+    const CRect title = layout.aboutMe;
+    m_aboutMe.SetWindowPos(nullptr, title.left, title.top, title.Width(), title.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
 }
 
@@ -244,15 +244,16 @@ void CWndChatBar::QueueGiftLines(const GiftNotice& notice, LONG base)
 LRESULT CWndChatBar::OnBroadcastLine(WPARAM which, LPARAM gift)
 {
     GiftNotice notice;
-    if (gift && Open() && ReadGiftNotice(reinterpret_cast<const void*>(gift), sizeof(GiftNoticeRecord), notice))
+    const void* record = reinterpret_cast<const void*>(gift);
+    if (record && Open() && ReadGiftNotice(record, BroadcastLineSize(record), notice))
         m_formatter.gifts.AddBroadcastGiftLine(m_writer, notice, static_cast<int>(which));
     return 0;
 }
 
-void CWndChatBar::AddHornMessage(const CString& text)
+void CWndChatBar::AddHornMessage(const HornNoticeRecord& horn)
 {
     if (Open())
-        m_formatter.horns.AddHornMessage(m_writer, 1, text, 0);
+        m_formatter.horns.AddHornMessage(m_writer, horn.kind, HornNoticeText(horn), horn.source);
 }
 
 void CWndChatBar::AddTipLine(const CString& text, const CString& relayText)

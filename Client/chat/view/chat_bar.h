@@ -45,7 +45,8 @@ public:
     void AddGiftLineDefault(const GiftNotice& notice) { AddGiftLine(0, notice, nullptr); }
     void AddGiftSummaryLine(const GiftNotice& notice);
     void QueueGiftLines(const GiftNotice& notice, LONG base);
-    void AddHornMessage(const CString& text);
+    // System broadcasts and manager horns, by the horn's kind and source.
+    void AddHornMessage(const HornNoticeRecord& horn);
     void AddTipLine(const CString& text, const CString& relayText);
     void AddTimesTip(const CString& giftText, int hits10, int hits50, int hits100, int coupons);
     void AddBannerLine(const RoomUserRecord& user, int kind);

@@ -2,9 +2,10 @@
 
 #include "chat_bar.h"
 #include "chat_escape.h"
+#include "global_data.h"
 
 CChatMsgFormatter::CChatMsgFormatter(IChatPane& pane)
-    : panes{&pane, &pane}, notices(profile, context, state), temp(profile, context, state),
+    : lists(g_GlobalData), options(g_GlobalData), panes{&pane, &pane}, notices(profile, context, state), temp(profile, context, state),
       enter(profile, context, state), horns(profile, context, state), gifts(profile, context, state),
       tips(profile, context, state), sender(profile, context, state, preferences, panes),
       dispatcher(profile, context, state, preferences, panes, sender)
@@ -26,6 +27,8 @@ void CChatMsgFormatter::SetRoomWindow(IChatViewHost* roomWindow)
 {
     room = roomWindow;
     context.room = roomWindow ? this : nullptr;
+    context.events = roomWindow ? roomWindow->ChatEvents() : nullptr;
+    options.SetRoomHornSoundOff(roomWindow ? roomWindow->RoomHornSoundOff() : nullptr);
     sender.SetRoomWindow(roomWindow ? this : nullptr);
     sender.SetInRoom(roomWindow != nullptr);
     dispatcher.SetRoomWindow(roomWindow ? this : nullptr);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "chat_dispatcher.h"
+#include "chat_global_bindings.h"
 #include "chat_host_binding.h"
 #include "chat_program_context.h"
 #include "chat_sender.h"
+#include "chat_sound_player.h"
 #include "enter_line_builder.h"
 #include "gift_line_builder.h"
 #include "horn_line_builder.h"
@@ -55,11 +57,11 @@ private:
     CProgramChatViewer viewer;
     CProgramChatSettings settings;
     CProgramChatClock clock;
-    CProgramChatLists lists;
-    CProgramChatOptions options;
+    CChatGlobalLists lists;
+    CChatGlobalOptions options;
     CProgramChatPreferences preferences;
     CProgramChatProps props;
-    CNoChatSound sound;
+    CChatSoundPlayer sound;
     ChatContext context;
     ChatPanes panes;
 

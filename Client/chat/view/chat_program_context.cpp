@@ -6,9 +6,6 @@
 #include <ctime>
 #include <iterator>
 #include <mutex>
-#include <filesystem>
-
-int g_BlockPropMessages = 0;
 
 namespace {
 
@@ -75,27 +72,6 @@ bool CProgramChatClock::LocalTimeAt(long long seconds, ChatTime& time) const
     time = FromTm(local);
     return true;
 }
-
-DWORD CProgramChatLists::StarListValue(int, int) const { return 0; }
-bool CProgramChatLists::FindPackage(DWORD, CString&) const { return false; }
-bool CProgramChatLists::ServerName(int, CString&) const { return false; }
-
-bool CProgramChatLists::FileExists(const CString& path) const
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(path.str()), error);
-}
-
-bool CProgramChatOptions::ShowDepartures() const { return g_GlobalData.VipInOutMsg2 != 0; }
-bool CProgramChatOptions::NoGame() const { return g_GlobalData.NoGame != 0; }
-bool CProgramChatOptions::HornSoundOn() const { return g_GlobalData.IsHornSoundOn() != 0; }
-bool CProgramChatOptions::BlockPropMessages() const { return g_BlockPropMessages != 0; }
-int CProgramChatOptions::RvPartnerCode() const { return 0; }
-int CProgramChatOptions::DefaultPartnerId() const { return g_GlobalData.GetPartnerId(); }
-CString CProgramChatOptions::CarUseUrl() const { return FixedText(g_GlobalData.CARUSEURL, 128); }
-CString CProgramChatOptions::CarImageUrl() const { return FixedText(g_GlobalData.CARIMAGEURL, 128); }
-CString CProgramChatOptions::FlashCabinetUrl() const { return u"http://127.0.0.1:8080/flash/swflash.cab"; }
-CString CProgramChatOptions::FlashPluginPage() const { return u"http://127.0.0.1:8080/flash/"; }
 
 int CProgramChatPreferences::PrivateChatShown() const { return g_GlobalData.PrivateChatMsg; }
 int CProgramChatPreferences::PublicChatShown() const { return g_GlobalData.PublishChatMsg; }

@@ -1,7 +1,8 @@
 // The program-wide parts of the chat builders' context, read from the
-// global data object: the viewer, the settings, the clock, the lists and
-// switches, and the viewer's chat preferences. The room's parts come from
-// the room window.
+// global data object: the viewer, the settings, the clock, the catalogue
+// and the viewer's chat preferences (the lists and switches are
+// CChatGlobalLists and CChatGlobalOptions). The room's parts come from the
+// room window.
 #pragma once
 
 #include "chat_context.h"
@@ -36,28 +37,6 @@ public:
     bool LocalTimeAt(long long seconds, ChatTime& time) const override;
 };
 
-class CProgramChatLists : public IChatLists {
-public:
-    DWORD StarListValue(int position, int kind) const override;
-    bool FindPackage(DWORD packageId, CString& picture) const override;
-    bool ServerName(int number, CString& name) const override;
-    bool FileExists(const CString& path) const override;
-};
-
-class CProgramChatOptions : public IChatLineOptions {
-public:
-    bool ShowDepartures() const override;
-    bool NoGame() const override;
-    bool HornSoundOn() const override;
-    bool BlockPropMessages() const override;
-    int RvPartnerCode() const override;
-    int DefaultPartnerId() const override;
-    CString CarUseUrl() const override;
-    CString CarImageUrl() const override;
-    CString FlashCabinetUrl() const override;
-    CString FlashPluginPage() const override;
-};
-
 class CProgramChatPreferences : public IChatPreferences {
 public:
     int PrivateChatShown() const override;
@@ -76,10 +55,3 @@ class CProgramChatProps : public IChatProps {
 public:
     bool GetProp(DWORD propId, ChatProp& prop) const override;
 };
-class CNoChatSound : public IChatSound {
-public:
-    void PlayAsync(const CString&) override {}
-};
-
-// The process-wide block on prop messages: off at every start, never stored.
-extern int g_BlockPropMessages;

@@ -2,6 +2,7 @@
 
 #include "chat_dispatcher.h"
 #include "chat_documents.h"
+#include "chat_escape.h"
 #include "chat_msg_record.h"
 #include "chat_program_context.h"
 #include "chat_record_routing.h"
@@ -20,6 +21,7 @@
 #include "horn_line_builder.h"
 #include "html_messages.h"
 #include "notice_line_builder.h"
+#include "room_user_text.h"
 #include "skin_manager.h"
 #include "temp_notice_builder.h"
 #include "user_rights.h"
@@ -539,8 +541,8 @@ void CChatView::AddGiftLineDefault(const GiftNotice& notice)
 
 void CChatView::AddGiftLine(const GiftNotice& notice)
 {
-    if (m_lines->privatePane.Open())
-        m_lines->gifts.AddGiftLine(m_lines->privatePane, notice);
+    if (m_lines->publicPane.Open())
+        m_lines->gifts.AddGiftLine(m_lines->publicPane, notice);
 }
 
 // System broadcasts and manager horns go into the private pane.
@@ -572,19 +574,39 @@ void CChatView::AddTipLine(const CString& text, const CString& relayText)
         m_lines->tips.AddTipLine(m_lines->privatePane, text, relayText);
 }
 
+void CChatView::AddRelayTip(const CString& html)
+{
+    if (m_lines->privatePane.Open())
+        m_lines->tips.AddRelayTip(m_lines->privatePane, html);
+}
+
+void CChatView::AddPlainTip(const CString& html)
+{
+    if (m_lines->privatePane.Open())
+        m_lines->tips.AddPlainTip(m_lines->privatePane, html);
+}
+
+void CChatView::AddPackageGiftLine(const PackageGift& gift)
+{
+    if (m_lines->publicPane.Open())
+        m_lines->tips.AddPackageGiftLine(m_lines->publicPane, gift);
+}
+
 void CChatView::AddTimesTipLine(const CString& giftText, int hits10, int hits50, int hits100, int coupons)
 {
     if (m_lines->privatePane.Open())
         m_lines->tips.AddTimesTipLine(m_lines->privatePane, giftText, hits10, hits50, hits100, coupons);
 }
 
-LRESULT CChatView::OnBroadcastMessage(WPARAM which, LPARAM gift)
+LRESULT CChatView::OnBroadcastMessage(WPARAM, LPARAM gift)
 {
-    if (!gift || !m_lines->privatePane.Open())
+    const void* record = reinterpret_cast<const void*>(gift);
+    if (!record || !m_lines->privatePane.Open())
         return 0;
     GiftNotice notice;
-    if (ReadGiftNotice(reinterpret_cast<const void*>(gift), sizeof(GiftNoticeRecord), notice))
-        m_lines->gifts.AddBroadcastGiftLine(m_lines->privatePane, notice, static_cast<int>(which));
+    if (ReadGiftNotice(record, BroadcastLineSize(record), notice))
+        m_lines->gifts.AddBroadcastLine(m_lines->privatePane, m_lines->publicPane.Open() ? &m_lines->publicPane : nullptr,
+                                        notice);
     return 0;
 }
 
@@ -689,7 +711,20 @@ void CChatView::SetPartnerId(int value)
 }
 
 void CChatView::UnblockAutoReply(LONG userId) { m_lines->dispatcher.UnblockAutoReply(static_cast<DWORD>(userId)); }
-void CChatView::BlockAutoReply(LONG userId) { m_lines->dispatcher.BlockAutoReply(static_cast<DWORD>(userId)); }
+void CChatView::BlockAutoReply(LONG userId)
+{
+    CChatDispatcher& dispatcher = m_lines->dispatcher;
+    const DWORD id = static_cast<DWORD>(userId);
+    if (dispatcher.IsBlocked(id))
+        return;
+    dispatcher.BlockAutoReply(id);
+    RoomUserRecord user{};
+    if (!m_pRoom || !m_pRoom->GetUser(id, user) || user.userId == 0 || !m_lines->publicPane.Open())
+        return;
+    const CString text(FormatText(u"您已屏蔽%s(%d)的自动回复消息,重新进入房间前将不再显示",
+                                  EscapeHtml(RoomUserName(user)).GetString(), static_cast<int>(user.userId)));
+    m_lines->notices.AddNoticeLine(m_lines->publicPane, text, kChatNoticeRed, nullptr, 0, -1, 0, 0);
+}
 
 void CChatView::SetSpeakingRules(int vipOnly, int registeredOnly, int intervalTicks)
 {
@@ -712,12 +747,6 @@ void CChatView::AddBannerLine(const RoomUserRecord& user, int kind)
 {
     if (m_lines->privatePane.Open())
         m_lines->tips.AddBannerLine(m_lines->privatePane, user, kind);
-}
-
-void CChatView::AddPackageGiftLine(const PackageGift& gift)
-{
-    if (m_lines->publicPane.Open())
-        m_lines->tips.AddPackageGiftLine(m_lines->publicPane, gift);
 }
 
 CDialogAttach* CChatView::OpenAwardWnd()

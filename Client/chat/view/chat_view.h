@@ -15,12 +15,12 @@
 #include "chat_rich_edit.h"
 #include "skin_button_ex.h"
 #include "splitter_bar.h"
-#include "tip_line_builder.h"
 
 #include <memory>
 #include <vector>
 
 struct CarEntranceRecord;
+struct PackageGift;
 struct ChatMsgRecord;
 struct GiftNotice;
 struct HornNoticeRecord;
@@ -79,6 +79,11 @@ public:
     void AddHornMessage(const HornNoticeRecord& horn);
     void AddCarEntranceLine(const CarEntranceRecord* record);
     void AddTipLine(const CString& text, const CString& relayText);
+    // Tips composed as HTML by the room window, which escapes what it puts in.
+    void AddRelayTip(const CString& html);
+    void AddPlainTip(const CString& html);
+    // A prop given from a user's package (public pane).
+    void AddPackageGiftLine(const PackageGift& gift);
     void AddTimesTipLine(const CString& giftText, int hits10, int hits50, int hits100, int coupons);
     void ToggleAutoScroll();
     void ResetPanes();
@@ -91,8 +96,6 @@ public:
     void ShowAwardSummary(const BYTE* record, size_t size, const CString& text);
     // A user promoted: kind 1 a host level, 2 a wealth level (private pane).
     void AddBannerLine(const RoomUserRecord& user, int kind);
-    // A prop given out of a package, in the public pane.
-    void AddPackageGiftLine(const PackageGift& gift);
     bool SendRawData(const void* data, int length, int kind);
     void SetPrivatePaneMinHeight(int pixels) { m_nPrivateMinHeight = pixels; }
     void SetPartnerId(int value);
@@ -106,6 +109,8 @@ public:
     const CString& GetRoomGameWidth() const { return m_strGameText[1]; }
     const CString& GetRoomGameHeight() const { return m_strGameText[2]; }
     void UnblockAutoReply(LONG userId);
+    // Blocks the user's automatic replies; the first time, a public-pane
+    // line says so when the room holds the user.
     void BlockAutoReply(LONG userId);
     // The room's speaking rules (its chat settings).
     void SetSpeakingRules(int vipOnly, int registeredOnly, int intervalTicks);

@@ -9,6 +9,7 @@
 #include "wintypes.h"
 
 class CWnd;
+class IChatEvents;
 
 class IChatViewHost {
 public:
@@ -43,6 +44,10 @@ public:
     virtual DWORD ManagerId() const = 0;
     virtual int RoomKind() const = 0;
     virtual DWORD HostId() const = 0;
+    // The main window's event lists; null without a main window.
+    virtual const IChatEvents* ChatEvents() const = 0;
+    // The room's own horn sound switch (non-zero: off); null when it has none.
+    virtual const int* RoomHornSoundOff() const = 0;
 
     // Seats.
     virtual LONG GetMicUserId(int seat) = 0;

@@ -88,7 +88,7 @@ void CChatView::OnSend()
 
 void CChatView::OnInputReturn(NMHDR*, LRESULT* result)
 {
-    if (CUserRights::IsInvisible(Viewer().role))
+    if (!NoticeModeAfterEnter(m_bNoticeMode != 0, Viewer().role))
         SetChatMode();
     OnSend();
     *result = 0;

@@ -7,6 +7,8 @@
 #include "chat_host_binding.h"
 
 #include "chat_dispatcher.h"
+#include "chat_global_bindings.h"
+#include "global_data.h"
 #include "chat_program_context.h"
 #include "chat_records.h"
 #include "chat_sender.h"
@@ -47,6 +49,8 @@ struct CChatView::Lines : ChatHostBinding, IChatTimer, IGiftQueueTimer, IChatArr
     {
         room = host;
         context.room = host ? this : nullptr;
+        context.events = host ? host->ChatEvents() : nullptr;
+        options.SetRoomHornSoundOff(host ? host->RoomHornSoundOff() : nullptr);
         sender.SetRoomWindow(host ? this : nullptr);
         dispatcher.SetRoomWindow(host ? this : nullptr);
     }
@@ -68,8 +72,8 @@ struct CChatView::Lines : ChatHostBinding, IChatTimer, IGiftQueueTimer, IChatArr
     CProgramChatViewer viewer;
     CProgramChatSettings settings;
     CProgramChatClock clock;
-    CProgramChatLists lists;
-    CProgramChatOptions options;
+    CChatGlobalLists lists{g_GlobalData};
+    CChatGlobalOptions options{g_GlobalData};
     CProgramChatPreferences preferences;
     CProgramChatProps props;
     CChatSoundPlayer sound;

@@ -394,9 +394,11 @@ CString CDialogHorn::EditText() const
     return text;
 }
 
-void CDialogHorn::StartReplyTimer()
+void CDialogHorn::StartReplyTimer(int kind)
 {
     KillReplyTimer();
+    if (!AwaitsReply(kind))
+        return;
     m_nReplyTimer = SetTimer(kReplyTimer, kReplyTimeoutMs);
 }
 
@@ -445,7 +447,7 @@ void CDialogHorn::SendSmallHorn(const CString& typed)
         return;
     }
     DisableSend();
-    StartReplyTimer();
+    StartReplyTimer(kHornSmall);
     const CString text = ApplyWordFilter(SmallHornText(OwnNick(), OwnId(), typed), g_GlobalData.WordFilter);
     DispatchHorn(text, kHornSmall);
 }
@@ -453,7 +455,7 @@ void CDialogHorn::SendSmallHorn(const CString& typed)
 void CDialogHorn::SendBigHorn(const CString& typed)
 {
     DisableSend();
-    StartReplyTimer();
+    StartReplyTimer(kHornBig);
     const CString text =
         ApplyWordFilter(BigHornText(OwnNick(), OwnId(), typed, OwnInvisible()), g_GlobalData.WordFilter);
     DispatchHorn(text, kHornBig);
@@ -483,7 +485,7 @@ void CDialogHorn::SendFlyScreenHorn(const CString& typed)
     const CString text = ApplyWordFilter(
         FlyScreenHornText(m_room.RoomId(), OwnNick(), OwnId(), typed, field, targetName, LocalClock()),
         g_GlobalData.WordFilter);
-    StartReplyTimer();
+    StartReplyTimer(kHornFlyScreen);
     DispatchHorn(text, kHornFlyScreen);
     DisableSend();
 }

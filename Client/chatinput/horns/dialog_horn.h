@@ -84,13 +84,16 @@ protected:
     // The prepared horn goes out as a horn record; the new dialog sends
     // package horns as JSON requests instead.
     virtual void DispatchHorn(const CString& text, int kind);
+    // Whether a horn of this kind waits for its result under the reply timer.
+    virtual bool AwaitsReply(int kind) const { return true; }
     void SendSmallHorn(const CString& text);
     void SendFlyScreenHorn(const CString& text);
     void SendBigHorn(const CString& text);
     void SendTempNotice(const CString& text);
     // The send, emoticon and colour buttons go grey until an answer.
     void DisableSend();
-    void StartReplyTimer();
+    // Starts the reply timer for a horn of that kind that awaits its reply.
+    void StartReplyTimer(int kind);
     void KillReplyTimer();
     void ChooseKind(int kind);
     void EnableButton(CZWDlgBtn& button, bool enable);

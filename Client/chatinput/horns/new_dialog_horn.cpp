@@ -32,3 +32,5 @@ void CNewDialogHorn::DispatchHorn(const CString& text, int kind)
     else
         m_room.SendPackageFlyScreenRequest(f.roomId, FlyScreenHornJson(f));
 }
+
+bool CNewDialogHorn::AwaitsReply(int kind) const { return kind == kHornBig; }

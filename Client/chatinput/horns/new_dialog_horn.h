@@ -13,4 +13,6 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DispatchHorn(const CString& text, int kind) override;
+    // Only the big horn waits for its result here.
+    bool AwaitsReply(int kind) const override;
 };

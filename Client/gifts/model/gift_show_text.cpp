@@ -122,14 +122,15 @@ CString ComposeMarqueeLine(const MarqueeGift& g, const MarqueeText& text, int wi
     CString line = FormatText(u"<span class=\"dtext\" style = \"width:%dpx\">", width);
     const CString picture = FormatText(u"<img src=\"../%s\" style=\"height:%dpx;width:%dpx;\" />",
                                        EscapeXmlText(g.picturePath).GetString(), 50, g.pictureWidth);
-    for (LONG i = 0; i < g.count; ++i)
+    for (LONG i = 0; i < std::min(g.count, kMaxMarqueePictures); ++i)
         line += picture;
     return line + text.html;
 }
 
 int MarqueeLineWidth(int measured, LONG count, int pictureWidth)
 {
-    const long long width = measured + static_cast<long long>(std::max<LONG>(count, 0)) * pictureWidth + 100;
+    const long long pictures = std::clamp<LONG>(count, 0, kMaxMarqueePictures);
+    const long long width = measured + pictures * pictureWidth + 100;
     return static_cast<int>(std::min<long long>(width, INT_MAX));
 }
 

@@ -55,8 +55,13 @@ struct MarqueeText {
     CString html, plain;
 };
 MarqueeText ComposeMarqueeText(const MarqueeGift& gift);
-// The whole line: the head with its width, the pictures, the text.
+// The most pictures a line repeats: the count is the server's, and one
+// picture per unit of a large one would exhaust memory.
+constexpr LONG kMaxMarqueePictures = 100;
+// The whole line: the head with its width, the pictures (one per unit, at
+// most kMaxMarqueePictures), the text.
 CString ComposeMarqueeLine(const MarqueeGift& gift, const MarqueeText& text, int width);
+// The width of a line with the pictures it shows.
 int MarqueeLineWidth(int measured, LONG count, int pictureWidth);
 // The picture's width at height 50 (50 when the height is 0).
 int MarqueePictureWidth(int width, int height);

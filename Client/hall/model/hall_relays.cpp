@@ -29,7 +29,7 @@ void Apply(LONG id, const RelayViewer& viewer, IRoomRelayTarget& room)
         room.ShowSystemMessage(u"用户已经不在房间或者已经不在私麦上");
         return;
     }
-    room.SendUserCommand(kPrivateMicCommand, {viewer.ownId, 0, 0});
+    room.SendUserCommand(kPrivateMicCommand, id, {viewer.ownId, 0, 0});
     room.ShowSystemText(UserText(u"您已经申请观看%s(%d)的私麦，请等待对方回应", user));
 }
 
@@ -40,13 +40,13 @@ void Allow(LONG id, LPARAM invitation, const RelayViewer& viewer, IRoomRelayTarg
     if (invitation == 0) {
         if (!found)
             return;
-        room.SendUserCommand(kPrivateMicCommand, {viewer.ownId, 1, 1});
+        room.SendUserCommand(kPrivateMicCommand, id, {viewer.ownId, 1, 1});
         if (!room.IsAllowed(id))
             room.AddAllowed(id);
         room.ShowSystemText(UserText(u"您已经同意了%s(%d)的私麦申请", user));
     } else if (invitation == 1) {
         room.Watch(id);
-        room.SendUserCommand(kPrivateMicCommand, {viewer.ownId, 4, 1});
+        room.SendUserCommand(kPrivateMicCommand, id, {viewer.ownId, 4, 1});
         if (found)
             room.ShowSystemText(UserText(u"您已经同意了%s(%d)的私麦邀请", user));
     }
@@ -58,12 +58,12 @@ void Refuse(LONG id, LPARAM invitation, const RelayViewer& viewer, IRoomRelayTar
     if (!room.GetUser(id, user))
         return;
     if (invitation == 0) {
-        room.SendUserCommand(kPrivateMicCommand, {viewer.ownId, 1, 0});
+        room.SendUserCommand(kPrivateMicCommand, id, {viewer.ownId, 1, 0});
         room.RemoveAllowed(id);
         room.SendToChatInput(id);
         room.ShowSystemText(UserText(u"您已经拒绝了%s(%d)的私麦申请", user));
     } else if (invitation == 1 && room.NeedsWatchRequest(id)) {
-        room.SendUserCommand(kPrivateMicCommand, {viewer.ownId, 4, 0});
+        room.SendUserCommand(kPrivateMicCommand, id, {viewer.ownId, 4, 0});
         room.ShowSystemText(UserText(u"您已经拒绝了%s(%d)的私麦邀请", user));
     }
 }
@@ -82,7 +82,7 @@ void AcceptCardGame(LONG inviter, const RelayViewer& viewer, IRoomRelayTarget& r
     WideCopy(game.url, std::size(game.url), url.GetString());
     if (games)
         games->OpenGameDialog(game);
-    room.SendInviteCommand(kCardGameCommand, {viewer.ownId, 1, 0});
+    room.SendInviteCommand(kCardGameCommand, inviter, {viewer.ownId, 1, 0});
     RoomUserRecord user{};
     user.userId = inviter;
     room.GetUser(inviter, user);
@@ -95,7 +95,7 @@ void RefuseCardGame(LONG inviter, const RelayViewer& viewer, IRoomRelayTarget& r
         room.ShowSystemText(u"您已经在斗地主！");
         return;
     }
-    room.SendInviteCommand(kCardGameCommand, {viewer.ownId, 1, 1});
+    room.SendInviteCommand(kCardGameCommand, inviter, {viewer.ownId, 1, 1});
     RoomUserRecord user{};
     user.userId = inviter;
     room.GetUser(inviter, user);

@@ -26,8 +26,9 @@ public:
     virtual void RefreshUserList(LONG userId) = 0;
     // WM_USER_CONTEXT_MENU with the record.
     virtual void ShowUserMenu(const RoomUserRecord& record) = 0;
-    virtual void SendUserCommand(int kind, const RelayCommand& command) = 0;
-    virtual void SendInviteCommand(int kind, const RelayCommand& command) = 0;
+    // A small chat record of the kind to the one user.
+    virtual void SendUserCommand(int kind, LONG userId, const RelayCommand& command) = 0;
+    virtual void SendInviteCommand(int kind, LONG userId, const RelayCommand& command) = 0;
     virtual void ShowSystemText(const CString& text) = 0;
     virtual void ShowSystemMessage(const CString& text) = 0;
     virtual bool IsAllowed(LONG userId) = 0;

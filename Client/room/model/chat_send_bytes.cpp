@@ -29,10 +29,3 @@ ChatSendBytes MakeChatSendPayload(WORD kind, const TextFormat* format, const voi
     SetChatPayload(record, kind, format, payload, size);
     return ToBytes(record);
 }
-
-CString ReceivedChatText(const BYTE* bytes, size_t size)
-{
-    RoomChatRecord record{};
-    std::memcpy(&record, bytes, std::min(size, sizeof record));
-    return GetChatText(record);
-}

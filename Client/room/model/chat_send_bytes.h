@@ -17,6 +17,3 @@ struct ChatSendBytes {
 
 ChatSendBytes MakeChatSendText(WORD kind, const TextFormat* format, const CString& text);
 ChatSendBytes MakeChatSendPayload(WORD kind, const TextFormat* format, const void* payload, size_t size);
-
-// The text of a received chat record (540 bytes), within its length.
-CString ReceivedChatText(const BYTE* record, size_t size);

@@ -16,6 +16,9 @@ CRoomChatBar::~CRoomChatBar()
         m_bar->DestroyWindow();
 }
 
+void CRoomChatBar::EnableGoldenEgg() { m_bar->EnableGoldenEgg(1); }
+void CRoomChatBar::EnableAboutMe() { m_bar->EnableAboutMe(1); }
+
 bool CRoomChatBar::Create(IChatViewHost* room, UINT id, int partnerId, bool secondary, DWORD style)
 {
     m_bar->SetPartnerId(partnerId);
@@ -26,6 +29,8 @@ bool CRoomChatBar::Create(IChatViewHost* room, UINT id, int partnerId, bool seco
 CWnd* CRoomChatBar::Wnd() const { return m_bar->GetSafeHwnd() ? m_bar.get() : nullptr; }
 
 CHtmlDisplayWnd& CRoomChatBar::Pane() { return m_bar->Pane(); }
+CWnd& CRoomChatBar::GoldenEgg() { return m_bar->GoldenEgg(); }
+CWnd& CRoomChatBar::AboutMe() { return m_bar->AboutMe(); }
 
 bool CRoomChatBar::ShowRoomChat(const void* record) { return Wnd() && m_bar->OnChatMessageIfOpen(record) != 0; }
 
@@ -53,13 +58,8 @@ void CRoomChatBar::AddTimedNotice(const ChatMsgRecord& record)
         m_bar->AddTimedNotice(&record);
 }
 
-void CRoomChatBar::AddHornMessage(const CString& text) { m_bar->AddHornMessage(text); }
+void CRoomChatBar::AddHornMessage(const HornNoticeRecord& horn) { m_bar->AddHornMessage(horn); }
 void CRoomChatBar::AddTipLine(const CString& text, const CString& relayText) { m_bar->AddTipLine(text, relayText); }
-void CRoomChatBar::AddPackageGiftLine(const PackageGift& gift)
-{
-    if (Wnd())
-        m_bar->AddPackageGiftLine(gift);
-}
 void CRoomChatBar::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
 {
     if (!Wnd())
@@ -74,6 +74,18 @@ void CRoomChatBar::AddTimesTip(const CString& giftText, int hits10, int hits50, 
 {
     if (Wnd())
         m_bar->AddTimesTip(giftText, hits10, hits50, hits100, coupons);
+}
+
+void CRoomChatBar::AddCarEntranceLine(const CarEntranceRecord& record)
+{
+    if (Wnd())
+        m_bar->AddCarEntranceLine(&record);
+}
+
+void CRoomChatBar::AddPackageGiftLine(const PackageGift& gift)
+{
+    if (Wnd())
+        m_bar->AddPackageGiftLine(gift);
 }
 
 void CRoomChatBar::AddThanksTip(const CString& html)

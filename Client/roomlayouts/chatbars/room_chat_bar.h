@@ -11,24 +11,33 @@
 
 class CWnd;
 class CWndChatBar;
-struct PackageGift;
 class IChatViewHost;
 class CHtmlDisplayWnd;
 struct ChatMsgRecord;
 struct RoomUserRecord;
 struct GiftNotice;
+struct HornNoticeRecord;
+struct CarEntranceRecord;
+struct PackageGift;
 
 class CRoomChatBar {
 public:
     CRoomChatBar();
     ~CRoomChatBar();
 
+    // Before Create: the bar's golden egg and its about-me title button.
+    void EnableGoldenEgg();
+    void EnableAboutMe();
     // secondary: private, tip and notice lines only.
     bool Create(IChatViewHost* room, UINT id, int partnerId, bool secondary, DWORD style);
     // The bar's window; null while it has none.
     CWnd* Wnd() const;
     CWndChatBar& Bar() { return *m_bar; }
     CHtmlDisplayWnd& Pane();
+    // The floating golden egg and the about-me title button, windowless
+    // unless enabled.
+    CWnd& GoldenEgg();
+    CWnd& AboutMe();
 
     bool ShowRoomChat(const void* record);
     // The entering user's line (wParam low word 1).
@@ -36,13 +45,14 @@ public:
     void AddMsgRecord(const ChatMsgRecord& record);
     void AddMsgRecordIfOpen(const ChatMsgRecord& record);
     void AddTimedNotice(const ChatMsgRecord& record);
-    void AddHornMessage(const CString& text);
+    void AddHornMessage(const HornNoticeRecord& horn);
     void AddTipLine(const CString& text, const CString& relayText);
-    void AddPackageGiftLine(const PackageGift& gift);
     // Gift lines: queued after `base` when it is set, else shown at once
     // when `direct` is set, else queued.
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
     void AddTimesTip(const CString& giftText, int hits10, int hits50, int hits100, int coupons);
+    void AddCarEntranceLine(const CarEntranceRecord& record);
+    void AddPackageGiftLine(const PackageGift& gift);
     void AddThanksTip(const CString& html);
     void AddPlainTip(const CString& html);
     // A chat input's record (the chat library's send record, `length` bytes)

@@ -1,6 +1,5 @@
 #include "game_screen_dlg.h"
 
-#include "chat_tool_bar.h"
 #include "settings_program.h"
 #include "shared_egg_dialog.h"
 
@@ -8,12 +7,14 @@
 #include "horn_line_builder.h"
 #include "html_messages.h"
 #include "paths.h"
+#include "room_messages.h"
 #include "room_viewer_state.h"
 #include "skin_manager.h"
 #include "state_bar.h"
 #include "std_room_mic_events.h"
 #include "stage_bar.h"
 #include "new_stage_bar.h"
+#include "room_host.h"
 #include "textconv.h"
 #include "user_rights.h"
 #include "wnd_horn_msg_bar.h"
@@ -41,6 +42,7 @@ void Place(CWnd* child, const RECT& r)
 
 BEGIN_MESSAGE_MAP(CGameScreenDlg, CBigScreenDlg)
     ON_MESSAGE(WM_GAME_TAB_COMMAND, OnGameTabCommand)
+    ON_MESSAGE(WM_ROOM_RECORD_STORED, OnRoomChatSettings)
     ON_MESSAGE(WM_WEB_PAGE_CLICK, OnWebPageClick)
     ON_MESSAGE(WM_GAME_SCREEN_START, OnGameScreenStart)
     ON_MESSAGE(WM_SPLITTER_MOVED, OnSplitterMoved)
@@ -89,7 +91,7 @@ void CGameScreenDlg::CreateChildren()
     }
 
     m_pUserBar = new CWndNewUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
 
     m_pGiftBar = new CWndNewStageBar;
@@ -117,6 +119,7 @@ void CGameScreenDlg::CreateChildren()
 
     if (m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId))
         m_managerBar.SetFont(&g_SkinManager.NormalFont, FALSE);
+    m_upperChat.EnableGoldenEgg();
     m_upperChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
     m_lowerChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), true, 0x50000100);
     if (m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_ROOM_CHAT_SPLITTER, CSplitterBar::kHorizontal)) {
@@ -176,6 +179,8 @@ BigScreenMicMenuState CGameScreenDlg::MicMenuState() const
     s.gameScreen = true;
     return s;
 }
+
+CWndHostAVBar* CGameScreenDlg::GetHostAVBar(int seat) const { return seat == 1 ? GetGameHostBar() : nullptr; }
 
 LONG CGameScreenDlg::GetMicUserId(int seat) const
 {
@@ -708,21 +713,6 @@ void CGameScreenDlg::ShowTempNotice(const PackageResult& result, const CString& 
     m_upperChat.ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
 }
 
-void CGameScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
-{
-    if (!gift)
-        return;
-    CPlayerDlg::ShowGiftBroadcast(gift, size, flag);
-    m_lowerChat.ShowBroadcastLine(0, gift);
-    m_upperChat.ShowBroadcastLine(1, gift);
-}
-
-void CGameScreenDlg::AddChatTipLine(const CString& text, const CString& relayText)
-{
-    if (m_lowerChat.Wnd())
-        m_lowerChat.AddTipLine(text, relayText);
-}
-
 void CGameScreenDlg::ResetChatPanes()
 {
     m_upperChat.ResetChat();
@@ -730,6 +720,51 @@ void CGameScreenDlg::ResetChatPanes()
 }
 
 void CGameScreenDlg::ShowChatFloatWnd(int show) { m_lowerChat.ShowFloatWnd(show); }
+
+// The room's speaking rules go to the chat input bar, which speaks here.
+LRESULT CGameScreenDlg::OnRoomChatSettings(WPARAM, LPARAM)
+{
+    RoomChatSettings settings{};
+    m_connection.GetRoomSettings(&settings);
+    if (CInputChatEdit* input = ChatInput())
+        input->ApplyRoomChatSettings(settings.options, static_cast<int>(settings.interval));
+    return 0;
+}
+
+void CGameScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
+{
+    m_upperChat.AddGiftLines(notice, direct, base);
+}
+
+void CGameScreenDlg::AddCarEntranceLine(const CarEntranceRecord& record) { m_upperChat.AddCarEntranceLine(record); }
+
+// The horn bar's line as the base makes it; the record to both bars.
+void CGameScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
+{
+    CPlayerDlg::ShowGiftBroadcast(gift, size, flag);
+    const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
+    if (whole.empty())
+        return;
+    m_lowerChat.ShowBroadcastLine(0, whole.data());
+    m_upperChat.ShowBroadcastLine(1, whole.data());
+}
+
+void CGameScreenDlg::AddChatTipLine(const CString& text, const CString& relayText) { m_lowerChat.AddTipLine(text, relayText); }
+
+void CGameScreenDlg::AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total)
+{
+    m_lowerChat.AddTimesTip(gift, times10, times50, times500, total);
+}
+
+void CGameScreenDlg::AddRelayTip(const CString& html) { m_lowerChat.AddThanksTip(html); }
+void CGameScreenDlg::AddPlainTip(const CString& html) { m_lowerChat.AddPlainTip(html); }
+void CGameScreenDlg::BlockAutoReply(LONG userId) { m_lowerChat.BlockAutoReply(userId); }
+
+CChatToolBar* CGameScreenDlg::ChatTargetBar()
+{
+    CInputChatEdit* input = ChatInput();
+    return input ? input->GetToolBar() : nullptr;
+}
 
 // ---- room events
 
@@ -746,7 +781,7 @@ void CGameScreenDlg::OnFansMicLeft(WPARAM seat, LPARAM target)
         m_micEvents.WatchFansMic(static_cast<int>(seat), *reinterpret_cast<const RoomUserRecord*>(target));
 }
 
-void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const bool self = IsViewerId(record.userId);
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
@@ -755,9 +790,11 @@ void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    if (mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
+    // A user the table knew already (a re-entry's list) is not announced again.
+    if (isNew && mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
         SendRoomGreeting(record);
-    m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+    if (isNew)
+        m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
     // The manager bar keeps its own flag here.
     if (CUserRights::GetHostLevel(record.roleWord, nullptr) != 0)
         OpenPrivateMics(true, nullptr);
@@ -795,18 +832,6 @@ void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
         m_pUserBar->RemoveUser(userId, true);
     m_lowerChat.UnblockAutoReply(userId);
     ForgetLeavingUser(userId, MicListBar(), false);
-}
-
-void CGameScreenDlg::SendToChatInput(LONG userId)
-{
-    if (CChatToolBar* bar = ChatInputToolBar())
-        bar->OnUserLeft(static_cast<DWORD>(userId));
-}
-
-CChatToolBar* CGameScreenDlg::ChatInputToolBar()
-{
-    CInputChatEdit* input = ChatInput();
-    return input ? input->GetToolBar() : nullptr;
 }
 
 void CGameScreenDlg::ResetRoom(int full)

@@ -56,8 +56,6 @@ public:
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
-    void SendToChatInput(LONG userId) override;
-    CChatToolBar* ChatInputToolBar() override;
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override { return 0; }
@@ -79,13 +77,22 @@ public:
     void AddHornMessage(const BYTE* record, size_t size) override;
     int SendRoomData(const void* data, LONG length, LONG type) override;
     void ShowTempNotice(const PackageResult& result, const CString& senderName) override;
-    // The horn line as the base makes it; the line itself in both chat bars.
-    void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
-    void AddChatTipLine(const CString& text, const CString& relayText) override;
     void ResetChatPanes() override;
     void ShowChatFloatWnd(int show) override;
+    // Gift, car and broadcast lines go to the upper bar; tips and the
+    // auto-reply block to the lower.
+    void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;
+    void AddCarEntranceLine(const CarEntranceRecord& record) override;
+    void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
+    void AddChatTipLine(const CString& text, const CString& relayText) override;
+    void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) override;
+    void AddRelayTip(const CString& html) override;
+    void AddPlainTip(const CString& html) override;
+    void BlockAutoReply(LONG userId) override;
+    CChatToolBar* ChatTargetBar() override;
 
     CWndGameAvBar* GetGameHostBar() const;
+    CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndPopGameAvBar* GetPopupVideo() const;
     CWndTabCtrl* GetTabCtrl() const;
     CRoomChatBar& UpperChat() { return m_upperChat; }
@@ -108,6 +115,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
     afx_msg LRESULT OnGameTabCommand(WPARAM, LPARAM key);
+    afx_msg LRESULT OnRoomChatSettings(WPARAM, LPARAM);
     afx_msg LRESULT OnWebPageClick(WPARAM, LPARAM);
     afx_msg LRESULT OnGameScreenStart(WPARAM, LPARAM);
     afx_msg LRESULT OnSplitterMoved(WPARAM id, LPARAM notify);

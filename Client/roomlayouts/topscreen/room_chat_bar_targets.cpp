@@ -57,7 +57,7 @@ void CRoomChatBarTargets::ShowHorn(T target, const void* horn)
     HornNoticeRecord record{};
     std::memcpy(&record, data, std::min(size, sizeof record));
     if (target == T::Lower) {
-        Bar(T::Lower).AddHornMessage(HornNoticeText(record));
+        Bar(T::Lower).AddHornMessage(record);
         return;
     }
     DWORD sender = 0, roomId = 0, role = 0;

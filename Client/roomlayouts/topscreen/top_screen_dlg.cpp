@@ -1,6 +1,5 @@
 #include "top_screen_dlg.h"
 
-#include "chat_tool_bar.h"
 #include "shared_egg_dialog.h"
 
 #include "dialog_room_msg.h"
@@ -135,7 +134,7 @@ void CTopScreenDlg::LoadBitmaps()
 void CTopScreenDlg::CreateChildren()
 {
     m_pUserBar = new CWndUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
 
     m_pGiftBar = new CWndStageBar;
@@ -165,7 +164,9 @@ void CTopScreenDlg::CreateChildren()
         m_hostBars[seat - 1] = std::move(bar);
     }
 
+    m_upperChat.EnableGoldenEgg();
     m_upperChat.Create(&m_chatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
+    m_lowerChat.EnableAboutMe();
     m_lowerChat.Create(&m_chatHost, kBarId, static_cast<int>(GetPartnerId()), true, WS_CHILD | WS_VISIBLE);
 
     auto input = std::make_unique<CInputChatEdit>();
@@ -464,8 +465,11 @@ void CTopScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
         const ChatMsgRecord record = TopScreenBroadcastRecord(TopScreenBroadcastLine(gift, size, lookup));
         AddChatMessage(&record, 0);
     }
-    m_lowerChat.ShowBroadcastLine(0, gift);
-    m_upperChat.ShowBroadcastLine(1, gift);
+    const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
+    if (whole.empty())
+        return;
+    m_lowerChat.ShowBroadcastLine(0, whole.data());
+    m_upperChat.ShowBroadcastLine(1, whole.data());
 }
 
 void CTopScreenDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
@@ -519,18 +523,19 @@ void CTopScreenDlg::OpenRoomGame(const BYTE* record)
     m_lowerChat.AddFlashLine(game.height, game.width, game.url);
 }
 
-// A package gift's line: the sender's own in the lower pane, or the room's
-// with its first-person form.
+// A package gift: its line in the upper pane; the sender's own text, or the
+// room's with its first-person form, as tips.
 void CTopScreenDlg::OnPackageGift(const PackageResult& r, int own)
 {
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
+    m_upperChat.AddPackageGiftLine(PackageGiftLine(parties, r.packageid));
     const auto notice = BuildPackageGiftNotice(parties);
     if (!notice)
         return;
     if (parties.ownRequest)
         ShowSystemText(notice->ownText);
-    else if (m_upperChat.Wnd())
-        m_upperChat.AddTipLine(notice->roomText, notice->firstPersonText);
+    else
+        AddChatTipLine(notice->roomText, notice->firstPersonText);
 }
 
 // Gifts go to the upper pane; tips and the chat input's sends to the lower.
@@ -549,6 +554,8 @@ void CTopScreenDlg::AddLuckyWinLine(const CString& gift, LONG times10, LONG time
 {
     m_lowerChat.AddTimesTip(gift, times10, times50, times500, total);
 }
+
+void CTopScreenDlg::AddCarEntranceLine(const CarEntranceRecord& record) { m_upperChat.AddCarEntranceLine(record); }
 
 void CTopScreenDlg::AddRelayTip(const CString& html) { m_lowerChat.AddThanksTip(html); }
 
@@ -596,14 +603,10 @@ void CTopScreenDlg::BlockAutoReply(LONG userId)
     m_lowerChat.BlockAutoReply(userId);
 }
 
-void CTopScreenDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag)
+CChatToolBar* CTopScreenDlg::ChatTargetBar()
 {
-    if (IsViewer(userId) || !m_connection.FindUser(userId))
-        return;
-    if (CInputChatEdit* input = ChatInput())
-        if (CChatToolBar* bar = input->GetToolBar())
-            bar->SetTarget(name, static_cast<DWORD>(userId));
-    CPlayerDlg::SelectChatTarget(name, userId, giftFlag, listFlag);
+    CInputChatEdit* input = ChatInput();
+    return input ? input->GetToolBar() : nullptr;
 }
 
 LRESULT CTopScreenDlg::OnChatSettingsMsg(WPARAM wParam, LPARAM lParam) { return ApplyChatSettings(wParam, lParam); }
@@ -653,7 +656,7 @@ void CTopScreenDlg::RemoveMicQueueUser(const RoomUserRecord& record)
         bar->RemoveUserRecord(&record);
 }
 
-void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
     if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
@@ -661,15 +664,16 @@ void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    AfterUserListed(record, mark);
+    AfterUserListed(record, mark, isNew != 0);
 }
 
-void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark)
+void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
     const bool self = IsViewer(record.userId);
-    if (mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+    if (announce && mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
         SendRoomGreeting(record);
-    m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+    if (announce)
+        m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
     if (self) {
         m_micEvents.OnViewerEntered();
         if (CInputChatEdit* input = ChatInput())
@@ -705,13 +709,6 @@ void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
         m_pGiftBar->RemoveReceiver(userId);
         m_pGiftBar->RemoveUserRecords(userId);
     }
-}
-
-void CTopScreenDlg::SendToChatInput(LONG userId)
-{
-    if (CInputChatEdit* input = ChatInput())
-        if (CChatToolBar* bar = input->GetToolBar())
-            bar->OnUserLeft(static_cast<DWORD>(userId));
 }
 
 void CTopScreenDlg::ResetRoom(int full)

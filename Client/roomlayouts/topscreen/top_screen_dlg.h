@@ -58,7 +58,6 @@ public:
     void ResetPanelHeight(int flag) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
-    void SendToChatInput(LONG userId) override;
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     void RemoveMicQueueUser(const RoomUserRecord& record) override;
     void SetMicQueueCollapsed(int folded) override;
@@ -89,12 +88,15 @@ public:
     void ShowChatFloatWnd(int show) override;
     void ResetChatPanes() override;
     void BlockAutoReply(LONG userId) override;
-    void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
+    CChatToolBar* ChatTargetBar() override;
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;
     void AddChatTipLine(const CString& text, const CString& relayText) override;
     void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) override;
     void AddRelayTip(const CString& html) override;
     void AddPlainTip(const CString& html) override;
+    void ShowTipText(const CString& html) override { AddRelayTip(html); }
+    void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
+    void AddCarEntranceLine(const CarEntranceRecord& record) override;
     void UncheckChatInput() override;
     // The chat input's send through the lower pane: 1 when it went out, 0
     // when it did not or the pane has no window.
@@ -103,7 +105,7 @@ public:
     // The room's chat settings into the chat line (WM_USER+770).
     virtual LRESULT ApplyChatSettings(WPARAM wParam, LPARAM lParam);
 
-    CWndHostAVBar* GetHostAVBar(int seat) const;
+    CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndRoomHeader* GetRoomHeader() const;
     CRoomChatBar& UpperChat() { return m_upperChat; }
     CRoomChatBar& LowerChat() { return m_lowerChat; }
@@ -138,7 +140,7 @@ private:
     void LoadBitmaps();
     void ApplyMsgBarSkin();
     void PlaceChatPanes(const TopScreenChatPanes& panes);
-    void AfterUserListed(const RoomUserRecord& record, int mark);
+    void AfterUserListed(const RoomUserRecord& record, int mark, bool announce);
 
     HBITMAP m_hStripBk = nullptr, m_hHostBarBk = nullptr;
     TopScreenChatSplit m_split;

@@ -356,13 +356,9 @@ LONG CUserBarModel::FindUserIdByName(const CString& nickname) const
 std::vector<LONG> CUserBarModel::CollectUserIds(int capacity) const
 {
     std::vector<LONG> ids;
-    m_present.ForEach([&](const RoomUserRecord& user) {
-        if (static_cast<int>(ids.size()) >= capacity)
-            return false;
-        if (!m_host.IsCurrentUserId(user.userId) && !IsGuest(user))
-            ids.push_back(user.userId);
-        return true;
-    });
+    for (int row = 0; row < m_users.Count() && static_cast<int>(ids.size()) < capacity; ++row)
+        if (const RoomUserRecord* user = m_users.RecordAt(row); !m_host.IsCurrentUserId(user->userId) && !IsGuest(*user))
+            ids.push_back(user->userId);
     return ids;
 }
 

@@ -58,7 +58,8 @@ public:
     void SetGuestCount(int count);
 
     LONG FindUserIdByName(const CString& nickname) const;
-    // Everyone present but the viewer and guests, at most `capacity`.
+    // The users list's rows but the viewer and guests, in row order, at
+    // most `capacity`: a search leaves out whom the list does not show.
     std::vector<LONG> CollectUserIds(int capacity) const;
     int CountManagers() const;
 

@@ -31,7 +31,6 @@ int RoomRoleRank(const RoomUserRecord& user)
     return 3;
 }
 
-bool HasRoomRole(const RoomUserRecord& user) { return RoomRoleRank(user) < 3; }
 
 int RankedEventBadge(const RoomUserRecord& user, const IUserEventLookup& events)
 {

@@ -13,7 +13,6 @@ int HostLevel(DWORD role);
 
 // 0 owner, 1 deputy owner, 2 room or temporary manager, 3 none.
 int RoomRoleRank(const RoomUserRecord& user);
-bool HasRoomRole(const RoomUserRecord& user);
 
 // Event badge 1-8 of word B that counts for ranking: only when the badge's
 // entry exists with its logo; else 0.

@@ -141,8 +141,8 @@ public:
     void SelectChatTarget(const CString&, LONG) override {}
     void RefreshUserList(LONG) override {}
     void ShowUserMenu(const RoomUserRecord&) override {}
-    void SendUserCommand(int kind, const RelayCommand& c) override { commands.push_back({kind, c}); }
-    void SendInviteCommand(int kind, const RelayCommand& c) override { commands.push_back({kind, c}); }
+    void SendUserCommand(int kind, LONG, const RelayCommand& c) override { commands.push_back({kind, c}); }
+    void SendInviteCommand(int kind, LONG, const RelayCommand& c) override { commands.push_back({kind, c}); }
     void ShowSystemText(const CString& t) override { texts.push_back(t); }
     void ShowSystemMessage(const CString& t) override { texts.push_back(t); }
     bool IsAllowed(LONG) override { return false; }
@@ -176,14 +176,21 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             EXPECT_TRUE(uitest::PumpUntil([&] { return TabText(main) == u"社区首页"; }, kWaitMs))
                 << WideToUtf8(TabText(main).GetString());
 
-            // The banner strip, centred at the top, shows the community's
-            // banner page on its own background colour.
-            CRect client, banner;
+            // The banner strip at the top, centred where the room allows but
+            // never over the settings link, shows the community's banner page
+            // on its own background colour.
+            CRect client, banner, link;
+            main.MoveWindow(0, 0, 1021, 736);
             main.GetClientRect(&client);
             main.m_banner.GetWindowRect(&banner);
             main.ScreenToClient(&banner);
-            const int bannerLeft = (client.Width() - 430) / 2;
-            EXPECT_EQ(banner, CRect(bannerLeft, 6, bannerLeft + 430, 51));
+            main.GetDlgItem(IDC_MAIN_SETTINGS_LINK)->GetWindowRect(&link);
+            main.ScreenToClient(&link);
+            EXPECT_TRUE(main.m_banner.IsWindowVisible());
+            EXPECT_EQ(banner.top, 6);
+            EXPECT_EQ(banner.Height(), 45);
+            EXPECT_TRUE(banner.Width() >= 215 && banner.Width() <= 430) << banner.Width();
+            EXPECT_LE(banner.right, link.left) << "the banner covers 个人设置";
             EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(main.m_banner).Find(u"精彩直播每一天") >= 0; }, kWaitMs))
                 << WideToUtf8(main.m_banner.m_strUrl.GetString());
             const CString bannerLink = main.m_banner.m_strUrl;

@@ -4,6 +4,7 @@
 // his whisper reaches the resident, who answers; the about-me filter hides
 // and shows the lines about others. All read from the real panes' pages.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "chat_view.h"
 #include "chat_view_messages.h"
@@ -13,7 +14,6 @@
 #include "main_frame_dlg.h"
 #include "room_client.h"
 #include "room_records.h"
-#include "room_windows.h"
 #include "room_wire.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
@@ -37,6 +37,8 @@ constexpr int32_t kOtherPartner = 9;
 // level 11, whose badge is a moving picture.
 constexpr int32_t kStarId = 30000010;
 constexpr int32_t kStarRole = (11 << 24) | 0x2;
+// The sample room's manager (小红).
+constexpr int32_t kManagerId = 30000002;
 
 CString Evaluate(web::IWebView* view, const char16_t* script)
 {
@@ -175,7 +177,8 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
                        std::string::npos;
             }));
             EXPECT_TRUE(server.WaitFor(fake::kRoomChat, 1, kWaitMs));
-            EXPECT_TRUE(SentTo(server, 0, u"大家晚上好"));
+            // Entering made the room's manager the chat target: the line is his.
+            EXPECT_TRUE(SentTo(server, kManagerId, u"大家晚上好"));
             chat.ToolBar().SetTarget(u"星光", kStarId);
             chat.ToolBar().SetWhisper(true);
             Enter(chat, u"欢迎常来");

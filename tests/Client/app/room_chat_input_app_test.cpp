@@ -6,6 +6,7 @@
 // each record byte for byte. A face picked in the emoticon picker goes
 // out in a line, and a whisper from the resident gets the automatic answer.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "chat_view.h"
 #include "chat_view_messages.h"
@@ -17,7 +18,6 @@
 #include "input_chat_edit.h"
 #include "main_frame_dlg.h"
 #include "room_chat_input_owner.h"
-#include "room_windows.h"
 #include "room_wire.h"
 #include "sample_rooms.h"
 #include "sample_world.h"

@@ -2,11 +2,11 @@
 // more members of every rank; the user bar lists everyone he may see in
 // rank order, and keeps its numbers right while the room churns.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "fake_room_server.h"
 #include "global_data.h"
 #include "main_frame_dlg.h"
-#include "room_windows.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
 #include "ui_testing.h"

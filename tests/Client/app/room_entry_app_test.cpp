@@ -3,6 +3,8 @@
 // another process, or the hall's text reply, and shows the room server's
 // refusals, asks for a room's password and leaves by the close box.
 #include "app_harness.h"
+#include "sample_world.h"
+#include "player_dlg.h"
 
 #include "dialog_login.h"
 #include "dialog_msg_box.h"
@@ -15,7 +17,6 @@
 #include "next_modal.h"
 #include "dialog_room_full.h"
 #include "game_screen_dlg.h"
-#include "room_windows.h"
 #include "std_room_dlg.h"
 #include "top_screen_dlg.h"
 #include "textconv.h"
@@ -51,14 +52,7 @@ const RoomCase kRefusals[] = {{10002, 4122, u"需要门票才能进入！"},
 // Rooms of another partner site (9) unless told: the client enters none of them by itself.
 fake::FakeRoom Room(int32_t id, const char* name, const fake::FakeRoomServer& server, int32_t partner = 9)
 {
-    fake::FakeRoom room;
-    room.roomId = id;
-    room.name = name;
-    room.address = server.address();
-    room.port = server.port();
-    room.roomKind = 1;
-    room.partnerId = partner;
-    return room;
+    return apptest::ListedRoom(id, name, server, partner);
 }
 
 // A room server on the hall's loopback address with the rooms above; the

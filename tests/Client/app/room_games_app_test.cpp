@@ -5,6 +5,7 @@
 // else nothing. A room game the user sets shows in both; one with a foreign
 // address and a size that is no number reaches the chat only as a checked line.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "chat_view.h"
 #include "demo_movies.h"
@@ -18,7 +19,6 @@
 #include "main_frame_dlg.h"
 #include "room_client.h"
 #include "room_records.h"
-#include "room_windows.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
 #include "shared_egg_dialog.h"

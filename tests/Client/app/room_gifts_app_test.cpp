@@ -6,6 +6,7 @@
 // gift bar for the user picked in the list, and a package prop, reach the
 // server as their exact bytes; both clients' chats and marquees show it.
 #include "app_harness.h"
+#include "player_dlg.h"
 #include "page_text.h"
 
 #include "chat_view.h"
@@ -18,7 +19,6 @@
 #include "main_frame_dlg.h"
 #include "profile.h"
 #include "room_client.h"
-#include "room_windows.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
 #include "package_list_wnd.h"

@@ -6,6 +6,7 @@
 // timed notice edited in its editor shows in every member's chat, and again
 // after the user's chat panes were emptied.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "chat_view.h"
 #include "dialog_horn.h"
@@ -17,7 +18,6 @@
 #include "next_modal.h"
 #include "room_client.h"
 #include "room_menus.h"
-#include "room_windows.h"
 #include "room_wire.h"
 #include "sample_rooms.h"
 #include "sample_world.h"

@@ -2,6 +2,7 @@
 // the room window's chat panes through Quillet and the room connection, and
 // a relay link clicked in a pane hands its text to the main window.
 #include "app_harness.h"
+#include "player_dlg.h"
 
 #include "chat_view.h"
 #include "dialog_login.h"
@@ -11,7 +12,6 @@
 #include "main_frame_dlg.h"
 #include "room_records.h"
 #include "room_relay_target.h"
-#include "room_windows.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
 #include "textconv.h"
@@ -19,6 +19,8 @@
 #include "wnd_horn_msg_bar.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using apptest::AppHarness;
 using apptest::RunInChild;
@@ -53,8 +55,8 @@ public:
     void SelectChatTarget(const CString&, LONG) override {}
     void RefreshUserList(LONG) override {}
     void ShowUserMenu(const RoomUserRecord&) override {}
-    void SendUserCommand(int, const RelayCommand&) override {}
-    void SendInviteCommand(int, const RelayCommand&) override {}
+    void SendUserCommand(int, LONG, const RelayCommand&) override {}
+    void SendInviteCommand(int, LONG, const RelayCommand&) override {}
     void ShowSystemText(const CString&) override {}
     void ShowSystemMessage(const CString&) override {}
     bool IsAllowed(LONG) override { return false; }
@@ -78,6 +80,16 @@ void LogIn(CMainFrameDlg& main)
     ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
 }
 
+// Enters the room from outside and waits for its chat view.
+void EnterRoom(CMainFrameDlg& main)
+{
+    main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
+    ASSERT_TRUE(uitest::PumpUntil([&] {
+        CPlayerDlg* room = main.GetRoomWindow();
+        return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
+    }, kWaitMs));
+}
+
 } // namespace
 
 TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
@@ -92,11 +104,7 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
 
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
-            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
-                CPlayerDlg* room = main.GetRoomWindow();
-                return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
-            }, kWaitMs));
+            ASSERT_NO_FATAL_FAILURE(EnterRoom(main));
             CChatView& chat = *main.GetRoomWindow()->GetChatView();
             ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"欢迎来到测试房间一！") ||
                                                         Shows(chat.PublicPane(), u"欢迎来到测试房间一！"); },
@@ -166,6 +174,49 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             EXPECT_EQ(texts, (std::vector<std::string>{"热烈欢迎大将军 王者(30000009)凯旋归来",
                                                        "热烈欢迎王者VIP 王者(30000009) 进入房间",
                                                        "车主：王者(30000009) 驾着 法拉利 华丽登场，群众夹道欢迎。"}));
+
+            main.GetRoomWindow()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// The chat view reads the program's event table: a resident with an event's
+// bit comes in under the event's name, which the hall's stream gave with
+// markup and the pane shows as text.
+TEST(LanmoorRoomLines, AnArrivalsEventLineNamesTheEventOfTheHallsList)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        fake::FakeRoomServer server(fake::FakeRoomServer::Options{app.host(), 0});
+        ASSERT_TRUE(server.Start());
+        fake::FurnishSampleRooms(server);
+        auto web = apptest::StartCommunity(app, &server, kOtherPartner);
+        // One 248-byte event record: id, name (32 bytes), picture and room picture (64 bytes each).
+        std::string event(248, '\0');
+        const int32_t id = 1, time = 100;
+        std::memcpy(event.data(), &id, 4);
+        std::memcpy(event.data() + 4, "<b>Spring</b>", 13);
+        std::memcpy(event.data() + 36, "Event/1.gif", 11);
+        std::memcpy(event.data() + 100, "Event/room1.gif", 15);
+        std::memcpy(event.data() + 228, &time, 4);
+        app.hall().streams().SetEventRecords({event});
+
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.Events.size() == 1; }, kWaitMs));
+            ASSERT_NO_FATAL_FAILURE(EnterRoom(main));
+            CChatView& chat = *main.GetRoomWindow()->GetChatView();
+            fake::WireUser resident;
+            resident.userId = kKing;
+            resident.name = "春生";
+            resident.wordA = 1; // event 1
+            server.AddResident(kRoom, resident);
+            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PublicPane(), u"<b>Spring</b>春生(30000009) 进入房间"); },
+                                          kWaitMs))
+                << WideToUtf8(PageText(chat.PublicPane().GetView()).GetString());
 
             main.GetRoomWindow()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
             EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));

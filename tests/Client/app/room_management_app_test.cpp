@@ -3,14 +3,20 @@
 // and locates users; sets the room's password, which the next entry then
 // asks for. A plain user's forged kick sends nothing the server acts on.
 #include "app_harness.h"
+#include "player_dlg.h"
 #include "page_text.h"
+#include "profile.h"
 
 #include "chat_rich_edit.h"
 #include "chat_view.h"
+#include "community_pages.h"
+#include "dialog_black_list.h"
 #include "dialog_kick_box.h"
 #include "dialog_login.h"
+#include "dialog_mgr_modify.h"
 #include "dialog_msg_box.h"
 #include "dialog_password.h"
+#include "dialog_set_manager.h"
 #include "dialog_set_pwd.h"
 #include "fake_room_server.h"
 #include "global_data.h"
@@ -20,13 +26,17 @@
 #include "room_client.h"
 #include "room_menus.h"
 #include "room_window_messages.h"
-#include "room_windows.h"
+#include "sample_world.h"
 #include "sample_accounts.h"
 #include "sample_rooms.h"
 #include "soap_location_service.h"
+#include "std_room_dlg.h"
 #include "textconv.h"
 #include "ui_testing.h"
+#include "user_info_popup.h"
+#include "user_list_view.h"
 #include "user_menu_ids.h"
+#include "web_site.h"
 #include "wnd_user_bar.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +47,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using apptest::AppHarness;
 using apptest::RunInChild;
@@ -45,6 +56,22 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kXiaoming = 30000001, kKing = 30000007;
+
+// A room of the hall's list, of the client's own partner, on `server`.
+fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server)
+{
+    return apptest::ListedRoom(roomId, name, server, 1);
+}
+
+// A second room server of the hall's address holding the sample rooms.
+std::unique_ptr<fake::FakeRoomServer> StartSecondServer(AppHarness& app)
+{
+    auto second = std::make_unique<fake::FakeRoomServer>(fake::FakeRoomServer::Options{app.host(), 0});
+    if (!second->Start())
+        return nullptr;
+    fake::FurnishSampleRooms(*second);
+    return second;
+}
 
 // The sample rooms on a room server of the hall's address; the hall lists
 // the first room as one of the client's own partner, so it is entered after
@@ -59,15 +86,8 @@ public:
         started = m_server.Start();
         fake::FurnishSampleRooms(m_server);
         app.hall().AddAccount({10002, "tester2", "ostrel123", 20000002, "tester2"});
-        fake::FakeRoom room;
-        room.roomId = kRoom;
-        room.name = "测试房间一";
-        room.address = m_server.address();
-        room.port = m_server.port();
-        room.roomKind = 1;
-        room.partnerId = 1;
         fake::RoomListScript list;
-        list.rooms.push_back(room);
+        list.rooms.push_back(ListedRoom(kRoom, "测试房间一", m_server));
         app.hall().streams().SetRoomList(list);
         if (!located)
             return;
@@ -137,6 +157,24 @@ void Choose(CPlayerDlg* room, LONG userId, UINT command)
     if (list->GetItemRect(list->Rows().RowOf(userId), &row, LVIR_BOUNDS))
         list->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(row.left + 20, row.top + 5));
     SetPopupMenuRunner(nullptr);
+}
+
+// The room settings menu from the header's menu button, through the main
+// window, the command chosen.
+bool OpenRoomMenu(CPlayerDlg* room, UINT command)
+{
+    CWndRoomHeader* header = static_cast<CStdRoomDlg*>(room)->GetRoomHeader();
+    if (!header)
+        return false;
+    bool shown = false;
+    SetPopupMenuRunner([&](HMENU, POINT) -> UINT {
+        shown = true;
+        return command;
+    });
+    uitest::Click(&header->m_menuButton, CPoint(4, 4));
+    const bool ran = uitest::PumpUntil([&] { return shown; }, kWaitMs);
+    SetPopupMenuRunner(nullptr);
+    return ran;
 }
 
 size_t CountOf(fake::FakeRoomServer& server, int32_t userId, int32_t command)
@@ -230,9 +268,7 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
                 d.GetDlgItem(IDC_SET_PWD_CONFIRM)->SetWindowText(u"abc");
                 uitest::Click(d.GetDlgItem(IDOK), CPoint(10, 8));
             });
-            SetPopupMenuRunner([](HMENU, POINT) -> UINT { return RoomMenuId::SetPassword; });
-            room->SendMessage(WM_COMMAND, ID_ROOM_SETTINGS_MENU, 0);
-            SetPopupMenuRunner(nullptr);
+            ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::SetPassword));
             ASSERT_TRUE(uitest::PumpUntil([&] { return password.Ran(); }, kWaitMs));
             EXPECT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), tester, fake::kRoomSetPassword) == 1; },
                                           kWaitMs));
@@ -382,9 +418,9 @@ TEST(LanmoorRoomManagement, ARoomTheHallMovedIsEnteredOnItsNewServerOnce)
         ASSERT_TRUE(app.Start());
         ManagedRoom world(app, false);
         ASSERT_TRUE(world.started);
-        fake::FakeRoomServer second(fake::FakeRoomServer::Options{app.host(), 0});
-        ASSERT_TRUE(second.Start());
-        fake::FurnishSampleRooms(second);
+        const std::unique_ptr<fake::FakeRoomServer> moved = StartSecondServer(app);
+        ASSERT_NE(moved, nullptr);
+        fake::FakeRoomServer& second = *moved;
         world.server().MoveRoom(kRoom);
         app.hall().SetSecondRoomServer(second.address(), second.port());
         CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
@@ -480,6 +516,212 @@ TEST(LanmoorRoomManagement, AnInvisibleSystemManagersKickNamesNoManager)
             Choose(room, kXiaoming, UserMenuId::KickRoom);
             EXPECT_TRUE(WaitRow(room, u"(30000001)被管理员请出房间！"));
             EXPECT_EQ(LastKickText(world.server(), adminId), u"(30000001) 被管理员请出房间！");
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+namespace {
+
+// The owner's pages of the community web host, named in diy.ini.
+std::unique_ptr<fake::WebSite> StartOwnersPages(AppHarness& app)
+{
+    auto web = std::make_unique<fake::WebSite>(app.host(), 0);
+    fake::PutCommunityPages(*web);
+    const CString diy(Utf8ToWide(app.programFolder() + "diy.ini"));
+    const std::pair<const char16_t*, const char*> links[] = {{u"SetMgrLink", "/room/QzManage/roommanager.aspx"},
+                                                             {u"ROOMBLACKLIST", "/room/QzManage/roombackusers.aspx"},
+                                                             {u"RoomModifyLink", "/roomimage.aspx"}};
+    for (const auto& [key, path] : links)
+        WritePrivateProfileStringW(u"OTHERS", key, CString(Utf8ToWide(web->baseUrl() + path)), diy);
+    return web;
+}
+
+// Once its page shows the text; under a display server its picture is kept.
+void ShowsPage(CDialogWebPopup& dialog, const char16_t* text, const char* folder, const char* picture)
+{
+    EXPECT_TRUE(uitest::PumpUntil([&] {
+        return !dialog.IsLoadingShown() && apptest::PageText(dialog.PageView().GetView()).Find(text) >= 0;
+    }, kWaitMs)) << WideToUtf8(apptest::PageText(dialog.PageView().GetView()).GetString());
+    if (folder) {
+        dialog.BringWindowToTop();
+        uitest::PumpFor(500);
+        EXPECT_TRUE(uitest::SaveScreenGrab(&dialog, std::string(folder) + picture));
+    }
+    dialog.EndDialog(IDCANCEL);
+}
+
+} // namespace
+
+// The owner's room settings menu opens the community's manager, black list
+// and room name pages over the room; the user menu shows a user's card and
+// starts a private chat with him.
+TEST(LanmoorRoomManagement, TheOwnersPagesTheCardAndThePrivateChat)
+{
+    const char* folder = std::getenv("OSTREL_ROOM_DIALOG_SHOT");
+    EXPECT_TRUE(RunInChild([folder] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        auto web = StartOwnersPages(app);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            room->BringWindowToTop(); // a display without a window manager leaves the hall over it
+
+            // The chat target is the manager list's user.
+            Choose(room, kXiaoming, UserMenuId::PrivateChat);
+            CChatToolBar& bar = room->GetChatView()->ToolBar();
+            EXPECT_TRUE(uitest::PumpUntil([&] { return bar.GetTargetId() == static_cast<DWORD>(kXiaoming); }, kWaitMs));
+            EXPECT_TRUE(bar.IsWhisper());
+            {
+                uitest::NextModal<CDialogSetManager> next(
+                    [&](CDialogSetManager& d) { ShowsPage(d, u"30000001", folder, "room_managers_page.png"); });
+                ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::Managers));
+                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+            }
+            {
+                uitest::NextModal<CDialogBlackList> next(
+                    [&](CDialogBlackList& d) { ShowsPage(d, u"黑名单中还没有用户", folder, "room_black_list_page.png"); });
+                ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::Blacklist));
+                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+            }
+            {
+                uitest::NextModal<CDialogMgrModify> next(
+                    [&](CDialogMgrModify& d) { ShowsPage(d, u"10001", folder, "room_name_page.png"); });
+                ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::RoomName));
+                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+            }
+
+            CUserListView* list = room->GetUserBar()->List(UserTab::Users);
+            Choose(room, kXiaoming, UserMenuId::ViewDetails);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return list->Card().IsShown() != FALSE; }, kWaitMs));
+            EXPECT_EQ(list->SelectedUserId(), kXiaoming);
+            if (folder) {
+                uitest::PumpFor(500);
+                EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(folder) + "room_user_card_in_room.png"));
+                EXPECT_TRUE(uitest::SaveScreenGrab(&list->Card(), std::string(folder) + "room_user_card.png"));
+            }
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// A guest's room offers what needs an account with the login dialog.
+TEST(LanmoorRoomManagement, AGuestFollowingTheRoomIsAskedToLogIn)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(apptest::LogInAsGuest(main));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
+            main.EnterRoomById(kRoom);
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            room->ShowWindow(SW_SHOW);
+            CWndRoomHeader* header = static_cast<CStdRoomDlg*>(room)->GetRoomHeader();
+            ASSERT_NE(header, nullptr);
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                CRect client;
+                header->GetClientRect(&client);
+                return client.Width() > 600;
+            }, kWaitMs));
+            uitest::Click(header, CPoint(485, 22)); // 关注
+            EXPECT_TRUE(WaitRow(room, u"对不起游客不能关注房间，请登录或注册！"));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); },
+                                          kWaitMs))
+                << "the login dialog opens";
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// The server drops the viewer and takes him back: the room is entered again
+// and the users still there are not announced a second time.
+TEST(LanmoorRoomManagement, AfterTheServerCameBackPresentUsersAreNotAnnouncedAgain)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester2");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            const auto arrivals = [&] {
+                const std::u16string text = apptest::ChatText(*room->GetChatView()).str();
+                size_t count = 0;
+                for (size_t at = text.find(u"小明 进入房间"); at != std::u16string::npos;
+                     at = text.find(u"小明 进入房间", at + 1))
+                    ++count;
+                return count;
+            };
+            ASSERT_TRUE(uitest::PumpUntil([&] { return arrivals() == 1; }, kWaitMs));
+            world.server().DropUser(self);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomJoin) == 2; }, kWaitMs));
+            ASSERT_TRUE(uitest::PumpUntil([&] {
+                const std::vector<int32_t> members = world.server().Members(kRoom);
+                return std::find(members.begin(), members.end(), self) != members.end();
+            }, kWaitMs));
+            // The list the server sends again has come in once the viewer is listed again.
+            RoomClient late(fake::CommunityUserId("admin"), u"admin");
+            ASSERT_TRUE(late.Enter(world.server(), kRoom));
+            ASSERT_TRUE(uitest::PumpUntil([&] { return HasRow(room, u"admin"); }, kWaitMs));
+            EXPECT_EQ(arrivals(), 1u) << WideToUtf8(apptest::ChatText(*room->GetChatView()).str());
+            EXPECT_TRUE(room->GetUserBar()->List(UserTab::Users)->Rows().RowOf(kXiaoming) >= 0);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+// The server moves the viewer to a room the hall lists on another server:
+// the room window goes there by the hall record's address and port.
+TEST(LanmoorRoomManagement, ATransferGoesToTheListedRoomsServer)
+{
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        ASSERT_TRUE(app.Start());
+        ManagedRoom world(app, false);
+        ASSERT_TRUE(world.started);
+        const std::unique_ptr<fake::FakeRoomServer> elsewhere = StartSecondServer(app);
+        ASSERT_NE(elsewhere, nullptr);
+        fake::FakeRoomServer& second = *elsewhere;
+        constexpr int32_t kSecondRoom = 10002;
+        fake::RoomListScript list;
+        list.rooms = {ListedRoom(kRoom, "测试房间一", world.server()), ListedRoom(kSecondRoom, "测试房间二", second)};
+        app.hall().streams().SetRoomList(list);
+        CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            LogIn(main, u"tester");
+            CPlayerDlg* room = EnterTheRoom(main, world.server());
+            ASSERT_NE(room, nullptr);
+            const int32_t self = g_GlobalData.CurrentUser.userId;
+            std::string record(12, '\0');
+            const int32_t values[3] = {kRoom, kSecondRoom, 1};
+            std::memcpy(record.data(), values, sizeof values);
+            const auto inRoom = [self](fake::FakeRoomServer& server, int32_t roomId) {
+                const std::vector<int32_t> members = server.Members(roomId);
+                return std::find(members.begin(), members.end(), self) != members.end();
+            };
+            ASSERT_TRUE(world.server().PushItemToUser(self, 19, record));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return inRoom(second, kSecondRoom); }, kWaitMs));
+            EXPECT_TRUE(uitest::PumpUntil([&] { return !inRoom(world.server(), kRoom); }, kWaitMs))
+                << "the first room is left";
+            CPlayerDlg* moved = main.GetRoomWindow();
+            ASSERT_NE(moved, nullptr);
+            EXPECT_EQ(moved->GetConnection().GetRoomId(), kSecondRoom);
+            EXPECT_EQ(moved->GetConnection().GetServerPort(), second.port());
+            EXPECT_TRUE(moved->IsWindowVisible()) << "shown again once entered";
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

@@ -9,7 +9,6 @@
 #include "main_frame_dlg.h"
 #include "next_modal.h"
 #include "player_dlg.h"
-#include "room_windows.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
 #include "special_prop_entry.h"

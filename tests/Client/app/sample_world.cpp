@@ -46,7 +46,19 @@ namespace {
 constexpr int kWaitMs = 60000;
 }
 
-bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
+fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server, int32_t partnerId)
+{
+    fake::FakeRoom room;
+    room.roomId = roomId;
+    room.name = name;
+    room.address = server.address();
+    room.port = server.port();
+    room.roomKind = 1;
+    room.partnerId = partnerId;
+    return room;
+}
+
+bool SubmitLogin(CMainFrameDlg& main, const char16_t* account)
 {
     if (!uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs))
         return false;
@@ -54,7 +66,43 @@ bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t room
     login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(account);
     login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    return uitest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; }, kWaitMs);
+    return true;
+}
+
+bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
+{
+    return SubmitLogin(main, account) &&
+           uitest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; }, kWaitMs);
+}
+
+long SendWebCommand(CMainFrameDlg& main, unsigned long code, const std::u16string& text)
+{
+    std::u16string copy = text;
+    COPYDATASTRUCT data{code, static_cast<DWORD>(2 * copy.size() + 2), copy.data()};
+    return static_cast<long>(main.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+}
+
+std::u16string HexUtf8(const std::string& utf8)
+{
+    static const char* digits = "0123456789abcdef";
+    std::u16string out;
+    for (unsigned char c : utf8) {
+        out += static_cast<char16_t>(digits[c >> 4]);
+        out += static_cast<char16_t>(digits[c & 15]);
+    }
+    return out;
+}
+
+bool LogInAsGuest(CMainFrameDlg& main)
+{
+    CDialogLogin* start = nullptr;
+    if (!uitest::PumpUntil([&] {
+            start = main.GetLoginDialog();
+            return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
+        }, kWaitMs))
+        return false;
+    start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
+    return uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs);
 }
 
 bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId)

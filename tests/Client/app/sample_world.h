@@ -9,6 +9,7 @@
 #include "web_site.h"
 
 #include <memory>
+#include <string>
 
 class CMainFrameDlg;
 
@@ -19,9 +20,20 @@ namespace apptest {
 std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeRoomServer* rooms = nullptr,
                                               int32_t partnerId = 0);
 
-// Logs in with the login dialog (password ostrel123); true once the hall
-// lists the room.
+// A room of the hall's list on `server`, of kind 1.
+fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server, int32_t partnerId);
+
+// Fills the login dialog with `account` (password ostrel123) and presses
+// 登录; false when no login dialog showed.
+bool SubmitLogin(CMainFrameDlg& main, const char16_t* account);
+// Logs in with the login dialog; true once the hall lists the room.
 bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId);
+// Presses the login dialog's guest entry; true once the hall shows.
+bool LogInAsGuest(CMainFrameDlg& main);
+// Hands the main window a page's command as the pages' bridge does (WM_COPYDATA).
+long SendWebCommand(CMainFrameDlg& main, unsigned long code, const std::u16string& text);
+// Hexadecimal UTF-8, as pages write names and passwords.
+std::u16string HexUtf8(const std::string& utf8);
 // Searches the hall for `key` and presses 进入 on the room's card; true once
 // the page took the click.
 bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId);

@@ -9,6 +9,7 @@
 #include "global_data.h"
 #include "main_frame_dlg.h"
 #include "textconv.h"
+#include "sample_world.h"
 #include "ui_testing.h"
 #include "wnd_user_info.h"
 
@@ -17,30 +18,13 @@
 #include <string>
 
 using apptest::AppHarness;
+using apptest::HexUtf8;
 using apptest::RunInChild;
+using apptest::SendWebCommand;
 
 namespace {
 
 constexpr int kWaitMs = 20000;
-
-LRESULT Send(CMainFrameDlg& main, DWORD code, const std::u16string& text)
-{
-    std::u16string copy = text;
-    COPYDATASTRUCT data{code, static_cast<DWORD>(2 * copy.size() + 2), copy.data()};
-    return main.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-}
-
-// Hexadecimal UTF-8, as pages write names and passwords.
-std::u16string Hex(const std::string& utf8)
-{
-    static const char* digits = "0123456789abcdef";
-    std::u16string out;
-    for (unsigned char c : utf8) {
-        out += static_cast<char16_t>(digits[c >> 4]);
-        out += static_cast<char16_t>(digits[c & 15]);
-    }
-    return out;
-}
 
 bool ShowsTheHall(CMainFrameDlg& main) { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }
 
@@ -53,30 +37,30 @@ TEST(LanmoorWebCommands, APageLogsInByNameAndThenChangesThePanel)
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
-            EXPECT_EQ(Send(main, 12009, u"zwlive://userlogin?name=" + Hex("tester") + u"&pass=" + Hex("ostrel123")), TRUE);
+            EXPECT_EQ(SendWebCommand(main, 12009, u"zwlive://userlogin?name=" + HexUtf8("tester") + u"&pass=" + HexUtf8("ostrel123")), TRUE);
             ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, kWaitMs));
             ASSERT_TRUE(uitest::PumpUntil([&] { return main.m_userInfo.HasUser(); }, kWaitMs));
             const LONG me = g_GlobalData.CurrentUser.userId;
 
-            EXPECT_EQ(Send(main, 12009, u"zwlive://userstoremoney?result=1&dotmoney=500&storemoney=20"), TRUE);
+            EXPECT_EQ(SendWebCommand(main, 12009, u"zwlive://userstoremoney?result=1&dotmoney=500&storemoney=20"), TRUE);
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 500);
             EXPECT_EQ(g_GlobalData.CurrentUser.lockedMoney, 20);
             EXPECT_NE(main.m_userInfo.GetLineText(IDC_USER_DOTMONEY).Find(u"500"), -1)
                 << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_DOTMONEY).GetString());
 
             // Another user's info changes nothing here; our own renames the panel.
-            Send(main, 12009, u"zwlive://userinfo?result=1&userid=" + std::u16string(CString(FormatText(u"%d", me + 1)).str()) +
-                                  u"&nick=" + Hex("别人"));
+            SendWebCommand(main, 12009, u"zwlive://userinfo?result=1&userid=" + std::u16string(CString(FormatText(u"%d", me + 1)).str()) +
+                                  u"&nick=" + HexUtf8("别人"));
             EXPECT_EQ(CString(g_GlobalData.CurrentUser.nickName), CString(u"tester"));
-            Send(main, 12009, u"zwlive://userinfo?result=1&userid=" + std::u16string(CString(FormatText(u"%d", me)).str()) +
-                                  u"&nick=" + Hex("新名字"));
+            SendWebCommand(main, 12009, u"zwlive://userinfo?result=1&userid=" + std::u16string(CString(FormatText(u"%d", me)).str()) +
+                                  u"&nick=" + HexUtf8("新名字"));
             EXPECT_EQ(CString(g_GlobalData.CurrentUser.nickName), CString(u"新名字"));
             EXPECT_NE(main.m_userInfo.GetNameText().Find(u"新名字"), -1) << WideToUtf8(main.m_userInfo.GetNameText().GetString());
 
             // 12008 is stored and does nothing; 12001 is no web command.
-            EXPECT_EQ(Send(main, 12008, u"zwlive://userstoremoney?dotmoney=7"), TRUE);
+            EXPECT_EQ(SendWebCommand(main, 12008, u"zwlive://userstoremoney?dotmoney=7"), TRUE);
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 500);
-            EXPECT_EQ(Send(main, 12001, u"zwlive://userstoremoney?dotmoney=7"), FALSE);
+            EXPECT_EQ(SendWebCommand(main, 12001, u"zwlive://userstoremoney?dotmoney=7"), FALSE);
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 500);
             // 12006 (kept while the hall pages load, then run by their timer)
             // is a room link when it names EnterRoom: one without a room is busy.
@@ -85,7 +69,7 @@ TEST(LanmoorWebCommands, APageLogsInByNameAndThenChangesThePanel)
                 shown = box.GetText();
                 box.EndDialog(IDOK);
             });
-            EXPECT_EQ(Send(main, 12006, u"zwlive://EnterRoom/?roomtype=1"), TRUE);
+            EXPECT_EQ(SendWebCommand(main, 12006, u"zwlive://EnterRoom/?roomtype=1"), TRUE);
             EXPECT_TRUE(uitest::PumpUntil([&] { return busy.Ran(); }, kWaitMs));
             EXPECT_EQ(WideToUtf8(shown.GetString()), "该房间正忙，请等一会儿再登陆！");
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -104,9 +88,9 @@ TEST(LanmoorWebCommands, AFullSignInReplyShowsTheHallAndAnIncompleteOneNothing)
                 u"{\"UserId\":20000001,\"UserName\":\"tester\",\"Nick\":\"tester\",\"headpic\":\"\",\"Account\":9,"
                 u"\"exp\":0,\"sign\":\"s\",\"token\":\"t\",\"flag\":0,\"sex\":0,\"hdflag\":0,\"coin\":0,"
                 u"\"lockmoney\":0,\"score\":0";
-            Send(main, 12009, u"zwlive://userthirdlogin?json=" + reply + u"}");
+            SendWebCommand(main, 12009, u"zwlive://userthirdlogin?json=" + reply + u"}");
             EXPECT_FALSE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, 500));
-            Send(main, 12009, u"zwlive://userthirdlogin?json=" + reply + u",\"exflag\":0}");
+            SendWebCommand(main, 12009, u"zwlive://userthirdlogin?json=" + reply + u",\"exflag\":0}");
             EXPECT_TRUE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, kWaitMs));
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 9);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -132,7 +116,7 @@ TEST(LanmoorWebCommands, ASignInReplyEndsTheUserPanelsLoginDialog)
 
             bool endedByTheReply = false;
             uitest::NextModal<CDialogLogin> next([&](CDialogLogin& dialog) {
-                Send(main, 12009,
+                SendWebCommand(main, 12009,
                      u"zwlive://userthirdlogin?json={\"UserId\":20000001,\"UserName\":\"tester\",\"Nick\":\"tester\","
                      u"\"headpic\":\"\",\"Account\":9,\"exp\":0,\"sign\":\"s\",\"token\":\"t\",\"flag\":0,\"sex\":0,"
                      u"\"hdflag\":0,\"coin\":0,\"lockmoney\":0,\"score\":0,\"exflag\":0}");

@@ -64,6 +64,9 @@ struct Fixture {
     CChatSender sender;
 };
 
+// A fresh sender lets the first line go at once: its counter starts here.
+constexpr int kFresh = 100;
+
 ChatTarget All() { return {}; }
 ChatTarget To(const CString& name, DWORD id, bool whisper = false) { return {name, id, whisper}; }
 
@@ -78,7 +81,7 @@ TEST(ChatSend, RefusalsAndTheirNotices)
         bool inRoom;
         DWORD flags;       // room chat settings
         int interval;      // seconds
-        int ticks;         // since the last line
+        int ticks;         // since the room was entered
         ChatTarget target;
         const char16_t* notice;  // null: the line goes
         bool showPane;
@@ -94,12 +97,13 @@ TEST(ChatSend, RefusalsAndTheirNotices)
         {"plain user in a VIP-only room", kViewer, 0, true, 0x30, 0, 50, All(), u"对不起只有VIP会员和管理员才能发言，立即成为", true},
         {"VIP 1 in a VIP-only room", kViewer, kVip1Role, true, 0x30, 0, 50, All(), nullptr, false},
         {"golden mic in a VIP-only room", kViewer, kGoldenMicRole, true, 0x30, 0, 50, All(), nullptr, false},
-        {"plain user too fast", kViewer, 0, true, 0x31, 3, 5, All(), u"离下次发言还有3秒", true},
-        {"plain user on the last tick", kViewer, 0, true, 0x31, 3, 15, All(), u"离下次发言还有1秒", true},
-        {"plain user after the interval", kViewer, 0, true, 0x31, 3, 16, All(), nullptr, false},
-        {"VIP 1 too fast", kViewer, kVip1Role, true, 0x31, 3, 5, All(), u"离下次发言还有3秒", true},
-        {"golden mic too fast", kViewer, kGoldenMicRole, true, 0x31, 3, 5, All(), u"离下次发言还有3秒", true},
-        {"VIP 2 is never paced", kViewer, kVip2Role, true, 0x31, 3, 0, All(), nullptr, false},
+        {"plain user right after entering", kViewer, 0, true, 0x31, 3, 0, All(), nullptr, false},
+        {"plain user too fast", kViewer, 0, true, 0x31, 30, 5, All(), u"离下次发言还有10秒", true},
+        {"plain user on the last tick", kViewer, 0, true, 0x31, 30, 50, All(), u"离下次发言还有1秒", true},
+        {"plain user after the interval", kViewer, 0, true, 0x31, 30, 51, All(), nullptr, false},
+        {"VIP 1 too fast", kViewer, kVip1Role, true, 0x31, 30, 5, All(), u"离下次发言还有10秒", true},
+        {"golden mic too fast", kViewer, kGoldenMicRole, true, 0x31, 30, 5, All(), u"离下次发言还有10秒", true},
+        {"VIP 2 is never paced", kViewer, kVip2Role, true, 0x31, 30, 0, All(), nullptr, false},
         {"whisper to a user who left", kViewer, kVip2Role, true, 0x31, 0, 50, To(u"老王", 777, true),
          u"对不起，您私聊的对象已经不在本房间！", true},
         {"whisper to an invisible system manager", kViewer, kVip2Role, true, 0x31, 0, 50, To(u"神", kHiddenSys, true),
@@ -122,7 +126,7 @@ TEST(ChatSend, RefusalsAndTheirNotices)
             EXPECT_FALSE(out.sent) << c.name;
             EXPECT_FALSE(out.emptyInput) << c.name;
             EXPECT_EQ(out.showPrivatePane, c.showPane) << c.name;
-            EXPECT_EQ(f.sender.SpeakingCounter(), c.ticks) << c.name;
+            EXPECT_EQ(f.sender.SpeakingCounter(), kFresh + c.ticks) << c.name;
         } else {
             EXPECT_EQ(f.room.sent.size(), 1u) << c.name;
             EXPECT_TRUE(out.sent && out.emptyInput) << c.name;
@@ -256,7 +260,7 @@ TEST(ChatSend, WireLimitAndFailedSendsKeepTheInput)
     EXPECT_NE(f.privatePane.lines[0].Find(u"对不起，您的发言没有发出，请稍后再试！"), -1);
     EXPECT_FALSE(out.sent || out.emptyInput);
     // A line that did not leave does not hold back the next one.
-    EXPECT_EQ(f.sender.SpeakingCounter(), 20);
+    EXPECT_EQ(f.sender.SpeakingCounter(), kFresh + 20);
 
     Fixture g;
     g.sender.SetRoomWindow(nullptr);
@@ -272,7 +276,7 @@ TEST(ChatSend, SpeakingCounterRestartsOnlyWhenALineLeaves)
     f.sender.ApplyRoomChatSettings(0x31, 1);
     f.Tick(10);
     f.sender.SendChat(u"你好", kChatKindSay, To(u"老王", 777, true));
-    EXPECT_EQ(f.sender.SpeakingCounter(), 10);
+    EXPECT_EQ(f.sender.SpeakingCounter(), kFresh + 10);
     f.sender.SendChat(u"你好", kChatKindSay, All());
     EXPECT_EQ(f.sender.SpeakingCounter(), 0);
     f.Tick(20000);
@@ -282,7 +286,7 @@ TEST(ChatSend, SpeakingCounterRestartsOnlyWhenALineLeaves)
     Fixture g;
     g.Tick(3);
     g.sender.SendChat(u"你好", kChatKindSay, All());
-    EXPECT_EQ(g.sender.SpeakingCounter(), 3);
+    EXPECT_EQ(g.sender.SpeakingCounter(), kFresh + 3);
 }
 
 TEST(ChatSend, RoomChatSettings)
@@ -297,8 +301,8 @@ TEST(ChatSend, RoomChatSettings)
     const Case cases[] = {
         {0x31, 0, 0, 1, true},   // open room, no interval
         {0x30, 9, kVip1Role, 1, true},  // VIP-only: no interval kept
-        {0x11, 2, 0, 10, false},        // interval 10 ticks
-        {0x11, 2, 0, 11, true},
+        {0x11, 22, 0, 10, false},       // interval 110 ticks, the fresh 100 counted
+        {0x11, 22, 0, 11, true},
         {0x01, 0, 0, 1, true},          // registered-only, registered viewer
     };
     for (const Case& c : cases) {

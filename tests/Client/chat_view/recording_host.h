@@ -56,7 +56,9 @@ public:
     DWORD RoomId() const override { return 10001; }
     DWORD ManagerId() const override { return 0; }
     int RoomKind() const override { return roomKind; }
-    DWORD HostId() const override { return 0; }
+    DWORD HostId() const override { return hostId; }
+    const IChatEvents* ChatEvents() const override { return events; }
+    const int* RoomHornSoundOff() const override { return &hornSoundOff; }
     LONG GetMicUserId(int seat) override { return seats[seat]; }
     bool ThirdSeatBlocked() const override { return false; }
     void ClearOwnMicSeatFlag() override {}
@@ -78,6 +80,9 @@ public:
     int roomKind = 1;
     size_t vipList = 0, consentList = 0; // private-mic lists
     int hornDialogs = 0;
+    DWORD hostId = 0;
+    const IChatEvents* events = nullptr;
+    int hornSoundOff = 0;
     bool minimized = false;
     std::function<void(const void*)> echo;
 };

@@ -170,6 +170,7 @@ TEST_F(RoomWindowTest, WithoutTheModuleTheRoomWorksAndSaysNothing)
 
 TEST_F(RoomAVTest, PrivateSeatsFollowTheRoomServer)
 {
+    AddMember(Member(kViewerId, u"测试员")); // seats wait for the viewer's own entry
     AddMember(Member(kMemberId, u"小明"));
     AddMember(Member(kMemberId + 1, u"小红"));
     struct Step {
@@ -245,6 +246,31 @@ TEST_F(RoomAVTest, TheDelayIndicatorTakesTheHighWord)
         EXPECT_EQ(bar->DelayIndicator().GetLevel(), level) << ms;
     }
     EXPECT_EQ(bar->DelayIndicator().GetTipText(), CString(u"网络延迟：3000 毫秒"));
+}
+
+// A peer's latency report (chat kind 264) reaches the bar showing him, and no other.
+TEST_F(RoomAVTest, ALatencyReportReachesTheBarShowingItsSender)
+{
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kMemberId, u"小明"));
+    const MicRequestRecord seat{kMemberId, 2, 2, kMemberId};
+    Notice(12, &seat, sizeof seat);
+    ASSERT_EQ(room->GetHostAVBar(2)->GetUserId(), static_cast<DWORD>(kMemberId));
+    auto report = [&](LONG sender, DWORD ms) {
+        std::vector<BYTE> p(540, 0);
+        const WORD kind = 264, length = 8;
+        const DWORD value = ms << 16;
+        std::memcpy(&p[12], &sender, 4);
+        std::memcpy(&p[28], &kind, 2);
+        std::memcpy(&p[30], &length, 2);
+        std::memcpy(&p[32], &value, 4);
+        Notice(4, p.data(), static_cast<LONG>(p.size()));
+    };
+    report(kMemberId, 450);
+    EXPECT_EQ(room->GetHostAVBar(2)->DelayIndicator().GetDelay(), 450);
+    EXPECT_EQ(room->GetHostAVBar(1)->DelayIndicator().GetDelay(), 0);
+    report(kMemberId + 9, 800); // shown nowhere
+    EXPECT_EQ(room->GetHostAVBar(2)->DelayIndicator().GetDelay(), 450);
 }
 
 TEST_F(RoomAVTest, TakingOffTheMicAndPrivateChatFollowTheViewersRights)

@@ -10,6 +10,7 @@
 #include "dialog_set_greetings.h"
 #include "dialog_set_pwd.h"
 #include "room_password_form.h"
+#include "stage_bar.h"
 #include "kick_box_rules.h"
 #include "next_modal.h"
 #include "room_host.h"
@@ -48,6 +49,25 @@ public:
         calls.push_back("move to " + std::to_string(roomId) + ":" + std::to_string(port));
     }
     void RequestRoomText(LONG roomId) override { calls.push_back("ask hall " + std::to_string(roomId)); }
+    void ShowLoginDialog() override { calls.push_back("login dialog"); }
+    void RunManagerDialog(CWnd* room, LONG roomId, LONG userId, const CString& title) override
+    {
+        calls.push_back("managers " + std::to_string(roomId) + " " + std::to_string(userId) + " " +
+                        WideToUtf8(title.str()) + Over(room));
+    }
+    void RunBlackListDialog(CWnd* room, LONG roomId, LONG userId) override
+    {
+        calls.push_back("black list " + std::to_string(roomId) + " " + std::to_string(userId) + Over(room));
+    }
+    void RunRoomNameDialog(CWnd* room, LONG roomId, const CString& title) override
+    {
+        calls.push_back("room name " + std::to_string(roomId) + " " + WideToUtf8(title.str()) + Over(room));
+    }
+    void InviteToCardGame() override { calls.push_back("card game"); }
+    CWnd* roomWindow = nullptr;
+
+private:
+    std::string Over(CWnd* room) const { return room == roomWindow ? "" : " (not over the room)"; }
 };
 
 // One item of a shown menu: its text, greyed or checked marks.
@@ -69,6 +89,7 @@ protected:
         RoomWindowTest::SetUp();
         SetRoomHost(&host);
         Open();
+        host.roomWindow = room.get();
         Enter();
         xiaoming = Member(kMemberId, u"小明");
         AddMember(xiaoming);
@@ -300,6 +321,8 @@ TEST_F(RoomCommandTest, ACommandTheViewerMayNotGiveSendsNothing)
     EXPECT_TRUE(quillet->requests.empty());
 }
 
+// The main window opens the menu at the cursor when the header's menu button
+// is pressed; the room window's own commands never do.
 TEST_F(RoomCommandTest, TheRoomSettingsMenuByRank)
 {
     Strings shown;
@@ -308,7 +331,7 @@ TEST_F(RoomCommandTest, TheRoomSettingsMenuByRank)
             shown.push_back(ItemText(menu, i));
         return RoomMenuId::ClearPassword;
     });
-    room->SendMessage(WM_COMMAND, ID_ROOM_SETTINGS_MENU, 0);
+    room->ShowRoomSettingsMenu(0, 0);
     uitest::Pump();
     EXPECT_EQ(shown, (Strings{"设置房间消息 (grey)", "房间聊天设置 (grey)", "设置房间管理员 (grey)", "设置房间游戏 (grey)",
                               "充值公告设置 (grey)", "房间用户转移 (grey)", "修改房间名字 (grey)", "黑名单 (grey)", "-",
@@ -319,7 +342,7 @@ TEST_F(RoomCommandTest, TheRoomSettingsMenuByRank)
 
     BeOwner();
     shown.clear();
-    room->SendMessage(WM_COMMAND, ID_ROOM_SETTINGS_MENU, 0);
+    room->ShowRoomSettingsMenu(0, 0);
     uitest::Pump();
     EXPECT_EQ(shown, (Strings{"设置房间消息", "房间聊天设置", "设置房间管理员", "设置房间游戏", "充值公告设置",
                               "房间用户转移", "修改房间名字", "黑名单", "-", "设置房间密码", "取消房间密码"}));
@@ -329,9 +352,43 @@ TEST_F(RoomCommandTest, TheRoomSettingsMenuByRank)
         room->SendMessage(WM_COMMAND, RoomMenuId::Greetings, 0);
         EXPECT_TRUE(greetings.Ran());
     }
-    room->SendMessage(WM_COMMAND, RoomMenuId::Blacklist, 0);
-    EXPECT_EQ(room->LaterDialogsOpened(),
-              (std::vector<std::pair<LaterDialog, LONG>>{{LaterDialog::Blacklist, kRoomId}}));
+
+    // The gift bar's control id is no menu command.
+    shown.clear();
+    CWnd* giftBar = room->GetGiftBar();
+    ASSERT_NE(giftBar, nullptr);
+    room->SendMessage(WM_COMMAND, MAKEWPARAM(giftBar->GetDlgCtrlID(), BN_CLICKED),
+                      reinterpret_cast<LPARAM>(giftBar->GetSafeHwnd()));
+    uitest::Pump();
+    EXPECT_TRUE(shown.empty()) << "a command of the gift bar opened the room menu";
+}
+
+// The owner's dialogs of the hall over the room window: the manager list
+// for the chat target, the black list and the room's name.
+TEST_F(RoomCommandTest, TheOwnersRoomDialogs)
+{
+    BeOwner();
+    room->SelectChatTarget(u"小明", kMemberId, 0, 0);
+    struct Case {
+        UINT command;
+        std::string call;
+    };
+    const Case cases[] = {
+        {RoomMenuId::Managers, "managers 10001 30000001 设置管理员"},
+        {RoomMenuId::Blacklist, "black list 10001 0"},
+        {RoomMenuId::RoomName, "room name 10001 修改房间的名字和图片"},
+    };
+    for (const Case& c : cases) {
+        host.calls.clear();
+        room->SendMessage(WM_COMMAND, c.command, 0);
+        EXPECT_EQ(host.calls, Strings{c.call}) << c.command;
+    }
+    // A room manager may open none of them.
+    g_GlobalData.OwnRoomUser.roleWord = 0x8;
+    host.calls.clear();
+    for (const Case& c : cases)
+        room->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(RoomCommandTest, AForbiddenWatcherLosesTheManagersRow)
@@ -378,10 +435,52 @@ TEST_F(RoomCommandTest, TheOwnerSetsThePasswordFromTheSettingsMenu)
         uitest::Click(d.GetDlgItem(IDOK), CPoint(10, 8));
     });
     SetPopupMenuRunner([](HMENU, POINT) -> UINT { return RoomMenuId::SetPassword; });
-    room->SendMessage(WM_COMMAND, ID_ROOM_SETTINGS_MENU, 0);
+    room->ShowRoomSettingsMenu(0, 0);
     ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }));
     ASSERT_EQ(quillet->requests.size(), 1u);
     EXPECT_EQ(quillet->requests[0], "password " + RoomPasswordBytes(u"abc") + " 10001") << "sent enciphered only";
+}
+
+} // namespace
+
+namespace {
+
+// The user menu's commands that reach other panels and the main window.
+TEST_F(RoomCommandTest, UserMenuCommandsReachTheirPanels)
+{
+    BeOwner();
+    RightClick(kMemberId, UserMenuId::PrivateChat);
+    CChatToolBar& bar = room->GetChatView()->ToolBar();
+    CString name;
+    bar.GetTargetName(name);
+    EXPECT_EQ(name, u"小明");
+    EXPECT_EQ(bar.GetTargetId(), static_cast<DWORD>(kMemberId));
+    EXPECT_TRUE(bar.IsWhisper()) << "the private chat starts";
+
+    CUserListView* list = room->GetUserBar()->List(UserTab::Users);
+    list->Card().Hide();
+    RightClick(kMemberId, UserMenuId::ViewDetails);
+    EXPECT_TRUE(list->Card().IsShown()) << "查看详细信息 opens the card";
+
+    host.calls.clear();
+    quillet->chats.clear();
+    RightClick(kMemberId, UserMenuId::InviteCardGame);
+    EXPECT_EQ(host.calls, Strings{"card game"});
+    ASSERT_EQ(quillet->chats.size(), 1u);
+    EXPECT_EQ(quillet->chats[0].target, kMemberId);
+    WORD kind = 0;
+    std::memcpy(&kind, quillet->chats[0].record.data(), 2); // the sent record's kind
+    EXPECT_EQ(kind, 273);
+
+    // The owner takes a private mic himself, without and with consent.
+    for (UINT command : {UserMenuId::VipPrivateMic, UserMenuId::ConsentPrivateMic}) {
+        quillet->micRequests.clear();
+        RightClick(kViewerId, command);
+        ASSERT_EQ(quillet->micRequests.size(), 1u) << command;
+        EXPECT_EQ(quillet->micRequests[0][0], kViewerId);
+        EXPECT_EQ(quillet->micRequests[0][1], 2);
+        EXPECT_EQ(quillet->micRequests[0][3], kViewerId);
+    }
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "textconv.h"
 #include "room_timers.h"
 #include "room_viewer_state.h"
-#include "room_windows.h"
+#include "std_room_dlg.h"
 #include "user_menu_model.h"
 #include "skin_manager.h"
 #include "ui_testing.h"
@@ -139,7 +139,7 @@ public:
     std::vector<std::vector<LONG>> micRequests;
 };
 
-class CRecordingRoom : public CPlainRoomDlg {
+class CRecordingRoom : public CStdRoomDlg {
 public:
     std::vector<std::string>* steps = nullptr;
     int avFailureResets = 0;
@@ -152,21 +152,21 @@ public:
     void ResetRoom(int full) override
     {
         Record("reset " + std::to_string(full));
-        CPlainRoomDlg::ResetRoom(full);
+        CStdRoomDlg::ResetRoom(full);
     }
     void ReleaseAVEngine() override
     {
         Record("release AV engine");
-        CPlainRoomDlg::ReleaseAVEngine();
+        CStdRoomDlg::ReleaseAVEngine();
     }
     void StopIpLookup() override
     {
         Record("stop IP lookup");
-        CPlainRoomDlg::StopIpLookup();
+        CStdRoomDlg::StopIpLookup();
     }
 
-    // The operations of panels still to come, written down as they are
-    // called; those the window carries out itself are then carried out.
+    // Operations written down as they are called; those with steps of
+    // their own are then carried out.
     std::vector<std::string> ops;
     int cataloguesCompleted = 0;
     void Op(const std::string& op) { ops.push_back(op); }
@@ -174,7 +174,7 @@ public:
     void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override
     {
         Op("gift " + N(value) + " " + N(flag));
-        CPlainRoomDlg::OnGiftNotice(gift, size, value, flag);
+        CStdRoomDlg::OnGiftNotice(gift, size, value, flag);
     }
     void AddManagerPresent(LONGLONG value) override { Op("manager present " + N(value)); }
     void OnMicConsentItem(LONG userId) override { Op("consent item " + N(userId)); }
@@ -185,27 +185,31 @@ public:
     void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override
     {
         chatChoices.push_back("target " + WideToUtf8(name.str()) + " " + N(userId));
-        CPlainRoomDlg::SelectChatTarget(name, userId, giftFlag, listFlag);
+        CStdRoomDlg::SelectChatTarget(name, userId, giftFlag, listFlag);
     }
-    void StartPrivateChat(int flag) override { chatChoices.push_back("private " + N(flag)); }
+    void StartPrivateChat(int flag) override
+    {
+        chatChoices.push_back("private " + N(flag));
+        CStdRoomDlg::StartPrivateChat(flag);
+    }
     void OnHostMicEvent(const MicRequestRecord& r, int flag) override
     {
         Op("host mic " + N(r.operation) + " " + N(flag));
         if (realAV)
-            CPlainRoomDlg::OnHostMicEvent(r, flag);
+            CStdRoomDlg::OnHostMicEvent(r, flag);
     }
     void AskMicConsent(LONG requesterId) override { Op("ask consent " + N(requesterId)); }
     void OnAVServerList(const BYTE* p, size_t size) override
     {
         Op("AV list " + N(static_cast<LONGLONG>(size)));
         if (realAV)
-            CPlainRoomDlg::OnAVServerList(p, size);
+            CStdRoomDlg::OnAVServerList(p, size);
     }
     void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) override
     {
         Op("connect AV " + N(roomId) + " " + N(port));
         if (realAV)
-            CPlainRoomDlg::ConnectAVEngine(roomId, ip, port);
+            CStdRoomDlg::ConnectAVEngine(roomId, ip, port);
     }
     void OnRoomItem28(const BYTE*) override { Op("item 28"); }
     void OnGrabStarState(LONG a, LONG b) override { Op("grab state " + N(a) + " " + N(b)); }
@@ -215,28 +219,27 @@ public:
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override
     {
         Op("gift broadcast " + N(flag));
-        CPlainRoomDlg::ShowGiftBroadcast(gift, size, flag);
+        CStdRoomDlg::ShowGiftBroadcast(gift, size, flag);
     }
-    void AddGiftShowLine(const CString& text) override { Op("gift show " + WideToUtf8(text.str())); }
     // Set: the Flash shows are also queued and played.
     bool realFlash = false;
     void AddFlashShow(const CString& movie, int w, int h, int ms) override
     {
         Op("flash " + N(w) + "x" + N(h) + " " + N(ms));
         if (realFlash)
-            CPlainRoomDlg::AddFlashShow(movie, w, h, ms);
+            CStdRoomDlg::AddFlashShow(movie, w, h, ms);
     }
     void ShowNextFlash() override
     {
         Op("next flash");
         if (realFlash)
-            CPlainRoomDlg::ShowNextFlash();
+            CStdRoomDlg::ShowNextFlash();
     }
     void PlayCarAnimation(LONG car) override
     {
         Op("car " + N(car));
         if (realFlash)
-            CPlainRoomDlg::PlayCarAnimation(car);
+            CStdRoomDlg::PlayCarAnimation(car);
     }
     void OnCarEntrance(const BYTE*, size_t) override { Op("car line"); }
     void OnPackageSendResult(const PackageResult&) override { Op("package sent"); }
@@ -245,14 +248,14 @@ public:
     {
         Op("package stars");
         if (realFlash)
-            CPlainRoomDlg::ShowPackageStars(r);
+            CStdRoomDlg::ShowPackageStars(r);
     }
     void SetSpecialPackageLeft(LONG count) override { Op("special left " + N(count)); }
     void OnSpecialPackageUsed(int flag) override { Op("special used " + N(flag)); }
     void ShowTempNotice(const PackageResult& r, const CString& sender) override
     {
         Op("temp notice " + WideToUtf8(sender.str()));
-        CPlainRoomDlg::ShowTempNotice(r, sender);
+        CStdRoomDlg::ShowTempNotice(r, sender);
     }
     void AddLuckyWinLine(const CString&, LONG, LONG, LONG, LONG total) override { Op("lucky " + N(total)); }
     void AddHornBarRecord(const BYTE*, int kind) override { Op("horn bar " + N(kind)); }
@@ -264,7 +267,7 @@ public:
     void OnUserRankChanged(const RoomUserRecord& r, int kind) override
     {
         Op("rank " + N(r.userId) + " " + N(kind));
-        CPlainRoomDlg::OnUserRankChanged(r, kind);
+        CStdRoomDlg::OnUserRankChanged(r, kind);
     }
     void ShowActivityReward(const CString& text) override { Op("activity " + WideToUtf8(text.str())); }
     void ShowTipText(const CString& text) override { Op("tip " + WideToUtf8(text.str())); }
@@ -274,18 +277,18 @@ public:
     void OnCatalogueComplete() override
     {
         ++cataloguesCompleted;
-        CPlainRoomDlg::OnCatalogueComplete();
+        CStdRoomDlg::OnCatalogueComplete();
     }
     void ResetAVServerFailures() override
     {
         ++avFailureResets;
         if (realAV)
-            CPlainRoomDlg::ResetAVServerFailures();
+            CStdRoomDlg::ResetAVServerFailures();
     }
     LONG GetMicUserId(int seat) const override
     {
         if (realAV)
-            return CPlainRoomDlg::GetMicUserId(seat);
+            return CStdRoomDlg::GetMicUserId(seat);
         return seat >= 1 && seat <= 3 ? micSeatUser[seat] : 0;
     }
     struct ChatArea {
@@ -296,7 +299,7 @@ public:
     int LayoutChatArea(const CRect& area, int drag, int flag) override
     {
         chatAreas.push_back({area, drag});
-        return CPlainRoomDlg::LayoutChatArea(area, drag, flag);
+        return CStdRoomDlg::LayoutChatArea(area, drag, flag);
     }
 
 protected:
@@ -304,7 +307,7 @@ protected:
     {
         if (IsRoomTimerRunning(id))
             Record("stop timer " + std::to_string(id));
-        CPlainRoomDlg::StopRoomTimer(id);
+        CStdRoomDlg::StopRoomTimer(id);
     }
 
 private:

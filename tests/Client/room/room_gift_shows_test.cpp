@@ -3,6 +3,7 @@
 // strip of a gift from another room with its slide.
 #include "room_fixture.h"
 
+#include "chat_view_messages.h"
 #include "fake_timers.h"
 #include "flash_host_wnd.h"
 #include "flash_player.h"
@@ -309,8 +310,8 @@ TEST_F(RoomGiftShowTest, SystemLinesAndHornsByWhoGaveAndWhoGot)
 
 TEST_F(RoomGiftShowTest, LuckyReturnsAreTheSendersLineAndHornAndOthersTips)
 {
-    auto withReturns = [&](LONG sender) {
-        GiftNotice gift = Gift(2001, 9, sender, sender == kViewerId ? kMemberId : kViewerId);
+    auto withReturns = [&](LONG sender, LONG propId = 2001) {
+        GiftNotice gift = Gift(propId, 9, sender, sender == kViewerId ? kMemberId : kViewerId);
         gift.record.awardCount = 1;
         auto bytes = WriteGiftNotice(gift);
         std::basic_string<uint8_t> further(68, 0);
@@ -335,6 +336,13 @@ TEST_F(RoomGiftShowTest, LuckyReturnsAreTheSendersLineAndHornAndOthersTips)
                         "tip 恭喜小明(30000001)送出 玫瑰,得到 500倍奖金共5000点券,送幸运礼物,得翻倍礼金！"),
               others.end());
     EXPECT_EQ(std::find(others.begin(), others.end(), "lucky 5100"), others.end());
+    EXPECT_NE(room->GetChatView()->AwardWnd(), nullptr) << "the awards are listed";
+
+    // The god of wealth's further records are no awards.
+    room->GetChatView()->SendMessage(WM_AWARD_WND_CLOSED, 0, 0);
+    ASSERT_EQ(room->GetChatView()->AwardWnd(), nullptr);
+    withReturns(kMemberId, 5046);
+    EXPECT_EQ(room->GetChatView()->AwardWnd(), nullptr);
 }
 
 // The text area of a gift chat record: 260, a word, the gift record.

@@ -3,6 +3,7 @@
 #include "room_fixture.h"
 
 #include "prop_result_json.h"
+#include "room_header.h"
 #include "room_prop_state.h"
 #include "temp_folder.h"
 
@@ -80,12 +81,11 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
     (void)manager;
     const Case cases[] = {
         {"gift line", 4, ChatRecord(260, Bytes(40, {{8, 0}, {28, 99}}), 77), 0, {"gift 77 1", "manager present 99"}},
-        {"latency report: no bar yet", 4, ChatRecord(264, Bytes(8, {})), 0, {}},
+        {"latency report of no one shown", 4, ChatRecord(264, Bytes(8, {})), 0, {}},
         {"gift notification", 5, Bytes(64, {{8, 5}, {28, 1}}), 0, {"gift 0 0"}},
         {"consent item", 12, Bytes(16, {{0, 30000001}, {4, 1}}), 0, {"consent item 30000001", "host mic 1 1"}},
         {"host mic event alone", 12, Bytes(16, {{4, 2}}), 0, {"host mic 2 1"}},
         {"AV list", 17, Bytes(24, {}), 0, {"AV list 24"}},
-        {"horn gift show", 23, HornNotice(12, u"恭喜"), 0, {"gift show 恭喜"}},
         {"horn line", 23, HornNotice(5, u""), 0, {"horn message"}},
         {"horn of another kind", 23, HornNotice(7, u""), 0, {}},
         {"car shown", 31, Bytes(76, {{0, kMemberId}, {4, 8}}), 0, {"car 8", "car line"}},
@@ -114,6 +114,15 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
     }
     EXPECT_EQ(g_RoomStarGrab().value, 6);
     EXPECT_EQ(g_RoomStarGrab().state.size(), 0u);
+
+    // A horn's gift-show line slides across the room as a strip of its own.
+    const auto horn = HornNotice(12, u"恭喜");
+    Notice(23, horn.data(), static_cast<LONG>(horn.size()));
+    ASSERT_EQ(room->GiftShowCount(), 1u);
+    std::u16string shown;
+    for (const auto& piece : room->GiftShowAt(0)->Pieces())
+        shown += piece.text.str();
+    EXPECT_NE(shown.find(u"恭喜"), std::u16string::npos);
 }
 
 TEST_F(RoomNoticeTest, AnInvisibleUsersCarFollowsTheViewersRank)
@@ -278,6 +287,42 @@ TEST_F(RoomNoticeTest, TreasureBoxTexts)
         EXPECT_EQ(NewRows(), (std::vector<std::string>{c.row})) << c.result;
     }
     EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 200) << "an opened box sets the balance";
+}
+
+// The header's treasure pool and the viewer's box count, from the box
+// notices: an opened box (26) by result, and the count notice (30).
+TEST_F(RoomNoticeTest, BoxNoticesReachTheHeader)
+{
+    CWndRoomHeader* header = room->GetRoomHeader();
+    ASSERT_NE(header, nullptr);
+    struct Case {
+        const char* name;
+        SHORT result;
+        LONG owner, pool, boxes; // as sent
+        DWORD shownPool;
+        int shownBoxes;
+    };
+    const Case cases[] = {
+        {"opened: pool and own boxes", 1, kViewerId, 5000, 3, 5000, 3},
+        {"another's box: the pool only", 1, kMemberId, 6000, 8, 6000, 3},
+        {"no box: own count only", -1, kViewerId, 7000, 0, 6000, 0},
+        {"pool empty: the pool only", -2, kViewerId, 100, 5, 100, 0},
+        {"failed: neither", 0, kViewerId, 200, 6, 100, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = Bytes(36, {{8, c.owner}, {24, c.pool}, {28, c.boxes}});
+        std::memcpy(&box[4], &c.result, 2);
+        Notice(26, box.data(), 36);
+        EXPECT_EQ(header->GetPoolValue(), c.shownPool);
+        EXPECT_EQ(header->GetBoxCount(), c.shownBoxes);
+    }
+    for (WORD flag : {WORD{0}, WORD{1}}) {
+        auto count = Bytes(16, {{12, 9}});
+        std::memcpy(&count[2], &flag, 2);
+        Notice(30, count.data(), 16);
+        EXPECT_EQ(header->GetBoxCount(), flag == 1 ? 9 : 0) << "flag " << flag;
+    }
 }
 
 TEST_F(RoomNoticeTest, ActivityRewardForTheViewer)

@@ -198,6 +198,16 @@ TEST_F(RoomWindowTest, UsersArriveAndLeaveThroughTheListAndTheTable)
     RoomUserRecord renamed = Member(kViewerId, u"测试员二", 0x8);
     Notice(19, &renamed, sizeof renamed);
     EXPECT_EQ(users.RowText(0), CString(u"测试员二(20000001)"));
+    // So does the list the server sends again on re-entry after it came back.
+    AddMember(Member(kMemberId + 2, u"小红"));
+    const size_t arrivals = RowsShowing({"小红"});
+    ASSERT_EQ(arrivals, 1u);
+    for (LONG mark : {0, 1}) {
+        RoomUserRecord again = Member(kMemberId + 2, u"小红");
+        Notice(19, &again, sizeof again, mark);
+    }
+    EXPECT_EQ(RowsShowing({"小红"}), arrivals) << "a user still present was announced again";
+    EXPECT_EQ(users.Users().size(), 2u);
 }
 
 TEST_F(RoomWindowTest, RoomChatSettingsBecomeTheSpeakingRules)

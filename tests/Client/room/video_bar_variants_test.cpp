@@ -9,7 +9,6 @@
 #include "recording_sorvane.h"
 #include "room_window_messages.h"
 #include "game_screen_room.h"
-#include "room_windows.h"
 #include "wnd_game_av_bar.h"
 #include "wnd_new_host_av_bar.h"
 #include "wnd_pop_game_av_bar.h"
@@ -20,7 +19,7 @@
 namespace {
 
 // A room window that hears what the game screen's bars ask of it.
-struct GameScreenStub : CPlainRoomDlg, IGameScreenRoom {
+struct GameScreenStub : CPlayerDlg, IGameScreenRoom {
     int tab = -1, viewMode = 0;
     void SwitchGameTab(int which) override { tab = which; }
     void SetViewMode(int mode) override { viewMode = mode; }

@@ -10,13 +10,18 @@
 #include "chat_tool_bar.h"
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
+#include "gift_catalogue.h"
 #include "gift_notice_record.h"
+#include "horn_line_builder.h"
 #include "html_display_wnd.h"
 #include "http_server.h"
 #include "new_room_header.h"
 #include "page_text.h"
+#include "pane_lines.h"
 #include "ranking_pages.h"
 #include "recording_sorvane.h"
+#include "room_prop_state.h"
+#include "room_text_records.h"
 #include "stage_bar.h"
 #include "top_screen_dlg.h"
 #include "wnd_horn_msg_bar.h"
@@ -99,16 +104,8 @@ protected:
     std::vector<std::string> Lines(CRoomChatBar& bar)
     {
         std::vector<std::string> lines;
-        auto* view = static_cast<FakeWebView*>(bar.Pane().GetView());
-        if (!view)
-            return lines;
-        if (!view->loaded)
-            view->FinishLoad();
-        uitest::Pump();
-        for (const auto& batch : view->batches)
-            for (const web::PaneStep& step : batch)
-                if (step.kind == web::PaneStep::Kind::Append)
-                    lines.push_back(TextOf(step.text));
+        for (const std::u16string& line : panetest::ShownLines(bar.Pane()))
+            lines.push_back(panetest::WordsOf(line));
         return lines;
     }
     size_t LinesWith(CRoomChatBar& bar, const std::string& text)
@@ -116,20 +113,6 @@ protected:
         const std::vector<std::string> lines = Lines(bar);
         return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
                                                   [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-    }
-    static std::string TextOf(const std::u16string& html)
-    {
-        std::u16string text;
-        bool inTag = false;
-        for (char16_t c : html) {
-            if (c == u'<')
-                inTag = true;
-            else if (c == u'>')
-                inTag = false;
-            else if (!inTag)
-                text += c;
-        }
-        return WideToUtf8(text);
     }
     static std::string Placed(CWnd* child)
     {
@@ -143,6 +126,104 @@ protected:
     {
         return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
                std::to_string(r.bottom);
+    }
+
+    // What a bar's pane shows, markup and all.
+    std::u16string Html(CRoomChatBar& bar) { return panetest::ShownHtml(bar.Pane()); }
+    // The lines a chat-bar room writes as its notices come, each in the bar
+    // it belongs to, their outside names escaped.
+    void ChatBarLinesGoToTheirBar()
+    {
+        std::vector<BYTE> entered(180, 0);
+        std::memcpy(&entered[8], &kRoomId, 4);
+        Notice(1, entered.data(), 180);
+        AddMember(Member(kViewerId, u"测试员"));
+        AddMember(Member(kAnna, u"<x-a>小明"));
+        PropInfo rose{};
+        rose.ID = 2001;
+        CopyPropText(rose.Name, std::size(rose.Name), u"玫瑰");
+        CopyPropText(rose.UNIT, std::size(rose.UNIT), u"朵");
+        CurrentProps() = {rose};
+        auto gift = [](LONG propId, LONG sender, LONG receiver) {
+            GiftNotice n;
+            n.record.senderId = sender;
+            n.record.receiverId = receiver;
+            n.record.propId = propId;
+            n.record.count = 9;
+            n.record.roomId = kRoomId;
+            n.sender = u"<x-a>小明";
+            n.receiver = u"测试员";
+            return n;
+        };
+        struct Case {
+            const char* what;
+            std::function<void()> deliver;
+            const char* upper; // the line's words in the upper bar, or empty
+            const char* lower; // in the lower bar, or empty
+        } cases[] = {
+            {"a car",
+             [&] {
+                 RoomCarRecord car{};
+                 const LONG number = 7;
+                 std::memcpy(car.head, &kAnna, 4);
+                 std::memcpy(car.head + 4, &number, 4);
+                 std::memcpy(car.name, u"<x-c>车主", 14);
+                 RoomNotice* n = room->GetConnection().QueueNotice(31, &car, sizeof car);
+                 n->extra = 1; // no movie
+                 room->SendMessage(WM_ROOM_NOTIFY, 31, reinterpret_cast<LPARAM>(n));
+             },
+             "&lt;x-c&gt;车主", ""},
+            {"the viewer's fireworks reward",
+             [&] {
+                 auto bytes = WriteGiftNotice(gift(2067, kAnna, kViewerId));
+                 const LONG value = 88;
+                 std::memcpy(&bytes[28], &value, 4);
+                 Notice(5, bytes.data(), static_cast<LONG>(bytes.size()));
+             },
+             "", "您在本次散烟花中得到88点券！"},
+            {"another's lucky win",
+             [&] {
+                 GiftNotice n = gift(2001, kAnna, kBob);
+                 n.record.awardCount = 1;
+                 auto bytes = WriteGiftNotice(n);
+                 std::basic_string<uint8_t> further(68 + 8, 0);
+                 const SHORT length = 8;
+                 const LONG amount = 5000;
+                 const SHORT multiplier = 500;
+                 std::memcpy(&further[2], &length, 2);
+                 std::memcpy(&further[68], &amount, 4);
+                 std::memcpy(&further[72], &multiplier, 2);
+                 bytes += further;
+                 Notice(5, bytes.data(), static_cast<LONG>(bytes.size()));
+             },
+             "", "恭喜&lt;x-a&gt;小明(30000001)送出 玫瑰,得到 500倍奖金共5000点券"},
+            {"a blocked auto-reply", [&] { room->BlockAutoReply(kAnna); }, "",
+             "您已屏蔽&lt;x-a&gt;小明(30000001)的自动回复消息"},
+            {"a system broadcast", [&] { Horn(1, u"系统维护"); }, "", "系统广播: 系统维护"},
+            {"a manager's horn", [&] { Horn(4, u"管理员的话"); }, "", "管理员的话"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.deliver();
+            for (auto [bar, words] : {std::pair{&room->UpperChat(), c.upper}, std::pair{&room->LowerChat(), c.lower}})
+                if (*words)
+                    EXPECT_EQ(LinesWith(*bar, words), 1u) << (bar == &room->UpperChat() ? "upper" : "lower");
+            if (*c.upper && !*c.lower)
+                EXPECT_EQ(LinesWith(room->LowerChat(), c.upper), 0u);
+            if (*c.lower && !*c.upper)
+                EXPECT_EQ(LinesWith(room->UpperChat(), c.lower), 0u);
+            for (CRoomChatBar* bar : {&room->UpperChat(), &room->LowerChat()})
+                EXPECT_EQ(Html(*bar).find(u"<x-"), std::u16string::npos) << WideToUtf8(Html(*bar));
+        }
+        CurrentProps().clear();
+    }
+    void Horn(WORD kind, const char16_t* text)
+    {
+        HornNoticeRecord horn{};
+        horn.source = 3;
+        horn.kind = kind;
+        std::memcpy(horn.text, text, std::char_traits<char16_t>::length(text) * 2);
+        Notice(23, &horn, sizeof horn);
     }
 
     bool realWeb = false;
@@ -320,6 +401,52 @@ TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
     EXPECT_FALSE(bar->IsWhisper());
 }
 
+TEST_F(TopScreenWindowTest, NoticeLinesGoToTheirBarEscaped)
+{
+    Open(1);
+    ChatBarLinesGoToTheirBar();
+    // A package gift: its line above, its tip below.
+    PackageResult gift{};
+    gift.userid = kAnna;
+    gift.touserid = kViewerId;
+    gift.realpackagenum = 3;
+    room->OnPackageGift(gift, 0);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "&lt;x-a&gt;小明(30000001) 送给：测试员 3"), 1u);
+    EXPECT_EQ(LinesWith(room->LowerChat(), "&lt;x-a&gt;小明(30000001)赠送给您3"), 1u);
+    EXPECT_EQ(Html(room->UpperChat()).find(u"<x-"), std::u16string::npos);
+    EXPECT_EQ(Html(room->LowerChat()).find(u"<x-"), std::u16string::npos);
+}
+
+// The upper bar carries the golden egg, the lower bar its about-me title
+// button.
+TEST_F(TopScreenWindowTest, TheUpperBarCarriesTheGoldenEggTheLowerItsTitleButton)
+{
+    Open(1);
+    EXPECT_NE(room->UpperChat().GoldenEgg().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(room->LowerChat().GoldenEgg().GetSafeHwnd(), nullptr);
+    EXPECT_NE(room->LowerChat().AboutMe().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(room->UpperChat().AboutMe().GetSafeHwnd(), nullptr);
+}
+
+// The chat line's tool bar commands: the notice dialog is the room's horn
+// dialog, the clear command empties the bars.
+TEST_F(TopScreenWindowTest, TheChatLinesNoticeAndClearCommandsReachTheRoom)
+{
+    Open(1);
+    g_GlobalData.OwnRoomUser.roleWord = 0x200000; // the owner may post notices
+    AddMember(g_GlobalData.OwnRoomUser);
+    CInputChatEdit* input = room->ChatInput();
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(room->GetHornDialog(), nullptr);
+    input->SendMessage(WM_COMMAND, 2173, 0);
+    EXPECT_NE(room->GetHornDialog(), nullptr);
+
+    room->ShowSystemText(u"系统消息一");
+    ASSERT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 1u);
+    input->SendMessage(WM_COMMAND, 2310, 0);
+    EXPECT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 0u);
+}
+
 // A gift the room took is kept as the last gift; a refused one is not.
 TEST_F(TopScreenWindowTest, AGiftSentIsKeptAsTheLastGift)
 {
@@ -364,6 +491,48 @@ TEST_F(GameScreenWindowTest, OpensWithItsChildrenAndItsGameTab)
     room->SetCurrentGame(0, u"任意");
     EXPECT_EQ(room->GetCurrentGameName(), CString(u"所有游戏"));
     EXPECT_TRUE(uitest::PumpUntil([&] { return room->RoomPanelsHidden(); }, 5000));
+}
+
+TEST_F(GameScreenWindowTest, NoticeLinesGoToTheirBarEscaped)
+{
+    Open(10);
+    ChatBarLinesGoToTheirBar();
+}
+
+TEST_F(GameScreenWindowTest, TheUpperBarCarriesTheGoldenEgg)
+{
+    Open(10);
+    EXPECT_NE(room->UpperChat().GoldenEgg().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(room->LowerChat().GoldenEgg().GetSafeHwnd(), nullptr);
+}
+
+TEST_F(GameScreenWindowTest, APickedUserBecomesTheChatLinesTarget)
+{
+    Open(10);
+    AddMember(Member(kAnna, u"小明"));
+    room->SelectChatTarget(u"小明", kAnna, 1, 1);
+    ASSERT_NE(room->ChatInput(), nullptr);
+    EXPECT_EQ(room->ChatInput()->GetToolBar()->GetTargetId(), static_cast<DWORD>(kAnna));
+}
+
+// The room's chat settings, stored by the connection, reach the chat line.
+TEST_F(GameScreenWindowTest, TheStoredChatSettingsDecideWhoMaySpeak)
+{
+    Open(10);
+    AddMember(Member(kViewerId, u"测试员"));
+    for (const auto [flags, refused] : {std::pair{0x00u, true}, std::pair{0x11u, false}}) {
+        RoomChatSettings settings{};
+        settings.options = flags;
+        room->GetConnection().SetRoomSettings(&settings);
+        room->SendMessage(WM_ROOM_RECORD_STORED, 0, 0);
+        CInputChatEdit* input = room->ChatInput();
+        ASSERT_NE(input, nullptr);
+        const size_t before = LinesWith(room->LowerChat(), "对不起只有VIP会员和管理员才能发言");
+        input->Entry().SetWindowText(u"大家好");
+        input->SendMessage(WM_COMMAND, CInputChatEdit::kSendId, 0);
+        EXPECT_EQ(LinesWith(room->LowerChat(), "对不起只有VIP会员和管理员才能发言") - before, refused ? 1u : 0u)
+            << "flags " << flags;
+    }
 }
 
 // The new caption bar shows the room's name over its id.
@@ -736,6 +905,54 @@ TEST_F(TopScreenLive, TheHostOnSeatOneMovesInTheFirstBarOfTheStrip)
         [&] { return apptest::PageText(room->UpperChat().Pane().GetView()).Find(u"阿强") >= 0; }, 30000));
     ExpectRankingPage(u"吉祥虎周榜");
     Save("top_screen_room.png");
+}
+
+// The horn kinds, a car, a package and the tips in the two bars of a
+// chat-bar room, and a user's horn in the horn bar.
+TEST_F(TopScreenLive, PictureOfTheHornsAndNoticeLinesInTheChatBars)
+{
+    if (!UnderDisplay())
+        GTEST_SKIP() << "taken under a display server";
+    Open(1);
+    std::vector<BYTE> entered(180, 0);
+    std::memcpy(&entered[8], &kRoomId, 4);
+    std::memcpy(&entered[12], u"测试房间一", 10);
+    Notice(1, entered.data(), 180);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"<x-a>小明"));
+    Horn(1, u"系统:\r\n今晚<ZWHTML><b>八点</b></ZWHTML>开播");
+    Horn(4, u"请大家文明聊天");
+    HornNoticeRecord user{};
+    user.source = 3;
+    user.kind = 0; // a user's horn
+    std::memcpy(user.text, u"大家晚上好", 10);
+    std::memcpy(&user.reserved0, &kAnna, 4);
+    Notice(23, &user, sizeof user);
+    RoomCarRecord car{};
+    const LONG number = 7;
+    std::memcpy(car.head, &kAnna, 4);
+    std::memcpy(car.head + 4, &number, 4);
+    std::memcpy(car.name, u"法拉利", 6);
+    RoomNotice* n = room->GetConnection().QueueNotice(31, &car, sizeof car);
+    n->extra = 1;
+    room->SendMessage(WM_ROOM_NOTIFY, 31, reinterpret_cast<LPARAM>(n));
+    PackageResult package{};
+    package.userid = kAnna;
+    package.touserid = kViewerId;
+    package.realpackagenum = 3;
+    room->OnPackageGift(package, 0);
+    room->BlockAutoReply(kAnna);
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] {
+            const CString lower = apptest::PageText(room->LowerChat().Pane().GetView());
+            const CString upper = apptest::PageText(room->UpperChat().Pane().GetView());
+            return lower.Find(u"请大家文明聊天") >= 0 && lower.Find(u"您已屏蔽<x-a>小明") >= 0 &&
+                   upper.Find(u"法拉利") >= 0 && upper.Find(u"送给：") >= 0;
+        },
+        30000));
+    EXPECT_TRUE(uitest::PumpUntil(
+        [&] { return apptest::PageText(room->GetHornBar()->Pane().GetView()).Find(u"大家晚上好") >= 0; }, 30000));
+    Save("top_screen_chat_lines.png");
 }
 
 // Two clients: Anna's engine sends, the viewer's game screen shows her in

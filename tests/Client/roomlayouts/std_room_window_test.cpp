@@ -3,7 +3,7 @@
 // lines, positions held until the viewer's own entry; and, with the real AV
 // engine and the fake relay, a host's moving picture in bar 1 (its picture
 // saved under a display server).
-#include "room_fixture.h"
+#include "std_room_fixture.h"
 
 #include "av_relay_server.h"
 #include "chat_view_rules.h"
@@ -19,125 +19,6 @@
 #include <optional>
 
 namespace {
-
-constexpr LONG kAnna = kMemberId, kBob = 30000002;
-
-class StdRoomWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!realWeb)
-            engine.emplace();
-        SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
-        g_SkinManager.CreateFonts();
-        g_SkinManager.SetDefaultTheme();
-        g_SkinManager.ReloadSkinBitmaps();
-        g_GlobalData.CurrentUser = {};
-        g_GlobalData.CurrentUser.userId = kViewerId;
-        std::memcpy(g_GlobalData.CurrentUser.nickName, u"测试员", 6);
-        g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
-        g_RoomViewer() = {};
-        // The bars show their users only over an engine: one that records.
-        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
-        CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
-                                            [this](CQuillet* q) {
-                                                delete q;
-                                                quillet = nullptr;
-                                            }});
-    }
-    void TearDown() override
-    {
-        room.reset();
-        CRoomConnection::SetQuilletFactory({});
-        CPlayerDlg::SetAVModuleFolder(u"");
-        SetAppPathOverride(u"");
-    }
-    void Open()
-    {
-        room = std::make_unique<CStdRoomDlg>();
-        room->SetRoomKind(1);
-        ASSERT_TRUE(room->CreateRoomWindow());
-        // A hidden window hears of its new size only when shown.
-        room->ShowWindow(SW_SHOW);
-        room->MoveWindow(0, 0, 1200, 800);
-        uitest::Pump();
-        ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
-        room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
-    }
-    void Notice(WPARAM type, const void* payload, LONG length)
-    {
-        RoomNotice* n = room->GetConnection().QueueNotice(static_cast<LONG>(type), payload, length);
-        ASSERT_NE(n, nullptr);
-        room->SendMessage(WM_ROOM_NOTIFY, type, reinterpret_cast<LPARAM>(n));
-    }
-    void MicChange(LONG actor, LONG op, LONG seat, LONG target)
-    {
-        const MicRequestRecord change{actor, op, seat, target};
-        Notice(12, &change, sizeof change);
-    }
-    void AddMember(RoomUserRecord record, LONG seat = 0)
-    {
-        record.seatValue = seat;
-        int isNew = 0;
-        room->GetConnection().MergeUser(&record, &isNew, 0, 0);
-        room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
-    }
-    // The chat view's lines without their markup, the public pane's first.
-    std::vector<std::string> Lines()
-    {
-        std::vector<std::string> lines;
-        for (CHtmlDisplayWnd* pane : {&room->GetChatView()->PublicPane(), &room->GetChatView()->PrivatePane()}) {
-            auto* view = static_cast<FakeWebView*>(pane->GetView());
-            if (!view)
-                continue;
-            if (!view->loaded)
-                view->FinishLoad();
-            uitest::Pump();
-            for (const auto& batch : view->batches)
-                for (const web::PaneStep& step : batch)
-                    if (step.kind == web::PaneStep::Kind::Append)
-                        lines.push_back(TextOf(step.text));
-        }
-        return lines;
-    }
-    size_t LinesWith(const std::string& text)
-    {
-        const std::vector<std::string> lines = Lines();
-        return static_cast<size_t>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-    }
-    static std::string TextOf(const std::u16string& html)
-    {
-        std::u16string text;
-        bool inTag = false;
-        for (char16_t c : html) {
-            if (c == u'<')
-                inTag = true;
-            else if (c == u'>')
-                inTag = false;
-            else if (!inTag)
-                text += c;
-        }
-        return WideToUtf8(text);
-    }
-    static std::string Placed(CWnd* child)
-    {
-        CRect r;
-        child->GetWindowRect(&r);
-        child->GetParent()->ScreenToClient(&r);
-        return Rect(r);
-    }
-    static std::string Rect(const RECT& r)
-    {
-        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-               std::to_string(r.bottom);
-    }
-
-    bool realWeb = false; // the chat's panes in the web engine, else recorded
-    std::optional<FakeWebEngine> engine;
-    std::unique_ptr<CStdRoomDlg> room;
-    CRecordingQuillet* quillet = nullptr;
-};
 
 TEST_F(StdRoomWindowTest, ChildrenSitWhereTheLayoutPutsThem)
 {
@@ -306,7 +187,7 @@ TEST_F(StdRoomWindowTest, PrivateSeatsFromTheChatViewsMenuAndTheirAnnouncements)
     EXPECT_EQ(LinesWith("小明(30000001)下私麦停止主持了!"), 1u);
 }
 
-TEST_F(StdRoomWindowTest, PackageGiftsShowTheirSendersLineOrTheRooms)
+TEST_F(StdRoomWindowTest, PackageGiftsShowTheirLineAndTheSendersTextOrTheRooms)
 {
     Open();
     AddMember(Member(kViewerId, u"测试员"));
@@ -318,7 +199,8 @@ TEST_F(StdRoomWindowTest, PackageGiftsShowTheirSendersLineOrTheRooms)
     gift.sendhide = 1;
     room->OnPackageGift(gift, 0);
     EXPECT_EQ(LinesWith("神秘人赠送给您3"), 1u);
-    EXPECT_EQ(LinesWith("神秘人(0) 送给：测试员 3"), 1u) << "the line hides the sender too";
+    // The package line in the public pane, its hidden sender as 神秘人 with id 0.
+    EXPECT_EQ(LinesWith("神秘人(0) 送给：测试员 3"), 1u);
     gift.userid = kViewerId;
     gift.touserid = kAnna;
     room->OnPackageGift(gift, 1); // the own request names the sender's receiver
@@ -333,12 +215,16 @@ TEST_F(StdRoomWindowTest, PackageGiftsShowTheirSendersLineOrTheRooms)
     room->OnPackageGift(gift, 1);
     g_GlobalData.Packages.clear();
     EXPECT_EQ(LinesWith("您赠送给小明(30000001)3只小熊"), 1u);
+    EXPECT_EQ(LinesWith("测试员(20000001) 送给：小明 3只小熊"), 1u);
+    // A gift to someone not in the room: its line, but no tip.
     gift.packageid = 0;
-    gift.touserid = 40000000; // not in the room
+    gift.touserid = 40000000;
     gift.userid = kAnna;
+    gift.sendhide = 0;
     const size_t before = Lines().size();
     room->OnPackageGift(gift, 0);
-    EXPECT_EQ(Lines().size(), before + 1) << "the line, but no text";
+    EXPECT_EQ(Lines().size(), before + 1);
+    EXPECT_EQ(LinesWith("小明(30000001) 送给： 3"), 1u);
 }
 
 TEST_F(StdRoomWindowTest, TheChatsFloatingWindowFollowsTheRoomAndTheResetDropsTheGiftShows)

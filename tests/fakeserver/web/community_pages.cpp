@@ -119,6 +119,31 @@ void PutCommunityPages(WebSite& site)
                               "房主</td></tr><tr><td>盾牌</td><td>管理员</td></tr><tr><td>红钻</td><td>VIP 会员"
                               "</td></tr></table></div>"),
              html);
+    // The room owner's pages, opened over the room window for its room.
+    site.Put("/room/QzManage/roommanager.aspx",
+             Page("设置管理员",
+                  "<div class=\"card\"><p>房间 <code data-param=\"roomid\"></code> 的管理员</p><table><tr><th>用户"
+                  "</th><th>身份</th><th></th></tr><tr><td>小红(30000002)</td><td>管理员</td><td><button>取消</button>"
+                  "</td></tr><tr><td>大刘(30000003)</td><td>副房主</td><td><button>取消</button></td></tr></table></div>"
+                  "<div class=\"card\"><p><label>用户ID</label><code data-param=\"uid\"></code></p><p><label></label>"
+                  "<button>添加管理员</button></p></div>",
+                  kShowParameters),
+             html);
+    site.Put("/room/QzManage/roombackusers.aspx",
+             Page("黑名单",
+                  "<div class=\"card\"><p>房间 <code data-param=\"roomid\"></code> 的黑名单</p><table><tr><th>用户"
+                  "</th><th>加入时间</th><th></th></tr><tr><td colspan=\"3\" class=\"note\">黑名单中还没有用户</td></tr>"
+                  "</table></div><div class=\"card\"><p><label>用户ID</label><input></p><p><label></label><button>"
+                  "加入黑名单</button></p></div>",
+                  kShowParameters),
+             html);
+    site.Put("/roomimage.aspx",
+             Page("修改房间的名字和图片",
+                  "<div class=\"card\"><p><label>房间号</label><code data-param=\"roomid\"></code></p><p><label>房间名字"
+                  "</label><input value=\"测试房间一\"></p><p><label>房间图片</label><input type=\"file\"></p><p><label>"
+                  "</label><button>保存</button></p></div>",
+                  kShowParameters),
+             html);
     site.Put("/oauth2.0/authorize", AuthorizePage("QQ"), html);
     site.Put("/oauth2/authorize", AuthorizePage("微博"), html);
     site.Put("/sns/qqBack.jsp", CallbackPage("QQ"), html);

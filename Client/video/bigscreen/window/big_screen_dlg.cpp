@@ -138,7 +138,7 @@ BOOL CBigScreenDlg::OnInitDialog()
     CPlayerDlg::OnInitDialog();
     CreateRoomHeader();
     m_pUserBar = new CWndNewUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink))
+    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(SW_SHOW);
     CreateGiftBar();
     CreateLeftBars();
@@ -522,17 +522,12 @@ void CBigScreenDlg::SelectChatTarget(const CString& name, LONG userId, int giftF
                                                      HasWindow(m_pGiftBar), listFlag != 0);
     if (!choice.toolBar)
         return;
-    if (CChatToolBar* bar = ChatInputToolBar())
+    if (CChatToolBar* bar = ChatTargetBar())
         bar->SetTarget(name, static_cast<DWORD>(userId));
     if (choice.giftRecipient)
         m_pGiftBar->SelectReceiver(name, userId);
     if (choice.refreshList)
         SelectUserRow(userId);
-}
-
-CChatToolBar* CBigScreenDlg::ChatInputToolBar()
-{
-    return HasWindow(m_pChatView) ? &m_pChatView->ToolBar() : nullptr;
 }
 
 int CBigScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
@@ -671,6 +666,8 @@ CBigScreenAvBar* CBigScreenDlg::GetHostBar() const
 {
     return HasWindow(m_hostBar.get()) ? m_hostBar.get() : nullptr;
 }
+
+CWndHostAVBar* CBigScreenDlg::GetHostAVBar(int seat) const { return seat == 1 ? GetHostBar() : nullptr; }
 
 CWndPopupAVBar* CBigScreenDlg::GetFansPopup(int seat) const
 {
@@ -1160,7 +1157,7 @@ BigScreenMicMenuState CBigScreenDlg::MicMenuState() const
         s.fansMicUser[seat - 2] = MicEvents().FansMicUser(seat);
         s.fansPopupOpen[seat - 2] = GetFansPopup(seat) != nullptr;
     }
-    s.privateMicOpen = IsPrivateMicOpen() != FALSE;
+    s.privateMicOpen = GetPrivateMicOpen() != FALSE;
     s.roomKind = m_nRoomKind;
     return s;
 }
@@ -1276,7 +1273,7 @@ void CBigScreenDlg::DestroyFansPopups()
     }
 }
 
-void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
+void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
     const bool self = IsViewer(record.userId);
     const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
@@ -1285,9 +1282,10 @@ void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int)
     if (!HasWindow(m_pUserBar))
         return;
     m_pUserBar->AddUser(record);
-    if (mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
+    // A user the table knew already (a re-entry's list) is not announced again.
+    if (isNew && mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
         SendRoomGreeting(record);
-    if (HasWindow(m_pChatView))
+    if (isNew && HasWindow(m_pChatView))
         m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
                                    reinterpret_cast<LPARAM>(&record));
     const bool hostLevel = CUserRights::GetHostLevel(record.roleWord, nullptr) != 0;

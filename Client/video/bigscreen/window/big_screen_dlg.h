@@ -43,8 +43,6 @@
 #include <string>
 #include <vector>
 
-class CChatToolBar;
-
 class CBigScreenDlg : public CPlayerDlg {
 public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kGiftBarId = 1277,
@@ -114,6 +112,9 @@ public:
     // The star-grab popup follows the star-grab props and the balance.
     void OnStarPropListChanged() override;
     void OnBalanceChanged() override;
+    // The lucky-gift tip of others and the viewer's rewards, with the tips.
+    void ShowTipText(const CString& html) override { AddRelayTip(html); }
+    void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
     const std::vector<std::unique_ptr<CEffectWnd>>& EffectWindows() const { return m_effectWindows; }
     int PendingEffects() const { return m_effects.Pending(); }
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
@@ -134,8 +135,6 @@ public:
     void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
     // What those rules read of the room now.
     virtual BigScreenMicMenuState MicMenuState() const;
-    // The chat input's tool bar; null without it.
-    virtual CChatToolBar* ChatInputToolBar();
 
     // The children; null when not made.
     CWndNewRoomHeader* GetRoomHeader() const;
@@ -149,6 +148,8 @@ public:
     CWndTabCtrl* GetGameTabs() const;
 
     CBigScreenAvBar* GetHostBar() const;
+    // The one host video bar is seat 1's.
+    CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndPopupAVBar* GetFansPopup(int seat) const;
     // The mic machine of the room; a deriving room has its own.
     virtual const CBigScreenMicEvents& MicEvents() const { return m_micEvents; }

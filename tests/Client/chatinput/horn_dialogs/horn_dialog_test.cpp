@@ -312,7 +312,7 @@ TEST_F(HornDialogs, TempNoticeGoesAsChatWithItsEcho)
     EXPECT_TRUE(room.chats.empty());
 }
 
-TEST_F(HornDialogs, PackageHornsGoAsJsonAndAreTimed)
+TEST_F(HornDialogs, PackageHornsGoAsJsonAndOnlyTheNewBigHornIsTimed)
 {
     struct Case {
         int packageMode;
@@ -334,9 +334,20 @@ TEST_F(HornDialogs, PackageHornsGoAsJsonAndAreTimed)
         EXPECT_NE(json.find(c.small ? "\"packageid\": 1059" : "\"packageid\": 1060"), std::string::npos) << json;
         EXPECT_EQ(json.find("\"color\""), c.small ? json.find("\"color\"") : std::string::npos);
         EXPECT_NE(json.find("\"srcname\": \"tester\""), std::string::npos);
-        // Every send waits for its answer, so a lost one never leaves the dialog dead.
-        EXPECT_TRUE(d.IsReplyTimerRunning());
+        EXPECT_FALSE(d.IsReplyTimerRunning()) << c.packageMode;
         EXPECT_FALSE(Live(d, IDC_HORN_SEND));
+        Close();
+    }
+    // Of the new dialog's horns only the big one waits for its answer.
+    SetViewer(kSys);
+    for (int radio : {IDC_HORN_SMALL, IDC_HORN_BIG}) {
+        room.horns.clear();
+        CDialogHorn& d = Open<CNewDialogHorn>(1, 0);
+        Command(d, radio);
+        Type(d, u"大家好");
+        Command(d, IDC_HORN_SEND);
+        ASSERT_EQ(room.horns.size(), 1u) << radio;
+        EXPECT_EQ(d.IsReplyTimerRunning(), radio == IDC_HORN_BIG) << radio;
         Close();
     }
 }

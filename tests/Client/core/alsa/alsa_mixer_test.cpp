@@ -50,19 +50,22 @@ TEST(AlsaMixer, TheSoundServersLevelsAreTheSpeakersAndTheMicrophone)
     if (Shell("pactl info 2>/dev/null").empty())
         GTEST_SKIP() << "no PulseAudio server answers; scripts/test starts one";
     ASSERT_FALSE(Shell("pactl set-sink-volume @DEFAULT_SINK@ 49152 && pactl set-sink-mute @DEFAULT_SINK@ 0 && "
-                     "pactl set-source-volume @DEFAULT_SOURCE@ 32768 && pactl set-source-mute @DEFAULT_SOURCE@ 1 "
-                     "&& echo ok")
+                       "pactl set-source-volume @DEFAULT_SOURCE@ 32768 && echo ok")
                      .empty());
     CAlsaMixerDevices devices;
     CSystemMixer mixer(devices);
     EXPECT_EQ(75, mixer.GetVolume(0));
     EXPECT_EQ(0, mixer.GetMute(0));
     EXPECT_EQ(50, mixer.GetVolume(3));
-    EXPECT_EQ(1, mixer.GetMute(3));
+    // The recording mute is only read: clients that quit put back the one
+    // they found, and a muted source would silence the recording tests.
+    const bool sourceMuted = Shell("pactl get-source-mute @DEFAULT_SOURCE@").find("yes") != std::string::npos;
+    EXPECT_EQ(sourceMuted ? 1 : 0, mixer.GetMute(3));
 
     EXPECT_TRUE(mixer.SetVolume(0, 25));
     EXPECT_NE(std::string::npos, Shell("pactl get-sink-volume @DEFAULT_SINK@").find(" 16384 /"));
-    EXPECT_TRUE(mixer.SetMute(3, 0));
-    EXPECT_NE(std::string::npos, Shell("pactl get-source-mute @DEFAULT_SOURCE@").find("no"));
+    EXPECT_TRUE(mixer.SetMute(0, 1));
+    EXPECT_NE(std::string::npos, Shell("pactl get-sink-mute @DEFAULT_SINK@").find("yes"));
+    mixer.SetMute(0, 0);
     Shell("pactl set-sink-volume @DEFAULT_SINK@ 65536; pactl set-source-volume @DEFAULT_SOURCE@ 65536");
 }

@@ -39,8 +39,8 @@ public:
     void SelectChatTarget(const CString&, LONG) override { calls.push_back("select"); }
     void RefreshUserList(LONG) override { calls.push_back("refresh"); }
     void ShowUserMenu(const RoomUserRecord&) override { calls.push_back("menu"); }
-    void SendUserCommand(int kind, const RelayCommand& c) override { commands.push_back({kind, c}); }
-    void SendInviteCommand(int kind, const RelayCommand& c) override { commands.push_back({kind, c}); }
+    void SendUserCommand(int kind, LONG, const RelayCommand& c) override { commands.push_back({kind, c}); }
+    void SendInviteCommand(int kind, LONG, const RelayCommand& c) override { commands.push_back({kind, c}); }
     void ShowSystemText(const CString& t) override { texts.push_back(t); }
     void ShowSystemMessage(const CString& t) override { texts.push_back(u"message:" + t); }
     bool IsAllowed(LONG id) override { return allowed.count(id) != 0; }

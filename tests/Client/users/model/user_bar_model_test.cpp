@@ -83,7 +83,7 @@ TEST_F(BarFixture, SearchFiltersByNameOrDecimalIdAndEachTabKeepsItsOwn)
     EXPECT_EQ(bar.List(UserTab::Users).Count(), 5);
 }
 
-TEST_F(BarFixture, MicTargetsAndGiftReceiversAreFoundAmongAllUsersDuringASearch)
+TEST_F(BarFixture, DuringASearchMicTargetsAreFoundAmongAllUsersAndGiftReceiversAmongTheRows)
 {
     Enter(User("", 100, 0, u"甲"));
     Enter(User("", 200, 0, u"乙"));
@@ -96,6 +96,9 @@ TEST_F(BarFixture, MicTargetsAndGiftReceiversAreFoundAmongAllUsersDuringASearch)
     EXPECT_EQ(target->seatValue, 3);
     EXPECT_EQ(bar.MicUsers(), (Ids{200}));
     EXPECT_TRUE(Rows(UserTab::Mic).empty()); // filtered out of the mic list
+    EXPECT_EQ(bar.CollectUserIds(10), (Ids{100}));
+    bar.SetSearchText(u"");
+    bar.ApplySearch();
     EXPECT_EQ(bar.CollectUserIds(10), (Ids{100, 200}));
     EXPECT_EQ(bar.CollectUserIds(1), (Ids{100}));
     EXPECT_FALSE(bar.UpdateMicState({0, 0, 1, 999}).has_value());
