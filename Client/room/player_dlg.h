@@ -283,6 +283,10 @@ public:
     virtual void AddRoomChat(const RoomChatRecord* record);
     virtual void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag);
     virtual void OnUserRankChanged(const RoomUserRecord& record, int kind);
+    // Where a rank change's line goes (the chat view's here, a layout's
+    // lower chat bar there); without it the change is not taken.
+    virtual bool HasRankLinePane() const;
+    virtual void AddRankLine(const RoomUserRecord& record, int kind);
     virtual void AddChatMessage(const ChatMsgRecord* record, LPARAM value);
     virtual void AddChatNotice(const ChatMsgRecord* record, LPARAM value);
     // The marquee's running line of a gift anywhere, and the strip of a gift

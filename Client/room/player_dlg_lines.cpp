@@ -306,7 +306,7 @@ void CPlayerDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
 
 void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
 {
-    if (!m_pChatView)
+    if (!HasRankLinePane())
         return;
     constexpr DWORD kHostLevelBits = 0x1F000000;
     if (kind == 1) {
@@ -316,8 +316,8 @@ void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
     } else {
         m_connection.SetUserValues(record.userId, record.value1 / 10, record.value2);
     }
-    if (auto updated = m_connection.FindUser(record.userId); updated && m_pChatView->GetSafeHwnd())
-        m_pChatView->AddBannerLine(*updated, kind);
+    if (auto updated = m_connection.FindUser(record.userId))
+        AddRankLine(*updated, kind);
     if (m_pUserBar && m_pUserBar->GetSafeHwnd())
         m_pUserBar->UpdateUserField(record, kind);
     if (!g_GlobalData.IsCurrentUserId(static_cast<DWORD>(record.userId)))
@@ -332,6 +332,14 @@ void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
     }
     GetRoomHost().LoginAccountAgain();
     g_RoomViewer().AccountRefreshDue = 1;
+}
+
+bool CPlayerDlg::HasRankLinePane() const { return m_pChatView && m_pChatView->GetSafeHwnd(); }
+
+void CPlayerDlg::AddRankLine(const RoomUserRecord& record, int kind)
+{
+    if (HasRankLinePane())
+        m_pChatView->AddBannerLine(record, kind);
 }
 
 void CPlayerDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)

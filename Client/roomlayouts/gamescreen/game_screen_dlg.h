@@ -79,6 +79,9 @@ public:
     void ShowTempNotice(const PackageResult& result, const CString& senderName) override;
     void ResetChatPanes() override;
     void ShowChatFloatWnd(int show) override;
+    // Rank changes show their line in the lower chat bar.
+    bool HasRankLinePane() const override { return m_lowerChat.Wnd() != nullptr; }
+    void AddRankLine(const RoomUserRecord& record, int kind) override { m_lowerChat.AddBannerLine(record, kind); }
     // Gift, car and broadcast lines go to the upper bar; tips and the
     // auto-reply block to the lower.
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;

@@ -472,36 +472,9 @@ void CTopScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
     m_upperChat.ShowBroadcastLine(1, whole.data());
 }
 
-void CTopScreenDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
-{
-    if (!m_lowerChat.Wnd())
-        return;
-    constexpr DWORD kHostLevelBits = 0x1F000000;
-    if (kind == 1) {
-        m_connection.SetUserFlags(record.userId, kHostLevelBits, record.roleWord & kHostLevelBits);
-        if (CWndHostAVBar* bar = GetHostAVBar(1))
-            bar->OnUserUpdated(&record);
-    } else {
-        m_connection.SetUserValues(record.userId, record.value1 / 10, record.value2);
-    }
-    if (auto updated = m_connection.FindUser(record.userId)) {
-        m_lowerChat.AddBannerLine(*updated, kind);
-        if (HasWindow(m_pUserBar))
-            m_pUserBar->AddUser(*updated);
-    }
-    if (!IsViewer(record.userId))
-        return;
-    HallUserRecord& hall = g_GlobalData.CurrentUser;
-    RoomUserRecord& own = g_GlobalData.OwnRoomUser;
-    hall.tag5 = own.value2 = record.value2;
-    hall.experience = own.value1 = record.value1 / 10;
-    if (kind == 1) {
-        hall.roleWord = (hall.roleWord & ~kHostLevelBits) | (record.roleWord & kHostLevelBits);
-        own.roleWord = (own.roleWord & ~kHostLevelBits) | (record.roleWord & kHostLevelBits);
-    }
-    GetRoomHost().LoginAccountAgain();
-    g_RoomViewer().AccountRefreshDue = 1;
-}
+bool CTopScreenDlg::HasRankLinePane() const { return m_lowerChat.Wnd() != nullptr; }
+
+void CTopScreenDlg::AddRankLine(const RoomUserRecord& record, int kind) { m_lowerChat.AddBannerLine(record, kind); }
 
 void CTopScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
 {

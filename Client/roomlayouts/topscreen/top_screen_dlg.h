@@ -81,7 +81,9 @@ public:
     void AddHornMessage(const BYTE* record, size_t size) override;
     int SendRoomData(const void* data, LONG length, LONG type) override;
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
-    void OnUserRankChanged(const RoomUserRecord& record, int kind) override;
+    // Rank changes show their line in the lower chat bar.
+    bool HasRankLinePane() const override;
+    void AddRankLine(const RoomUserRecord& record, int kind) override;
     void ShowTempNotice(const PackageResult& result, const CString& senderName) override;
     void OpenRoomGame(const BYTE* record) override;
     void OnPackageGift(const PackageResult& result, int own) override;

@@ -130,6 +130,23 @@ protected:
 
     // What a bar's pane shows, markup and all.
     std::u16string Html(CRoomChatBar& bar) { return panetest::ShownHtml(bar.Pane()); }
+    // A rank notice: the user's values in the table, the promotion line in
+    // the lower bar, the user bar's row.
+    void RankChangesShowTheirLineInTheLowerBar()
+    {
+        AddMember(Member(kViewerId, u"测试员"));
+        AddMember(Member(kAnna, u"小明"));
+        RoomUserRecord richer = Member(kAnna, u"小明");
+        richer.value1 = 12340;
+        richer.value2 = 7;
+        Notice(37, &richer, sizeof richer);
+        RoomUserRecord seen{};
+        ASSERT_TRUE(room->GetConnection().GetUser(kAnna, &seen));
+        EXPECT_EQ(seen.value1, 1234);
+        EXPECT_EQ(seen.value2, 7);
+        EXPECT_EQ(LinesWith(room->LowerChat(), "晋升"), 1u);
+        EXPECT_EQ(LinesWith(room->UpperChat(), "晋升"), 0u);
+    }
     // The lines a chat-bar room writes as its notices come, each in the bar
     // it belongs to, their outside names escaped.
     void ChatBarLinesGoToTheirBar()
@@ -497,6 +514,18 @@ TEST_F(GameScreenWindowTest, NoticeLinesGoToTheirBarEscaped)
 {
     Open(10);
     ChatBarLinesGoToTheirBar();
+}
+
+TEST_F(GameScreenWindowTest, RankChangesShowTheirLineInTheLowerBar)
+{
+    Open(10);
+    RankChangesShowTheirLineInTheLowerBar();
+}
+
+TEST_F(TopScreenWindowTest, RankChangesShowTheirLineInTheLowerBar)
+{
+    Open(1);
+    RankChangesShowTheirLineInTheLowerBar();
 }
 
 TEST_F(GameScreenWindowTest, TheUpperBarCarriesTheGoldenEgg)
