@@ -8,6 +8,7 @@
 #include "app_harness.h"
 #include "player_dlg.h"
 #include "page_text.h"
+#include "paths.h"
 
 #include "chat_view.h"
 #include "fake_room_server.h"
@@ -335,7 +336,13 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
         bear.packageInfo = 50;
         std::memcpy(bear.name, u"小熊", 4);
         std::memcpy(bear.context, u"只", 2);
+        std::memcpy(bear.picture, u"box_1.gif", 18);
         g_GlobalData.Packages = {bear};
+        // Its picture where the hall's downloader leaves it (the build drew one).
+        const std::filesystem::path pictures = std::filesystem::path(WideToUtf8(GetAppPath().str())) / "Package";
+        std::filesystem::create_directories(pictures);
+        std::filesystem::copy_file(std::string(OSTREL_PROGRAM_DIR) + "Package/box_1.gif", pictures / "box_1.gif",
+                                   std::filesystem::copy_options::skip_existing);
         g_GlobalData.PropIds = {{kBear, 3}};
         g_GlobalData.SavePackageList(); // as the hall's package list is kept
         bar.ReloadPackagePage();
