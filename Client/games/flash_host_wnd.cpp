@@ -56,9 +56,10 @@ protected:
     }
 };
 
-// The badge over the player: the player's view covers the host window, so
-// what the host draws over the movie goes on a child above it, cut to the
-// heart by its key colour. Mouse messages go on to the host.
+// The badge over the player: the player's view is composed over whatever the
+// host window draws, children included, so the badge is a window of its own
+// owned by the host, over the heart's place and cut to the heart by its key
+// colour. Mouse messages go on to the host.
 class CFlashBadgeLayer : public CWnd {
 public:
     explicit CFlashBadgeLayer(CFlashHostWnd* host) : m_host(host) {}
@@ -255,6 +256,7 @@ int CFlashHostWnd::Create(const FlashClassId& classId, DWORD exStyle, DWORD styl
     if (m_nBadgeMode == 1)
         CreateBadgeLayer();
     ::SetWindowPos(m_hHost, nullptr, at.x, at.y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
+    PlaceBadge(); // shown after the host, so above it
     if (!OnAfterShowingContent())
         return 0;
     if (!m_strInvoke.IsEmpty())
@@ -278,14 +280,28 @@ void CFlashHostWnd::CreateBadgeLayer()
     if (!m_heart)
         OleLoadPicturePath(GetAppPath() + u"Skins\\CorvixClient\\Main\\heart.png", &m_heart);
     m_badgeLayer = new CFlashBadgeLayer(this);
-    // Made after the player, so it lies above the player's view.
-    if (!m_badgeLayer->CreateEx(WS_EX_LAYERED, nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(kHeartRect), m_window, 0)) {
+    if (!m_badgeLayer->CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW, nullptr, u"", WS_POPUP, CRect(kHeartRect), m_window,
+                                0)) {
         delete m_badgeLayer;
         m_badgeLayer = nullptr;
         return;
     }
     ::SetLayeredWindowAttributes(m_badgeLayer->GetSafeHwnd(), kBadgeKey, 255, LWA_COLORKEY);
 }
+
+// The badge follows the host: over its heart's place, shown while it is.
+void CFlashHostWnd::PlaceBadge()
+{
+    if (!m_badgeLayer || !m_badgeLayer->GetSafeHwnd() || !m_hHost)
+        return;
+    RECT host = {};
+    ::GetWindowRect(m_hHost, &host);
+    const UINT show = ::IsWindowVisible(m_hHost) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    ::SetWindowPos(m_badgeLayer->GetSafeHwnd(), nullptr, host.left + kHeartRect.left, host.top + kHeartRect.top, 0, 0,
+                   show | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
+}
+
+HWND CFlashHostWnd::GetBadgeWindow() const { return m_badgeLayer ? m_badgeLayer->GetSafeHwnd() : nullptr; }
 
 bool CFlashHostWnd::OnBeforeShowingContent()
 {
@@ -407,6 +423,13 @@ LRESULT CFlashHostWnd::HostProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         PlaceControl();
         return 0;
+    case WM_MOVE:
+        PlaceBadge();
+        break;
+    case WM_SHOWWINDOW:
+        if (!wParam && m_badgeLayer && m_badgeLayer->GetSafeHwnd())
+            m_badgeLayer->ShowWindow(SW_HIDE);
+        break;
     case WM_MOUSEMOVE:
         if (m_tooltip && m_tooltip->GetSafeHwnd() && (m_nBadgeMode == 1 || m_nBadgeMode == 2)) {
             m_tooltip->UpdateTipText(m_nBadgeMode == 1 ? CString(kFreeGiftTip) : ActivityTip(), m_window);

@@ -57,6 +57,7 @@ public:
     // Sends an ExternalInterface call (<invoke> XML) to the movie now, when
     // it plays, and again every 15 minutes.
     void CallFlashFunction(const CString& invokeText);
+    HWND GetBadgeWindow() const;
 
     // 1 when the movie is on its way or there is none to show, 0 when the
     // player could not start.
@@ -91,6 +92,7 @@ private:
     // The badge at the host's client coordinates; layer's origin in them.
     void PaintBadge(HDC dc, POINT origin);
     void CreateBadgeLayer();
+    void PlaceBadge();
     LRESULT HostProc(UINT message, WPARAM wParam, LPARAM lParam);
     void PlaceControl();
     void Repaint();
@@ -104,7 +106,7 @@ private:
     FlashClassId m_clsid = {};
     std::unique_ptr<web::IFlashPlayer> m_player;
     CFlashHostWindow* m_window = nullptr; // deletes itself when destroyed
-    CFlashBadgeLayer* m_badgeLayer = nullptr; // a child of the host window, deletes itself
+    CFlashBadgeLayer* m_badgeLayer = nullptr; // owned by the host window, deletes itself
     IPicture* m_heart = nullptr;
     HWND m_hHost = nullptr;
     HWND m_hParent = nullptr;

@@ -118,11 +118,27 @@ void WindowHost::ShowOwnedWindows(bool show)
         if (!show && w->isVisible()) {
             owned->m_hiddenWithOwner = true;
             w->hide();
+            owned->ShowOwnedWindows(false);
         } else if (show && owned->m_hiddenWithOwner) {
             owned->m_hiddenWithOwner = false;
             w->setAttribute(Qt::WA_ShowWithoutActivating);
             w->show();
             w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            owned->ShowOwnedWindows(true);
+        }
+    }
+}
+
+// Owned windows stay in front of their owner, also where a window manager
+// brings the owner forward on a click or on activation.
+void WindowHost::RaiseOwnedWindows()
+{
+    for (HWND top : registry::TopLevelWindows()) {
+        WindowHost* owned = registry::Host(top);
+        QWidget* w = owned && owned->m_owner == m_hwnd ? owned->Widget() : nullptr;
+        if (w && w->isVisible()) {
+            w->raise();
+            owned->RaiseOwnedWindows();
         }
     }
 }
@@ -145,6 +161,8 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
         WindowHost* top = registry::Host(TopLevelOf(m_hwnd));
         if (top && top->m_tracking && top->TrackMouse(receiver, e))
             return true;
+        if (top && type == QEvent::MouseButtonPress)
+            top->RaiseOwnedWindows();
         QPoint pt = receiver->mapTo(m_widget, me->position().toPoint());
         UINT msg = MouseMessage(type, me->button(), (m_classStyle & CS_DBLCLKS) != 0);
         WPARAM flags = KeyFlags(me->modifiers(), me->buttons());
@@ -286,6 +304,8 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
         if (!IsTopLevel() || receiver != m_widget)
             return true;
         bool active = type == QEvent::WindowActivate;
+        if (active)
+            RaiseOwnedWindows();
         ::SendMessageW(m_hwnd, WM_NCACTIVATE, active, 0);
         ::SendMessageW(m_hwnd, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
         return true;

@@ -189,6 +189,8 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         ASSERT_TRUE(l.laidOut);
         ASSERT_NE(room->GetRoomHeader(), nullptr);
         EXPECT_EQ(Placed(room->GetRoomHeader()), Rect(l.header));
+        EXPECT_EQ(l.header.left, 0) << "the caption bar is the window's top, the frame's caption gone";
+        EXPECT_EQ(l.header.top, 0);
         EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetRoomHeader()->GetTitle().Find(u"大屏幕房间") >= 0; },
                                       kWaitMs));
         const std::vector<std::pair<CWnd*, RECT>> children = {{room->GetFansBar(), l.right.fansBar},
@@ -229,7 +231,8 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
             CWnd* box = CWnd::FromHandle(room->GetFreeStageMovie()->GetHostWindow());
             EXPECT_TRUE(uitest::PumpUntil([&] { return (uitest::GrabbedPixel(box, CPoint(42, 45)) >> 24) > 0x80u; },
                                           kWaitMs));
-            EXPECT_TRUE(uitest::SaveStackedScreenshot({room, box}, std::string(shots) + "big_screen_room.png"));
+            CWnd* badge = CWnd::FromHandle(room->GetFreeStageMovie()->GetBadgeWindow());
+            EXPECT_TRUE(uitest::SaveStackedScreenshot({room, box, badge}, std::string(shots) + "big_screen_room.png"));
         }
         markers.Set("tester2-saw-take");
         main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);

@@ -252,10 +252,17 @@ TEST_F(FlashHostEngineTest, TheFreeGiftBadgeLiesOverTheMovie)
     CWnd* window = CWnd::FromHandle(host.GetHostWindow());
     ASSERT_TRUE(uitest::PumpUntil([&] { return uitest::GrabbedPixel(window, CPoint(25, 35)) == 0xFFE84070u; }, kWait))
         << std::hex << uitest::GrabbedPixel(window, CPoint(25, 35));
-    EXPECT_EQ(0xFFE82048u, uitest::GrabbedPixel(window, CPoint(41, 50)))
-        << std::hex << uitest::GrabbedPixel(window, CPoint(41, 50));
+    // The badge is a window of its own over the host: a window system
+    // composes the player's view over the host's own drawing.
+    ASSERT_NE(host.GetBadgeWindow(), nullptr);
+    CWnd* badge = CWnd::FromHandle(host.GetBadgeWindow());
+    CRect over, under;
+    badge->GetWindowRect(&over);
+    window->GetWindowRect(&under);
+    EXPECT_EQ(over.TopLeft(), under.TopLeft() + CPoint(37, 44));
+    EXPECT_EQ(0xFFE82048u, uitest::GrabbedPixel(badge, CPoint(4, 6))) << std::hex << uitest::GrabbedPixel(badge, CPoint(4, 6));
     std::filesystem::create_directories(GAMES_OUTPUT_DIR);
-    EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, window}, GAMES_OUTPUT_DIR "/free_gift_badge.png"));
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, window, badge}, GAMES_OUTPUT_DIR "/free_gift_badge.png"));
 }
 
 // The chat pane's text, evaluated in its page.

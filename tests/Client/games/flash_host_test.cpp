@@ -206,25 +206,29 @@ TEST_F(FlashHostTest, ExitFromTheMovieClosesTheWindowAndAnOwnerMayDeleteFirst)
     ASSERT_TRUE(uitest::PumpUntil([&] { return !::IsWindow(window); }));
 }
 
-// What the badge's layer (the host window's child) has drawn of its count
-// box, read without painting.
-std::vector<COLORREF> DrawnCountBox(CWnd* host)
+// What the badge's window has drawn of its count box, read without painting.
+std::vector<COLORREF> DrawnCountBox(CWnd* badge)
 {
     std::vector<COLORREF> pixels;
-    CWnd* layer = host->GetWindow(GW_CHILD);
-    if (!layer)
-        return pixels;
     for (int y = 2; y < 26; ++y)
         for (int x = 0; x < 24; ++x)
-            pixels.push_back(uitest::BackingPixel(layer, x, y));
+            pixels.push_back(uitest::BackingPixel(badge, x, y));
     return pixels;
 }
 
+CRect ScreenRect(CWnd* window)
+{
+    CRect r;
+    window->GetWindowRect(&r);
+    return r;
+}
+
 // The free-gift badge draws the heart and the count over the movie at once,
-// and a click reports only while there are gifts to send.
+// in a window of its own that follows the host, and a click reports only
+// while there are gifts to send.
 TEST_F(FlashHostTest, TheFreeGiftBadgeDrawsItsHeartAndCountAndReportsClicks)
 {
-    const CPoint inHeart(41, 50), belowHeart(50, 30);
+    const CPoint heart(37, 44), inHeart(41, 50), belowHeart(50, 30);
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         auto host = std::make_unique<CFlashHostWnd>();
@@ -236,20 +240,33 @@ TEST_F(FlashHostTest, TheFreeGiftBadgeDrawsItsHeartAndCountAndReportsClicks)
         ASSERT_EQ(1, host->Create(CLSID_ShockwaveFlash, WS_EX_LAYERED, WS_POPUP, parent.m_hWnd, nullptr));
         CWnd* window = CWnd::FromHandle(host->GetHostWindow());
         host->SetBadgeCount(1);
-        EXPECT_EQ(mode == 1, uitest::GrabbedPixel(window, inHeart) == 0xFFE82048u)
-            << std::hex << uitest::GrabbedPixel(window, inHeart);
         EXPECT_NE(0xFFE82048u, uitest::GrabbedPixel(window, belowHeart));
-        if (mode == 0)
+        if (mode == 0) {
+            EXPECT_EQ(host->GetBadgeWindow(), nullptr);
             continue;
-        const std::vector<COLORREF> one = DrawnCountBox(window);
-        ASSERT_FALSE(one.empty());
+        }
+        ASSERT_NE(host->GetBadgeWindow(), nullptr);
+        CWnd* badge = CWnd::FromHandle(host->GetBadgeWindow());
+        EXPECT_TRUE(badge->IsWindowVisible());
+        EXPECT_EQ(ScreenRect(badge).TopLeft(), ScreenRect(window).TopLeft() + heart);
+        EXPECT_EQ(0xFFE82048u, uitest::GrabbedPixel(badge, inHeart - heart))
+            << std::hex << uitest::GrabbedPixel(badge, inHeart - heart);
+        const std::vector<COLORREF> one = DrawnCountBox(badge);
         EXPECT_GT(std::count(one.begin(), one.end(), RGB(0xE8, 0x20, 0x48)), 100);
         host->SetBadgeCount(88);
-        const std::vector<COLORREF> eightyEight = DrawnCountBox(window);
+        const std::vector<COLORREF> eightyEight = DrawnCountBox(badge);
         int changed = 0;
         for (size_t i = 0; i < one.size(); ++i)
             changed += one[i] != eightyEight[i];
         EXPECT_GT(changed, 20);
+
+        // The badge goes where the host goes, and hides with it.
+        window->SetWindowPos(nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_TRUE(uitest::PumpUntil([&] { return ScreenRect(badge).TopLeft() == CPoint(337, 244); }, 5000))
+            << ScreenRect(badge).left << "," << ScreenRect(badge).top;
+        window->ShowWindow(SW_HIDE);
+        EXPECT_FALSE(badge->IsWindowVisible());
+        window->ShowWindow(SW_SHOWNOACTIVATE);
 
         host->SetBadgeCount(0);
         uitest::Click(window, CPoint(45, 60));
@@ -259,7 +276,7 @@ TEST_F(FlashHostTest, TheFreeGiftBadgeDrawsItsHeartAndCountAndReportsClicks)
         log.sink->OnPlayerMouse(WM_LBUTTONDOWN, POINT{5, 5});
         EXPECT_EQ(1u, parent.Of(WM_FREE_GIFT_CLICKED).size());
         // On the heart, above the movie.
-        uitest::Click(window, CPoint(45, 60));
+        uitest::Click(badge, CPoint(8, 16));
         EXPECT_EQ(2u, parent.Of(WM_FREE_GIFT_CLICKED).size());
     }
 }

@@ -575,7 +575,7 @@ void CBigScreenDlg::SetMicQueueCollapsed(int value)
 {
     CPlayerDlg::SetMicQueueCollapsed(value);
     CRect client, inner;
-    GetClientArea(&client);
+    GetClientRect(&client);
     GetInnerArea(&inner);
     if (inner.bottom <= inner.top)
         return;
@@ -680,7 +680,7 @@ CWndPopupAVBar* CBigScreenDlg::GetFansPopup(int seat) const
 BigScreenLayout CBigScreenDlg::CurrentLayout()
 {
     CRect client, inner;
-    GetClientArea(&client);
+    GetClientRect(&client);
     GetInnerArea(&inner);
     BigScreenWidgets widgets;
     if (m_activityMovie)

@@ -255,7 +255,7 @@ TEST_F(BigScreenWindowTest, ChildrenSitWhereTheLayoutPutsThem)
     // Folding the private-mic list gives the user bar the space.
     room->SetMicQueueCollapsed(1);
     CRect client, inner;
-    room->GetClientArea(&client);
+    room->GetClientRect(&client);
     room->GetInnerArea(&inner);
     const BigScreenLeftColumn folded = RelayoutBigScreenLeftColumn(client, inner, true);
     EXPECT_EQ(Placed(room->GetMicListBar()), Rect(folded.micList));
@@ -1113,7 +1113,9 @@ TEST_F(BigScreenLive, TheHostOnSeatOneFillsTheHostScreen)
     ASSERT_NE(room->GetFreeStageMovie(), nullptr);
     CWnd* box = CWnd::FromHandle(room->GetFreeStageMovie()->GetHostWindow());
     EXPECT_TRUE(uitest::PumpUntil([&] { return (uitest::GrabbedPixel(box, CPoint(42, 45)) >> 24) > 0x80u; }, 30000));
-    EXPECT_TRUE(uitest::SaveStackedScreenshot({room.get(), box}, std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_host.png"));
+    CWnd* badge = CWnd::FromHandle(room->GetFreeStageMovie()->GetBadgeWindow());
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({room.get(), box, badge},
+                                              std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_host.png"));
     room->DestroyWindow();
 }
 
