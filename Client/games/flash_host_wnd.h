@@ -51,6 +51,7 @@ public:
     const CString& GetMovie() const { return m_strMovie; }
     void SetClickUrl(const CString& url);
     void SetBadgeCount(int count);
+    int GetBadgeCount() const { return m_nBadgeCount; }
     void SetAutoPlay(int play) { m_bAutoPlay = play; }
     void MarkStarted() { m_bStarted = 1; }
     int IsStarted() const { return m_bStarted; }
