@@ -84,10 +84,12 @@ void CHallSession::FetchUpdater()
 {
     const DWORD expected = static_cast<DWORD>(m_state.servers.updaterWordSum);
     const std::string key = ReadPublisherKey();
-    if (expected == 0 || key.empty())
+    // Where a package manager keeps the programs it brings the updater too.
+    if (expected == 0 || key.empty() || !ProgramsUpdatableInPlace())
         return;
     HttpFetchRequest file = UpdateServerFetch(kUpdaterName, u"update.exe", expected);
     file.localFile = UpdaterProgramFile();
+    file.program = true;
     const DWORD installed = InstalledVersion(GetAppPath());
     m_transport.FetchInBackground(
         [file, key, installed](HttpFetchCancel& cancel) { return FetchUpdaterFile(file, key, installed, cancel); },
@@ -187,7 +189,7 @@ void CHallSession::WriteUpdateIni()
     const DWORD updateServer = m_state.servers.updateServer;
     const LONG serverVersion = m_state.loginResult.serverVersion;
     const CString file = GetAppPath() + u"Update.ini";
-    const std::string native = NativePath(file);
+    const std::string native = NativeModifyPath(file); // the user's copy, from the installed one
     struct stat st;
     if (::stat(native.c_str(), &st) == 0)
         ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR); // clear the read-only attribute

@@ -168,7 +168,7 @@ private:
 
 LONG ReadIntoFile(HINTERNET request, DWORD contentLength, const HttpFetchRequest& r)
 {
-    TempFile temp(NativePath(r.localFile));
+    TempFile temp(r.program ? NativeProgramPath(r.localFile) : NativeWritePath(r.localFile));
     if (!temp.IsOpen())
         return -1;
     ProgressReporter progress(r.progressWindow, r.progressMessage);

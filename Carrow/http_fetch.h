@@ -37,6 +37,9 @@ struct HttpFetchRequest {
     HttpFetchMode mode = HttpFetchMode::File;
     // File mode.
     CString localFile;
+    // A program: written in the installed folder itself, where programs run
+    // from; other files go to the user's layer.
+    bool program = false;
     DWORD expectedWordSum = 0; // 0: none
     // A further check of the complete content (a temporary file's native
     // path) before it replaces the old file.

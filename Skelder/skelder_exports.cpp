@@ -1,14 +1,10 @@
-// The library's exports: the client registers its main window, pages get
-// ExeClient objects through the class object, and registration makes the
-// desktop send zwlive:// links to the link helper beside the library.
+// The library's exports: the client registers its main window and pages get
+// ExeClient objects through the class object.
 #include "cross_process_send.h"
 #include "exe_client_impl.h"
-#include "link_registration.h"
 #include "window_table.h"
 
 #include <atomic>
-#include <dlfcn.h>
-#include <string>
 
 using namespace skelder;
 
@@ -48,17 +44,6 @@ bool SameName(const char16_t* a, const char16_t* b)
     return *a == *b;
 }
 
-// The helper lives in the program folder, beside this library.
-std::string HelperPath()
-{
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&HelperPath), &info) || !info.dli_fname)
-        return {};
-    std::string library = info.dli_fname;
-    size_t slash = library.rfind('/');
-    return slash == std::string::npos ? std::string() : library.substr(0, slash + 1) + "SkelderLink";
-}
-
 } // namespace
 
 #define SKELDER_EXPORT extern "C" __attribute__((visibility("default")))
@@ -85,10 +70,10 @@ SKELDER_EXPORT HRESULT DllGetClassObject(const char16_t* classId, const ExeClien
     return S_OK;
 }
 
-SKELDER_EXPORT HRESULT DllRegisterServer()
-{
-    const std::string helper = HelperPath();
-    return !helper.empty() && RegisterLinkHandler(helper) ? S_OK : E_FAIL;
-}
+// Pages in the client reach the class through this library itself, so there
+// is nothing to record; the desktop's handler of zwlive:// links belongs to
+// the installation (its desktop entry), and a run never touches the user's
+// desktop files.
+SKELDER_EXPORT HRESULT DllRegisterServer() { return S_OK; }
 
-SKELDER_EXPORT HRESULT DllUnregisterServer() { return UnregisterLinkHandler() ? S_OK : E_FAIL; }
+SKELDER_EXPORT HRESULT DllUnregisterServer() { return S_OK; }

@@ -105,7 +105,7 @@ bool CDownloadThread::FetchManifest()
 bool CDownloadThread::IsFileCurrent(const UpdateFileRecord& file)
 {
     // A missing file is not current, even when the manifest's sum is that of nothing.
-    return FileExists(m_engine->TargetFolder() + file.f_name) &&
+    return FileExists(ProgramFolderView(m_engine->TargetFolder() + file.f_name)) &&
            m_engine->GetFileChecksum(file.f_name) == file.f_crc;
 }
 
@@ -125,7 +125,7 @@ bool CDownloadThread::FetchFile(UpdateVersionRecord& version, UpdateFileRecord& 
     // a version older than the one installed.
     std::string native = NativePath(local);
     const char* refusal = nullptr;
-    bool runs = CanRun(file.f_name, native, NativePath(m_engine->TargetFolder() + file.f_name));
+    bool runs = CanRun(file.f_name, native, NativePath(ProgramFolderView(m_engine->TargetFolder() + file.f_name)));
     if (FileWordSum(local) != file.f_crc)
         refusal = "its bytes differ from the manifest";
     else if (runs && m_publisherKey.empty())

@@ -19,6 +19,7 @@ namespace {
 constexpr const char16_t* kClientMutex = u"CorvinaMutex";
 constexpr const char16_t* kLanmoorMutex = u"LanmoorMutex";
 constexpr DWORD kErrorAccessDenied = 5;
+constexpr const char16_t* kProgramsByPackageManager = u"本程序由系统的软件包管理器升级。";
 
 // The single-instance mutex of the client to start again: a new client
 // started while the old one still ends would give way to it.
@@ -55,6 +56,15 @@ void CUpdateDlgModel::OnInitDialog()
     m_settings = ReadUpdateSettings(app, m_options.type);
     m_window.SetFileProgress(0);
     m_window.SetTotalRange(100);
+    if (m_options.type == 0) {
+        if (!ProgramsUpdatableInPlace()) {
+            // A package manager keeps these programs: nothing is changed here.
+            m_window.SetStatusText(kProgramsByPackageManager);
+            FinishUpdate(); // nothing to retry: the caller hears of a failure
+            return;
+        }
+        SetWritesReachInstalledFolder(true);
+    }
 
     m_engine.SetType(m_options.type);
     // An install that a kill cut short is finished or rolled back before anything else.

@@ -1,16 +1,12 @@
 # Copies the default program folder: SOURCE_DIR into TARGET_DIR, each file
-# only when it differs, and the SEED_FILES ("|"-separated) only when missing.
+# only when it differs.
 cmake_minimum_required(VERSION 3.25)
-string(REPLACE "|" ";" SEED_FILES "${SEED_FILES}")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(file IN LISTS files)
     if(file MATCHES "(^|/)\\.git")
         continue()
     endif()
     set(target ${TARGET_DIR}/${file})
-    if(file IN_LIST SEED_FILES AND EXISTS ${target})
-        continue()
-    endif()
     get_filename_component(folder ${target} DIRECTORY)
     file(MAKE_DIRECTORY ${folder})
     file(COPY_FILE ${SOURCE_DIR}/${file} ${target} ONLY_IF_DIFFERENT)

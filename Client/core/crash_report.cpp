@@ -7,6 +7,7 @@
 #include "crash_system_info.h"
 #include "crash_text.h"
 #include "paths.h"
+#include "textconv.h"
 
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -196,10 +197,9 @@ bool InstallCrashHandler()
     PrepareCrashSecrets();
     if (!crash_memory::Prepare())
         return false;
-    std::string folder = NativePath(GetAppPath());
-    CopyPath(g_errorLogPath, folder + kErrorLogName);
-    CopyPath(g_dumpPath, folder + kDumpName);
-    std::string reporter = NativePath(GetAppPath() + kCrashReporterName);
+    CopyPath(g_errorLogPath, NativeWritePath(GetAppPath() + CString(Utf8ToWide(kErrorLogName))));
+    CopyPath(g_dumpPath, NativeWritePath(GetAppPath() + CString(Utf8ToWide(kDumpName))));
+    std::string reporter = NativeProgramPath(GetAppPath() + kCrashReporterName);
     CopyPath(g_reporterPaths[0], reporter);
     CopyPath(g_reporterPaths[1], reporter.substr(0, reporter.size() - 4)); // without ".exe"
 

@@ -134,7 +134,6 @@ void CGlobalData::ClearUserDatFile()
     // week would be saved under it and thrown away at the next start.
     UserDatWeekStamp = static_cast<LONG>(Now());
     const CString path = UserDatPath();
-    if (FileExists(path)) {
-        [[maybe_unused]] const int cut = ::truncate(NativePath(path).c_str(), 0);
-    }
+    if (FileExists(path))
+        WriteFileAtomic(NativePath(path), std::string());
 }

@@ -63,7 +63,7 @@ BOOL CSettingsFiles::SetIniInt(LPCWSTR file, LPCWSTR section, LPCWSTR key, int v
 
 std::FILE* CSettingsFiles::CreateUnicodeIniFile(const CString& path)
 {
-    const int fd = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(NativeModifyPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return nullptr;
     std::FILE* file = ::fdopen(fd, "r+b");

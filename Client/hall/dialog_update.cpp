@@ -73,10 +73,6 @@ BOOL CDialogUpdate::OnInitDialog()
     log->SetFont(&m_logFont);
     m_logBrush.CreateSolidBrush(0xFFFFFF);
     g_LanguageTable.LocalizeDialog(this, IDD_UPDATE);
-    if (!m_strCaption.IsEmpty()) {
-        SetTitleText(m_strCaption);
-        SetWindowText(m_strCaption);
-    }
     LayoutControls();
     return TRUE;
 }

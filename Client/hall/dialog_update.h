@@ -20,8 +20,6 @@ public:
     explicit CDialogUpdate(CWnd* parent = nullptr);
 
     CString GetLogText() const;
-    // A caption in place of the text table's.
-    void SetCaption(const CString& caption) { m_strCaption = caption; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -36,5 +34,4 @@ private:
     CZWDlgBtn m_now, m_later;
     CFont m_logFont;
     CBrush m_logBrush;
-    CString m_strCaption;
 };

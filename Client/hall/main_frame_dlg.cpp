@@ -248,7 +248,7 @@ void CMainFrameDlg::RegisterWebBridge(HWND window)
     // loaded for the life of the process.
     static void* module = nullptr;
     if (!module) {
-        const std::string path = NativePath(GetAppPath() + u"libSkelder.so");
+        const std::string path = NativeProgramPath(GetAppPath() + u"libSkelder.so");
         if (!FileExists(CString(Utf8ToWide(path))))
             return;
         module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -532,11 +532,13 @@ void CMainFrameDlg::EmptyTempFolder()
         return;
     // The setting may name any folder: only one inside the program folder
     // is emptied, never the user's own files elsewhere.
-    std::string folder = NativePath(temp), program = NativePath(GetAppPath());
+    std::string folder = NativePath(temp);
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    if (folder.size() <= program.size() || folder.compare(0, program.size(), program) != 0 ||
-        folder.find("/../") != std::string::npos)
+    const auto inside = [&folder](const std::string& program) {
+        return folder.size() > program.size() && folder.compare(0, program.size(), program) == 0;
+    };
+    if (!(inside(NativePath(GetAppPath())) || inside(UserLayerFolder())) || folder.find("/../") != std::string::npos)
         return;
     for (const CString& name : ListDirectory(temp)) {
         const CString path = temp + u"/" + name;

@@ -334,7 +334,6 @@ private:
     RoomLinkValues m_lastRoomLink;
     CString m_strRoomLinkAfterLogin; // a room link that came during a login
     CPlayerDlg* m_pRoomDlg = nullptr;
-    LONG m_nEntryPartner = 0;
     CDialogWaitting* m_pEnterWaiting = nullptr;
     CDialogRoomFull* m_pRoomFull = nullptr;
     int m_bRandomRoomDone = 0;

@@ -50,7 +50,8 @@ void CMainFrameDlg::OnUrlDownloadDone(CHttpDownloadTask* task)
     const bool whole = response.StatusCode >= 200 && response.StatusCode < 300 && !partial;
     if (!response.ReadResult || (!partial && !whole))
         return;
-    const std::string path = NativePath(CString(g_GlobalData.JDPath));
+    const CString name(g_GlobalData.JDPath);
+    const std::string path = partial ? NativeModifyPath(name) : NativeWritePath(name);
     std::FILE* file = std::fopen(path.c_str(), partial ? "ab" : "wb");
     if (!file)
         return;

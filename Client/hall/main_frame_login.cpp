@@ -220,8 +220,11 @@ void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
     if ((id & 0xFFF0) == SC_SCREENSAVE)
         return;
     CDialogBase::OnSysCommand(id, lParam);
-    if ((id & 0xFFF0) == SC_RESTORE && m_bRoomShown)
+    if ((id & 0xFFF0) == SC_RESTORE && m_bRoomShown) {
+        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+            m_pRoomDlg->BringChatPopupToTop();
         BringRoomPopupsToTop();
+    }
 }
 
 void CMainFrameDlg::OnAbout()

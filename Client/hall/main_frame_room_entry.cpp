@@ -6,7 +6,6 @@
 
 #include "big_screen_dlg.h"
 #include "carrow.h"
-#include "chat_main_events.h"
 #include "dialog_black_list.h"
 #include "dialog_game.h"
 #include "dialog_login.h"
@@ -14,7 +13,6 @@
 #include "dialog_msg_box.h"
 #include "dialog_notice_money.h"
 #include "dialog_password.h"
-#include "menu_template.h"
 #include "room_message_box.h"
 #include "dialog_room_full.h"
 #include "dialog_set_manager.h"
@@ -25,11 +23,10 @@
 #include "hall_page_links.h"
 #include "html_messages.h"
 #include "language_table.h"
+#include "main_frame_events.h"
 #include "room_entry_rules.h"
 #include "room_gift_link.h"
 #include "room_host.h"
-#include "room_menu_rules.h"
-#include "room_menus.h"
 #include "room_messages.h"
 #include "game_screen_dlg.h"
 #include "stage_bar.h"
@@ -37,14 +34,12 @@
 #include "std_room_dlg.h"
 #include "text_utils.h"
 #include "top_screen_dlg.h"
-#include "user_event_lookup.h"
 #include "user_rights.h"
 #include "web_command_text.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -74,50 +69,16 @@ private:
     CPlayerDlg* m_room;
 };
 
-// The main window's two event tables as the room's user lists read them.
-class CMainFrameUserEvents : public IUserEventLookup {
-public:
-    CMainFrameDlg* main = nullptr;
-
-    bool FindEventUser(int badge, UserEventBadge& entry) const override
-    {
-        const EventUserRecord* user = main ? main->FindEventUser(badge) : nullptr;
-        if (!user)
-            return false;
-        entry.hasLogo = user->HAVELOGO != 0;
-        entry.name = FieldText(user->NAME);
-        entry.logoUrl = FieldText(user->LOGOURL);
-        return true;
-    }
-    bool FindEventInfo(int event, UserEventInfo& info) const override
-    {
-        const EventRecord* record = main ? main->FindEventInfo(event) : nullptr;
-        if (!record)
-            return false;
-        info.name = FieldText(record->Name);
-        info.picPath = FieldText(record->PICPATH);
-        return true;
-    }
-};
-
 // What the room window asks of the main window. A move to another room is
 // posted: the room window asking may be the one the entry replaces.
 class CMainFrameRoomHost : public IRoomHost {
 public:
     CMainFrameDlg* main = nullptr;
-    CMainFrameUserEvents userEvents;
+    CMainFrameEvents events;
 
-    const IUserEventLookup* UserEvents() override { return main ? &userEvents : nullptr; }
-
+    const IUserEventLookup* UserEvents() override { return main ? &events : nullptr; }
     CWnd* MainWindow() override { return main; }
-    const IChatEvents* ChatEvents() override
-    {
-        if (!main)
-            return nullptr;
-        if (eventsOf != main)
-            events.emplace(*main), eventsOf = main;
-        return &*events;
-    }
+    const IChatEvents* ChatEvents() override { return main ? &events : nullptr; }
     void ShowRecentRooms() override
     {
         if (main && main->m_leftView.GetSafeHwnd())
@@ -239,9 +200,6 @@ public:
     }
 
 private:
-    std::optional<CChatMainEvents> events;
-    const CMainFrameDlg* eventsOf = nullptr;
-
     void HideRoomWindow()
     {
         if (CPlayerDlg* room = main->GetRoomWindow(); room && room->GetSafeHwnd())
@@ -279,7 +237,7 @@ void CMainFrameDlg::SetRoomRandomSource(std::function<unsigned()> random) { Rand
 void CMainFrameDlg::InstallRoomHost(bool install)
 {
     RoomHost().main = install ? this : nullptr;
-    RoomHost().userEvents.main = RoomHost().main;
+    RoomHost().events.SetMainWindow(RoomHost().main);
     SetRoomHost(install ? &RoomHost() : nullptr);
     // The user lists animate the event logos of the main window's table.
     if (install)
@@ -336,7 +294,6 @@ int CMainFrameDlg::EnterRoom(const RoomEntryRequest& request)
         m_pRoomFull->EndDialog(IDOK);
         m_pRoomFull = nullptr;
     }
-    m_nEntryPartner = request.partnerCode;
     const bool existed = m_pRoomDlg != nullptr;
     if (request.roomId == 0) {
         ShowMessageBox(kRoomBusyText, 0x40, this);
@@ -502,29 +459,14 @@ LRESULT CMainFrameDlg::OnRoomHeaderMenu(WPARAM, LPARAM)
     return 0;
 }
 
-// The room menu (293) trimmed to what the user's words in the hall and in
-// the room offer; its commands go to the room window.
+// The room window's menu (293) at the cursor; its commands go to the room.
 void CMainFrameDlg::ShowRoomMenu()
 {
     if (!m_pRoomDlg || !m_pRoomDlg->GetSafeHwnd())
         return;
-    HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_ROOM_SETTINGS_MENU));
-    if (!menu)
-        return;
-    if (HMENU popup = GetSubMenu(menu, 0)) {
-        for (int i = 0; i < GetMenuItemCount(popup); ++i)
-            if (const UINT id = GetMenuItemID(popup, i); id != 0 && id != static_cast<UINT>(-1))
-                EnableMenuItem(popup, id, MF_BYCOMMAND | (m_pRoomDlg->IsRoomMenuItemEnabled(id) ? MF_ENABLED : MF_GRAYED));
-        const bool secondSite = g_GlobalData.PartnerSiteCount > 1 && m_nEntryPartner == g_GlobalData.PartnerSites[1].id;
-        for (const MenuRemoval& removal :
-             RoomMenuRemovals(g_GlobalData.CurrentUser.roleWord, g_GlobalData.OwnRoomUser.roleWord, secondSite))
-            RemoveMenu(popup, removal.value, removal.kind == MenuRemoval::Command ? MF_BYCOMMAND : MF_BYPOSITION);
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0,
-                       m_pRoomDlg->GetSafeHwnd(), nullptr);
-    }
-    DestroyMenu(menu);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    m_pRoomDlg->ShowRoomSettingsMenu(cursor.x, cursor.y);
 }
 
 LRESULT CMainFrameDlg::OnExternalEnterRoom(WPARAM roomId, LPARAM)
@@ -686,6 +628,7 @@ void CMainFrameDlg::ShowRoomWindow(int show)
     m_pRoomDlg->ShowChatFloatWnd(show);
     m_pRoomDlg->ShowPrivateMicPopups(show);
     m_pRoomDlg->ShowWindow(show);
+    m_pRoomDlg->BringChatPopupToTop();
     if (show != SW_HIDE)
         BringRoomPopupsToTop();
 }

@@ -58,6 +58,9 @@ LRESULT CMainFrameDlg::OnGameAnswer(WPARAM, LPARAM installed)
         CSettingsFiles::SetIniInt(u"Update.ini", u"Game", u"BuilderId", g_GlobalData.GameBuilderId);
         if (m_pCarrow)
             m_pCarrow->SetClientValue1(g_GlobalData.GameBuilderId);
+        // The chat input's games come from the files just installed.
+        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
+            m_pRoomDlg->NotifyChatInputBar();
     }
     Launch(next);
     return 0;

@@ -107,9 +107,17 @@ void ClearUpdateContents()
 void RecoverCutInstalls()
 {
     for (int type = 0; type <= 2; ++type) {
+        // The programs' install works in the installed folder itself, as the
+        // updater does, and only where no package manager keeps it (the
+        // updater installs nothing there).
+        const bool programs = type == 0;
+        if (programs && !ProgramsUpdatableInPlace())
+            continue;
+        SetWritesReachInstalledFolder(programs);
         CDownload folders;
         folders.SetType(type);
         RecoverCutInstall(folders.StagingFolder(), folders.TargetFolder());
+        SetWritesReachInstalledFolder(false);
     }
 }
 

@@ -107,8 +107,9 @@ public:
     int HasServerAddress() const { return m_connection.GetServerAddress() != 0; }
     void KillCloseTimer();
     void StopAutoMicTimer();
-    // After an account login: the screen rooms reset a check button; the others do nothing.
-    virtual void OnAccountLoggedIn() {}
+    // After an account login the chat input's check box is cleared (in the
+    // layouts that have one).
+    void OnAccountLoggedIn() { UncheckChatInput(); }
     // The catalogue files again, after the updater installed a new catalogue.
     void ReloadPropCatalogue();
     // The round trip and network area of the main window's one-second timer.

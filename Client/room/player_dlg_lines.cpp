@@ -190,8 +190,11 @@ int CPlayerDlg::PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE*
 int CPlayerDlg::SendRoomData(const void* data, LONG length, LONG type)
 {
     const bool chat = m_pChatView && m_pChatView->GetSafeHwnd();
-    if (type < 0 || type > 5)
-        return 1; // the chat view sends its own records
+    if (type < 0 || type > 5) {
+        if (chat)
+            m_pChatView->SendChatRecord(data, length, static_cast<DWORD>(type), 0);
+        return 1;
+    }
     if (type == 0 || type == 1 || type == 4)
         return chat ? m_pChatView->SendRawData(data, length, type) : 1;
     if (type == 2) {

@@ -15,6 +15,7 @@
 #include "management_commands.h"
 #include "menu_template.h"
 #include "room_host.h"
+#include "room_menu_rules.h"
 #include "room_menus.h"
 #include "user_menu_ids.h"
 #include "user_rights.h"
@@ -213,6 +214,9 @@ bool CPlayerDlg::IsRoomMenuItemEnabled(UINT id) const
     return true;
 }
 
+// The header's menu button (through the main window) and the horn bars
+// open the same menu: the items the viewer's words in the hall and in the
+// room offer, greyed by the rules of the moment.
 void CPlayerDlg::ShowRoomSettingsMenu(int x, int y)
 {
     HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_ROOM_SETTINGS_MENU));
@@ -222,6 +226,10 @@ void CPlayerDlg::ShowRoomSettingsMenu(int x, int y)
         for (int i = 0; i < GetMenuItemCount(popup); ++i)
             if (const UINT id = GetMenuItemID(popup, i); id != 0 && id != static_cast<UINT>(-1))
                 EnableMenuItem(popup, id, MF_BYCOMMAND | (IsRoomMenuItemEnabled(id) ? MF_ENABLED : MF_GRAYED));
+        const bool secondSite = g_GlobalData.PartnerSiteCount > 1 && m_nPartnerId == g_GlobalData.PartnerSites[1].id;
+        for (const MenuRemoval& removal :
+             RoomMenuRemovals(g_GlobalData.CurrentUser.roleWord, g_GlobalData.OwnRoomUser.roleWord, secondSite))
+            RemoveMenu(popup, removal.value, removal.kind == MenuRemoval::Command ? MF_BYCOMMAND : MF_BYPOSITION);
         TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, x, y, 0, GetSafeHwnd(), nullptr);
     }
     DestroyMenu(menu);

@@ -767,7 +767,7 @@ void CWndHostAVBar::SaveSnapshot(const CString& path)
                                            : AskSaveFileName(GetSafeHwnd(), u"Picture File(*.bmp)|*.bmp|", target);
         if (chosen && !target.IsEmpty()) {
             std::error_code error;
-            std::filesystem::copy_file(file, NativePath(target), std::filesystem::copy_options::overwrite_existing,
+            std::filesystem::copy_file(file, NativeWritePath(target), std::filesystem::copy_options::overwrite_existing,
                                        error);
         }
     }

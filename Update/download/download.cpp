@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,18 @@ void EndWithSeparator(CString& path)
 {
     if (path.IsEmpty() || (path.Right(1) != u"/" && path.Right(1) != u"\\"))
         path += u'/';
+}
+
+// The names of the staged tree's files, relative to it.
+void StagedNames(const CString& staging, const CString& below, std::vector<CString>& names)
+{
+    for (const CString& name : ListDirectory(staging + u"/" + below)) {
+        const CString relative = below.IsEmpty() ? name : below + u"/" + name;
+        if (DirectoryExists(staging + u"/" + relative))
+            StagedNames(staging, relative, names);
+        else
+            names.push_back(relative);
+    }
 }
 
 } // namespace
@@ -57,7 +70,7 @@ CDownload::CDownload(const DownloadProfile& profile) : m_profile(profile)
 {
     // Pellow's engine starts on the gift catalogue's folder.
     if (&profile == &kResourceProfile) {
-        m_targetFolder = ProgramFolder() + u"/Item";
+        m_targetFolder = UserLayerPath(ProgramFolder() + u"/Item");
         m_stagingFolder = m_targetFolder + u"/$Temp$";
     }
 }
@@ -77,20 +90,20 @@ void CDownload::SetType(int type)
         m_stagingFolder.Empty();
         return;
     }
-    m_targetFolder = ProgramFolder() + folders[type];
+    m_targetFolder = UserLayerPath(ProgramFolder() + folders[type]);
     m_stagingFolder = m_targetFolder + u"/$Temp$";
 }
 
 void CDownload::SetTargetFolder(const CString& path)
 {
     if (path.GetLength() < MAX_PATH)
-        m_targetFolder = path;
+        m_targetFolder = UserLayerPath(path);
 }
 
 void CDownload::SetStagingBase(const CString& path)
 {
     if (path.GetLength() < MAX_PATH)
-        m_stagingFolder = path + u"/$Temp$";
+        m_stagingFolder = UserLayerPath(path) + u"/$Temp$";
 }
 
 void CDownload::SetProgressCallback(DownloadProgressCallback callback, void* user)
@@ -245,7 +258,7 @@ DWORD CDownload::GetFileChecksum(const CString& name)
 {
     if (!IsSafeRelativeName(name.str()))
         return 0;
-    CString path = m_targetFolder + name;
+    CString path = ProgramFolderView(m_targetFolder + name); // what the programs read
     path.Replace(u'/', u'\\');
     return FileWordSum(path);
 }
@@ -257,7 +270,16 @@ BOOL CDownload::Install(DWORD versionFloor)
         return FALSE;
     CString source = m_stagingFolder;
     CString destination = m_targetFolder;
-    return MoveDirectory(source, destination, versionFloor);
+    // Installing into the installed folder itself: once in, what came must
+    // show, not a user's copy of the same name (until then the old set does).
+    std::vector<CString> names;
+    if (ProgramFolderView(destination) == destination)
+        StagedNames(source, u"", names);
+    if (!MoveDirectory(source, destination, versionFloor))
+        return FALSE;
+    for (const CString& name : names)
+        DropUserCopy(destination + u"/" + name);
+    return TRUE;
 }
 
 void CDownload::Cleanup()

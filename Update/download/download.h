@@ -33,7 +33,8 @@ public:
     CDownload& operator=(const CDownload&) = delete;
 
     // 0 client (program folder), 1 stage ("Item"), 2 game ("Game"); any
-    // other type leaves both folders empty.
+    // other type leaves both folders empty. Folders under the program folder
+    // are taken in the user's layer (see UserLayerPath).
     void SetType(int type);
     // Paths of MAX_PATH characters or more are ignored.
     void SetTargetFolder(const CString& path);

@@ -39,9 +39,10 @@ HMODULE LoadLibraryW(LPCWSTR path)
     if (!path || !*path)
         return nullptr;
     CString full(path);
-    std::string native = NativePath(full);
+    // Libraries come from the installed folder, never the user's layer.
+    std::string native = NativeProgramPath(full);
     if (native.empty() || native[0] != '/')
-        native = NativePath(GetAppPath() + full);
+        native = NativeProgramPath(GetAppPath() + full);
     native = SharedObjectPath(native);
     // dlopen searches only for names without a "/"; every path here has one.
     void* module = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);

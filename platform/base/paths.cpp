@@ -1,19 +1,23 @@
 #include "paths.h"
 
 #include "textconv.h"
+#include "user_layer.h"
 
 #include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 std::mutex g_appPathLock;
-CString g_appPathOverride;
+// Never destroyed: files are still deleted while static objects are torn down.
+CString& g_appPathOverride = *new CString;
+std::string& g_appPathOverrideNative = *new std::string;
 
 CString ExecutableFolder()
 {
@@ -58,7 +62,7 @@ CString GetAppPath()
     std::lock_guard<std::mutex> lock(g_appPathLock);
     if (!g_appPathOverride.IsEmpty())
         return g_appPathOverride;
-    static const CString folder = ExecutableFolder();
+    static const CString& folder = *new CString(ExecutableFolder());
     return folder;
 }
 
@@ -69,15 +73,32 @@ void SetAppPathOverride(const CString& folder)
     g_appPathOverride.Replace(u'\\', u'/');
     if (!g_appPathOverride.IsEmpty() && g_appPathOverride.Right(1) != u"/")
         g_appPathOverride += u'/';
+    g_appPathOverrideNative = WideToUtf8(g_appPathOverride.str());
 }
 
-std::string NativePath(const std::u16string& path)
+std::string layer::InstalledFolder()
 {
-    std::u16string p = path;
+    std::lock_guard<std::mutex> lock(g_appPathLock);
+    if (!g_appPathOverrideNative.empty())
+        return g_appPathOverrideNative;
+    static const std::string& folder = *new std::string(WideToUtf8(ExecutableFolder().str()));
+    return folder;
+}
+
+namespace {
+
+std::string Slashed(std::u16string_view path)
+{
+    std::u16string p(path);
     for (auto& c : p)
         if (c == u'\\')
             c = u'/';
-    std::string utf8 = WideToUtf8(p);
+    return WideToUtf8(p);
+}
+
+// The path as the file system has it, outside the user's layer.
+std::string PlainPath(const std::string& utf8)
+{
     struct stat st;
     if (utf8.empty() || StatPath(utf8, st))
         return utf8;
@@ -114,6 +135,48 @@ std::string NativePath(const std::u16string& path)
     return result;
 }
 
+// A trailing "/" of the request stays on the answer.
+std::string KeepSlash(const std::string& asked, std::string answer)
+{
+    if (!asked.empty() && asked.back() == '/' && (answer.empty() || answer.back() != '/'))
+        answer += '/';
+    return answer;
+}
+
+std::string ReadTarget(const std::string& utf8)
+{
+    if (auto place = layer::Locate(utf8))
+        return KeepSlash(utf8, layer::ReadPath(*place));
+    return PlainPath(utf8);
+}
+
+std::string WriteTarget(const std::string& utf8, bool copyUp)
+{
+    if (auto place = layer::Locate(utf8))
+        return KeepSlash(utf8, layer::WritePath(*place, true, copyUp));
+    return PlainPath(utf8);
+}
+
+// A native path given to the whole-file helpers: the layer applies below
+// the program folder, any other path is taken as it stands.
+std::string Layered(const std::string& native, bool write)
+{
+    auto place = layer::Locate(native);
+    if (!place) {
+        if (write)
+            layer::MakeUserParents(native);
+        return native;
+    }
+    return write ? layer::WritePath(*place, true, false) : layer::ReadPath(*place);
+}
+
+} // namespace
+
+std::string NativePath(const std::u16string& path)
+{
+    return ReadTarget(Slashed(path));
+}
+
 std::string NativePath(const CString& path)
 {
     return NativePath(path.str());
@@ -131,40 +194,68 @@ bool DirectoryExists(const CString& path)
     return StatPath(NativePath(path), st) && S_ISDIR(st.st_mode);
 }
 
-BOOL CreateDirectoryPath(const CString& path)
+std::string NativeWritePath(const CString& path)
 {
-    std::string native = NativePath(path);
-    if (::mkdir(native.c_str(), 0777) == 0)
-        return TRUE;
-    struct stat st;
-    return (errno == EEXIST && StatPath(native, st) && S_ISDIR(st.st_mode)) ? TRUE : FALSE;
+    return WriteTarget(Slashed(path.str()), false);
 }
 
-BOOL CreateDirectoryTree(const CString& path)
+std::string NativeModifyPath(const CString& path)
 {
-    std::string native = NativePath(path);
-    for (size_t i = 1; i <= native.size(); ++i) {
-        if (i == native.size() || native[i] == '/') {
-            std::string part = native.substr(0, i);
-            if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-                return FALSE;
-        }
+    return WriteTarget(Slashed(path.str()), true);
+}
+
+std::string NativeProgramPath(const CString& path)
+{
+    const std::string utf8 = Slashed(path.str());
+    if (auto place = layer::Locate(utf8)) {
+        auto installed = layer::FindInstalled(*place);
+        return KeepSlash(utf8, installed ? *installed : place->installed + place->rel);
     }
-    struct stat st;
-    return StatPath(native, st) && S_ISDIR(st.st_mode) ? TRUE : FALSE;
+    return PlainPath(utf8);
 }
 
-BOOL DeleteFilePath(const CString& path)
+CString UserLayerPath(const CString& path)
 {
-    return ::unlink(NativePath(path).c_str()) == 0 ? TRUE : FALSE;
+    const std::string utf8 = Slashed(path.str());
+    auto place = layer::Locate(utf8);
+    if (!place || layer::WritesReachInstalled())
+        return path;
+    std::string mine = place->user + place->rel;
+    if (!utf8.empty() && utf8.back() == '/' && mine.back() != '/')
+        mine += '/';
+    else if (!utf8.empty() && utf8.back() != '/' && mine.back() == '/')
+        mine.pop_back();
+    return CString(Utf8ToWide(mine));
 }
 
-BOOL MoveFileReplace(const CString& from, const CString& to)
+CString ProgramFolderView(const CString& path)
 {
-    return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0 ? TRUE : FALSE;
+    const std::string utf8 = Slashed(path.str());
+    const std::string user = layer::UserFolder();
+    if (utf8.compare(0, user.size(), user) != 0)
+        return path;
+    return CString(Utf8ToWide(layer::InstalledFolder() + utf8.substr(user.size())));
+}
+
+std::string UserLayerFolder() { return layer::UserFolder(); }
+
+void SetUserLayerOverride(const std::string& folder) { layer::SetUserFolder(folder); }
+
+void SetWritesReachInstalledFolder(bool on) { layer::SetWritesReachInstalled(on); }
+
+bool ProgramsUpdatableInPlace()
+{
+    const std::string installed = layer::InstalledFolder();
+    return ::access(installed.c_str(), W_OK) == 0 && ::access((installed + "packaged").c_str(), F_OK) != 0;
 }
 
 namespace {
+
+bool IsDirectory(const std::string& native)
+{
+    struct stat st;
+    return StatPath(native, st) && S_ISDIR(st.st_mode);
+}
 
 bool DeleteTreeAt(int parentFd, const char* name)
 {
@@ -191,20 +282,167 @@ bool DeleteTreeAt(int parentFd, const char* name)
     return unlinkat(parentFd, name, AT_REMOVEDIR) == 0 && ok;
 }
 
+bool DeleteNativeTree(std::string native)
+{
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    return DeleteTreeAt(AT_FDCWD, native.c_str());
+}
+
+// A copy of a file or folder (links as links) for a rename out of the
+// installed folder, which the programs may not change.
+bool CopyTree(const std::string& from, const std::string& to)
+{
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        ssize_t n = ::readlink(from.c_str(), target, sizeof target - 1);
+        if (n < 0)
+            return false;
+        target[n] = 0;
+        ::unlink(to.c_str());
+        return ::symlink(target, to.c_str()) == 0;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        std::string bytes;
+        if (!ReadFileBytes(from, bytes) || !WriteFileAtomic(to, bytes))
+            return false;
+        ::chmod(to.c_str(), (st.st_mode & 07777) | S_IWUSR);
+        return true;
+    }
+    if (::mkdir(to.c_str(), 0777) != 0 && errno != EEXIST)
+        return false;
+    DIR* dir = ::opendir(from.c_str());
+    if (!dir)
+        return false;
+    bool ok = true;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..")
+            ok = CopyTree(from + "/" + name, to + "/" + name) && ok;
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+// The entry the programs see for a name of the program folder, and whether it
+// is the installed one.
+std::optional<std::string> Visible(const layer::Place& p, bool* installed)
+{
+    *installed = false;
+    if (auto mine = layer::FindUser(p))
+        return mine;
+    if (layer::Hidden(p))
+        return std::nullopt;
+    auto found = layer::FindInstalled(p);
+    *installed = found.has_value();
+    return found;
+}
+
 } // namespace
+
+BOOL CreateDirectoryPath(const CString& path)
+{
+    const std::string utf8 = Slashed(path.str());
+    auto place = layer::Locate(utf8);
+    if (place && IsDirectory(layer::ReadPath(*place)))
+        return TRUE;
+    std::string native = place ? layer::WritePath(*place, true, false) : PlainPath(utf8);
+    if (::mkdir(native.c_str(), 0777) == 0)
+        return TRUE;
+    return errno == EEXIST && IsDirectory(native) ? TRUE : FALSE;
+}
+
+BOOL CreateDirectoryTree(const CString& path)
+{
+    const std::string utf8 = Slashed(path.str());
+    auto place = layer::Locate(utf8);
+    if (place && IsDirectory(layer::ReadPath(*place)))
+        return TRUE;
+    std::string native = place ? layer::WritePath(*place, true, false) : PlainPath(utf8);
+    for (size_t i = 1; i <= native.size(); ++i) {
+        if (i == native.size() || native[i] == '/') {
+            std::string part = native.substr(0, i);
+            if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+                return FALSE;
+        }
+    }
+    return IsDirectory(native) ? TRUE : FALSE;
+}
+
+BOOL DeleteFilePath(const CString& path)
+{
+    const std::string utf8 = Slashed(path.str());
+    auto place = layer::Locate(utf8);
+    if (!place)
+        return ::unlink(PlainPath(utf8).c_str()) == 0 ? TRUE : FALSE;
+    bool done = false;
+    if (auto mine = layer::FindUser(*place))
+        done = !IsDirectory(*mine) && ::unlink(mine->c_str()) == 0;
+    if (auto installed = layer::FindInstalled(*place); installed && !IsDirectory(*installed) && !layer::Hidden(*place))
+        done = (layer::WritesReachInstalled() ? ::unlink(installed->c_str()) == 0 : layer::Hide(*place)) || done;
+    return done ? TRUE : FALSE;
+}
+
+BOOL DropUserCopy(const CString& path)
+{
+    auto place = layer::Locate(Slashed(path.str()));
+    if (!place)
+        return FALSE;
+    auto mine = layer::FindUser(*place);
+    return mine && !IsDirectory(*mine) && ::unlink(mine->c_str()) == 0 ? TRUE : FALSE;
+}
+
+BOOL MoveFileReplace(const CString& from, const CString& to)
+{
+    const std::string fromUtf8 = Slashed(from.str()), toUtf8 = Slashed(to.str());
+    auto source = layer::Locate(fromUtf8);
+    bool installed = false;
+    std::optional<std::string> old = source ? Visible(*source, &installed) : std::optional(PlainPath(fromUtf8));
+    if (!old)
+        return FALSE;
+    const std::string target = WriteTarget(toUtf8, false);
+    if (installed && !layer::WritesReachInstalled()) {
+        // Out of the installed folder by a copy; the name there is then hidden.
+        return CopyTree(*old, target) && layer::Hide(*source) ? TRUE : FALSE;
+    }
+    if (::rename(old->c_str(), target.c_str()) != 0)
+        return FALSE;
+    // The installed file the moved copy stood over must not show again.
+    if (source && !installed && !layer::WritesReachInstalled() && !layer::Hidden(*source) &&
+        layer::FindInstalled(*source))
+        layer::Hide(*source);
+    return TRUE;
+}
 
 BOOL DeleteTree(const CString& path)
 {
-    std::string native = NativePath(path);
-    while (native.size() > 1 && native.back() == '/')
-        native.pop_back();
-    return DeleteTreeAt(AT_FDCWD, native.c_str()) ? TRUE : FALSE;
+    const std::string utf8 = Slashed(path.str());
+    auto place = layer::Locate(utf8);
+    if (!place)
+        return DeleteNativeTree(PlainPath(utf8)) ? TRUE : FALSE;
+    if (place->rel.empty())
+        return FALSE; // never the whole program folder
+    bool ok = true;
+    if (auto mine = layer::FindUser(*place))
+        ok = DeleteNativeTree(*mine);
+    if (auto installed = layer::FindInstalled(*place); installed && !layer::Hidden(*place))
+        ok = (layer::WritesReachInstalled() ? DeleteNativeTree(*installed) : layer::Hide(*place)) && ok;
+    return ok ? TRUE : FALSE;
 }
 
 std::vector<CString> ListDirectory(const CString& path)
 {
     std::vector<CString> names;
-    DIR* dir = opendir(NativePath(path).c_str());
+    const std::string utf8 = Slashed(path.str());
+    if (auto place = layer::Locate(utf8)) {
+        for (const std::string& name : layer::List(*place))
+            names.emplace_back(Utf8ToWide(name));
+        return names;
+    }
+    DIR* dir = opendir(PlainPath(utf8).c_str());
     if (!dir)
         return names;
     while (dirent* e = readdir(dir)) {
@@ -218,7 +456,7 @@ std::vector<CString> ListDirectory(const CString& path)
 
 bool ReadFileBytes(const std::string& nativePath, std::string& bytes)
 {
-    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(Layered(nativePath, false).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     bytes.clear();
@@ -239,9 +477,10 @@ bool ReadFileBytes(const std::string& nativePath, std::string& bytes)
     return true;
 }
 
-bool WriteFileAtomic(const std::string& nativePath, const std::string& bytes)
+bool WriteFileAtomic(const std::string& nativeName, const std::string& bytes)
 {
     static std::atomic<unsigned> counter{0};
+    const std::string nativePath = Layered(nativeName, true);
     std::string temp = nativePath + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)

@@ -20,17 +20,19 @@ std::function<bool(const std::string&)> g_opener;
 
 } // namespace
 
+// Programs run from the installed folder only; a document (no program) may
+// be the user's copy.
 std::string ProgramPath(const CString& path)
 {
-    std::string native = NativePath(path);
+    std::string native = NativeProgramPath(path);
     if (::access(native.c_str(), X_OK) == 0)
         return native;
     if (path.GetLength() > 4 && path.Right(4).CompareNoCase(u".exe") == 0) {
-        std::string bare = NativePath(path.Left(path.GetLength() - 4));
+        std::string bare = NativeProgramPath(path.Left(path.GetLength() - 4));
         if (::access(bare.c_str(), X_OK) == 0)
             return bare;
     }
-    return native;
+    return NativePath(path);
 }
 
 namespace {

@@ -201,16 +201,23 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         Cache().erase(path); // the Windows "flush the cache" call
         return TRUE;
     }
-    CachedFile& file = Load(path);
-    if ((!key || !value) && !file.stamp.exists)
+    CachedFile& read = Load(path);
+    if ((!key || !value) && !read.stamp.exists)
         return TRUE; // nothing to delete; no file is created for it
+    // An installed file is changed as the user's copy, in the user's layer.
+    const std::string target = NativeWritePath(CString(fileName));
+    if (target != path) {
+        CachedFile copy{StampOf(target), read.doc};
+        Cache()[target] = std::move(copy);
+    }
+    CachedFile& file = Cache()[target];
     if (!key)
         file.doc.DeleteSection(section);
     else if (!value)
         file.doc.DeleteKey(section, key);
     else
         file.doc.SetValue(section, key, value);
-    return Store(path, file) ? TRUE : FALSE;
+    return Store(target, file) ? TRUE : FALSE;
 }
 
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName)

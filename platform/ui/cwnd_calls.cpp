@@ -2,6 +2,7 @@
 #include "cwnd.h"
 
 #include "window_host.h"
+#include "window_registry.h"
 
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
@@ -110,6 +111,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
 
 void CWnd::BringWindowToTop()
 {
+    registry::Raise(m_hWnd);
     if (WindowHost* h = HostFor(this); h && h->Widget() && !Offscreen())
         h->Widget()->raise();
 }
@@ -119,6 +121,7 @@ BOOL CWnd::SetForegroundWindow()
     WindowHost* h = HostFor(this);
     if (!h || !h->TopWidget())
         return FALSE;
+    registry::Raise(GetTopLevelParent()->m_hWnd);
     if (!Offscreen())
         h->TopWidget()->raise();
     h->TopWidget()->activateWindow();
@@ -270,9 +273,12 @@ CWnd* CWnd::GetWindow(UINT command) const
     if (command == GW_OWNER)
         return FromHandle(h->m_owner);
     WindowHost* p = HostOf(h->m_parent);
-    if (!p)
+    if (!p && !h->IsTopLevel())
         return nullptr;
-    const auto& s = p->m_children;
+    // The desktop's children, the top-level windows, in their stacking order.
+    const std::vector<HWND> s = p ? p->m_children : registry::TopLevelsFrontToBack();
+    if (s.empty())
+        return nullptr;
     auto it = std::find(s.begin(), s.end(), m_hWnd);
     switch (command) {
     case GW_HWNDFIRST: return FromHandle(s.front());

@@ -2,6 +2,7 @@
 
 #include "cstring.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -23,6 +24,10 @@ struct Record {
 std::mutex& g_lock = *new std::mutex;
 std::unordered_map<HWND, Record>& g_windows = *new std::unordered_map<HWND, Record>;
 unsigned long g_order = 0;
+// The top-level windows, the front one first.
+std::vector<HWND>& g_stack = *new std::vector<HWND>;
+
+void Unstack(HWND window) { g_stack.erase(std::remove(g_stack.begin(), g_stack.end(), window), g_stack.end()); }
 
 } // namespace
 
@@ -30,12 +35,15 @@ void Add(HWND window, CWnd* wnd, WindowHost* host, const std::u16string& classNa
 {
     std::lock_guard<std::mutex> g(g_lock);
     g_windows[window] = Record{wnd, host, className, u"", topLevel, false, 0, ++g_order};
+    if (topLevel)
+        g_stack.insert(g_stack.begin(), window);
 }
 
 void Remove(HWND window)
 {
     std::lock_guard<std::mutex> g(g_lock);
     g_windows.erase(window);
+    Unstack(window);
 }
 
 void Rebind(HWND window, CWnd* wnd)
@@ -119,6 +127,44 @@ std::vector<HWND> TopLevelWindows()
     std::vector<HWND> out;
     for (const auto& [h, r] : g_windows)
         if (r.topLevel && !r.dying)
+            out.push_back(h);
+    return out;
+}
+
+void Raise(HWND window)
+{
+    std::lock_guard<std::mutex> g(g_lock);
+    if (std::find(g_stack.begin(), g_stack.end(), window) == g_stack.end())
+        return;
+    Unstack(window);
+    g_stack.insert(g_stack.begin(), window);
+}
+
+void Lower(HWND window)
+{
+    std::lock_guard<std::mutex> g(g_lock);
+    if (std::find(g_stack.begin(), g_stack.end(), window) == g_stack.end())
+        return;
+    Unstack(window);
+    g_stack.push_back(window);
+}
+
+void PlaceBehind(HWND window, HWND after)
+{
+    std::lock_guard<std::mutex> g(g_lock);
+    if (window == after || std::find(g_stack.begin(), g_stack.end(), window) == g_stack.end())
+        return;
+    Unstack(window);
+    auto it = std::find(g_stack.begin(), g_stack.end(), after);
+    g_stack.insert(it == g_stack.end() ? it : it + 1, window);
+}
+
+std::vector<HWND> TopLevelsFrontToBack()
+{
+    std::lock_guard<std::mutex> g(g_lock);
+    std::vector<HWND> out;
+    for (HWND h : g_stack)
+        if (auto it = g_windows.find(h); it != g_windows.end() && !it->second.dying)
             out.push_back(h);
     return out;
 }

@@ -24,5 +24,12 @@ void MarkDying(HWND window);
 bool AddPending(HWND window, int delta, int* now = nullptr);
 HWND FindTopLevel(const char16_t* className, const char16_t* title);
 std::vector<HWND> TopLevelWindows();
+// The stacking of the top-level windows, as they were made and raised:
+// a new one comes in front, Raise puts one in front, Lower behind all,
+// PlaceBehind just behind another.
+void Raise(HWND window);
+void Lower(HWND window);
+void PlaceBehind(HWND window, HWND after);
+std::vector<HWND> TopLevelsFrontToBack();
 
 } // namespace registry

@@ -183,6 +183,10 @@ BOOL ShowWindow(HWND window, int command)
     }
     // The program's own choice wins over the owner's minimising.
     h->m_hiddenWithOwner = false;
+    // A show that activates brings the window to the front.
+    if (command != SW_HIDE && command != SW_SHOWMINIMIZED && command != SW_MINIMIZE &&
+        command != SW_SHOWMINNOACTIVE && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA)
+        registry::Raise(window);
     switch (command) {
     case SW_HIDE: w->hide(); break;
     case SW_SHOWMINIMIZED:
@@ -312,12 +316,17 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
                 if (visible)
                     w->show();
             }
+            if (top)
+                registry::Raise(window);
         } else if (insertAfter == HWND_BOTTOM) {
             w->lower();
+            registry::Lower(window);
         } else if (insertAfter == HWND_TOP) {
             w->raise();
+            registry::Raise(window);
         } else if (QWidget* after = WidgetOf(insertAfter)) {
             w->stackUnder(after);
+            registry::PlaceBehind(window, insertAfter);
         }
     }
     QRect g = w->geometry();

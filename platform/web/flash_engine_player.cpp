@@ -33,6 +33,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -526,9 +527,12 @@ bool EngineFlashPlayer::Load(const std::u16string& moviePath)
         return false;
     static int next = 0;
     m_site = QStringLiteral("p%1").arg(++next);
-    std::string folder = movie.absolutePath().toStdString();
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
+    // The movie's folder as the client names it, so that each of its files
+    // is found in the user's layer or the installed folder on its own.
+    std::string folder = WideToUtf8(moviePath);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    folder = folder.rfind('/') == std::string::npos ? movie.absolutePath().toStdString() + "/"
+                                                    : folder.substr(0, folder.rfind('/') + 1);
     Sites()[m_site] = PlayerSite{folder, PageFor(movie.fileName(), m_options), WideToUtf8(m_options.serverUrl)};
     m_state = State::Loading;
     QUrl url;

@@ -88,8 +88,17 @@ public:
     {
         const std::string url = info.requestUrl().toString(QUrl::FullyEncoded).toStdString();
         const RequestKind kind = KindOf(info.resourceType());
-        if (!PaneMayRequest(kind, url, m_folder, m_documentAwaited))
+        // A picture of the program folder may be the user's copy, in the
+        // user's layer; the request is sent on to the file the program reads.
+        const bool layered = kind == RequestKind::Image && PaneMayRequest(kind, url, UserLayerFolder(), false);
+        if (!layered && !PaneMayRequest(kind, url, m_folder, m_documentAwaited)) {
             info.block(true);
+        } else if (kind == RequestKind::Image && !layered) {
+            const std::string path = LocalPathOfFileUrl(url);
+            const std::string file = path.empty() ? path : NativePath(CString(Utf8ToWide(path)));
+            if (file != path)
+                info.redirect(QUrl::fromLocalFile(QString::fromStdString(file)));
+        }
         if (kind == RequestKind::Document)
             m_documentAwaited = false;
     }

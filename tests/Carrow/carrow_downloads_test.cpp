@@ -5,7 +5,7 @@
 #include "http_url.h"
 #include "manifest_writer.h"
 #include "process.h"
-#include "temp_folder.h"
+#include "scratch_program_folder.h"
 #include "textconv.h"
 #include "update_site.h"
 #include "web_site.h"
@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(server.WaitFor(8191, queries + 1));
     }
 
-    TempFolder dir;
+    ScratchProgramFolder dir;
     fake::UpdateSite site;
     fake::WebSite web;
     size_t logins = 0;
@@ -104,8 +104,9 @@ TEST_F(CarrowDownloads, TheUpdaterIsKeptOnlyWhenItsChecksPassAndThenStarts)
         {"an older version than the folder's", kShipped, true, Signature::Publisher, olderVersion.c_str(), false},
     };
     for (const Case& c : cases) {
-        for (const CString& name : ListDirectory(dir.wide()))
-            DeleteFilePath(dir.wide() + name);
+        dir.forgetUser();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove_all(entry.path());
         dir.write("update.exe", "old updater");
         dir.write("$Installed$", "5\n");
         std::filesystem::copy_file(OSTREL_PROGRAMDATA_DIR "/Update.ini", dir.file("Update.ini"));
@@ -176,6 +177,7 @@ TEST_F(CarrowDownloads, SettingsFilesAreFetchedWhenTheirSumsDiffer)
         {"nothing announced", "old", fresh, 0, false, "old"},
     };
     for (const Case& c : cases) {
+        dir.forgetUser();
         for (const char* name : {"diy.ini", "stream.ini"})
             dir.write(name, c.local);
         site.Put("/1.0.0.1/diy.ini", c.served);
@@ -294,7 +296,7 @@ TEST_F(CarrowDownloads, UpdateIniNamesTheUpdateServerForTheUpdater)
     carrow.Uninit();
 
     // A program folder without one gets a UTF-16 file.
-    ::unlink(dir.file("Update.ini").c_str());
+    DeleteFilePath(dir.wideFile("Update.ini"));
     LogIn(script);
     Settle();
     std::string made = dir.read("Update.ini");

@@ -1,6 +1,7 @@
 #include "download_thread.h"
 
 #include "install_transaction.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "textconv.h"
 #include "update_messages.h"
@@ -70,7 +71,7 @@ protected:
         }
     }
 
-    TempFolder dir;
+    ScratchProgramFolder dir;
     fake::UpdateSite site;
     CDownload engine;
     CDownloadThread worker;
@@ -214,8 +215,9 @@ TEST_F(DownloadThreadTest, ProgramsNeedThePublishersSignatureOfTheirNameAndVersi
         if (c.installed) {
             EXPECT_EQ(reports.back(), Installed()) << c.what;
             EXPECT_EQ(dir.read(installed), c.file.bytes) << c.what;
-            EXPECT_EQ(::access(dir.file(installed).c_str(), X_OK), 0) << c.what << ": a verified program runs";
-            ::unlink(dir.file(installed).c_str());
+            EXPECT_EQ(::access(NativePath(dir.wideFile(installed)).c_str(), X_OK), 0) << c.what
+                                                                                       << ": a verified program runs";
+            DeleteFilePath(dir.wideFile(installed));
         } else {
             EXPECT_EQ(reports.back(), Failed(Utf8ToWide(c.file.name))) << c.what;
             EXPECT_NE(dir.read(installed), c.file.bytes) << c.what;

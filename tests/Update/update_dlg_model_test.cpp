@@ -3,6 +3,7 @@
 #include "cross_process_window.h"
 #include "named_mutex.h"
 #include "scoped_runtime_folder.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "update_messages.h"
 #include "update_site.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <sys/stat.h>
@@ -103,7 +105,7 @@ protected:
     }
 
     ScopedRuntimeFolder runtime; // first: what follows registers there
-    TempFolder dir;
+    ScratchProgramFolder dir;
     fake::UpdateSite site;
     HWND caller = AllocateWindowHandle();
     std::vector<std::pair<UINT, LPARAM>> answers;
@@ -131,6 +133,30 @@ TEST_F(UpdateDlgModelTest, AVisibleFailureAsksRetryAndCancelAnswersZero)
     EXPECT_FALSE(DirectoryExists(dir.wideFile("Item/$Temp$")));
     EXPECT_FALSE(FileExists(dir.wideFile("Item/a.png")));
     EXPECT_EQ(dialog.Result(), 0);
+}
+
+// A package manager keeps the programs of a packaged install: the updater
+// says so and changes nothing there, while gift resources still come, into
+// the user's layer.
+TEST_F(UpdateDlgModelTest, APackagedInstallLeavesTheProgramsToThePackageManager)
+{
+    dir.write("packaged", "");
+    site.Publish("/1.0.0.1/update.xml", {{2, "", "", {{"/readme.txt", "new"}}}});
+    CUpdateDlgModel programs(Options("type=0 message=1725"), window);
+    programs.OnInitDialog();
+    ASSERT_TRUE(window.Pump(programs));
+    EXPECT_EQ(window.status.back(), u"本程序由系统的软件包管理器升级。");
+    EXPECT_EQ(site.TotalRequests(), 0);
+    EXPECT_EQ(answers, (std::vector<std::pair<UINT, LPARAM>>{{1725, 0}}));
+    EXPECT_FALSE(FileExists(dir.wideFile("readme.txt")));
+
+    site.Publish("/stage/update.xml", {{1, "", "", {{"/a.png", "A"}}}}, "/stage");
+    FakeWindow stage;
+    CUpdateDlgModel gifts(Options("type=1 message=1726"), stage);
+    gifts.OnInitDialog();
+    ASSERT_TRUE(stage.Pump(gifts));
+    EXPECT_EQ(dir.read("Item/a.png"), "A");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Item/a.png"))) << "the installed folder stays as it was";
 }
 
 TEST_F(UpdateDlgModelTest, AVisibleManifestFailureSaysSo)

@@ -9,6 +9,7 @@
 #include "next_modal.h"
 #include "scoped_runtime_folder.h"
 #include "system_menu.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "ui_testing.h"
 #include "update_resource.h"
@@ -81,7 +82,7 @@ protected:
     static bool Enabled(const CWnd& dialog, int id) { return dialog.GetDlgItem(id)->IsWindowEnabled(); }
 
     ScopedRuntimeFolder runtime; // first: what follows registers there
-    TempFolder dir;
+    ScratchProgramFolder dir;
     fake::UpdateSite site;
     HWND caller = AllocateWindowHandle();
     AnswerList answers;

@@ -5,6 +5,7 @@
 #include "paths.h"
 #include "profile.h"
 #include "scoped_runtime_folder.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "test_signer.h"
 #include "update_site.h"
@@ -83,7 +84,7 @@ protected:
     }
 
     ScopedRuntimeFolder runtime; // first: what follows registers there
-    TempFolder dir{TempFolder::Place::InMemory};
+    ScratchProgramFolder dir{TempFolder::Place::InMemory};
     fake::UpdateSite site;
     HWND caller = AllocateWindowHandle();
     std::mutex lock;

@@ -4,6 +4,7 @@
 #include "cross_process_window.h"
 #include "process.h"
 #include "scoped_runtime_folder.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "update_site.h"
 #include "window_handles.h"
@@ -53,7 +54,7 @@ protected:
     }
 
     ScopedRuntimeFolder runtime; // first: what follows registers there
-    TempFolder dir;
+    ScratchProgramFolder dir;
     fake::UpdateSite site;
     HWND caller = AllocateWindowHandle();
     std::mutex lock;

@@ -2,6 +2,7 @@
 // and after the holder died.
 #include "named_mutex.h"
 
+#include "scoped_runtime_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class NamedMutexOwner : public ::testing::Test {
-protected:
-    void SetUp() override { setenv("OSTREL_RUNTIME_DIR", m_runtime.path().c_str(), 1); }
-    void TearDown() override { unsetenv("OSTREL_RUNTIME_DIR"); }
-
 private:
-    TempFolder m_runtime;
+    ScopedRuntimeFolder m_runtime;
 };
 
 long long MsSince(Clock::time_point start)

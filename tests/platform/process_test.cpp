@@ -3,6 +3,7 @@
 #include "lasterror.h"
 #include "window_handles.h"
 
+#include "scoped_runtime_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +63,7 @@ TEST(Process, ShellExecuteSendsLinksToTheOpener)
 
 TEST(NamedMutex, TellsWhetherTheNameIsHeld)
 {
-    TempFolder runtime;
-    setenv("OSTREL_RUNTIME_DIR", runtime.path().c_str(), 1);
+    ScopedRuntimeFolder runtime;
     HANDLE first = CreateMutexW(nullptr, FALSE, u"LanmoorMutex");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetLastError(), 0u);
@@ -82,13 +82,11 @@ TEST(NamedMutex, TellsWhetherTheNameIsHeld)
     EXPECT_EQ(GetLastError(), 0u);
     CloseMutexHandle(again);
     CloseMutexHandle(other);
-    unsetenv("OSTREL_RUNTIME_DIR");
 }
 
 TEST(WindowHandles, AreUniqueAcrossProcesses)
 {
-    TempFolder runtime;
-    setenv("OSTREL_RUNTIME_DIR", runtime.path().c_str(), 1);
+    ScopedRuntimeFolder runtime;
     std::set<long> seen;
     for (int i = 0; i < 10000; ++i) {
         long n = WindowHandleNumber(AllocateWindowHandle());
@@ -105,5 +103,4 @@ TEST(WindowHandles, AreUniqueAcrossProcesses)
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    unsetenv("OSTREL_RUNTIME_DIR");
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -372,4 +373,44 @@ TEST(Messages, AWindowMayDestroyAndDeleteItselfInItsHandler)
     EXPECT_FALSE(IsWindow(h));
     EXPECT_FALSE(IsWindow(c)); // children go with their parent
     EXPECT_EQ(child.m_hWnd, nullptr);
+}
+
+namespace {
+
+// The given top-level windows in the order a walk of the desktop's children
+// meets them, the front one first.
+std::vector<CWnd*> FrontToBack(std::initializer_list<CWnd*> windows)
+{
+    std::vector<CWnd*> order;
+    CWnd* any = *windows.begin();
+    for (CWnd* w = any->GetWindow(GW_HWNDFIRST); w; w = w->GetNextWindow())
+        if (std::find(windows.begin(), windows.end(), w) != windows.end())
+            order.push_back(w);
+    return order;
+}
+
+} // namespace
+
+TEST(Messages, TopLevelWindowsStackAsTheyAreMadeShownAndPlaced)
+{
+    CWnd a, b, c;
+    for (CWnd* w : {&a, &b, &c})
+        ASSERT_TRUE(w->CreateEx(0, nullptr, u"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    EXPECT_EQ(FrontToBack({&a, &b, &c}), (std::vector<CWnd*>{&c, &b, &a}));
+    a.ShowWindow(SW_SHOW);
+    EXPECT_EQ(FrontToBack({&a, &b, &c}), (std::vector<CWnd*>{&a, &c, &b}));
+    b.ShowWindow(SW_SHOWNOACTIVATE); // a show that does not activate stays behind
+    EXPECT_EQ(FrontToBack({&a, &b, &c}), (std::vector<CWnd*>{&a, &c, &b}));
+    a.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(FrontToBack({&a, &b, &c}), (std::vector<CWnd*>{&c, &b, &a}));
+    c.SetWindowPos(&b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(FrontToBack({&a, &b, &c}), (std::vector<CWnd*>{&b, &c, &a}));
+    a.BringWindowToTop();
+    EXPECT_EQ(FrontToBack({&a, &b, &c}), (std::vector<CWnd*>{&a, &b, &c}));
+    c.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER); // no z-order change
+    EXPECT_EQ(FrontToBack({&a, &b, &c}), (std::vector<CWnd*>{&a, &b, &c}));
+    c.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(FrontToBack({&a, &b, &c}), (std::vector<CWnd*>{&c, &a, &b}));
+    b.DestroyWindow();
+    EXPECT_EQ(FrontToBack({&a, &c}), (std::vector<CWnd*>{&c, &a}));
 }

@@ -5,11 +5,24 @@
 #include "temp_folder.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 class ScopedRuntimeFolder {
 public:
-    ScopedRuntimeFolder() { ::setenv("OSTREL_RUNTIME_DIR", m_folder.path().c_str(), 1); }
-    ~ScopedRuntimeFolder() { ::unsetenv("OSTREL_RUNTIME_DIR"); }
+    ScopedRuntimeFolder()
+    {
+        if (const char* old = std::getenv("OSTREL_RUNTIME_DIR"))
+            m_old = old;
+        ::setenv("OSTREL_RUNTIME_DIR", m_folder.path().c_str(), 1);
+    }
+    ~ScopedRuntimeFolder()
+    {
+        if (m_old)
+            ::setenv("OSTREL_RUNTIME_DIR", m_old->c_str(), 1);
+        else
+            ::unsetenv("OSTREL_RUNTIME_DIR");
+    }
     ScopedRuntimeFolder(const ScopedRuntimeFolder&) = delete;
     ScopedRuntimeFolder& operator=(const ScopedRuntimeFolder&) = delete;
 
@@ -17,4 +30,5 @@ public:
 
 private:
     TempFolder m_folder;
+    std::optional<std::string> m_old;
 };

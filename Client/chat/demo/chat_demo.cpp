@@ -167,28 +167,25 @@ void DrawGiftPicture(const std::filesystem::path& file, Shape shape, uint32_t bo
     std::ofstream(file, std::ios::binary) << gifwriter::Write(gif);
 }
 
-void DrawGiftPictures(const std::filesystem::path& bin)
+// The gift pictures a run would have downloaded, in the user's layer.
+void DrawGiftPictures()
 {
-    DrawGiftPicture(bin / "Item/2001.gif", Shape::Flower, 0xE0203C, 0xFFD040);
-    for (const char* star : {"2003.gif", "2003WS.gif"})
-        DrawGiftPicture(bin / "Item" / star, Shape::Flower, 0xF04880, 0xFFE060);
-    for (const char* wine : {"2022.gif", "2022MM.gif"})
-        DrawGiftPicture(bin / "Item" / wine, Shape::Cup, 0xB0B8D0, 0x901838);
-    DrawGiftPicture(bin / "Item/2082.gif", Shape::Envelope, 0xD81E1E, 0xF8C838);
-    DrawGiftPicture(bin / "Item/2006.gif", Shape::Heart, 0xF03070, 0xFFFFFF);
-    DrawGiftPicture(bin / "Package/box_1.gif", Shape::Box, 0x4878E0, 0xF8D040);
-    DrawGiftPicture(bin / "Event/moon.gif", Shape::Star, 0xF8C020, 0xFFFFFF, 24);
+    const auto at = [](const char16_t* name) { return std::filesystem::path(NativeWritePath(GetAppPath() + name)); };
+    DrawGiftPicture(at(u"Item/2001.gif"), Shape::Flower, 0xE0203C, 0xFFD040);
+    for (const char16_t* star : {u"Item/2003.gif", u"Item/2003WS.gif"})
+        DrawGiftPicture(at(star), Shape::Flower, 0xF04880, 0xFFE060);
+    for (const char16_t* wine : {u"Item/2022.gif", u"Item/2022MM.gif"})
+        DrawGiftPicture(at(wine), Shape::Cup, 0xB0B8D0, 0x901838);
+    DrawGiftPicture(at(u"Item/2082.gif"), Shape::Envelope, 0xD81E1E, 0xF8C838);
+    DrawGiftPicture(at(u"Item/2006.gif"), Shape::Heart, 0xF03070, 0xFFFFFF);
+    DrawGiftPicture(at(u"Package/box_1.gif"), Shape::Box, 0x4878E0, 0xF8D040);
+    DrawGiftPicture(at(u"Event/moon.gif"), Shape::Star, 0xF8C020, 0xFFFFFF, 24);
 }
 
 // Files of the program folder as the lines name them ("\" separators).
 class ProgramLists : public FakeChatLists {
 public:
-    bool FileExists(const CString& path) const override
-    {
-        std::string name = WideToUtf8(path.str());
-        std::replace(name.begin(), name.end(), '\\', '/');
-        return std::filesystem::exists(name);
-    }
+    bool FileExists(const CString& path) const override { return ::FileExists(path); }
 };
 
 // Program data as the client has it: the program folder, its emoticons,
@@ -638,7 +635,7 @@ int main(int argc, char** argv)
     g_GlobalData.LoadFaces();
     g_GlobalData.LoadColorBars();
     g_GlobalData.LoadWordFilter();
-    DrawGiftPictures(bin);
+    DrawGiftPictures();
 
     ChatDemoDialog dialog;
     dialog.Create(IDD_CHAT_DEMO);

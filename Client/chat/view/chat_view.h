@@ -97,6 +97,9 @@ public:
     // A user promoted: kind 1 a host level, 2 a wealth level (private pane).
     void AddBannerLine(const RoomUserRecord& user, int kind);
     bool SendRawData(const void* data, int length, int kind);
+    // A chat record packed elsewhere, sent through the room and echoed by
+    // its kind; always 0.
+    int SendChatRecord(const void* record, int length, DWORD target, DWORD target2);
     void SetPrivatePaneMinHeight(int pixels) { m_nPrivateMinHeight = pixels; }
     void SetPartnerId(int value);
     void SetRoomGameText1(const CString& text) { m_strGameText[0] = text; }

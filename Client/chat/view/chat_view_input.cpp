@@ -13,6 +13,7 @@
 #include "ticks.h"
 #include "user_rights.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -58,6 +59,20 @@ void CChatView::SendChat(const CString& text, int kind)
     }
     const ChatSendOutcome outcome = m_lines->sender.SendChat(text, kind, target);
     AfterSend(outcome.sent, outcome.emptyInput, outcome.showPrivatePane);
+}
+
+int CChatView::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
+{
+    if (!record || length <= 0)
+        return 0;
+    ChatSendRecord packed{};
+    const size_t size = std::min(static_cast<size_t>(length), sizeof packed);
+    std::memcpy(&packed, record, size);
+    packed.length = static_cast<WORD>(size);
+    // What the user is typing stays in the input box.
+    if (m_lines->sender.SendChatRecord(packed, target, target2).showPrivatePane)
+        ShowPrivatePane(0);
+    return 0;
 }
 
 void CChatView::AfterSend(bool, bool emptyInput, bool showPane)

@@ -55,11 +55,3 @@ bool CHornBarGlobalHost::IsRvRoom() const
     const LONG rv = g_GlobalData.PartnerSites[1].id;
     return rv != 0 && m_room->GetHornRoomPartner() == rv;
 }
-
-bool CHornBarGlobalHost::IsOtherPartnerRoom() const
-{
-    if (!m_room)
-        return false;
-    const LONG partner = m_room->GetHornRoomPartner();
-    return partner != 0 && partner != g_GlobalData.GetPartnerId();
-}

@@ -40,8 +40,6 @@ public:
 
     // The room's partner is the second partner site (Rv).
     bool IsRvRoom() const;
-    // The room's partner is not the client's own.
-    bool IsOtherPartnerRoom() const;
 
 private:
     IHornBarRoom* m_room = nullptr;

@@ -16,7 +16,7 @@ constexpr const char16_t* kPlayerControlFile = u"ZWPlayer\\ZWPlayerOCX.ocx";
 
 void CallPlayerControlExport(const char* name)
 {
-    const std::string path = NativePath(GetAppPath() + kPlayerControlFile);
+    const std::string path = NativeProgramPath(GetAppPath() + kPlayerControlFile);
     if (!FileExists(CString(Utf8ToWide(path))))
         return;
     // Kept loaded, as the control's registration expects.

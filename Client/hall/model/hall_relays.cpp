@@ -1,5 +1,6 @@
 #include "hall_relays.h"
 
+#include "chat_escape.h"
 #include "hall_page_links.h"
 #include "user_rights.h"
 
@@ -15,10 +16,11 @@ CString NameOf(const RoomUserRecord& user)
     return CString(std::u16string(user.name, length));
 }
 
+// The room writes these texts into its chat as HTML: the name goes in escaped.
 CString UserText(const char16_t* format, const RoomUserRecord& user)
 {
     CString text;
-    text.Format(format, NameOf(user).GetString(), user.userId);
+    text.Format(format, EscapeHtml(NameOf(user)).GetString(), user.userId);
     return text;
 }
 

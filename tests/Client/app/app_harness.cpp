@@ -43,53 +43,14 @@ void WriteIni(const std::string& file, const char16_t* section, const char16_t* 
 
 std::string LanmoorProgram() { return std::string(OSTREL_PROGRAM_DIR) + "Lanmoor"; }
 
-namespace {
-
-// What a run of the client writes into its program folder besides its
-// settings: caches, downloads, its temporary folder, the crash report.
-constexpr const char* kRunData[] = {
-    "Cache", "Temporary", "Profile", "Package", "Event", "Activity", "Welcome", "Images",
-    "EventUser.xml", "EventUserRv.xml", "ERRORLOG.TXT", "CRASH.DMP",
-};
-
-bool IsRunData(const std::string& name)
-{
-    for (const char* data : kRunData)
-        if (name == data)
-            return true;
-    return false;
-}
-
-} // namespace
-
-void CopyInstalledProgram(const std::string& built, const std::string& programData, const std::string& to)
+void CopyInstalledProgram(const std::string& built, const std::string& to)
 {
     fs::create_directories(to);
-    // The shipped program data as a fresh build lays it down: the settings
-    // folder holds the shipped settings only, whatever a run saved there.
-    for (const auto& entry : fs::directory_iterator(programData))
-        if (!entry.path().filename().string().starts_with(".git"))
-            fs::copy(entry.path(), fs::path(to) / entry.path().filename(), fs::copy_options::recursive);
     for (const auto& entry : fs::directory_iterator(built)) {
         const std::string name = entry.path().filename().string();
         // The client's program and libraries run from the build.
-        if (name == "Lanmoor" || name.ends_with(".so"))
-            continue;
-        if (IsRunData(name))
-            continue;
-        if (fs::exists(fs::path(programData) / name)) {
-            // A folder of both, as Item: the pictures and movies the build
-            // draws beside the shipped files.
-            if (entry.is_directory())
-                for (const auto& file : fs::directory_iterator(entry.path())) {
-                    const std::string kind = file.path().extension().string();
-                    if (file.is_regular_file() && (kind == ".png" || kind == ".gif" || kind == ".swf"))
-                        fs::copy_file(file.path(), fs::path(to) / name / file.path().filename(),
-                                      fs::copy_options::skip_existing);
-                }
-            continue;
-        }
-        fs::copy(entry.path(), fs::path(to) / name, fs::copy_options::recursive);
+        if (name != "Lanmoor" && !name.ends_with(".so"))
+            fs::copy(entry.path(), fs::path(to) / name, fs::copy_options::recursive);
     }
 }
 
@@ -97,11 +58,13 @@ AppHarness::AppHarness()
 {
     m_program = m_folder.path() + "program/";
     m_runtime = m_folder.path() + "run/";
+    m_user = m_folder.path() + "user/";
     fs::create_directories(m_runtime);
     // The program data and the updater; the libraries stay where the build
     // put them (the test program finds them there).
-    CopyInstalledProgram(OSTREL_PROGRAM_DIR, OSTREL_PROGRAMDATA_DIR, m_program);
+    CopyInstalledProgram(OSTREL_PROGRAM_DIR, m_program);
     ::setenv("OSTREL_RUNTIME_DIR", m_runtime.c_str(), 1);
+    ::setenv("OSTREL_DATA_DIR", m_user.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (m_folder.path() + "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (m_folder.path() + "data").c_str(), 1);
     SetAppPathOverride(Wide(m_program));
@@ -205,6 +168,14 @@ void AppHarness::InstallWebBridge()
                   fs::copy_options::overwrite_existing);
 }
 
+std::string AppHarness::InstallIntoPrefix()
+{
+    const std::string prefix = m_folder.path() + "prefix/";
+    const std::string command = std::string("'") + OSTREL_CMAKE_COMMAND + "' --install '" + OSTREL_BUILD_DIR +
+                                "' --prefix '" + prefix + "' >/dev/null";
+    return std::system(command.c_str()) == 0 ? prefix : std::string();
+}
+
 void AppHarness::RecordOpenedPages()
 {
     const std::string bin = m_folder.path() + "bin/";
@@ -227,10 +198,9 @@ std::string AppHarness::OpenedPages() const
 
 std::string AppHarness::ReadFile(const std::string& name) const
 {
-    std::ifstream in(m_program + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string bytes;
+    ReadFileBytes(NativePath(Wide(m_program + name)), bytes);
+    return bytes;
 }
 
 std::vector<HWND> RunningClients()

@@ -1,12 +1,13 @@
 // End-to-end runs of Lanmoor inside the test process: a scratch program
-// folder (the build's program data and the updater), a runtime folder of its
-// own, the fake hall on a loopback address of its own (127.0.0.x with the
+// folder (the build's program data and the updater), a user's layer and a
+// runtime folder of its own, the fake hall on a loopback address of its own (127.0.0.x with the
 // community's usual ports) written into the program folder's settings, and
 // the start-up function main() calls. Each scenario runs in a child process
 // of its own, since the client keeps its state in process-wide objects.
 #pragma once
 
 #include "fake_hall_server.h"
+#include "scenario_deadline.h"
 #include "update_site.h"
 #include "temp_folder.h"
 #include "wintypes.h"
@@ -27,8 +28,10 @@ public:
     AppHarness();
     ~AppHarness();
 
-    // The program folder and the runtime folder (native, ending in "/").
+    // The program folder, the user's layer over it and the runtime folder
+    // (native, ending in "/").
     const std::string& programFolder() const { return m_program; }
+    const std::string& userLayer() const { return m_user; }
     const std::string& runtimeFolder() const { return m_runtime; }
     const std::string& host() const { return m_host; }
     fake::FakeHallServer& hall() { return *m_hall; }
@@ -60,8 +63,13 @@ public:
     // The web-page bridge in the program folder (the program loads it at
     // start); the link helper is there already.
     void InstallWebBridge();
-    // The desktop's data folder (XDG_DATA_HOME) of the processes this harness starts.
+    // The build installed (cmake --install) into a prefix of the harness's:
+    // the prefix (ending in "/"), empty when the install failed.
+    std::string InstallIntoPrefix();
+    // The desktop's data and settings folders (XDG_DATA_HOME, XDG_CONFIG_HOME)
+    // of the processes this harness starts.
     std::string DataFolder() const { return m_folder.path() + "data/"; }
+    std::string ConfigFolder() const { return m_folder.path() + "config/"; }
     // Puts an xdg-open on PATH that writes each page it is asked to open as a
     // line of OpenedPages().
     void RecordOpenedPages();
@@ -71,7 +79,7 @@ public:
 
 private:
     TempFolder m_folder;
-    std::string m_program, m_runtime, m_host;
+    std::string m_program, m_user, m_runtime, m_host;
     fake::ClientLoginScript m_clientLogin;
     int m_stage = 0, m_game = 0;
     std::unique_ptr<fake::FakeHallServer> m_hall;
@@ -107,11 +115,9 @@ private:
     bool m_ended = false;
 };
 
-// The program folder as the build installs it, from the build's program
-// folder `built` and the shipped program data: without the client's program
-// and libraries (they run from the build) and without what runs of the
-// client wrote there (saved settings and accounts, caches, downloads).
-void CopyInstalledProgram(const std::string& built, const std::string& programData, const std::string& to);
+// The build's program folder `built` (which the programs never write into)
+// copied without the client's program and libraries (they run from the build).
+void CopyInstalledProgram(const std::string& built, const std::string& to);
 
 // Runs body in a child process; true when it ended with every expectation met.
 bool RunInChild(const std::function<void()>& body);

@@ -38,7 +38,6 @@ using apptest::AppHarness;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
 constexpr int32_t kRoom = 10004, kTesterId = 20000001, kTester2Id = 20000002;
 constexpr int32_t kOtherPartner = 9;
 constexpr int32_t kFreeGiftProp = 1066;
@@ -63,7 +62,7 @@ struct Markers {
     void Set(const char* name) const { std::ofstream(folder + name) << "1"; }
     bool WaitFor(const char* name) const
     {
-        return uitest::PumpUntil([&] { return std::filesystem::exists(folder + name); }, kWaitMs);
+        return apptest::PumpUntil([&] { return std::filesystem::exists(folder + name); });
     }
 };
 
@@ -76,10 +75,10 @@ CBigScreenDlg* EnterRoom(CMainFrameDlg& main, const char16_t* account)
     // A hall click: the listed room's kind picks the window (a page's room
     // link names no kind).
     main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-    uitest::PumpUntil([&] {
+    apptest::PumpUntil([&] {
         CPlayerDlg* room = main.GetRoomWindow();
         return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() && room->GetUserBar();
-    }, kWaitMs);
+    });
     return dynamic_cast<CBigScreenDlg*>(main.GetRoomWindow());
 }
 
@@ -166,18 +165,18 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         main.ShowWindow(SW_HIDE);
         room->MoveWindow(1500, 0, 1200, 800);
         room->GetChatView()->SendMessage(WM_COMMAND, kCmdPublicSeat, 0);
-        ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }));
         EXPECT_EQ(room->GetHostBar()->GetMode(), 1) << "the own camera or test picture";
         // Two free gifts held: a click on the box sends one to the room's
         // manager, and the server's answer plays its effect over the host screen.
         // The box counts them from the room's timer notice, and the manager
         // must be listed: a click before either is refused.
         ASSERT_NE(room->GetFreeStageMovie(), nullptr);
-        ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetFreeStageMovie()->GetBadgeCount() > 0; }, kWaitMs))
+        ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetFreeStageMovie()->GetBadgeCount() > 0; }))
             << "the free gifts held";
-        ASSERT_TRUE(uitest::PumpUntil([&] { return Lists(*room, kTester2Id); }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return Lists(*room, kTester2Id); }));
         ::SendMessageW(room->GetFreeStageMovie()->GetHostWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-        EXPECT_TRUE(uitest::PumpUntil([&] { return !room->EffectWindows().empty(); }, kWaitMs)) << "the free gift's effect";
+        EXPECT_TRUE(apptest::PumpUntil([&] { return !room->EffectWindows().empty(); })) << "the free gift's effect";
         EXPECT_TRUE(markers.WaitFor("tester2-saw-take"));
         main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
     });
@@ -186,7 +185,7 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         CBigScreenDlg* room = EnterRoom(main, u"tester2");
         ASSERT_NE(room, nullptr) << "the big-screen room window";
         room->MoveWindow(0, 0, 1200, 800);
-        ASSERT_TRUE(uitest::PumpUntil([&] { return Lists(*room, kTesterId); }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return Lists(*room, kTesterId); }));
         markers.Set("tester2-in");
 
         // The room around the host screen, each child where the layout puts it.
@@ -196,8 +195,7 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         EXPECT_EQ(Placed(room->GetRoomHeader()), Rect(l.header));
         EXPECT_EQ(l.header.left, 0) << "the caption bar is the window's top, the frame's caption gone";
         EXPECT_EQ(l.header.top, 0);
-        EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetRoomHeader()->GetTitle().Find(u"大屏幕房间") >= 0; },
-                                      kWaitMs));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return room->GetRoomHeader()->GetTitle().Find(u"大屏幕房间") >= 0; }));
         const std::vector<std::pair<CWnd*, RECT>> children = {{room->GetFansBar(), l.right.fansBar},
                                            {room->GetGiftBar(), l.right.giftBar},
                                            {room->GetHornBar(), l.right.hornBar},
@@ -213,11 +211,11 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         EXPECT_EQ(room->GetOnAirClock()->m_strText, CString(u"开播00:00"));
         ASSERT_NE(room->GetFreeStageMovie(), nullptr) << "the free-gift box";
         EXPECT_NE(room->GetFreeStageMovie()->GetHostWindow(), nullptr);
-        EXPECT_TRUE(uitest::PumpUntil([&] { return room->Countdown().Seconds() > 0; }, kWaitMs))
+        EXPECT_TRUE(apptest::PumpUntil([&] { return room->Countdown().Seconds() > 0; }))
             << "the room's free-gift timer";
 
-        ASSERT_TRUE(uitest::PumpUntil([&] { return ChatShows(*room, u"tester(20000001)上一麦主持!"); }, kWaitMs));
-        ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return ChatShows(*room, u"tester(20000001)上一麦主持!"); }));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }));
         EXPECT_EQ(room->GetHostBar()->GetMode(), 2);
         ASSERT_NE(room->GetAVEngine(), nullptr);
         CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kTesterId);
@@ -225,7 +223,7 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         EXPECT_EQ(video->GetParent(), room->GetHostBar());
         CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);
         ASSERT_NE(picture, nullptr);
-        EXPECT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, kWaitMs)) << "tester's picture";
+        EXPECT_TRUE(apptest::PumpUntil([&] { return ShowsTestPicture(picture); })) << "tester's picture";
         if (const char* shots = std::getenv("OSTREL_BIG_SCREEN_SHOT")) {
             // A display without a window manager leaves the iconic hall mapped.
             main.ShowWindow(SW_HIDE);
@@ -234,8 +232,7 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
             // The free-gift box floats over the room once its movie draws
             // (the ribbon is gold); a layered window is stacked by hand.
             CWnd* box = CWnd::FromHandle(room->GetFreeStageMovie()->GetHostWindow());
-            EXPECT_TRUE(uitest::PumpUntil([&] { return (uitest::GrabbedPixel(box, CPoint(42, 45)) >> 24) > 0x80u; },
-                                          kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return (uitest::GrabbedPixel(box, CPoint(42, 45)) >> 24) > 0x80u; }));
             CWnd* badge = CWnd::FromHandle(room->GetFreeStageMovie()->GetBadgeWindow());
             EXPECT_TRUE(uitest::SaveStackedScreenshot({room, box, badge}, std::string(shots) + "big_screen_room.png"));
         }

@@ -39,14 +39,13 @@ using apptest::StartCommunity;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kClientLoginCommand = 8192, kAccountLogin = 8193;
 
 CString Wide(const std::string& text) { return CString(Utf8ToWide(text)); }
 
 void LogIn(CMainFrameDlg& main)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* dialog = main.GetLoginDialog();
     dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
     dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
@@ -166,14 +165,13 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
         auto web = StartCommunity(app);
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.IsZoomed(); }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)"; },
-                                          kWaitMs))
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.IsZoomed(); }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)"; }))
                 << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
             EXPECT_EQ(main.m_userInfo.GetLineText(IDC_USER_DOTMONEY).Find(u"点券："), 0);
             EXPECT_EQ(main.m_userInfo.GetLineText(IDC_USER_BEANS).Find(u"金豆："), 0);
             EXPECT_TRUE(main.m_userInfo.m_dotMoney.IsWindowVisible() && main.m_userInfo.m_beans.IsWindowVisible());
-            EXPECT_TRUE(uitest::PumpUntil([&] { return TabText(main) == u"社区首页"; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return TabText(main) == u"社区首页"; }))
                 << WideToUtf8(TabText(main).GetString());
 
             // The banner strip at the top, centred where the room allows but
@@ -191,7 +189,7 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             EXPECT_EQ(banner.Height(), 45);
             EXPECT_TRUE(banner.Width() >= 215 && banner.Width() <= 430) << banner.Width();
             EXPECT_LE(banner.right, link.left) << "the banner covers 个人设置";
-            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(main.m_banner).Find(u"精彩直播每一天") >= 0; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return PageText(main.m_banner).Find(u"精彩直播每一天") >= 0; }))
                 << WideToUtf8(main.m_banner.m_strUrl.GetString());
             const CString bannerLink = main.m_banner.m_strUrl;
             EXPECT_GE(bannerLink.Find(u"/ad/banner.aspx?parterid="), 0);
@@ -205,7 +203,7 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             main.m_adPane.GetWindowRect(&ad);
             EXPECT_EQ(ad, hall);
             EXPECT_FALSE(main.m_adPane.IsWindowVisible());
-            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(main.m_adPane).Find(u"新人注册送金豆") >= 0; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return PageText(main.m_adPane).Find(u"新人注册送金豆") >= 0; }))
                 << WideToUtf8(main.m_adPane.m_strUrl.GetString());
             const CString adLink = main.m_adPane.m_strUrl;
             EXPECT_EQ(adLink.Find(Wide(web->baseUrl() + "/ad/hall.aspx?parterid=")), 0) << WideToUtf8(adLink.GetString());
@@ -214,13 +212,13 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
 
             CTreeCtrl& tree = main.m_leftView.m_tree;
             HTREEITEM lists = nullptr, hot = nullptr, music = nullptr;
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 lists = FindChild(tree, nullptr, u"关注及最近去过的房间");
                 hot = FindChild(tree, nullptr, u"热门频道");
                 music = FindChild(tree, nullptr, u"音乐频道");
                 const ChannelNode* counted = main.m_leftView.m_model.FindById(101);
                 return lists && hot && music && counted && counted->hasCount && counted->count == 12;
-            }, kWaitMs));
+            }));
             EXPECT_NE(FindChild(tree, lists, u"关注房间"), nullptr);
             EXPECT_NE(FindChild(tree, lists, u"最近去过的房间"), nullptr);
             EXPECT_NE(FindChild(tree, music, u"流行金曲"), nullptr);
@@ -258,11 +256,11 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             // A sub-channel opens its page.
             HTREEITEM sub = FindChild(tree, hot, u"新人推荐");
             main.OnTreeItemAction(sub, tree.GetItemData(sub), tree.GetItemText(sub));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.m_hallView.GetCurrentUrl().Find(u"/hall/channel101.html") > 0; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.m_hallView.GetCurrentUrl().Find(u"/hall/channel101.html") > 0; }));
 
             main.m_leftView.m_search.SetWindowText(u"测试");
             main.m_leftView.Search();
-            ASSERT_TRUE(uitest::PumpUntil([&] { return TabText(main) == u"房间搜索"; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return TabText(main) == u"房间搜索"; }));
             const CString found = PageText(main.m_hallView.m_view);
             EXPECT_GE(found.Find(u"测试房间一"), 0) << WideToUtf8(found.GetString());
             EXPECT_GE(found.Find(u"测试房间二"), 0);
@@ -270,7 +268,7 @@ TEST(LanmoorHall, ShowsTheUserTheHomePageAndTheChannelTreeAndSavesTheChannels)
             // No favourites: the local page of the program folder.
             HTREEITEM favourites = FindChild(tree, lists, u"关注房间");
             main.OnTreeItemAction(favourites, tree.GetItemData(favourites), tree.GetItemText(favourites));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.m_hallView.GetCurrentUrl().Find(u"Web/room.htm") >= 0; }))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.m_hallView.GetCurrentUrl().Find(u"Web/room.htm") >= 0; }))
                 << WideToUtf8(main.m_hallView.GetCurrentUrl().GetString());
 
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -293,34 +291,34 @@ TEST(LanmoorHall, PictureAfterLogin)
         auto web = StartCommunity(app);
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.IsZoomed(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.IsZoomed(); }));
             // Xvfb runs no window manager to give a maximised window the
             // work area: do what one would.
             RECT area{};
             SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
             main.MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 const ChannelNode* counted = main.m_leftView.m_model.FindById(101);
                 return TabText(main) == u"社区首页" && counted && counted->hasCount;
-            }, kWaitMs));
+            }));
             // The banner's orange on the screen: the page has been drawn.
             CRect page;
             main.m_hallView.m_view.GetWindowRect(&page);
             main.ScreenToClient(&page);
             const CPoint banner(page.left + 40, page.top + 80);
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 const COLORREF c = uitest::ScreenPixel(&main, banner);
                 return c != CLR_INVALID && GetRValue(c) > 0xC0 && GetBValue(c) < 0x80;
-            }, kWaitMs));
+            }));
             // The banner strip's page drawn on its own background (the
             // empty view is white).
             CRect strip;
             main.m_banner.GetWindowRect(&strip);
             main.ScreenToClient(&strip);
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 const COLORREF c = uitest::ScreenPixel(&main, CPoint(strip.left + 4, strip.top + 4));
                 return c != CLR_INVALID && c != RGB(0xFF, 0xFF, 0xFF);
-            }, kWaitMs));
+            }));
             EXPECT_TRUE(uitest::SaveScreenGrab(&main, std::string(folder) + "hall.png"));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
@@ -340,7 +338,7 @@ TEST(LanmoorHall, StartAgainstASilentHallShowsTheSavedChannels)
         std::ofstream(app.programFolder() + "Profile/ChnlInfo.dat", std::ios::binary) << SampleChannelFile();
         app.RunClient({}, [&](CMainFrameDlg& main) {
             CTreeCtrl& tree = main.m_leftView.m_tree;
-            ASSERT_TRUE(uitest::PumpUntil([&] { return FindChild(tree, nullptr, u"音乐频道") != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return FindChild(tree, nullptr, u"音乐频道") != nullptr; }));
             for (const fake::SampleChannel& c : fake::SampleChannels()) {
                 if (c.level != 1)
                     continue;
@@ -367,8 +365,7 @@ TEST(LanmoorHall, SwitchingAccountsLogsInThroughTheModalDialog)
         auto web = StartCommunity(app);
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)"; },
-                                          kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)"; }));
             // The name link opens the user menu half a second after the last
             // click on it.
             int menus = 0;
@@ -409,9 +406,9 @@ TEST(LanmoorHall, SwitchingAccountsLogsInThroughTheModalDialog)
             main.m_userInfo.SendMessage(WM_COMMAND, ID_USER_SWITCH, 0);
             EXPECT_TRUE(next.Ran());
             EXPECT_GT(app.hall().CountOf(kAccountLogin) + app.hall().CountOf(kAccountLogin, true), loginsBefore);
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 return main.IsWindowVisible() && main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)";
-            }, kWaitMs));
+            }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -425,12 +422,11 @@ TEST(LanmoorHall, WithAutomaticLoginSavedTheNextStartLogsInByItself)
         FakeWebEngine engine;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
             main.GetLoginDialog()->CheckDlgButton(IDC_LOGIN_AUTOSAVE, BST_CHECKED);
             main.GetLoginDialog()->CheckDlgButton(IDC_LOGIN_AUTOLOGIN, BST_CHECKED);
             LogIn(main);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)"; },
-                                          kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)"; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -438,9 +434,9 @@ TEST(LanmoorHall, WithAutomaticLoginSavedTheNextStartLogsInByItself)
         FakeWebEngine engine;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 return main.IsWindowVisible() && main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)";
-            }, kWaitMs)) << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
+            })) << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
             EXPECT_EQ(main.GetLoginDialog(), nullptr);
             EXPECT_EQ(app.hall().CountOf(kAccountLogin) + app.hall().CountOf(kAccountLogin, true), 1u);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -459,12 +455,12 @@ TEST(LanmoorHall, AGuestAskingForTheSafeBoxGetsTheLoginDialog)
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
             CDialogLogin* start = nullptr;
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 start = main.GetLoginDialog();
                 return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
-            }, kWaitMs));
+            }));
             start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }));
             EXPECT_EQ(main.m_userInfo.GetLineText(IDC_USER_NAME).Find(u"游客("), 0)
                 << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
 

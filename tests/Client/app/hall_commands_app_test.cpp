@@ -34,12 +34,10 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
-
 void LogIn(CMainFrameDlg& main)
 {
     ASSERT_TRUE(apptest::SubmitLogin(main, u"tester"));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.m_userInfo.HasUser(); }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.m_userInfo.HasUser(); }));
 }
 
 bool HasCommand(HMENU menu, UINT id) { return GetMenuState(menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1); }
@@ -54,11 +52,11 @@ TEST(LanmoorHallCommands, APageLoginWithNoLoginDialogOpenCompletes)
         app.hall().AddAccount({10002, "tester2", "ostrel123", 20000002, "tester2"});
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() == nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() == nullptr; }));
             // The waiting box closes by itself once the login answered.
             bool closedByItself = false;
             uitest::NextModal<CDialogWaitting> waiting([&](CDialogWaitting& box) {
-                closedByItself = uitest::PumpUntil([&] { return !box.IsWindowVisible(); }, kWaitMs);
+                closedByItself = apptest::PumpUntil([&] { return !box.IsWindowVisible(); });
                 if (!closedByItself)
                     box.EndDialog(IDCANCEL);
             });
@@ -80,7 +78,7 @@ TEST(LanmoorHallCommands, SwitchingUserSettingsAndTheMenusOfTheCaptionAndTray)
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowEnabled(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowEnabled(); }));
 
             // "切换用户" of the close dialog returns to the login dialog.
             uitest::NextModal<CDialogClose> close([](CDialogClose& dialog) {
@@ -89,7 +87,7 @@ TEST(LanmoorHallCommands, SwitchingUserSettingsAndTheMenusOfTheCaptionAndTray)
             uitest::NextModal<CDialogLogin> login([](CDialogLogin& dialog) { dialog.EndDialog(IDCANCEL); });
             main.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
             EXPECT_TRUE(close.Ran());
-            EXPECT_TRUE(uitest::PumpUntil([&] { return login.Ran(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return login.Ran(); }));
             EXPECT_TRUE(::IsWindow(main.m_hWnd));
 
             // The menu command of the settings opens them on their first page.
@@ -114,7 +112,7 @@ TEST(LanmoorHallCommands, SwitchingUserSettingsAndTheMenusOfTheCaptionAndTray)
             main.SendMessage(WM_USER + 525, 0, 0);
             EXPECT_EQ(menus.size(), 1u) << "the caption menu";
             main.SendMessage(WM_TRAY_NOTIFY, 0, WM_RBUTTONUP);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return menus.size() == 2; }, kWaitMs)) << "the tray menu";
+            EXPECT_TRUE(apptest::PumpUntil([&] { return menus.size() == 2; })) << "the tray menu";
             SetPopupMenuRunner({});
             ASSERT_EQ(quits.size(), 2u);
             EXPECT_TRUE(quits[0] && quits[1]);
@@ -138,10 +136,10 @@ TEST(LanmoorHallCommands, TheOwnedPropsAndACompleteStartDownloadAreKnown)
         std::ofstream(app.programFolder() + "Item/jd_main.swf", std::ios::binary) << "FWS whole movie";
         web->Misbehave("/zjd/GAME/main.swf", -1, fake::HttpResponse::Status(416, "Range Not Satisfiable"));
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.IsStartDownloadDone(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.IsStartDownloadDone(); }));
             EXPECT_EQ(app.ReadFile("Item/jd_main.swf"), "FWS whole movie");
             LogIn(main);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !g_GlobalData.PropIds.empty(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !g_GlobalData.PropIds.empty(); }));
             EXPECT_EQ(g_GlobalData.PropIds, (std::vector<std::pair<LONG, LONG>>{{2001, 5}}));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });

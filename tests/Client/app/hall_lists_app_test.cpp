@@ -23,8 +23,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
-
 std::string EventBytes(int32_t id, const char* picture, int32_t time)
 {
     std::string record(248, '\0');
@@ -59,19 +57,18 @@ TEST(LanmoorHallLists, StreamedListsFetchTheirFilesAndTheDoneMessagesWriteTheirF
         app.hall().SetActivityJson(R"({"id": 3, "isactive": 0, "createtime": 5, "game_stage_id": "1,2", )"
                                    R"("flash": "/act/a.swf", "effectflash": "/act/e.swf"})");
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
             CDialogLogin* dialog = main.GetLoginDialog();
             dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
             dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
             dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 return !g_GlobalData.Packages.empty() && g_GlobalData.Activity.id == 3;
-            }, kWaitMs));
+            }));
             EXPECT_EQ(g_GlobalData.Packages[0].packageId, 4);
             EXPECT_EQ(g_GlobalData.ActivityStageIds, (std::vector<int>{1, 2}));
 
-            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.PackageReady && g_GlobalData.ActivityReady; },
-                                          kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.PackageReady && g_GlobalData.ActivityReady; }));
             EXPECT_NE(app.ReadFile("Package/package.xml").find("ID=\"4\""), std::string::npos);
             EXPECT_EQ(app.ReadFile("Package/31_6.png"), "31_6.png");
             EXPECT_EQ(app.ReadFile("Package/31_1.gif"), "31_1.gif");
@@ -82,7 +79,7 @@ TEST(LanmoorHallLists, StreamedListsFetchTheirFilesAndTheDoneMessagesWriteTheirF
                       5u);
 
             // The events come on their stream once the list arrives.
-            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.Events.size() == 2; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.Events.size() == 2; }));
             EXPECT_NE(app.ReadFile("EventUserRv.xml").find("Event/2.gif"), std::string::npos);
             EXPECT_EQ(app.ReadFile("Event/1.gif"), "event one");
             EXPECT_EQ(app.ReadFile("Event/2.gif"), "event two");

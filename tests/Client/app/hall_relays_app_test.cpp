@@ -2,22 +2,31 @@
 // chat line reach the room, the pages' login link opens the login dialog,
 // the hall and room tabs show and hide the room, the hall's round trip
 // reaches the room's header, a login no window asked for enters the room
-// again, a room link during a login waits for it, and hiding one's
-// identity asks the room server.
+// again, any account login clears a screen room's whisper box, a room link
+// during a login waits for it, hiding one's identity asks the room server,
+// and the chat input's games popup comes in front with the room and
+// reloads after the game updater's install.
 #include "app_harness.h"
+
+#include "big_screen_dlg.h"
 
 #include "chat_view.h"
 #include "cmenu.h"
 #include "dialog_login.h"
 #include "dialog_waitting.h"
 #include "fake_room_server.h"
+#include "format_text.h"
+#include "game_list.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "html_messages.h"
 #include "main_frame_dlg.h"
 #include "next_modal.h"
 #include "package_list_wnd.h"
 #include "stage_bar.h"
 #include "page_text.h"
+#include "profile.h"
+#include "recording_wnd.h"
 #include "room_header.h"
 #include "room_menus.h"
 #include "room_wire.h"
@@ -28,6 +37,7 @@
 #include "textconv.h"
 #include "ui_testing.h"
 #include "user_list_view.h"
+#include "wnd_pop_game_bar.h"
 #include "wnd_user_bar.h"
 #include "wnd_user_info.h"
 
@@ -35,6 +45,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 using apptest::AppHarness;
 using apptest::Evaluate;
@@ -42,8 +53,7 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
-constexpr int32_t kRoom = 10001, kTesterId = 20000001;
+constexpr int32_t kRoom = 10001, kBigScreenRoom = 10004, kTesterId = 20000001;
 constexpr int32_t kOtherPartner = 9;
 constexpr int32_t kStarId = 30000010;
 constexpr int32_t kSysManager = 0x4;
@@ -84,10 +94,10 @@ bool ClickLink(CChatView& chat, const std::u16string& call)
 {
     const std::u16string script = u"(function () { var e = document.querySelector(\"[onclick*=\\\"" + call +
                                   u"\\\"]\"); if (!e) return 0; e.click(); return 1; })()";
-    return uitest::PumpUntil([&] {
+    return apptest::PumpUntil([&] {
         return Evaluate(chat.PublicPane().GetView(), script.c_str()) == u"1" ||
                Evaluate(chat.PrivatePane().GetView(), script.c_str()) == u"1";
-    }, kWaitMs);
+    });
 }
 
 // The commands the room menu of the main window (2122) offers.
@@ -105,6 +115,15 @@ std::vector<UINT> RoomMenuCommands(CMainFrameDlg& main)
 }
 
 bool Offers(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// Whether top-level window a stands in front of b.
+bool InFront(CWnd* a, CWnd* b)
+{
+    for (CWnd* w = a->GetWindow(GW_HWNDFIRST); w; w = w->GetNextWindow())
+        if (w == a || w == b)
+            return w == a;
+    return false;
+}
 
 std::string Bytes(const void* data, size_t size) { return std::string(static_cast<const char*>(data), size); }
 
@@ -155,10 +174,10 @@ CPlayerDlg* EnterTheRoom(CMainFrameDlg& main, const char16_t* account)
 {
     if (!apptest::LogInUntilListed(main, account, kRoom) || !apptest::PressEnterOnSearchPage(main, u"测试", kRoom))
         return nullptr;
-    uitest::PumpUntil([&] {
+    apptest::PumpUntil([&] {
         CPlayerDlg* room = main.GetRoomWindow();
         return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
-    }, kWaitMs);
+    });
     CPlayerDlg* room = main.GetRoomWindow();
     return room && room->GetConnection().GetRoomId() == kRoom ? room : nullptr;
 }
@@ -176,32 +195,31 @@ TEST(LanmoorHallRelays, AChatLinesLinksReachTheOpenRoomAndItsLoginLinkTheLoginDi
             EXPECT_EQ(main.GetRoomRelayTarget() != nullptr, true) << "the open room takes the relays";
             world.room->SchedulePushes({Arrival(), SayLine(0.2)});
             CChatView& chat = *room->GetChatView();
-            ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().FindUser(kStarId).has_value(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetConnection().FindUser(kStarId).has_value(); }));
 
             // The resident's name in his arrival line selects him: his row in
             // the list and the gift bar's receiver.
             ASSERT_TRUE(ClickLink(chat, u"SelectUser('" + Utf8ToWide(std::to_string(kStarId)) + u"')"));
             CUserListView* list = room->GetUserBar()->List(UserTab::Users);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return list->SelectedUserId() == kStarId; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return list->SelectedUserId() == kStarId; }))
                 << list->SelectedUserId();
 
             // An application to watch his private mic goes to him, from us.
             const LONG ownCommand[3] = {kTesterId, 0, 0};
             main.SendMessage(WM_USER + 5002, kStarId, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 return CommandsTo(*world.room, kStarId, Bytes(ownCommand, sizeof ownCommand)) == 1;
-            }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return apptest::ChatText(chat).Find(u"您已经申请观看星光(30000010)的私麦") >= 0; },
-                                          kWaitMs));
+            }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return apptest::ChatText(chat).Find(u"您已经申请观看星光(30000010)的私麦") >= 0; }));
 
             // A notice's 登录 link opens the user panel's login dialog.
             room->ShowSystemMessage(u"对不起游客不能关注房间，请登录或注册！", 10);
             uitest::NextModal<CDialogLogin> login([](CDialogLogin& dialog) { dialog.EndDialog(IDCANCEL); });
             ASSERT_TRUE(ClickLink(chat, u"window.external.Login()"));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return login.Ran(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return login.Ran(); }));
 
             room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             EXPECT_EQ(main.GetRoomRelayTarget(), nullptr) << "a closed room takes no relays";
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
@@ -233,10 +251,9 @@ TEST(LanmoorHallRelays, TheTabsTheRoundTripAndALoginNoWindowAskedForReachTheRoom
             // next brings it back with the room in front, maximised, and
             // the hall minimised behind it.
             main.SendMessage(WM_TRAY_NOTIFY, 0, WM_LBUTTONUP);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !main.IsWindowVisible() && !room->IsWindowVisible(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !main.IsWindowVisible() && !room->IsWindowVisible(); }));
             main.SendMessage(WM_TRAY_NOTIFY, 0, WM_LBUTTONUP);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room->IsWindowVisible() && room->IsZoomed() && main.IsIconic(); },
-                                          kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room->IsWindowVisible() && room->IsZoomed() && main.IsIconic(); }))
                 << room->IsWindowVisible() << room->IsZoomed() << main.IsIconic();
 
             // The owner's room menu offers the owner's items.
@@ -248,7 +265,7 @@ TEST(LanmoorHallRelays, TheTabsTheRoundTripAndALoginNoWindowAskedForReachTheRoom
             g_GlobalData.NetworkArea = 2;
             auto* standard = dynamic_cast<CStdRoomDlg*>(room);
             ASSERT_TRUE(standard && standard->GetRoomHeader());
-            EXPECT_TRUE(uitest::PumpUntil([&] { return standard->GetRoomHeader()->GetNetFrame() >= 5; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return standard->GetRoomHeader()->GetNetFrame() >= 5; }))
                 << standard->GetRoomHeader()->GetNetFrame();
 
             // A login that no window asked for enters the open room again,
@@ -256,16 +273,16 @@ TEST(LanmoorHallRelays, TheTabsTheRoundTripAndALoginNoWindowAskedForReachTheRoom
             world.app.hall().streams().SetAccountJson(R"({"errorno": 0, "userid": 20000001, "info": [{"ID": 2001, "NUM": 5}]})");
             const size_t entries = EntriesOf(*world.room, kTesterId);
             ASSERT_TRUE(main.LoginByName(u"tester", u"ostrel123", nullptr));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return EntriesOf(*world.room, kTesterId) > entries; }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().GetRoomId() == kRoom; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return EntriesOf(*world.room, kTesterId) > entries; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room->GetConnection().GetRoomId() == kRoom; }));
             CWndPackageListEx* package = room->GetGiftBar() ? room->GetGiftBar()->GetPackagePage() : nullptr;
             ASSERT_TRUE(package);
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 return package->Cells().size() == 1 && package->Cells()[0].propId == 2001 && package->Cells()[0].count == 5;
-            }, kWaitMs)) << package->Cells().size();
+            })) << package->Cells().size();
 
             main.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             EXPECT_FALSE(main.IsRoomShown());
             EXPECT_TRUE(::IsWindow(main.m_hWnd)) << "the client runs on";
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -286,10 +303,10 @@ TEST(LanmoorHallRelays, AManagersRoomMenuAndHidingTheIdentityInARoom)
             EXPECT_TRUE(Offers(offered, 32994) && Offers(offered, 33060));
             EXPECT_FALSE(Offers(offered, 33059));
             main.m_userInfo.SendMessage(WM_COMMAND, ID_USER_HIDE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return world.room->CountOf(0x2014) == 1; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return world.room->CountOf(0x2014) == 1; }));
             EXPECT_EQ(world.room->CountOf(0x2015), 0u);
             room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             // Without a room only the own word changes.
             const DWORD now = g_GlobalData.CurrentUser.roleWord;
             main.m_userInfo.SendMessage(WM_COMMAND, ID_USER_HIDE, 0);
@@ -307,20 +324,20 @@ TEST(LanmoorHallRelays, ARoomLinkDuringTheLoginWaitsForIt)
         RoomWorld world;
         ASSERT_TRUE(world.Start());
         world.app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }));
             EXPECT_EQ(apptest::SendWebCommand(main, 12007, u"zwlive://EnterRoom/?roomid=10001"), TRUE);
             EXPECT_EQ(main.GetRoomWindow(), nullptr) << "entered as a guest with the login dialog open";
             EXPECT_TRUE(main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible());
             ASSERT_TRUE(apptest::SubmitLogin(main, u"tester"));
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom;
-            }, kWaitMs));
+            }));
             EXPECT_EQ(g_GlobalData.CurrentUser.userId, kTesterId);
             if (CPlayerDlg* room = main.GetRoomWindow())
                 room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs);
+            apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; });
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -343,11 +360,78 @@ TEST(LanmoorHallRelays, GivingUpARoomEntryBringsBackTheHall)
                 box.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WAITTING_CLOSE, BN_CLICKED), 0);
             });
             ASSERT_TRUE(apptest::PressEnterOnSearchPage(main, u"测试", kRoom));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return closed; }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return closed; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             EXPECT_TRUE(main.IsWindowVisible() && !main.IsIconic());
             EXPECT_FALSE(main.IsRoomShown());
             world.room->SetStalled(false);
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+TEST(LanmoorHallRelays, TheChatInputsGamesComeInFrontWithTheRoomAndFollowTheGameUpdater)
+{
+    EXPECT_TRUE(RunInChild([] {
+        RoomWorld world;
+        ASSERT_TRUE(world.Start());
+        world.app.RunClient({}, [&](CMainFrameDlg& main) {
+            CPlayerDlg* room = EnterTheRoom(main, u"tester");
+            ASSERT_TRUE(room);
+            CWndPopGameBar* games = room->GetChatView()->ToolBar().GetGamesPopup();
+            ASSERT_TRUE(games && games->GetSafeHwnd());
+
+            // The room tab and a restore of the client put the games popup
+            // back in front of the room.
+            room->BringWindowToTop();
+            ASSERT_TRUE(InFront(room, games));
+            main.SendMessage(WM_COMMAND, kRoomTabId, 0);
+            EXPECT_TRUE(InFront(games, room));
+            room->BringWindowToTop();
+            main.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+            EXPECT_TRUE(InFront(games, room));
+
+            // The game updater's install: the popup reads the new game list.
+            const int before = games->GetGameCount();
+            std::filesystem::create_directories(world.app.programFolder() + "/Game");
+            const CString file = GameListPath(g_GlobalData.AppPath, g_GlobalData.GetPartnerId());
+            for (int i = 1; i <= before + 2; ++i)
+                WritePrivateProfileStringW(FormatText(u"GAME_%d", i).c_str(), u"NAME", FormatText(u"游戏%d", i).c_str(), file);
+            main.GetUpdaterStates().GameState = 2;
+            main.GetUpdaterStates().PendingGame = 7;
+            main.SendMessage(WM_GAME_UPDATED, 0, 1);
+            EXPECT_EQ(g_GlobalData.GameBuilderId, 7);
+            EXPECT_EQ(games->GetGameCount(), before + 2);
+
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+}
+
+TEST(LanmoorHallRelays, AnAccountLoginClearsAScreenRoomsWhisperBox)
+{
+    EXPECT_TRUE(RunInChild([] {
+        RoomWorld world;
+        ASSERT_TRUE(world.Start());
+        world.app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(apptest::LogInUntilListed(main, u"admin", kBigScreenRoom));
+            main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kBigScreenRoom, 0);
+            ASSERT_TRUE(apptest::PumpUntil([&] {
+                CPlayerDlg* room = main.GetRoomWindow();
+                return room && room->GetConnection().GetRoomId() == kBigScreenRoom && room->GetChatView();
+            }));
+            CPlayerDlg* room = main.GetRoomWindow();
+            ASSERT_TRUE(dynamic_cast<CBigScreenDlg*>(room));
+            CChatToolBar& bar = room->GetChatView()->ToolBar();
+            // A system manager may whisper to the one he talks to.
+            bar.SetTarget(u"星光", kStarId);
+            bar.SetWhisper(true);
+            ASSERT_TRUE(bar.IsWhisper());
+            // A login for another window (so the room is not entered again).
+            uitest::RecordingWnd requester(CRect(0, 0, 10, 10), WS_POPUP);
+            ASSERT_TRUE(main.LoginByName(u"admin", u"ostrel123", &requester));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return !requester.Of(WM_LOGIN_FINISHED).empty(); }));
+            EXPECT_FALSE(bar.IsWhisper());
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

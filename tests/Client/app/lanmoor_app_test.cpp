@@ -38,7 +38,8 @@ using apptest::RunInChild;
 namespace {
 
 constexpr int32_t kClientLoginCommand = 8192, kBulletinsCommand = 8200, kKeepAliveCommand = 2000;
-constexpr int kWaitMs = 20000;
+
+CString Wide(const std::string& text) { return CString(Utf8ToWide(text)); }
 
 CString TitleOf(CWnd& window)
 {
@@ -50,7 +51,7 @@ CString TitleOf(CWnd& window)
 // Types the account into the login dialog and presses its button.
 void LogIn(CMainFrameDlg& main, const char16_t* name, const char16_t* password)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* dialog = main.GetLoginDialog();
     dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(name);
     dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(password);
@@ -67,7 +68,7 @@ TEST(LanmoorApp, LogsInAndShowsTheHallWithItsTrayIcon)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
             // The client login: version, install id, launch mode, 1, builder id.
             bool seen = false;
             for (const fake::ReceivedRequest& r : app.hall().Requests()) {
@@ -83,19 +84,18 @@ TEST(LanmoorApp, LogsInAndShowsTheHallWithItsTrayIcon)
             }
             EXPECT_TRUE(seen);
             LogIn(main, u"tester", u"ostrel123");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); },
-                                          kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); }))
                 << WideToUtf8(TitleOf(main).GetString());
             NotifyIconState tray;
-            EXPECT_TRUE(uitest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() == nullptr; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() == nullptr; }));
             // After the client login the hall asks for bulletins.
-            EXPECT_TRUE(uitest::PumpUntil([&] { return app.hall().CountOf(kBulletinsCommand) > 0; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return app.hall().CountOf(kBulletinsCommand) > 0; }));
             // The channel keep-alive goes every 20 s of the hall tick, which starts
             // 2 s after the start: on a fake clock.
             uitest::FakeTimers clock;
             clock.Advance(kHallStartMs + 20 * kHallTickMs);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return app.hall().CountOf(kKeepAliveCommand) > 0; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return app.hall().CountOf(kKeepAliveCommand) > 0; }));
             for (const fake::ReceivedRequest& r : app.hall().Requests()) {
                 if (r.message.word[1] != kKeepAliveCommand)
                     continue;
@@ -115,15 +115,14 @@ TEST(LanmoorApp, ALoginWhoseRequesterIsGoneMeanwhileStillShowsTheHall)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() != nullptr; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() != nullptr; }));
             // As after a sign-in page: the dialog asks, then goes before the answer.
             ASSERT_NE(main.LoginByName(u"tester", u"ostrel123", main.GetLoginDialog()), 0);
             main.DestroyLoginDialog();
-            EXPECT_TRUE(uitest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); },
-                                          kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return TitleOf(main) == u"Corvina(tester)" && main.IsWindowVisible(); }));
             NotifyIconState tray;
-            EXPECT_TRUE(uitest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return GetNotifyIconState(main.m_hWnd, ID_TRAY_ICON, &tray) != FALSE; }));
             Quit(main);
         });
     }));
@@ -135,7 +134,7 @@ TEST(LanmoorApp, FailedLoginsShowTheirTexts)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
             struct Case {
                 const char16_t* name;
                 const char16_t* password;
@@ -153,7 +152,7 @@ TEST(LanmoorApp, FailedLoginsShowTheirTexts)
                     box.EndDialog(IDOK);
                 });
                 LogIn(main, c.name, c.password);
-                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+                EXPECT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
                 EXPECT_EQ(WideToUtf8(shown.GetString()), WideToUtf8(c.text));
                 EXPECT_FALSE(main.IsWindowVisible());
             }
@@ -183,12 +182,12 @@ TEST(LanmoorApp, ASilentClientUpdateRunsTheNewClientWhichShowsTheNotesOnce)
 
     EXPECT_TRUE(RunInChild([&] {
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return !app.ReadFile("update.args").empty(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return !app.ReadFile("update.args").empty(); }));
             EXPECT_EQ(app.ReadFile("update.args"),
                       "HIDE BuilderId=1 hwnd=" + std::to_string(reinterpret_cast<std::intptr_t>(main.m_hWnd)) +
                           " message=1727\n");
             // The updater's answer makes the client quit for the new one.
-            EXPECT_TRUE(uitest::PumpUntil([] { return IsRestartAfterExitDue(); }, 60000));
+            EXPECT_TRUE(apptest::PumpUntil([] { return IsRestartAfterExitDue(); }));
         });
         EXPECT_EQ(app.ReadFile("Server.ini"), settingsBytes);
         EXPECT_EQ(app.ReadFile("libWendle.so"), "\x7f" "ELF 1.1");
@@ -205,7 +204,7 @@ TEST(LanmoorApp, ASilentClientUpdateRunsTheNewClientWhichShowsTheNotesOnce)
                     shown.EndDialog(IDOK);
                 });
                 LogIn(main, u"tester", u"ostrel123");
-                ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs));
+                ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }));
                 EXPECT_EQ(notes.Ran(), firstRun);
                 if (firstRun) {
                     EXPECT_EQ(WideToUtf8(title.GetString()), "升级更新内容");
@@ -244,6 +243,7 @@ TEST(LanmoorApp, StartRollsBackAnInstallAKillCutShort)
                 if (rename == 3) // the journal and one file are in place
                     std::raise(SIGKILL);
             });
+            SetWritesReachInstalledFolder(true); // as the updater installs programs
             CDownload engine;
             engine.SetType(0);
             engine.Install();
@@ -273,7 +273,7 @@ TEST(LanmoorApp, StatusPollAskingForANewStageRunsTheStageUpdateAndKeepsItsNumber
         fake::UpdateSite& site = app.StartUpdateSite();
         site.Publish("/stage/update.xml", {{5, "", "", {{"/stage5.png", "five"}}}}, "/stage");
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            EXPECT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.StageBuilderId == 5; }, 60000));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.StageBuilderId == 5; }));
             EXPECT_EQ(app.ReadFile("update.args"),
                       "HIDE type=1 hwnd=" + std::to_string(reinterpret_cast<std::intptr_t>(main.m_hWnd)) +
                           " message=1725\n");
@@ -296,7 +296,7 @@ TEST(LanmoorApp, SilentServerKeepsTryingTheNextOne)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             const CString trying = g_LanguageTable.GetString(u"STRINGS", u"IDS_LOGIN_TRYING");
             EXPECT_EQ(WideToUtf8(trying.GetString()), "正在连接服务器...");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetTrayIcon()->m_strTip.Find(trying.GetString()) >= 0; }, 60000))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetTrayIcon()->m_strTip.Find(trying.GetString()) >= 0; }))
                 << WideToUtf8(main.GetTrayIcon()->m_strTip.GetString());
             main.SendMessage(WM_TIMER, kTimerLoginRetry, 0);
             EXPECT_EQ(main.GetConnector().m_nNextServer, 1) << "one server: the retry wraps to it again";
@@ -310,16 +310,21 @@ TEST(LanmoorApp, StartPreparesTheProgramFolder)
     EXPECT_TRUE(RunInChild([] {
         AppHarness app;
         ASSERT_TRUE(app.Start());
-        const std::string program = app.programFolder();
+        const std::string program = app.programFolder(), user = app.userLayer();
+        // Images as shipped and as an earlier run left it in the user's layer.
         fs::create_directories(program + "Images");
+        std::ofstream(program + "Images/shipped.gif") << "gif";
+        fs::create_directories(user + "Images");
         fs::create_directories(program + "kept");
         std::ofstream(program + "kept/file.txt") << "mine";
-        fs::create_symlink(program + "kept", program + "Images/link");
+        fs::create_symlink(program + "kept", user + "Images/link");
         app.RunClient({}, [&](CMainFrameDlg& main) {
             for (const char* folder : {"Config", "Profile", "ItemRv", "Item", "Item_KTV"})
-                EXPECT_TRUE(fs::is_directory(program + folder)) << folder;
-            EXPECT_FALSE(fs::exists(program + "Images"));
+                EXPECT_TRUE(DirectoryExists(Wide(program + folder))) << folder;
+            EXPECT_TRUE(fs::is_directory(user + "Profile")) << "made in the user's layer";
+            EXPECT_FALSE(DirectoryExists(Wide(program + "Images")));
             EXPECT_TRUE(fs::exists(program + "kept/file.txt"));
+            EXPECT_TRUE(fs::exists(program + "Images/shipped.gif")) << "the installed folder stays as it is";
             Quit(main);
         });
     }));
@@ -359,7 +364,7 @@ TEST(LanmoorApp, StartUpDownloadResumesOnlyWhenTheServerSendsThePart)
             if (c.before)
                 std::ofstream(app.programFolder() + "file.bin") << c.before;
             app.RunClient({}, [&](CMainFrameDlg& main) {
-                EXPECT_TRUE(uitest::PumpUntil([&] { return app.ReadFile("file.bin") == whole; }, kWaitMs))
+                EXPECT_TRUE(apptest::PumpUntil([&] { return app.ReadFile("file.bin") == whole; }))
                     << app.ReadFile("file.bin");
                 ASSERT_EQ(server.requests().size(), 1u);
                 EXPECT_EQ(server.requests()[0].Header("Range"), c.range);
@@ -393,7 +398,7 @@ TEST(LanmoorApp, TheTemporaryFolderIsEmptiedAtTheEndOnlyInsideTheProgramFolder)
             std::ofstream(folder + "/user.txt") << "mine";
             app.WriteSetting("Config/Config.ini", u"SETTING", u"TempPath", folder);
             app.RunClient({}, [&](CMainFrameDlg& main) { Quit(main); });
-            EXPECT_EQ(fs::exists(folder + "/user.txt"), !c.emptied);
+            EXPECT_EQ(FileExists(Wide(folder + "/user.txt")), !c.emptied);
         }));
     }
 }

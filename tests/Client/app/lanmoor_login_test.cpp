@@ -12,14 +12,12 @@
 #include "paths.h"
 #include "saved_accounts.h"
 #include "settings_files.h"
-#include "temp_folder.h"
 #include "textconv.h"
 #include "ui_testing.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 using apptest::AppHarness;
@@ -28,7 +26,6 @@ using apptest::RunInChild;
 namespace {
 
 constexpr int32_t kAccountLogin = 8193, kOpenRoomList = 8209;
-constexpr int kWaitMs = 20000;
 
 CString TextOf(CWnd* window)
 {
@@ -42,8 +39,8 @@ std::string Utf8(const CString& text) { return WideToUtf8(text.GetString()); }
 // The dialog once the client login is through and it shows.
 CDialogLogin* ShownDialog(CMainFrameDlg& main)
 {
-    EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }, kWaitMs));
-    EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+    EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetConnector().m_nFetched != 0; }));
+    EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     return main.GetLoginDialog();
 }
 
@@ -57,7 +54,7 @@ void Press(CDialogLogin* dialog, int id) { dialog->SendMessage(WM_COMMAND, MAKEW
 
 bool HallShows(CMainFrameDlg& main)
 {
-    return uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs);
+    return apptest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; });
 }
 
 // Colours a gradient may round by a step or two.
@@ -95,40 +92,6 @@ bool RunScenario(AppHarness& app, const std::function<void(CMainFrameDlg&)>& sce
 }
 
 } // namespace
-
-// A run by hand from the build's folder leaves its account and data there;
-// the scenarios start from what the build installs.
-TEST(LanmoorLogin, ScenariosLeaveOutWhatARunWroteIntoTheBuildsFolder)
-{
-    namespace fs = std::filesystem;
-    TempFolder scratch;
-    const std::string built = scratch.path() + "bin/", program = scratch.path() + "program/";
-    fs::create_directories(built + "Skins/CorvixClient/Main");
-    fs::copy(OSTREL_PROGRAMDATA_DIR, built, fs::copy_options::recursive);
-    std::ofstream(built + "update") << "#!/bin/sh\n";
-    std::ofstream(built + "Skins/CorvixClient/Main/bar.bmp") << "BM";
-    SetAppPathOverride(CString(Utf8ToWide(built)));
-    LoginAccount account;
-    account.name = u"remembered";
-    account.password = u"secret";
-    account.AutoSave = 1;
-    WriteSavedAccount(account);
-    LoginAccount read;
-    ASSERT_TRUE(ReadSavedAccount(0, read));
-    std::ofstream(built + "Config/20000001.DAT") << "history";
-    fs::create_directories(built + "Cache");
-    std::ofstream(built + "Cache/page.html") << "cached";
-    std::ofstream(built + "ERRORLOG.TXT") << "crashed";
-
-    apptest::CopyInstalledProgram(built, OSTREL_PROGRAMDATA_DIR, program);
-    SetAppPathOverride(CString(Utf8ToWide(program)));
-    EXPECT_FALSE(ReadSavedAccount(0, read));
-    SetAppPathOverride(u"");
-    for (const char* installed : {"update", "Skins/CorvixClient/Main/bar.bmp", "Config/Config.ini", "Server.ini"})
-        EXPECT_TRUE(fs::exists(program + installed)) << installed;
-    for (const char* written : {"Config/20000001.DAT", "Cache", "ERRORLOG.TXT", ".gitattributes"})
-        EXPECT_FALSE(fs::exists(program + written)) << written;
-}
 
 TEST(LanmoorLogin, ARememberedAccountComesBackOnTheNextStart)
 {
@@ -168,12 +131,12 @@ TEST(LanmoorLogin, WaitingTextAndBarShowWhileTheHallHoldsTheAnswer)
         ASSERT_TRUE(dialog);
         Type(dialog, u"tester", u"ostrel123");
         Press(dialog, IDC_LOGIN_BUTTON);
-        ASSERT_TRUE(app.hall().WaitFor(kAccountLogin, 1, kWaitMs));
+        ASSERT_TRUE(app.hall().WaitFor(kAccountLogin, 1, apptest::ScenarioTimeLeftMs()));
         EXPECT_TRUE(dialog->IsLoggingIn());
         EXPECT_FALSE(dialog->GetDlgItem(IDC_LOGIN_NAME)->IsWindowEnabled());
         EXPECT_FALSE(dialog->GetDlgItem(IDC_LOGIN_BUTTON)->IsWindowVisible());
         // The bar's light moves on its timer.
-        EXPECT_TRUE(uitest::PumpUntil([&] { return dialog->GetAnimationOffset() >= 20; }));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return dialog->GetAnimationOffset() >= 20; }));
         dialog->KillTimer(CDialogLogin::kAnimationTimer);
         dialog->Invalidate(FALSE);
         dialog->UpdateWindow();
@@ -203,7 +166,7 @@ TEST(LanmoorLogin, AFailureGivesTheControlsBack)
         });
         Type(dialog, u"tester", u"wrong");
         Press(dialog, IDC_LOGIN_BUTTON);
-        ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
         EXPECT_EQ(Utf8(shown), "密码错误，请重新输入！");
         EXPECT_FALSE(dialog->IsLoggingIn());
         for (int id : {IDC_LOGIN_NAME, IDC_LOGIN_PASSWORD, IDC_LOGIN_AUTOSAVE, IDC_LOGIN_AUTOLOGIN, IDC_LOGIN_BUTTON,
@@ -232,7 +195,7 @@ TEST(LanmoorLogin, DigitsLogInByIdAndAnythingElseByName)
             uitest::NextModal<CDialogMsgBox> next([](CDialogMsgBox& box) { box.EndDialog(IDOK); });
             Type(dialog, c.typed, u"x");
             Press(dialog, IDC_LOGIN_BUTTON);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs)) << "no such account";
+            ASSERT_TRUE(apptest::PumpUntil([&] { return next.Ran(); })) << "no such account";
             const auto logins = AccountLogins(app);
             ASSERT_EQ(logins.size(), before + 1);
             EXPECT_EQ(logins.back().first, c.id);
@@ -275,7 +238,7 @@ TEST(LanmoorLogin, ANetcomPickIsSavedAndTheRoomListReconnectsWithIt)
                     return true;
             return false;
         };
-        EXPECT_TRUE(uitest::PumpUntil(reopenedWithNetcom, kWaitMs)) << "the room list opened again with area 2";
+        EXPECT_TRUE(apptest::PumpUntil(reopenedWithNetcom)) << "the room list opened again with area 2";
         Quit(main);
     }));
 }

@@ -23,9 +23,7 @@ using apptest::RunningClients;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs)
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = apptest::ScenarioTimeLeftMs())
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
@@ -47,7 +45,8 @@ bool MutexExists()
 bool Quit(HWND window)
 {
     DWORD_PTR result = 0;
-    return SendCrossProcessMessageTimeout(window, WM_COMMAND, ID_MAIN_QUIT, 0, SMTO_BLOCK, kWaitMs, &result) != 0;
+    return SendCrossProcessMessageTimeout(window, WM_COMMAND, ID_MAIN_QUIT, 0, SMTO_BLOCK, apptest::ScenarioTimeLeftMs(),
+                                          &result) != 0;
 }
 
 int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
@@ -66,7 +65,7 @@ TEST(LanmoorProcesses, ASecondClientEndsAtOnceUnlessMultiClientAndHoldsNoMutex)
         EXPECT_TRUE(MutexExists());
 
         LanmoorProcess refused(program, {});
-        EXPECT_TRUE(refused.WaitExit(kWaitMs));
+        EXPECT_TRUE(refused.WaitExit(apptest::ScenarioTimeLeftMs()));
         EXPECT_EQ(RunningClients().size(), 1u);
 
         app.WriteSetting("diy.ini", u"FRAME", u"MultiClient", "1");
@@ -74,14 +73,14 @@ TEST(LanmoorProcesses, ASecondClientEndsAtOnceUnlessMultiClientAndHoldsNoMutex)
         ASSERT_TRUE(WaitUntil([] { return RunningClients().size() == 2; }));
         // With the first gone the name is free: the second made no mutex.
         EXPECT_TRUE(Quit(firstWindow));
-        EXPECT_TRUE(first.WaitExit(kWaitMs));
+        EXPECT_TRUE(first.WaitExit(apptest::ScenarioTimeLeftMs()));
         // A client that quits ends its window layer and returns from main.
         EXPECT_TRUE(WIFEXITED(first.status()) && WEXITSTATUS(first.status()) == 0) << first.status();
         EXPECT_TRUE(second.Running());
         EXPECT_FALSE(MutexExists());
         ASSERT_EQ(RunningClients().size(), 1u);
         EXPECT_TRUE(Quit(RunningClients()[0]));
-        EXPECT_TRUE(second.WaitExit(kWaitMs));
+        EXPECT_TRUE(second.WaitExit(apptest::ScenarioTimeLeftMs()));
         EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 0) << second.status();
     }));
 }
@@ -102,8 +101,8 @@ TEST(LanmoorProcesses, UninstallClosesTheClientRemovesItsTracesAndOpensTheSurvey
         LanmoorProcess running(program, {});
         ASSERT_TRUE(WaitUntil([] { return RunningClients().size() == 1; }));
         LanmoorProcess uninstall(program, {"uninstall"});
-        EXPECT_TRUE(uninstall.WaitExitWithItsChildren(kWaitMs));
-        EXPECT_TRUE(running.WaitExit(kWaitMs));
+        EXPECT_TRUE(uninstall.WaitExitWithItsChildren(apptest::ScenarioTimeLeftMs()));
+        EXPECT_TRUE(running.WaitExit(apptest::ScenarioTimeLeftMs()));
         EXPECT_TRUE(RunningClients().empty());
         EXPECT_FALSE(fs::exists(app.AutostartFolder() + "Lanmoor.desktop"));
         EXPECT_FALSE(fs::exists(cache));
@@ -114,7 +113,7 @@ TEST(LanmoorProcesses, UninstallClosesTheClientRemovesItsTracesAndOpensTheSurvey
         // Again: the survey was answered once, the entry stays removed.
         std::ofstream(app.AutostartFolder() + "Lanmoor.desktop") << "[Desktop Entry]\n";
         LanmoorProcess again(program, {"uninstall"});
-        EXPECT_TRUE(again.WaitExitWithItsChildren(kWaitMs));
+        EXPECT_TRUE(again.WaitExitWithItsChildren(apptest::ScenarioTimeLeftMs()));
         EXPECT_EQ(app.OpenedPages(), pages);
         EXPECT_FALSE(fs::exists(app.AutostartFolder() + "Lanmoor.desktop"));
     }));
@@ -128,7 +127,7 @@ TEST(LanmoorProcesses, AFatalSignalLeavesTheErrorLog)
         LanmoorProcess client(app.InstallProgram(), {});
         ASSERT_TRUE(WaitUntil([] { return RunningClients().size() == 1; }));
         ::kill(client.pid(), SIGSEGV);
-        ASSERT_TRUE(client.WaitExit(kWaitMs));
+        ASSERT_TRUE(client.WaitExit(apptest::ScenarioTimeLeftMs()));
         EXPECT_TRUE(WIFSIGNALED(client.status()) && WTERMSIG(client.status()) == SIGSEGV) << client.status();
         // UTF-16 text; its ASCII read with the zero bytes left out. Written whole:
         // it has its last line.
@@ -153,12 +152,12 @@ TEST(LanmoorProcesses, AClientASilentUpdateReplacedGivesWayToTheNewOne)
         LanmoorProcess old(program, {});
         ASSERT_TRUE(WaitUntil([] { return RunningClients().size() == 1; }));
         const HWND oldWindow = RunningClients()[0];
-        EXPECT_TRUE(old.WaitExit(kWaitMs * 2)) << "the replaced client quits";
+        EXPECT_TRUE(old.WaitExit(apptest::ScenarioTimeLeftMs())) << "the replaced client quits";
         EXPECT_EQ(app.ReadFile("Web/notes.txt"), "1.1 notes");
         app.hall().SetClientLogin({});
         ASSERT_TRUE(WaitUntil([&] { return RunningClients().size() == 1 && RunningClients()[0] != oldWindow; }))
             << "the new client runs";
         EXPECT_TRUE(Quit(RunningClients()[0]));
-        EXPECT_TRUE(old.WaitExitWithItsChildren(kWaitMs));
+        EXPECT_TRUE(old.WaitExitWithItsChildren(apptest::ScenarioTimeLeftMs()));
     }));
 }

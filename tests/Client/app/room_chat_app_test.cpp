@@ -30,7 +30,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kTesterId = 20000001, kTester2Id = 20000002;
 constexpr int32_t kOtherPartner = 9;
 // A resident who comes in while the user is there: VIP 1 and a host of
@@ -45,7 +44,7 @@ CString Evaluate(web::IWebView* view, const char16_t* script)
     CString text;
     bool done = false;
     view->Evaluate(script, [&](const std::u16string& value) { text = value, done = true; });
-    uitest::PumpUntil([&] { return done; }, kWaitMs);
+    apptest::PumpUntil([&] { return done; });
     return text;
 }
 
@@ -124,17 +123,16 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
             ASSERT_TRUE(apptest::PressEnterOnSearchPage(main, u"测试", kRoom));
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
-            }, kWaitMs));
+            }));
             CPlayerDlg* room = main.GetRoomWindow();
             CChatView& chat = *room->GetChatView();
             CHtmlDisplayWnd& upper = chat.PublicPane();
             CHtmlDisplayWnd& lower = chat.PrivatePane();
-            ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"欢迎来到测试房间一！") >= 0 ||
-                                                        PageText(upper).Find(u"欢迎来到测试房间一！") >= 0; },
-                                          kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return PageText(lower).Find(u"欢迎来到测试房间一！") >= 0 ||
+                                                        PageText(upper).Find(u"欢迎来到测试房间一！") >= 0; }));
 
             // The resident comes in, speaks to all, then whispers to the
             // user, whose lower pane is closed until then.
@@ -149,10 +147,9 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             arrival.arrival = star;
             server.SchedulePushes({arrival, Line(0.2, 0, 257, "星光 说： 大家好，欢迎来听歌:0A01:0B02"),
                                    Line(0.4, kTesterId, 256, "星光 对： tester 悄悄地说： 房主晚上好:0A02")});
-            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(upper).Find(u"星光") >= 0 && PageText(upper).Find(u"进入房间") >= 0; },
-                                          kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return PageText(upper).Find(u"星光") >= 0 && PageText(upper).Find(u"进入房间") >= 0; }))
                 << WideToUtf8(PageText(upper).GetString());
-            ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(upper).Find(u"大家好，欢迎来听歌") >= 0; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return PageText(upper).Find(u"大家好，欢迎来听歌") >= 0; }));
             const std::string said = WideToUtf8(PageHtml(upper).GetString());
             const size_t at = said.find("大家好，欢迎来听歌");
             const size_t start = said.rfind("<div class=\"say\"", at), end = said.find("</div>", at);
@@ -163,7 +160,7 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             EXPECT_TRUE(std::regex_search(line, std::regex("src=\"[^\"]*Face.default.01\\.gif\""))) << "emoticon: " << line;
             EXPECT_TRUE(std::regex_search(line, std::regex("\\(\\d\\d:\\d\\d:\\d\\d\\)"))) << "time stamp: " << line;
 
-            ASSERT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"房主晚上好") >= 0; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return PageText(lower).Find(u"房主晚上好") >= 0; }));
             EXPECT_TRUE(chat.IsPrivatePaneVisible()) << "a whisper opens the lower pane";
 
             // The user's public line reaches the other client; his whisper
@@ -176,16 +173,16 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
                 return std::string(reinterpret_cast<const char*>(&record), sizeof record).find(Utf16Bytes(u"大家晚上好")) !=
                        std::string::npos;
             }));
-            EXPECT_TRUE(server.WaitFor(fake::kRoomChat, 1, kWaitMs));
+            EXPECT_TRUE(server.WaitFor(fake::kRoomChat, 1, apptest::ScenarioTimeLeftMs()));
             // Entering made the room's manager the chat target: the line is his.
             EXPECT_TRUE(SentTo(server, kManagerId, u"大家晚上好"));
             chat.ToolBar().SetTarget(u"星光", kStarId);
             chat.ToolBar().SetWhisper(true);
             Enter(chat, u"欢迎常来");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return SentTo(server, kStarId, u"欢迎常来"); }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"欢迎常来") >= 0; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return SentTo(server, kStarId, u"欢迎常来"); }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return PageText(lower).Find(u"欢迎常来") >= 0; }))
                 << "the whisper echoes below";
-            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(lower).Find(u"收到你的悄悄话啦") >= 0; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return PageText(lower).Find(u"收到你的悄悄话啦") >= 0; }))
                 << "the resident answers: " << WideToUtf8(PageText(lower).GetString());
 
             // About me only: the lower pane's lines about others go and come back.
@@ -193,11 +190,10 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             const int count = all.Mid(all.Find(u"/") + 1).IsEmpty() ? 0 : std::stoi(WideToUtf8(all.Mid(all.Find(u"/") + 1).GetString()));
             ASSERT_GT(count, 0) << WideToUtf8(PageHtml(lower).GetString());
             chat.SendMessage(WM_CHAT_FILTER_CHANGED, 0, 1);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return NotMeLines(lower) == CString(u"0/") + all.Mid(all.Find(u"/") + 1); },
-                                          kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return NotMeLines(lower) == CString(u"0/") + all.Mid(all.Find(u"/") + 1); }))
                 << WideToUtf8(NotMeLines(lower).GetString());
             chat.SendMessage(WM_CHAT_FILTER_CHANGED, 0, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return NotMeLines(lower) == all; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return NotMeLines(lower) == all; }));
 
             if (const char* folder = std::getenv("OSTREL_CHAT_SHOT")) {
                 room->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -205,7 +201,7 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
                 EXPECT_TRUE(uitest::SaveScreenGrab(room, std::string(folder) + "chat_view.png"));
             }
             room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

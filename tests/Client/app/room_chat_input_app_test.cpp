@@ -35,7 +35,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kTesterId = 20000001;
 constexpr int32_t kStarId = 30000010, kStarRole = 0x2; // VIP 1
 constexpr uint32_t kChosenColour = 0x00332211;
@@ -82,7 +81,7 @@ std::vector<Received> SentChat(const fake::FakeRoomServer& server)
 
 bool WaitForLines(const fake::FakeRoomServer& server, size_t count)
 {
-    return uitest::PumpUntil([&] { return SentChat(server).size() >= count; }, kWaitMs);
+    return apptest::PumpUntil([&] { return SentChat(server).size() >= count; });
 }
 
 void Enter(CChatView& chat, const char16_t* text)
@@ -133,11 +132,11 @@ TEST(LanmoorRoomChatInput, FontColourWhisperAndTheInputBarsReachTheRoom)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
             ASSERT_TRUE(apptest::PressEnterOnSearchPage(main, u"测试", kRoom));
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() &&
                        g_GlobalData.OwnRoomUser.userId == kTesterId;
-            }, kWaitMs));
+            }));
             CPlayerDlg* room = main.GetRoomWindow();
             CChatView& chat = *room->GetChatView();
             CChatToolBar& bar = chat.ToolBar();
@@ -150,8 +149,7 @@ TEST(LanmoorRoomChatInput, FontColourWhisperAndTheInputBarsReachTheRoom)
             arrival.roomId = kRoom;
             arrival.arrival = star;
             server.SchedulePushes({arrival});
-            ASSERT_TRUE(uitest::PumpUntil([&] { return room->FindUserIdByName(u"星光", 0) == kStarId; },
-                                          kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return room->FindUserIdByName(u"星光", 0) == kStarId; }));
 
             // The font dialog answers 黑体, 20 pixels, bold, in the chosen colour.
             SetFontDialogRunner([](CHOOSEFONTW& choice) {
@@ -239,11 +237,11 @@ TEST(LanmoorRoomChatInput, FontColourWhisperAndTheInputBarsReachTheRoom)
             CWnd* picker = bar.GetFacePicker();
             ASSERT_TRUE(picker && picker->GetSafeHwnd());
             uitest::Click(picker, CPoint(15, 37));
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 CString typed;
                 chat.InputBox().GetWindowText(typed);
                 return typed.Find(u":0A01") >= 0;
-            }, kWaitMs));
+            }));
             NMHDR enter{chat.InputBox().GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
             chat.SendMessage(WM_NOTIFY, IDC_CHAT_INPUT, reinterpret_cast<LPARAM>(&enter));
             ASSERT_TRUE(WaitForLines(server, 7));
@@ -273,7 +271,7 @@ TEST(LanmoorRoomChatInput, FontColourWhisperAndTheInputBarsReachTheRoom)
             }
             input.DestroyWindow();
             room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

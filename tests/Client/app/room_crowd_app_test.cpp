@@ -20,7 +20,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 60000;
 constexpr int32_t kRoom = 10001;
 constexpr int32_t kOtherPartner = 9;
 
@@ -48,14 +47,14 @@ TEST(LanmoorRoomCrowd, TenThousandListedInRankOrderAndCountedThroughAChurn)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
             ASSERT_TRUE(apptest::PressEnterOnSearchPage(main, u"测试", kRoom));
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetUserBar() && room->GetConnection().GetRoomId() == kRoom;
-            }, kWaitMs));
+            }));
             CWndUserBar& bar = *main.GetRoomWindow()->GetUserBar();
             const size_t everyone = VisibleCount(server.Listed(kRoom));
             ASSERT_GT(everyone, 9000u);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return bar.Users().size() == everyone; }, kWaitMs))
+            ASSERT_TRUE(apptest::PumpUntil([&] { return bar.Users().size() == everyone; }))
                 << bar.Users().size() << " of " << everyone;
 
             // Rank order: places never go back up the list, guests last.
@@ -67,14 +66,14 @@ TEST(LanmoorRoomCrowd, TenThousandListedInRankOrderAndCountedThroughAChurn)
 
             // The room churns for a while, then rests: the bar agrees with the server.
             server.StartChurn({kRoom, 40});
-            ASSERT_TRUE(uitest::PumpUntil([&] { return server.ChurnSteps(kRoom) >= 120; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return server.ChurnSteps(kRoom) >= 120; }));
             server.StartChurn({kRoom, 0});
             const std::vector<fake::WireUser> after = server.Listed(kRoom);
             const size_t visible = VisibleCount(after);
             int managers = 0;
             for (const fake::WireUser& u : after)
                 managers += !(u.roleWord & 0x80) && (server.RoleIn(kRoom, u.userId) & 0x8) ? 1 : 0;
-            EXPECT_TRUE(uitest::PumpUntil([&] { return bar.Users().size() == visible; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return bar.Users().size() == visible; }))
                 << bar.Users().size() << " listed, the server " << visible;
             EXPECT_EQ(bar.TabCaption(UserTab::Users), CString(FormatText(u"用户/%d", static_cast<int>(visible))));
             EXPECT_GE(bar.Model()->CountManagers(), managers);

@@ -35,7 +35,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kOpenRoom = 10001, kFullRoom = 10006, kLockedRoom = 10007, kGameRoom = 10008, kUnlistedRoom = 10009,
                   kTesterId = 20000001;
 
@@ -88,13 +87,13 @@ private:
 
 void LogIn(CMainFrameDlg& main)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* dialog = main.GetLoginDialog();
     dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
     dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kOpenRoom) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.FindRoom(kOpenRoom) != nullptr; }));
 }
 
 bool IsMember(fake::FakeRoomServer& server, int32_t roomId)
@@ -106,11 +105,11 @@ bool IsMember(fake::FakeRoomServer& server, int32_t roomId)
 // In the room: its window maximised with the room's name, the hall minimised.
 void ExpectInRoom(CMainFrameDlg& main, fake::FakeRoomServer& server, int32_t roomId)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() && main.IsIconic(); }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() && main.IsIconic(); }));
     CPlayerDlg* room = main.GetRoomWindow();
     EXPECT_TRUE(room->IsZoomed());
     EXPECT_EQ(room->GetConnection().GetRoomId(), roomId);
-    EXPECT_TRUE(server.WaitMembers(roomId, 1, kWaitMs));
+    EXPECT_TRUE(server.WaitMembers(roomId, 1, apptest::ScenarioTimeLeftMs()));
     EXPECT_TRUE(IsMember(server, roomId));
 }
 
@@ -118,8 +117,8 @@ void ExpectInRoom(CMainFrameDlg& main, fake::FakeRoomServer& server, int32_t roo
 void LeaveByCloseBox(CMainFrameDlg& main, fake::FakeRoomServer& server, int32_t roomId)
 {
     main.GetRoomWindow()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr && !main.IsIconic(); }, kWaitMs));
-    EXPECT_TRUE(uitest::PumpUntil([&] { return !IsMember(server, roomId); }, kWaitMs));
+    EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr && !main.IsIconic(); }));
+    EXPECT_TRUE(apptest::PumpUntil([&] { return !IsMember(server, roomId); }));
 }
 
 } // namespace
@@ -157,7 +156,7 @@ TEST(LanmoorRoomEntry, EntersAListedRoomAndShowsTheRefusalsOfOthers)
             EXPECT_NE(dynamic_cast<CStdRoomDlg*>(main.GetRoomWindow()), nullptr);
             // A room of another kind replaces the window with one of its own.
             main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kGameRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return dynamic_cast<CGameScreenDlg*>(main.GetRoomWindow()) != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return dynamic_cast<CGameScreenDlg*>(main.GetRoomWindow()) != nullptr; }));
             ExpectInRoom(main, world.server(), kGameRoom);
             LeaveByCloseBox(main, world.server(), kGameRoom);
 
@@ -169,7 +168,7 @@ TEST(LanmoorRoomEntry, EntersAListedRoomAndShowsTheRefusalsOfOthers)
                     page.EndDialog(IDOK);
                 });
                 main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kFullRoom, 0);
-                ASSERT_TRUE(uitest::PumpUntil([&] { return full.Ran(); }, kWaitMs));
+                ASSERT_TRUE(apptest::PumpUntil([&] { return full.Ran(); }));
                 EXPECT_EQ(WideToUtf8(title.GetString()), "提示");
                 EXPECT_EQ(main.GetRoomWindow(), nullptr);
             }
@@ -180,7 +179,7 @@ TEST(LanmoorRoomEntry, EntersAListedRoomAndShowsTheRefusalsOfOthers)
             // The top-screen setting opens an ordinary room in the top-screen window.
             g_GlobalData.ROOMMODE = 1;
             main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kOpenRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return dynamic_cast<CTopScreenDlg*>(main.GetRoomWindow()) != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return dynamic_cast<CTopScreenDlg*>(main.GetRoomWindow()) != nullptr; }));
             ExpectInRoom(main, world.server(), kOpenRoom);
             LeaveByCloseBox(main, world.server(), kOpenRoom);
             g_GlobalData.ROOMMODE = 0;
@@ -193,7 +192,7 @@ TEST(LanmoorRoomEntry, EntersAListedRoomAndShowsTheRefusalsOfOthers)
                     box.EndDialog(IDOK);
                 });
                 main.PostMessage(WM_EXTERNAL_ENTER_ROOM, static_cast<WPARAM>(c.roomId), 0);
-                ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+                ASSERT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
                 EXPECT_EQ(WideToUtf8(shown.GetString()), WideToUtf8(c.text));
                 EXPECT_EQ(main.GetRoomWindow(), nullptr);
             }
@@ -221,13 +220,13 @@ TEST(LanmoorRoomEntry, ALockedRoomAsksUntilTheServerTakesThePassword)
                 // Cancelling the question leaves no room window.
                 uitest::NextModal<CDialogPassword> cancel([](CDialogPassword& ask) { ask.EndDialog(IDCANCEL); });
                 main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kLockedRoom, 0);
-                ASSERT_TRUE(uitest::PumpUntil([&] { return cancel.Ran(); }, kWaitMs));
-                EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+                ASSERT_TRUE(apptest::PumpUntil([&] { return cancel.Ran(); }));
+                EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             }
             uitest::NextModal<CDialogPassword> wrong(type(u"abd"));
             uitest::NextModal<CDialogPassword> right(type(u"abc"));
             main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kLockedRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return right.Ran(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return right.Ran(); }));
             EXPECT_TRUE(wrong.Ran());
             ExpectInRoom(main, world.server(), kLockedRoom);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -261,19 +260,19 @@ TEST(LanmoorRoomEntry, WebCommandsOfAnotherProgramEnterRooms)
             };
             // 12001 is not a web command: the window answers FALSE.
             auto refused = send("12001", "zwlive://EnterRoom/?roomid=10001");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return refused.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return refused.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
             EXPECT_EQ(refused.get(), "FALSE\n");
             EXPECT_EQ(main.GetRoomWindow(), nullptr);
 
             auto link = send("12000", "zwlive://EnterRoom/?roomid=10001");
             ExpectInRoom(main, world.server(), kOpenRoom);
             LeaveByCloseBox(main, world.server(), kOpenRoom);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return link.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return link.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
             EXPECT_EQ(link.get(), "TRUE\n");
 
             // A game room's link names its game: the game-screen window takes it.
             auto game = send("12000", "zwlive://EnterRoom/?roomid=10008&roomtype=10&gameid=1&gamename=掷骰子");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return dynamic_cast<CGameScreenDlg*>(main.GetRoomWindow()) != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return dynamic_cast<CGameScreenDlg*>(main.GetRoomWindow()) != nullptr; }));
             ExpectInRoom(main, world.server(), kGameRoom);
             {
                 auto* screen = dynamic_cast<CGameScreenDlg*>(main.GetRoomWindow());
@@ -282,14 +281,14 @@ TEST(LanmoorRoomEntry, WebCommandsOfAnotherProgramEnterRooms)
                 EXPECT_EQ(WideToUtf8(screen->GetCurrentGameName().GetString()), "掷骰子");
             }
             LeaveByCloseBox(main, world.server(), kGameRoom);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return game.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return game.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
             EXPECT_EQ(game.get(), "TRUE\n");
 
             // A room the hall did not list is asked of the hall, whatever
             // address the link names.
             auto unlisted = send("12009", "zwlive://EnterRoom/?roomid=10009&ip=127.0.0.99&port=1");
             ExpectInRoom(main, world.server(), kUnlistedRoom);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return unlisted.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return unlisted.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

@@ -36,7 +36,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kTesterId = 20000001, kTester2Id = 20000002;
 constexpr LONG kEggGameId = 2;
 // A prize the chat shows without the gift catalogue (which comes with the gift bar).
@@ -61,7 +60,7 @@ CString PaneHtml(CHtmlDisplayWnd& pane)
         text = value;
         done = true;
     });
-    uitest::PumpUntil([&] { return done; }, kWaitMs);
+    apptest::PumpUntil([&] { return done; });
     return text;
 }
 
@@ -74,7 +73,7 @@ int Count(const CString& text, const char16_t* part)
 }
 
 // A kind-271 record heard by the other member: its block's receiver.
-bool HeardPrizeOf(const RoomClient& client, LONG userId, LONG propId)
+bool HeardPrizeOf(const RoomClient& client, LONG userId, LONG propId, int timeoutMs = apptest::ScenarioTimeLeftMs())
 {
     return client.sink.WaitUntil([&](const SinkCall& c) {
         if (c.slot != "OnChatMessage" || c.null)
@@ -83,7 +82,7 @@ bool HeardPrizeOf(const RoomClient& client, LONG userId, LONG propId)
         EggGiftBlock block{};
         return ReadPeerEggPrize(record.chat, sizeof record.chat, userId, block) &&
                std::memcmp(&block[12], &propId, 4) == 0;
-    });
+    }, timeoutMs);
 }
 
 } // namespace
@@ -108,11 +107,11 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
             main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() &&
                        g_GlobalData.OwnRoomUser.userId == kTesterId;
-            }, kWaitMs));
+            }));
             CPlayerDlg& room = *main.GetRoomWindow();
             CChatView& chat = *room.GetChatView();
             CWndPopGameBar* bar = chat.ToolBar().GetGamesPopup();
@@ -132,7 +131,9 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
             result.stageId = kRedPacket;
             movie->OnFSCommand(u"gd_showresult", Utf8ToWide(fake::EggResultText(result, "Ostrel7Egg2Q")));
             EXPECT_TRUE(HeardPrizeOf(tester2, kTesterId, kRedPacket)) << "the signed prize reaches the other member";
-            EXPECT_FALSE(HeardPrizeOf(tester2, kTesterId, 2002)) << "the forged one sent nothing";
+            // The forged report went first: had it been sent, it would have
+            // arrived before the signed one.
+            EXPECT_FALSE(HeardPrizeOf(tester2, kTesterId, 2002, 0)) << "the forged one sent nothing";
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 800);
 
             // The other member's prizes: one for someone else, then his own.
@@ -142,8 +143,7 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
             };
             peerPrize(kTesterId, kRedPacket);
             peerPrize(kTester2Id, kRedPacket);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return Count(PaneHtml(chat.PublicPane()), u"砸金蛋获得") >= 2; },
-                                                                    kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Count(PaneHtml(chat.PublicPane()), u"砸金蛋获得") >= 2; }));
             uitest::PumpFor(300);
             const CString prizes = PaneHtml(chat.PublicPane());
             EXPECT_EQ(Count(prizes, u"砸金蛋获得"), 2) << "the user's own prize and the member's own, not the one claimed for the user";
@@ -156,16 +156,15 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
             EXPECT_TRUE(tester2.sink.WaitUntil([&](const SinkCall& c) {
                 return c.slot == "OnRoomText" && c.bytes.find("\"GAMEURL\": \"" + game + "\"") != std::string::npos;
             }));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return PaneHtml(chat.PublicPane()).Find(u"game%2Fballoon.swf") >= 0; },
-                                          kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return web->Requests("/game/balloon.swf") >= 1; }, kWaitMs))
+            ASSERT_TRUE(apptest::PumpUntil([&] { return PaneHtml(chat.PublicPane()).Find(u"game%2Fballoon.swf") >= 0; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return web->Requests("/game/balloon.swf") >= 1; }))
                 << "Ruffle fetches the movie through the client";
             EXPECT_EQ(chat.GetRoomGameWidth(), CString(u"400"));
 
             // A member's game with a foreign address and a size that is no number.
             const std::string hostile = R"json({"GAMEURL": "javascript:alert(1)", "WIDTH": "1\" onload=\"x", "HEIGHT": "50"})json";
             ASSERT_EQ(tester2.quillet.SendData(hostile.data(), static_cast<LONG>(hostile.size()), kRoom, 15, 0), 1);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return chat.GetRoomGameHeight() == CString(u"50"); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return chat.GetRoomGameHeight() == CString(u"50"); }));
             EXPECT_TRUE(chat.GetRoomGameUrl().IsEmpty());
             EXPECT_EQ(chat.GetRoomGameWidth(), CString(g_GlobalData.DefaultGameWidth));
             const CString html = PaneHtml(chat.PublicPane());

@@ -51,7 +51,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
 constexpr int32_t kRoom = 10001, kTesterId = 20000001, kTester2Id = 20000002;
 
 CString PageText(CHtmlDisplayWnd& pane)
@@ -62,7 +61,7 @@ CString PageText(CHtmlDisplayWnd& pane)
         text = value;
         done = true;
     });
-    uitest::PumpUntil([&] { return done; }, kWaitMs);
+    apptest::PumpUntil([&] { return done; });
     return text;
 }
 
@@ -107,20 +106,20 @@ TEST(LanmoorRoomGifts, TheCatalogueUpdatesAndAGiftToAnotherMemberIsSettled)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
             main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
-            }, kWaitMs));
+            }));
             CPlayerDlg& room = *main.GetRoomWindow();
             CChatView& chat = *room.GetChatView();
 
             // The server's catalogue is newer than the program's: its quick
             // gifts' pictures come and its version is stored.
             const CString versions = CString(Utf8ToWide(app.programFolder() + "StageBar_Version.ini"));
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 return GetPrivateProfileIntW(u"StageUpdate", u"Version", 0, versions) ==
                        static_cast<UINT>(fake::SamplePropCatalogue().version);
-            }, kWaitMs));
+            }));
             EXPECT_FALSE(app.ReadFile("Item/1002_6.png").empty());
             EXPECT_EQ(resources.Requests("/gift/Qz/2001_6.png"), 0) << "the program's own gifts are unchanged";
             EXPECT_NE(app.ReadFile("Item/stage1.xml").find("ID=\"1012\""), std::string::npos);
@@ -128,7 +127,7 @@ TEST(LanmoorRoomGifts, TheCatalogueUpdatesAndAGiftToAnotherMemberIsSettled)
             EXPECT_EQ(room.GetPropInfo(1002, lollipop), 1);
 
             // Nine roses for tester2: the room hears of them, the sender pays.
-            ASSERT_TRUE(uitest::PumpUntil([&] { return room.FindUser(kTester2Id) != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return room.FindUser(kTester2Id) != nullptr; }));
             ASSERT_EQ(SendGift(room, 2001, 9), 1);
             EXPECT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
                 if (c.slot != "OnGiftNotify" || c.bytes.size() < 68)
@@ -139,20 +138,20 @@ TEST(LanmoorRoomGifts, TheCatalogueUpdatesAndAGiftToAnotherMemberIsSettled)
                 std::memcpy(&value, c.bytes.data() + 28, 4);
                 return receiver == kTester2Id && prop == 2001 && value == 9 * 50;
             }));
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 return g_GlobalData.CurrentUser.dotMoney ==
                        static_cast<LONG>(fake::FakeRoomServer::kDefaultBalance - 9 * 100);
-            }, kWaitMs));
+            }));
             EXPECT_EQ(server.Balance(kTesterId), fake::FakeRoomServer::kDefaultBalance - 9 * 100);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return ChatShows(chat, u"玫瑰"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return ChatShows(chat, u"玫瑰"); }));
 
             // More sports cars than the balance pays for.
             ASSERT_EQ(SendGift(room, 2005, 50), 1);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return ChatShows(chat, u"您的账户余额不足，请及时充值!"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return ChatShows(chat, u"您的账户余额不足，请及时充值!"); }));
             EXPECT_EQ(server.Balance(kTesterId), fake::FakeRoomServer::kDefaultBalance - 9 * 100);
 
             room.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -166,7 +165,7 @@ struct Markers {
     void Set(const char* name, const std::string& text = "1") const { std::ofstream(folder + name) << text; }
     bool WaitFor(const char* name) const
     {
-        return uitest::PumpUntil([&] { return std::filesystem::exists(folder + name); }, kWaitMs);
+        return apptest::PumpUntil([&] { return std::filesystem::exists(folder + name); });
     }
     std::string Read(const char* name) const
     {
@@ -182,11 +181,11 @@ CPlayerDlg* EnterRoom(CMainFrameDlg& main, const char16_t* account)
     if (!apptest::LogInUntilListed(main, account, kRoom))
         return nullptr;
     main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-    uitest::PumpUntil([&] {
+    apptest::PumpUntil([&] {
         CPlayerDlg* room = main.GetRoomWindow();
         return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() && room->GetUserBar() &&
                room->GetGiftBar() && room->GetMsgBar();
-    }, kWaitMs);
+    });
     CPlayerDlg* room = main.GetRoomWindow();
     return room && room->GetGiftBar() && room->GetMsgBar() ? room : nullptr;
 }
@@ -302,7 +301,7 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
     const pid_t tester = StartClient(server, nullptr, [&](CMainFrameDlg& main) {
         CPlayerDlg* room = EnterRoom(main, u"tester");
         ASSERT_NE(room, nullptr);
-        ASSERT_TRUE(uitest::PumpUntil([&] { return Lists(*room, kTester2Id); }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return Lists(*room, kTester2Id); }));
         ASSERT_TRUE(markers.WaitFor("tester2-in"));
         CWndStageBar& bar = *room->GetGiftBar();
         markers.Set("tester-facts", std::to_string(g_GlobalData.CurrentUser.dotMoney) + " " +
@@ -311,7 +310,7 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
         // tester2 picked in the user list is the gift's receiver.
         CUserListView* list = room->GetUserBar()->List(UserTab::Users);
         list->SetItemState(list->Rows().RowOf(kTester2Id), LVIS_SELECTED, LVIS_SELECTED);
-        ASSERT_TRUE(uitest::PumpUntil([&] { return bar.GetReceiverId() == kTester2Id; }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return bar.GetReceiverId() == kTester2Id; }));
         EXPECT_EQ(bar.GetReceiverText(), CString(u"tester2"));
 
         // Three kisses from the first page.
@@ -321,11 +320,11 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
         ASSERT_EQ(page->Cells()[1].propId, kKiss);
         bar.SetCountText(u"3");
         ClickCell(page, 1);
-        EXPECT_TRUE(uitest::PumpUntil([&] {
+        EXPECT_TRUE(apptest::PumpUntil([&] {
             return g_GlobalData.CurrentUser.dotMoney == static_cast<LONG>(fake::FakeRoomServer::kDefaultBalance - 3 * 200);
-        }, kWaitMs)) << "the balance the server settled";
-        EXPECT_TRUE(uitest::PumpUntil([&] { return apptest::ChatText(*room->GetChatView()).Find(u"香吻") >= 0; }, kWaitMs));
-        EXPECT_TRUE(uitest::PumpUntil([&] { return MarqueeShows(*room, u"香吻"); }, kWaitMs));
+        })) << "the balance the server settled";
+        EXPECT_TRUE(apptest::PumpUntil([&] { return apptest::ChatText(*room->GetChatView()).Find(u"香吻") >= 0; }));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return MarqueeShows(*room, u"香吻"); }));
         EXPECT_TRUE(MarqueeShows(*room, u"tester(20000001)")) << WideToUtf8(room->GetMsgBar()->Model().LastText().str());
         EXPECT_TRUE(MarqueeShows(*room, u"<img src=\"../Item\\2002_1.gif\"")) << "the kiss's own picture, the build drew it";
         EXPECT_EQ(bar.GetCountText(), CString(u"1"));
@@ -358,9 +357,9 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
         ASSERT_EQ(page->Cells()[3].propId, kSportsCar);
         bar.SetCountText(u"50");
         ClickCell(page, 3);
-        EXPECT_TRUE(uitest::PumpUntil([&] {
+        EXPECT_TRUE(apptest::PumpUntil([&] {
             return apptest::ChatText(*room->GetChatView()).Find(u"您的账户余额不足，请及时充值!") >= 0;
-        }, kWaitMs));
+        }));
         EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, static_cast<LONG>(fake::FakeRoomServer::kDefaultBalance - 3 * 200));
         EXPECT_GE(apptest::ChatText(*room->GetChatView()).Find(u"您赠送给tester2(20000002)2只小熊"), 0) << "the bears' line";
         if (const char* shots = std::getenv("OSTREL_GIFT_SHOT")) {
@@ -376,10 +375,10 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
     const pid_t tester2 = StartClient(server, &second, [&](CMainFrameDlg& main) {
         CPlayerDlg* room = EnterRoom(main, u"tester2");
         ASSERT_NE(room, nullptr);
-        ASSERT_TRUE(uitest::PumpUntil([&] { return Lists(*room, kTesterId); }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return Lists(*room, kTesterId); }));
         markers.Set("tester2-in");
-        EXPECT_TRUE(uitest::PumpUntil([&] { return apptest::ChatText(*room->GetChatView()).Find(u"香吻") >= 0; }, kWaitMs));
-        EXPECT_TRUE(uitest::PumpUntil([&] { return MarqueeShows(*room, u"香吻"); }, kWaitMs));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return apptest::ChatText(*room->GetChatView()).Find(u"香吻") >= 0; }));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return MarqueeShows(*room, u"香吻"); }));
         EXPECT_TRUE(MarqueeShows(*room, u"tester2(20000002)")) << WideToUtf8(room->GetMsgBar()->Model().LastText().str());
         ASSERT_TRUE(markers.WaitFor("tester-done"));
         markers.Set("tester2-saw");

@@ -31,7 +31,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kOtherRoom = 10002, kTesterId = 20000001, kTester2Id = 20000002;
 constexpr int32_t kOtherPartner = 9;
 constexpr int32_t kSysManager = 0x4;
@@ -45,7 +44,7 @@ CString PageText(CHtmlDisplayWnd& pane)
         text = value;
         done = true;
     });
-    uitest::PumpUntil([&] { return done; }, kWaitMs);
+    apptest::PumpUntil([&] { return done; });
     return text;
 }
 
@@ -117,11 +116,11 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
             main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() &&
                        g_GlobalData.OwnRoomUser.userId == kTesterId;
-            }, kWaitMs));
+            }));
             CPlayerDlg& room = *main.GetRoomWindow();
             CChatView& chat = *room.GetChatView();
             const std::u16string nick(g_GlobalData.CurrentUser.nickName);
@@ -136,7 +135,7 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
             const COLORREF colour = dialog->GetHornColor();
             Send(*dialog, u"大家好");
             const std::string small = HornRecord(colour, sender + u"大家好");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return !RequestsOf(server, kHornSub).empty(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return !RequestsOf(server, kHornSub).empty(); }));
             const std::string sent = RequestsOf(server, kHornSub)[0];
             ASSERT_GE(sent.size(), 1120u);
             EXPECT_EQ(fake::Get32(sent, 16 + 4), 3);
@@ -144,7 +143,7 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
             EXPECT_EQ(sent.substr(16 + 80 + small.size(), 1024 - small.size()), std::string(1024 - small.size(), '\0'));
             EXPECT_TRUE(HeardHorn(tester2, 3, small));
             EXPECT_TRUE(HeardHorn(elsewhere, 3, small));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }));
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, balance - 500);
 
             // A big horn, which a system manager may send.
@@ -155,7 +154,7 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
             const std::string big = HornRecord(colour, sender + u"今晚八点有活动");
             EXPECT_TRUE(HeardHorn(elsewhere, 5, big));
             EXPECT_TRUE(HeardHorn(tester2, 5, big));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }));
 
             // Refused: the balance line, and the dialog may send again.
             server.FailNextHorn();
@@ -163,12 +162,12 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
             dialog = room.GetHornDialog();
             Send(*dialog, u"再来一条");
             EXPECT_FALSE(Live(*dialog));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return ChatShows(chat, u"您的账户余额不足，请及时充值!"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return ChatShows(chat, u"您的账户余额不足，请及时充值!"); }));
             EXPECT_EQ(room.GetHornDialog(), dialog);
             EXPECT_TRUE(Live(*dialog));
             EXPECT_FALSE(dialog->IsReplyTimerRunning());
             dialog->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }));
 
             // Horn props from the package go as JSON, each answered by the
             // package-prop result, which closes the dialog.
@@ -177,18 +176,18 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
             room.SetNewHornDialog(1);
             room.ShowHornDialog(1, 1);
             Send(*room.GetHornDialog(), u"包裹喇叭");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return !RequestsOf(server, kPackageHornSub).empty(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return !RequestsOf(server, kPackageHornSub).empty(); }));
             EXPECT_EQ(RequestsOf(server, kPackageHornSub)[0],
                       "{\n    \"userid\": 20000001,\n    \"packageid\": 1059,\n    \"packagenum\": 1,\n    \"parterid\": " +
                           partner + ",\n    \"roomid\": 10001,\n    \"sendflag\": 1,\n    \"color\": " +
                           std::to_string(colour) + ",\n    \"srcname\": \"" + nick8 + "\",\n    \"content\": \"" + nick8 +
                           "(20000001):\\r\\n包裹喇叭\"\n}" + std::string(1, '\0'));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }));
             room.ShowHornDialog(1, 2);
             dialog = room.GetHornDialog();
             EXPECT_EQ(dialog->GetHornKind(), 12);
             Send(*dialog, u"飞屏");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return !RequestsOf(server, kPackageFlyScreenSub).empty(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return !RequestsOf(server, kPackageFlyScreenSub).empty(); }));
             const std::string fly = RequestsOf(server, kPackageFlyScreenSub)[0];
             EXPECT_EQ(fly.rfind("{\n    \"userid\": 20000001,\n    \"packageid\": 1060,\n    \"packagenum\": 1,\n    \"parterid\": " +
                                     partner + ",\n    \"roomid\": 10001,\n    \"sendflag\": 1,\n    \"srcname\": \"" + nick8 +
@@ -196,7 +195,7 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
                                 0),
                       0u)
                 << fly;
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }));
             room.SetNewHornDialog(0);
 
             // The timed notice: every member's chat shows it, the user's
@@ -207,18 +206,17 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
             });
             room.SendMessage(WM_COMMAND, RoomMenuId::RechargeNotice, 0);
             EXPECT_TRUE(editor.Ran());
-            EXPECT_TRUE(uitest::PumpUntil([&] { return ChatShows(chat, u"充值满百送VIP"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return ChatShows(chat, u"充值满百送VIP"); }));
             EXPECT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
                 return c.slot == "OnBroadcast" && c.bytes.find(Utf16Bytes(u"充值满百送VIP")) != std::string::npos;
             }));
             room.ResetChatPanes();
-            EXPECT_TRUE(uitest::PumpUntil([&] { return PageText(chat.PrivatePane()).Find(u"充值满百送VIP") >= 0; },
-                                          kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return PageText(chat.PrivatePane()).Find(u"充值满百送VIP") >= 0; }))
                 << "public: " << WideToUtf8(PageText(chat.PublicPane()).GetString())
                 << "\nprivate: " << WideToUtf8(PageText(chat.PrivatePane()).GetString());
 
             room.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

@@ -27,7 +27,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kTesterId = 20000001, kXiaoMing = 30000001, kKing = 30000009;
 constexpr int32_t kOtherPartner = 9;
 
@@ -39,7 +38,7 @@ CString PageText(web::IWebView* view)
         text = value;
         done = true;
     });
-    uitest::PumpUntil([&] { return done; }, kWaitMs);
+    apptest::PumpUntil([&] { return done; });
     return text;
 }
 
@@ -72,22 +71,22 @@ public:
 
 void LogIn(CMainFrameDlg& main)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* login = main.GetLoginDialog();
     login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
     login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }));
 }
 
 // Enters the room from outside and waits for its chat view.
 void EnterRoom(CMainFrameDlg& main)
 {
     main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] {
+    ASSERT_TRUE(apptest::PumpUntil([&] {
         CPlayerDlg* room = main.GetRoomWindow();
         return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView();
-    }, kWaitMs));
+    }));
 }
 
 } // namespace
@@ -106,9 +105,8 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             LogIn(main);
             ASSERT_NO_FATAL_FAILURE(EnterRoom(main));
             CChatView& chat = *main.GetRoomWindow()->GetChatView();
-            ASSERT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"欢迎来到测试房间一！") ||
-                                                        Shows(chat.PublicPane(), u"欢迎来到测试房间一！"); },
-                                          kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"欢迎来到测试房间一！") ||
+                                                        Shows(chat.PublicPane(), u"欢迎来到测试房间一！"); }));
 
             // A grand general who is VIP7 comes in: two lines with relay links.
             fake::WireUser king;
@@ -116,12 +114,12 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             king.name = "王者";
             king.roleWord = 0x80000 | 0x400000;
             server.AddResident(kRoom, king);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PublicPane(), u"王者VIP 王者(30000009) 进入房间"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"王者VIP 王者(30000009) 进入房间"); }));
             EXPECT_TRUE(Shows(chat.PublicPane(), u"热烈欢迎大将军 王者(30000009)凯旋归来"));
 
             // He drives in: the car line names him and his car.
             ASSERT_TRUE(server.PushItem(kRoom, 25, fake::WriteCarRecord(kKing, 7, "法拉利")));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PublicPane(), u"驾着法拉利华丽登场，群众夹道欢迎。"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"驾着法拉利华丽登场，群众夹道欢迎。"); }));
             EXPECT_TRUE(Shows(chat.PublicPane(), u"车主：王者(30000009)"));
 
             // A red packet is written at once, with its sender and value; gifts
@@ -133,7 +131,7 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             packet.roomId = kRoom;
             packet.money = 50000;
             ASSERT_TRUE(server.PushNotice(kRoom, 1, fake::WriteGiftNotice(packet)));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PublicPane(), u"一5万"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"一5万"); }));
             EXPECT_GE(PageText(chat.PublicPane().GetView()).Find(u"小明(30000001)"), 0);
 
             // Horns: a system broadcast with its island and a manager's message
@@ -141,20 +139,20 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             ASSERT_TRUE(server.PushItem(kRoom, 7, fake::WriteHorn(5, "系统", 1, "恭喜<ZWHTML><b>王者</b></ZWHTML>送出3朵玫瑰")));
             ASSERT_TRUE(server.PushItem(kRoom, 26, fake::WriteHorn(3, "王者", 0, "大家晚上好")));
             ASSERT_TRUE(server.PushItem(kRoom, 7, fake::WriteHorn(5, "巡管", 4, "请大家文明聊天")));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"请大家文明聊天"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"请大家文明聊天"); }));
             const CString horns = PageText(chat.PrivatePane().GetView());
             EXPECT_GE(horns.Find(u"恭喜王者送出3朵玫瑰"), 0) << WideToUtf8(horns.GetString());
             EXPECT_EQ(horns.Find(u"大家晚上好"), -1);
             CWndHornMsgBar* hornBar = main.GetRoomWindow()->GetHornBar();
             ASSERT_NE(hornBar, nullptr);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(hornBar->Pane(), u"大家晚上好"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(hornBar->Pane(), u"大家晚上好"); }));
             int bold = -1;
             bool counted = false;
             chat.PrivatePane().GetView()->Evaluate(u"document.querySelectorAll('b').length", [&](const std::u16string& v) {
                 bold = std::stoi(WideToUtf8(v));
                 counted = true;
             });
-            ASSERT_TRUE(uitest::PumpUntil([&] { return counted; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return counted; }));
             EXPECT_GE(bold, 1); // the island's own markup stays
 
             // The relay links of the public pane reach the main window with
@@ -166,7 +164,7 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
                 u"(function () { var links = document.querySelectorAll('[onclick*=\"ShowTempHornDlg\"]');"
                 u" links.forEach(function (e) { e.click(); }); return links.length; })()",
                 [&](const std::u16string&) { clicked = true; });
-            EXPECT_TRUE(uitest::PumpUntil([&] { return clicked && relay.texts.size() >= 3; }, kWaitMs)) << relay.texts.size();
+            EXPECT_TRUE(apptest::PumpUntil([&] { return clicked && relay.texts.size() >= 3; })) << relay.texts.size();
             main.SetRoomRelayTarget(nullptr);
             std::vector<std::string> texts;
             for (const CString& text : relay.texts)
@@ -176,7 +174,7 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
                                                        "车主：王者(30000009) 驾着 法拉利 华丽登场，群众夹道欢迎。"}));
 
             main.GetRoomWindow()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -206,7 +204,7 @@ TEST(LanmoorRoomLines, AnArrivalsEventLineNamesTheEventOfTheHallsList)
 
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.Events.size() == 1; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.Events.size() == 1; }));
             ASSERT_NO_FATAL_FAILURE(EnterRoom(main));
             CChatView& chat = *main.GetRoomWindow()->GetChatView();
             fake::WireUser resident;
@@ -214,12 +212,11 @@ TEST(LanmoorRoomLines, AnArrivalsEventLineNamesTheEventOfTheHallsList)
             resident.name = "春生";
             resident.wordA = 1; // event 1
             server.AddResident(kRoom, resident);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat.PublicPane(), u"<b>Spring</b>春生(30000009) 进入房间"); },
-                                          kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"<b>Spring</b>春生(30000009) 进入房间"); }))
                 << WideToUtf8(PageText(chat.PublicPane().GetView()).GetString());
 
             main.GetRoomWindow()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

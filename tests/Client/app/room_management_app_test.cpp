@@ -54,7 +54,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kXiaoming = 30000001, kKing = 30000007;
 
 // A room of the hall's list, of the client's own partner, on `server`.
@@ -113,25 +112,24 @@ private:
 
 void LogIn(CMainFrameDlg& main, const char16_t* account)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* dialog = main.GetLoginDialog();
     dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(account);
     dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }));
 }
 
 CPlayerDlg* EnterTheRoom(CMainFrameDlg& main, fake::FakeRoomServer& server)
 {
-    if (!uitest::PumpUntil([&] { return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kRoom; },
-                           kWaitMs))
+    if (!apptest::PumpUntil([&] { return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kRoom; }))
         return nullptr;
     CPlayerDlg* room = main.GetRoomWindow();
     // The residents are listed.
-    uitest::PumpUntil([&] {
+    apptest::PumpUntil([&] {
         const auto& users = room->GetUserBar()->Users();
         return std::any_of(users.begin(), users.end(), [](const RoomUserRecord& u) { return u.userId == kKing; });
-    }, kWaitMs);
+    });
     return room;
 }
 
@@ -142,7 +140,7 @@ bool HasRow(CPlayerDlg* room, const std::u16string& text)
 
 bool WaitRow(CPlayerDlg* room, const std::u16string& text)
 {
-    const bool found = uitest::PumpUntil([&] { return HasRow(room, text); }, kWaitMs);
+    const bool found = apptest::PumpUntil([&] { return HasRow(room, text); });
     if (!found)
         ADD_FAILURE() << "the chat shows: " << WideToUtf8(apptest::ChatText(*room->GetChatView()).str());
     return found;
@@ -172,7 +170,7 @@ bool OpenRoomMenu(CPlayerDlg* room, UINT command)
         return command;
     });
     uitest::Click(&header->m_menuButton, CPoint(4, 4));
-    const bool ran = uitest::PumpUntil([&] { return shown; }, kWaitMs);
+    const bool ran = apptest::PumpUntil([&] { return shown; });
     SetPopupMenuRunner(nullptr);
     return ran;
 }
@@ -231,7 +229,7 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
             {
                 Answer no(IDCANCEL);
                 Choose(room, kXiaoming, UserMenuId::KickRoom);
-                ASSERT_TRUE(uitest::PumpUntil([&] { return no.next.Ran(); }, kWaitMs));
+                ASSERT_TRUE(apptest::PumpUntil([&] { return no.next.Ran(); }));
                 uitest::PumpFor(200);
                 EXPECT_EQ(CountOf(world.server(), tester, fake::kRoomKick), 0u) << "a cancelled kick sends nothing";
             }
@@ -269,14 +267,13 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
                 uitest::Click(d.GetDlgItem(IDOK), CPoint(10, 8));
             });
             ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::SetPassword));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return password.Ran(); }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), tester, fake::kRoomSetPassword) == 1; },
-                                          kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return password.Ran(); }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return CountOf(world.server(), tester, fake::kRoomSetPassword) == 1; }));
             EXPECT_TRUE(WaitRow(room, u"修改房间密码成功"));
 
             room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return world.server().Members(kRoom).empty(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return world.server().Members(kRoom).empty(); }));
             auto type = [](const char16_t* text) {
                 return [text](CDialogPassword& ask) {
                     ask.GetDlgItem(IDC_PASSWORD_EDIT)->SetWindowText(text);
@@ -286,9 +283,9 @@ TEST(LanmoorRoomManagement, TheOwnerManagesTheRoomsUsers)
             uitest::NextModal<CDialogPassword> wrong(type(u"abd"));
             uitest::NextModal<CDialogPassword> right(type(u"abc"));
             main.EnterRoomById(kRoom);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return right.Ran(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return right.Ran(); }));
             EXPECT_TRUE(wrong.Ran()) << "a wrong password is asked again";
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kRoom).empty(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !world.server().Members(kRoom).empty(); }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -320,7 +317,7 @@ TEST(LanmoorRoomManagement, APlainUsersForgedKickComesToNothing)
             forged.actorId = self;
             forged.targetId = kXiaoming;
             room->KickUser(forged);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomKick) == 1; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomKick) == 1; }));
             uitest::PumpFor(500);
             EXPECT_FALSE(HasRow(room, u"被管理员"));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -400,10 +397,10 @@ TEST(LanmoorRoomManagement, TheServerMovesTheViewerToARoomOnlyTheHallKnows)
             EXPECT_TRUE(WaitRow(room, u"转移房间，房间号码错误"));
             ASSERT_TRUE(move(kUnlisted));
             // The hall is asked where the room is.
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kUnlisted;
-            }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !world.server().Members(kUnlisted).empty(); }, kWaitMs));
+            }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !world.server().Members(kUnlisted).empty(); }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));
@@ -427,15 +424,15 @@ TEST(LanmoorRoomManagement, ARoomTheHallMovedIsEnteredOnItsNewServerOnce)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main, u"tester");
             const int32_t self = g_GlobalData.CurrentUser.userId;
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 const std::vector<int32_t> members = second.Members(kRoom);
                 return std::find(members.begin(), members.end(), self) != members.end();
-            }, kWaitMs));
+            }));
             CPlayerDlg* room = main.GetRoomWindow();
             ASSERT_NE(room, nullptr);
             EXPECT_EQ(room->GetConnection().GetServerPort(), second.port());
             int code = -1;
-            EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetEnterResult(&code) == 1 && code == 0; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room->GetEnterResult(&code) == 1 && code == 0; }));
             const HallRoomRecord* listed = g_GlobalData.FindRoom(kRoom);
             ASSERT_NE(listed, nullptr);
             EXPECT_EQ(static_cast<DWORD>(listed->status), second.address()) << "the room list keeps the new server";
@@ -467,7 +464,7 @@ TEST(LanmoorRoomManagement, ASystemManagerPutsTheUserOutOfTheClient)
             const int32_t adminId = fake::CommunityUserId("admin");
             RoomClient admin(adminId, u"admin");
             ASSERT_TRUE(admin.Enter(world.server(), kRoom));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().FindUser(adminId).has_value(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetConnection().FindUser(adminId).has_value(); }));
 
             std::u16string shown;
             uitest::NextModal<CDialogKickBox> box([&](CDialogKickBox& b) {
@@ -484,9 +481,9 @@ TEST(LanmoorRoomManagement, ASystemManagerPutsTheUserOutOfTheClient)
             RoomUserCommand sent;
             std::memcpy(&sent, &out, sizeof sent);
             ASSERT_EQ(admin.quillet.KickUser(&sent), 1);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return box.Ran(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return box.Ran(); }));
             EXPECT_EQ(shown, u"您被管理员admin(20000003)请出客户端，需要重新登陆！");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }))
                 << "the room closes";
         });
     }));
@@ -540,9 +537,9 @@ std::unique_ptr<fake::WebSite> StartOwnersPages(AppHarness& app)
 // Once its page shows the text; under a display server its picture is kept.
 void ShowsPage(CDialogWebPopup& dialog, const char16_t* text, const char* folder, const char* picture)
 {
-    EXPECT_TRUE(uitest::PumpUntil([&] {
+    EXPECT_TRUE(apptest::PumpUntil([&] {
         return !dialog.IsLoadingShown() && apptest::PageText(dialog.PageView().GetView()).Find(text) >= 0;
-    }, kWaitMs)) << WideToUtf8(apptest::PageText(dialog.PageView().GetView()).GetString());
+    })) << WideToUtf8(apptest::PageText(dialog.PageView().GetView()).GetString());
     if (folder) {
         dialog.BringWindowToTop();
         uitest::PumpFor(500);
@@ -575,30 +572,30 @@ TEST(LanmoorRoomManagement, TheOwnersPagesTheCardAndThePrivateChat)
             // The chat target is the manager list's user.
             Choose(room, kXiaoming, UserMenuId::PrivateChat);
             CChatToolBar& bar = room->GetChatView()->ToolBar();
-            EXPECT_TRUE(uitest::PumpUntil([&] { return bar.GetTargetId() == static_cast<DWORD>(kXiaoming); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return bar.GetTargetId() == static_cast<DWORD>(kXiaoming); }));
             EXPECT_TRUE(bar.IsWhisper());
             {
                 uitest::NextModal<CDialogSetManager> next(
                     [&](CDialogSetManager& d) { ShowsPage(d, u"30000001", folder, "room_managers_page.png"); });
                 ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::Managers));
-                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+                EXPECT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
             }
             {
                 uitest::NextModal<CDialogBlackList> next(
                     [&](CDialogBlackList& d) { ShowsPage(d, u"黑名单中还没有用户", folder, "room_black_list_page.png"); });
                 ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::Blacklist));
-                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+                EXPECT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
             }
             {
                 uitest::NextModal<CDialogMgrModify> next(
                     [&](CDialogMgrModify& d) { ShowsPage(d, u"10001", folder, "room_name_page.png"); });
                 ASSERT_TRUE(OpenRoomMenu(room, RoomMenuId::RoomName));
-                EXPECT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+                EXPECT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
             }
 
             CUserListView* list = room->GetUserBar()->List(UserTab::Users);
             Choose(room, kXiaoming, UserMenuId::ViewDetails);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return list->Card().IsShown() != FALSE; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return list->Card().IsShown() != FALSE; }));
             EXPECT_EQ(list->SelectedUserId(), kXiaoming);
             if (folder) {
                 uitest::PumpFor(500);
@@ -621,22 +618,21 @@ TEST(LanmoorRoomManagement, AGuestFollowingTheRoomIsAskedToLogIn)
         CMainFrameDlg::SetRoomRandomSource([] { return 0u; });
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(apptest::LogInAsGuest(main));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.FindRoom(kRoom) != nullptr; }));
             main.EnterRoomById(kRoom);
             CPlayerDlg* room = EnterTheRoom(main, world.server());
             ASSERT_NE(room, nullptr);
             room->ShowWindow(SW_SHOW);
             CWndRoomHeader* header = static_cast<CStdRoomDlg*>(room)->GetRoomHeader();
             ASSERT_NE(header, nullptr);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 CRect client;
                 header->GetClientRect(&client);
                 return client.Width() > 600;
-            }, kWaitMs));
+            }));
             uitest::Click(header, CPoint(485, 22)); // 关注
             EXPECT_TRUE(WaitRow(room, u"对不起游客不能关注房间，请登录或注册！"));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); },
-                                          kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }))
                 << "the login dialog opens";
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
@@ -666,17 +662,17 @@ TEST(LanmoorRoomManagement, AfterTheServerCameBackPresentUsersAreNotAnnouncedAga
                     ++count;
                 return count;
             };
-            ASSERT_TRUE(uitest::PumpUntil([&] { return arrivals() == 1; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return arrivals() == 1; }));
             world.server().DropUser(self);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomJoin) == 2; }, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomJoin) == 2; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 const std::vector<int32_t> members = world.server().Members(kRoom);
                 return std::find(members.begin(), members.end(), self) != members.end();
-            }, kWaitMs));
+            }));
             // The list the server sends again has come in once the viewer is listed again.
             RoomClient late(fake::CommunityUserId("admin"), u"admin");
             ASSERT_TRUE(late.Enter(world.server(), kRoom));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return HasRow(room, u"admin"); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return HasRow(room, u"admin"); }));
             EXPECT_EQ(arrivals(), 1u) << WideToUtf8(apptest::ChatText(*room->GetChatView()).str());
             EXPECT_TRUE(room->GetUserBar()->List(UserTab::Users)->Rows().RowOf(kXiaoming) >= 0);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
@@ -714,8 +710,8 @@ TEST(LanmoorRoomManagement, ATransferGoesToTheListedRoomsServer)
                 return std::find(members.begin(), members.end(), self) != members.end();
             };
             ASSERT_TRUE(world.server().PushItemToUser(self, 19, record));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return inRoom(second, kSecondRoom); }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !inRoom(world.server(), kRoom); }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return inRoom(second, kSecondRoom); }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !inRoom(world.server(), kRoom); }))
                 << "the first room is left";
             CPlayerDlg* moved = main.GetRoomWindow();
             ASSERT_NE(moved, nullptr);

@@ -23,7 +23,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
 constexpr int32_t kRoom = 10001, kTargetRoom = 10002;
 constexpr int32_t kSpreading = 2099, kTextQuery = 8454;
 
@@ -78,10 +77,10 @@ TEST(LanmoorSpecialGifts, TheSpreadingGiftGoesOnTheHallsAnswerAndNeverAfterACanc
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
             main.PostMessage(WM_EXTERNAL_ENTER_ROOM, kRoom, 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom && room->GetGiftBar();
-            }, kWaitMs));
+            }));
             CPlayerDlg& room = *main.GetRoomWindow();
             PropInfo spreading{};
             spreading.ID = kSpreading;
@@ -107,7 +106,7 @@ TEST(LanmoorSpecialGifts, TheSpreadingGiftGoesOnTheHallsAnswerAndNeverAfterACanc
                 ASSERT_TRUE(next.Ran());
             }
             EXPECT_TRUE(SpreadingGifts(server).empty()) << "not before the hall answers";
-            ASSERT_TRUE(uitest::PumpUntil([&] { return SpreadingGifts(server).size() == 1; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return SpreadingGifts(server).size() == 1; }));
             EXPECT_EQ(TextQueries(app.hall()), queriesBefore + 1);
             const std::string gift = SpreadingGifts(server)[0];
             EXPECT_EQ(fake::Get32(gift, 8), kTargetRoom) << "the room is the receiver";
@@ -124,7 +123,7 @@ TEST(LanmoorSpecialGifts, TheSpreadingGiftGoesOnTheHallsAnswerAndNeverAfterACanc
             EXPECT_EQ(SpreadingGifts(server).size(), 1u) << "one answer, one gift";
 
             room.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

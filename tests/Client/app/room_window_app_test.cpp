@@ -38,7 +38,6 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int32_t kRoom = 10001, kTesterId = 20000001, kTester2Id = 20000002, kXiaoMing = 30000001;
 // Not the client's own site, so it enters no room by itself after the login.
 constexpr int32_t kOtherPartner = 9;
@@ -182,22 +181,21 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
 
             // 进入 on the room search's page.
             ASSERT_TRUE(apptest::PressEnterOnSearchPage(main, u"测试", kRoom));
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 CPlayerDlg* room = main.GetRoomWindow();
                 return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() && room->GetUserBar();
-            }, kWaitMs)) << "room window " << (main.GetRoomWindow() ? "made" : "none") << ", fake members "
+            })) << "room window " << (main.GetRoomWindow() ? "made" : "none") << ", fake members "
                          << server.Members(kRoom).size();
             CPlayerDlg* room = main.GetRoomWindow();
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.IsIconic(); }, kWaitMs)) << "the hall steps aside";
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.IsIconic(); })) << "the hall steps aside";
             const std::set<int> roomThreads = Added(hallThreads, NetworkThreads());
             EXPECT_EQ(roomThreads.size(), 1u) << "the room's network thread";
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Title(*room) == u"视频房间(测试房间一)"; }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Title(*room) == u"视频房间(测试房间一)"; }))
                 << WideToUtf8(Title(*room).GetString());
             CChatView& chat = *room->GetChatView();
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Shows(chat, u"欢迎来到测试房间一！"); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat, u"欢迎来到测试房间一！"); }));
             const CWndUserBar& users = *room->GetUserBar();
-            EXPECT_TRUE(uitest::PumpUntil([&] { return Lists(users, kXiaoMing) && Lists(users, kTester2Id) && Lists(users, kTesterId); },
-                                          kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Lists(users, kXiaoMing) && Lists(users, kTester2Id) && Lists(users, kTesterId); }));
             if (const char* folder = std::getenv("OSTREL_ROOM_SHOT")) {
                 // A display without a window manager leaves the iconic hall mapped.
                 room->BringWindowToTop();
@@ -216,16 +214,16 @@ TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
             // The close box leaves: the other client sees him go, the window
             // and its network thread are gone, the hall is back.
             room->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() == nullptr && !main.IsIconic(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr && !main.IsIconic(); }));
             EXPECT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
                 return c.slot == "OnUserLeave" && !c.values.empty() && c.values[0] == kTesterId;
             }));
-            EXPECT_TRUE(server.WaitFor(fake::kRoomLeave, 1, kWaitMs));
+            EXPECT_TRUE(server.WaitFor(fake::kRoomLeave, 1, apptest::ScenarioTimeLeftMs()));
             EXPECT_EQ(Leaving(server, kTesterId), (std::vector<int32_t>{fake::kRoomQuit, fake::kRoomLeave}));
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 const std::set<int> now = NetworkThreads();
                 return std::none_of(roomThreads.begin(), roomThreads.end(), [&](int id) { return now.count(id) != 0; });
-            }, kWaitMs)) << "the room's network thread ended";
+            })) << "the room's network thread ended";
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

@@ -42,10 +42,6 @@ std::unique_ptr<fake::WebSite> StartCommunity(AppHarness& app, const fake::FakeR
     return web;
 }
 
-namespace {
-constexpr int kWaitMs = 60000;
-}
-
 fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoomServer& server, int32_t partnerId)
 {
     fake::FakeRoom room;
@@ -60,7 +56,7 @@ fake::FakeRoom ListedRoom(int32_t roomId, const char* name, const fake::FakeRoom
 
 bool SubmitLogin(CMainFrameDlg& main, const char16_t* account)
 {
-    if (!uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs))
+    if (!apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }))
         return false;
     CDialogLogin* login = main.GetLoginDialog();
     login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(account);
@@ -72,7 +68,7 @@ bool SubmitLogin(CMainFrameDlg& main, const char16_t* account)
 bool LogInUntilListed(CMainFrameDlg& main, const char16_t* account, int32_t roomId)
 {
     return SubmitLogin(main, account) &&
-           uitest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; }, kWaitMs);
+           apptest::PumpUntil([&] { return g_GlobalData.FindRoom(roomId) != nullptr; });
 }
 
 long SendWebCommand(CMainFrameDlg& main, unsigned long code, const std::u16string& text)
@@ -96,13 +92,13 @@ std::u16string HexUtf8(const std::string& utf8)
 bool LogInAsGuest(CMainFrameDlg& main)
 {
     CDialogLogin* start = nullptr;
-    if (!uitest::PumpUntil([&] {
+    if (!apptest::PumpUntil([&] {
             start = main.GetLoginDialog();
             return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
-        }, kWaitMs))
+        }))
         return false;
     start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
-    return uitest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); }, kWaitMs);
+    return apptest::PumpUntil([&] { return main.IsWindowVisible() && !main.GetLoginDialog(); });
 }
 
 bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t roomId)
@@ -111,7 +107,7 @@ bool PressEnterOnSearchPage(CMainFrameDlg& main, const char16_t* key, int32_t ro
     main.m_leftView.Search();
     const std::u16string card = u"#room" + Utf8ToWide(std::to_string(roomId));
     const std::u16string probe = u"!!document.querySelector('" + card + u" button')";
-    if (!uitest::PumpUntil([&] { return Evaluate(main.m_hallView.m_view.GetView(), probe.c_str()) == u"true"; }, kWaitMs))
+    if (!apptest::PumpUntil([&] { return Evaluate(main.m_hallView.m_view.GetView(), probe.c_str()) == u"true"; }))
         return false;
     const std::u16string click =
         u"(function() { document.querySelector('" + card + u" button').click(); return 1; })()";

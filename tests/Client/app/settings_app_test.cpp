@@ -24,16 +24,14 @@ using apptest::RunInChild;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
-
 void LogIn(CMainFrameDlg& main)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* dialog = main.GetLoginDialog();
     dialog->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
     dialog->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }));
 }
 
 } // namespace
@@ -63,7 +61,7 @@ TEST(LanmoorSettings, TheLinkOpensTheUserPageAndOkWritesWhatChanged)
                     settings.EndDialog(IDCANCEL);
                 });
                 main.SendMessage(WM_LINK_CLICKED, reinterpret_cast<WPARAM>(main.GetDlgItem(IDC_MAIN_SETTINGS_LINK)->m_hWnd), 0);
-                ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+                ASSERT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
                 EXPECT_EQ(page, 5);
                 EXPECT_EQ(count, withLogin ? 6 : 5);
             }
@@ -79,7 +77,7 @@ TEST(LanmoorSettings, TheLinkOpensTheUserPageAndOkWritesWhatChanged)
                     settings.SendMessage(WM_COMMAND, IDOK, 0);
                 });
                 main.PostMessage(WM_USER + 512, 0, 0);
-                ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }, kWaitMs));
+                ASSERT_TRUE(apptest::PumpUntil([&] { return next.Ran(); }));
                 EXPECT_EQ(g_GlobalData.MoneyNoticeNum, 4321);
                 EXPECT_EQ(g_GlobalData.MoneyNoticeAble, 1);
                 EXPECT_EQ(g_GlobalData.NetworkArea, area == 2 ? 1 : 2);

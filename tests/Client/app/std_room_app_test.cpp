@@ -30,7 +30,6 @@ using apptest::AppHarness;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
 constexpr int32_t kRoom = 10001, kTesterId = 20000001, kTester2Id = 20000002;
 constexpr int32_t kOtherPartner = 9;
 
@@ -55,7 +54,7 @@ struct Markers {
     void Set(const char* name) const { std::ofstream(folder + name) << "1"; }
     bool WaitFor(const char* name) const
     {
-        return uitest::PumpUntil([&] { return std::filesystem::exists(folder + name); }, kWaitMs);
+        return apptest::PumpUntil([&] { return std::filesystem::exists(folder + name); });
     }
 };
 
@@ -63,10 +62,10 @@ CStdRoomDlg* EnterRoom(CMainFrameDlg& main, const char16_t* account)
 {
     if (!apptest::LogInUntilListed(main, account, kRoom) || !apptest::PressEnterOnSearchPage(main, u"测试", kRoom))
         return nullptr;
-    uitest::PumpUntil([&] {
+    apptest::PumpUntil([&] {
         CPlayerDlg* room = main.GetRoomWindow();
         return room && room->GetConnection().GetRoomId() == kRoom && room->GetChatView() && room->GetUserBar();
-    }, kWaitMs);
+    });
     return dynamic_cast<CStdRoomDlg*>(main.GetRoomWindow());
 }
 
@@ -134,13 +133,13 @@ TEST(LanmoorStandardRoom, ThePublicMicReachesTheOtherClientWithItsLinesAndVideo)
         ASSERT_TRUE(markers.WaitFor("tester2-in"));
         // 排麦's menu: 上公麦.
         room->GetChatView()->SendMessage(WM_COMMAND, kCmdPublicSeat, 0);
-        ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }));
         EXPECT_EQ(room->GetHostAVBar(1)->GetMode(), 1) << "the own camera or test picture";
-        EXPECT_TRUE(uitest::PumpUntil([&] { return ChatShows(*room, u"tester(20000001)上一麦主持!"); }, kWaitMs));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return ChatShows(*room, u"tester(20000001)上一麦主持!"); }));
         ASSERT_TRUE(markers.WaitFor("tester2-saw-take"));
         // The mic button, pressed again: 下麦.
         room->GetChatView()->SendMessage(WM_COMMAND, kCmdMicMenu, 0);
-        EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetMicUserId(1) == 0; }, kWaitMs));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return room->GetMicUserId(1) == 0; }));
         EXPECT_TRUE(markers.WaitFor("tester2-saw-leave"));
         main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
     });
@@ -148,10 +147,10 @@ TEST(LanmoorStandardRoom, ThePublicMicReachesTheOtherClientWithItsLinesAndVideo)
     const pid_t tester2 = StartClient(server, u"tester2", &second, [&](CMainFrameDlg& main) {
         CStdRoomDlg* room = EnterRoom(main, u"tester2");
         ASSERT_NE(room, nullptr) << "the standard room window";
-        ASSERT_TRUE(uitest::PumpUntil([&] { return Lists(*room, kTesterId); }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return Lists(*room, kTesterId); }));
         markers.Set("tester2-in");
-        ASSERT_TRUE(uitest::PumpUntil([&] { return ChatShows(*room, u"tester(20000001)上一麦主持!"); }, kWaitMs));
-        ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return ChatShows(*room, u"tester(20000001)上一麦主持!"); }));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }));
         EXPECT_EQ(room->GetHostAVBar(1)->GetMode(), 2);
         ASSERT_NE(room->GetAVEngine(), nullptr);
         CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kTesterId);
@@ -159,10 +158,10 @@ TEST(LanmoorStandardRoom, ThePublicMicReachesTheOtherClientWithItsLinesAndVideo)
         EXPECT_EQ(video->GetParent(), room->GetHostAVBar(1));
         CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);
         ASSERT_NE(picture, nullptr);
-        EXPECT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, kWaitMs)) << "tester's picture";
+        EXPECT_TRUE(apptest::PumpUntil([&] { return ShowsTestPicture(picture); })) << "tester's picture";
         markers.Set("tester2-saw-take");
-        EXPECT_TRUE(uitest::PumpUntil([&] { return ChatShows(*room, u"tester(20000001)下一麦停止主持了!"); }, kWaitMs));
-        EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetMicUserId(1) == 0; }, kWaitMs));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return ChatShows(*room, u"tester(20000001)下一麦停止主持了!"); }));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return room->GetMicUserId(1) == 0; }));
         markers.Set("tester2-saw-leave");
         main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
     });

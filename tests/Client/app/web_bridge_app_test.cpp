@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <sys/wait.h>
@@ -29,8 +30,6 @@ using apptest::AppHarness;
 using apptest::RunInChild;
 
 namespace {
-
-constexpr int kWaitMs = 30000;
 
 const char kCommunityPage[] = R"(<html><body>
 <object id="bridge" classid="clsid:5B1E7C42-9A3D-4F06-B8E1-2D7C4A90F315"></object>
@@ -64,13 +63,13 @@ void ListRoom(AppHarness& app, fake::FakeRoomServer& rooms, int32_t roomId)
 
 void LogIn(CMainFrameDlg& main, int32_t listedRoom)
 {
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
     CDialogLogin* login = main.GetLoginDialog();
     login->GetDlgItem(IDC_LOGIN_NAME)->SetWindowText(u"tester");
     login->GetDlgItem(IDC_LOGIN_PASSWORD)->SetWindowText(u"ostrel123");
     login->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_BUTTON, BN_CLICKED), 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }, kWaitMs));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.FindRoom(listedRoom) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }));
+    ASSERT_TRUE(apptest::PumpUntil([&] { return g_GlobalData.FindRoom(listedRoom) != nullptr; }));
 }
 
 struct Ran {
@@ -135,15 +134,15 @@ TEST(LanmoorWebBridge, ACommunityPageEntersARoomAndAnOutsidePageGetsNothingThrou
             CHtmlCtrl view;
             ASSERT_TRUE(view.CreateAt(&main, RECT{0, 0, 400, 300}, 4242));
             view.Navigate(Wide(outside.baseUrl() + "/bridge.html"));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return calls.size() >= 2; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return calls.size() >= 2; }));
             EXPECT_EQ(calls[0].method, u"EnterRoom");
             EXPECT_EQ(main.GetRoomWindow(), nullptr);
 
             view.Navigate(Wide(community.baseUrl() + "/bridge.html"));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() != nullptr; }));
             EXPECT_EQ(main.GetRoomWindow()->GetConnection().GetRoomId(), 3456);
-            EXPECT_TRUE(rooms.WaitMembers(3456, 1, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return !app.OpenedPages().empty(); }, kWaitMs));
+            EXPECT_TRUE(rooms.WaitMembers(3456, 1, apptest::ScenarioTimeLeftMs()));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return !app.OpenedPages().empty(); }));
             EXPECT_EQ(app.OpenedPages(), "zwlive://OpenWeb/?url=687474703a2f2f3132372e302e302e312f61\n");
             view.DestroyWindow();
             web::SetPageControlHandler(client);
@@ -153,14 +152,19 @@ TEST(LanmoorWebBridge, ACommunityPageEntersARoomAndAnOutsidePageGetsNothingThrou
 }
 
 // The desktop's own opener, in a display (xvfb-run gives one), with the
-// program's registration in temporary XDG folders: a room link reaches the
-// client and enters the room; a link that needs a page's origin nothing.
+// installation's desktop entry as a package puts it in the system folders
+// (and its trigger indexes it): a room link goes through the installed
+// launcher and link helper to the client and enters the room; a link that
+// needs a page's origin does nothing; and the client's run leaves the user's
+// own desktop files alone.
 TEST(LanmoorWebBridge, TheDesktopsOpenerHandsZwliveLinksToTheClient)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs a display: run under xvfb-run (CTest does, as LanmoorWebBridge.DesktopLinksUnderXvfb)";
-    if (std::system("command -v xdg-open >/dev/null && command -v xdg-mime >/dev/null") != 0)
-        GTEST_SKIP() << "xdg-open and xdg-mime are missing: scripts/install-deps installs xdg-utils";
+    if (std::system("command -v xdg-open >/dev/null && command -v xdg-mime >/dev/null && "
+                    "command -v update-desktop-database >/dev/null") != 0)
+        GTEST_SKIP() << "xdg-open, xdg-mime or update-desktop-database is missing: scripts/install-deps installs "
+                        "xdg-utils and desktop-file-utils";
     EXPECT_TRUE(RunInChild([] {
         // The plain opener, whatever desktop the test runs in.
         for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
@@ -172,24 +176,30 @@ TEST(LanmoorWebBridge, TheDesktopsOpenerHandsZwliveLinksToTheClient)
         fake::FakeRoomServer rooms(fake::FakeRoomServer::Options{app.host(), 0});
         ASSERT_TRUE(rooms.Start());
         ListRoom(app, rooms, 3456);
+        const std::string prefix = app.InstallIntoPrefix();
+        ASSERT_FALSE(prefix.empty());
+        ::setenv("XDG_DATA_DIRS", (prefix + "share").c_str(), 1);
+        ASSERT_EQ(std::system(("update-desktop-database '" + prefix + "share/applications'").c_str()), 0);
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main, 3456);
             auto handler = RunCommand("xdg-mime query default x-scheme-handler/zwlive");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return Ready(handler); }, kWaitMs));
-            EXPECT_EQ(handler.get().out, "skelder-link.desktop\n");
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Ready(handler); }));
+            EXPECT_EQ(handler.get().out, "lanmoor.desktop\n");
 
             auto refused = RunCommand("xdg-open 'zwlive://userlogin?name=61'");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return Ready(refused); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Ready(refused); }));
             EXPECT_NE(refused.get().exit, 0);
             EXPECT_EQ(main.GetRoomWindow(), nullptr);
 
             auto link = RunCommand("xdg-open 'zwlive://EnterRoom/?chnlid=1&roomid=3456&ip=127.0.0.1'");
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetRoomWindow() != nullptr; }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() != nullptr; }));
             EXPECT_EQ(main.GetRoomWindow()->GetConnection().GetRoomId(), 3456);
-            EXPECT_TRUE(rooms.WaitMembers(3456, 1, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return Ready(link); }, kWaitMs));
+            EXPECT_TRUE(rooms.WaitMembers(3456, 1, apptest::ScenarioTimeLeftMs()));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Ready(link); }));
             EXPECT_EQ(link.get().exit, 0);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
+        EXPECT_FALSE(std::filesystem::exists(app.DataFolder() + "applications"));
+        EXPECT_FALSE(std::filesystem::exists(app.ConfigFolder() + "mimeapps.list"));
     }));
 }

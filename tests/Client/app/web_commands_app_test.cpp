@@ -24,8 +24,6 @@ using apptest::SendWebCommand;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
-
 bool ShowsTheHall(CMainFrameDlg& main) { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }
 
 } // namespace
@@ -36,10 +34,10 @@ TEST(LanmoorWebCommands, APageLogsInByNameAndThenChangesThePanel)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
             EXPECT_EQ(SendWebCommand(main, 12009, u"zwlive://userlogin?name=" + HexUtf8("tester") + u"&pass=" + HexUtf8("ostrel123")), TRUE);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, kWaitMs));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.m_userInfo.HasUser(); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return ShowsTheHall(main); }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.m_userInfo.HasUser(); }));
             const LONG me = g_GlobalData.CurrentUser.userId;
 
             EXPECT_EQ(SendWebCommand(main, 12009, u"zwlive://userstoremoney?result=1&dotmoney=500&storemoney=20"), TRUE);
@@ -70,7 +68,7 @@ TEST(LanmoorWebCommands, APageLogsInByNameAndThenChangesThePanel)
                 box.EndDialog(IDOK);
             });
             EXPECT_EQ(SendWebCommand(main, 12006, u"zwlive://EnterRoom/?roomtype=1"), TRUE);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return busy.Ran(); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return busy.Ran(); }));
             EXPECT_EQ(WideToUtf8(shown.GetString()), "该房间正忙，请等一会儿再登陆！");
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
@@ -83,7 +81,7 @@ TEST(LanmoorWebCommands, AFullSignInReplyShowsTheHallAndAnIncompleteOneNothing)
         AppHarness app;
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
-            ASSERT_TRUE(uitest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return main.GetLoginDialog() && main.GetLoginDialog()->IsWindowVisible(); }));
             const std::u16string reply =
                 u"{\"UserId\":20000001,\"UserName\":\"tester\",\"Nick\":\"tester\",\"headpic\":\"\",\"Account\":9,"
                 u"\"exp\":0,\"sign\":\"s\",\"token\":\"t\",\"flag\":0,\"sex\":0,\"hdflag\":0,\"coin\":0,"
@@ -91,7 +89,7 @@ TEST(LanmoorWebCommands, AFullSignInReplyShowsTheHallAndAnIncompleteOneNothing)
             SendWebCommand(main, 12009, u"zwlive://userthirdlogin?json=" + reply + u"}");
             EXPECT_FALSE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, 500));
             SendWebCommand(main, 12009, u"zwlive://userthirdlogin?json=" + reply + u",\"exflag\":0}");
-            EXPECT_TRUE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, kWaitMs));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return ShowsTheHall(main); }));
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 9);
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
@@ -107,12 +105,12 @@ TEST(LanmoorWebCommands, ASignInReplyEndsTheUserPanelsLoginDialog)
         ASSERT_TRUE(app.Start());
         app.RunClient({}, [&](CMainFrameDlg& main) {
             CDialogLogin* start = nullptr;
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 start = main.GetLoginDialog();
                 return start && start->IsWindowVisible() && start->GetDlgItem(IDC_LOGIN_GUEST)->IsWindowVisible();
-            }, kWaitMs));
+            }));
             start->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN_GUEST, BN_CLICKED), 0);
-            ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTheHall(main); }, kWaitMs));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return ShowsTheHall(main); }));
 
             bool endedByTheReply = false;
             uitest::NextModal<CDialogLogin> next([&](CDialogLogin& dialog) {
@@ -120,7 +118,7 @@ TEST(LanmoorWebCommands, ASignInReplyEndsTheUserPanelsLoginDialog)
                      u"zwlive://userthirdlogin?json={\"UserId\":20000001,\"UserName\":\"tester\",\"Nick\":\"tester\","
                      u"\"headpic\":\"\",\"Account\":9,\"exp\":0,\"sign\":\"s\",\"token\":\"t\",\"flag\":0,\"sex\":0,"
                      u"\"hdflag\":0,\"coin\":0,\"lockmoney\":0,\"score\":0,\"exflag\":0}");
-                endedByTheReply = uitest::PumpUntil([&] { return !dialog.IsWindowVisible(); }, kWaitMs);
+                endedByTheReply = apptest::PumpUntil([&] { return !dialog.IsWindowVisible(); });
                 if (!endedByTheReply)
                     dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
             });
@@ -129,9 +127,9 @@ TEST(LanmoorWebCommands, ASignInReplyEndsTheUserPanelsLoginDialog)
                                         reinterpret_cast<LPARAM>(main.m_userInfo.m_safeBox.m_hWnd));
             EXPECT_TRUE(next.Ran());
             EXPECT_TRUE(endedByTheReply);
-            EXPECT_TRUE(uitest::PumpUntil([&] {
+            EXPECT_TRUE(apptest::PumpUntil([&] {
                 return main.IsWindowVisible() && main.m_userInfo.GetLineText(IDC_USER_NAME) == u"tester(20000001)";
-            }, kWaitMs)) << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
+            })) << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_NAME).GetString());
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
     }));

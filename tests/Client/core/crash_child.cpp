@@ -105,9 +105,10 @@ int main(int argc, char** argv)
         RecordReporterArguments(argc, argv);
         return 0;
     }
-    if (argc < 3)
+    if (argc < 4)
         return 2;
     SetAppPathOverride(CString(Utf8ToWide(argv[1])));
+    SetUserLayerOverride(argv[3]);
     g_GlobalData.LastAccount.password = kPassword;
     std::string sign = WideToAnsi(kSignText);
     std::strncpy(g_GlobalData.CurrentUser.signText, sign.c_str(), sizeof g_GlobalData.CurrentUser.signText - 1);

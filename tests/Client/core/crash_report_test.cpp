@@ -30,11 +30,16 @@ std::string ReadAll(const std::string& path)
     return s.str();
 }
 
+// The report goes to the user's layer, which the child keeps below its
+// program folder.
+std::string Layer(const std::string& folder) { return folder + "user/"; }
+
 // Runs the child to its end; gives its exit code (128 + signal when killed).
-DWORD RunChild(const std::string& folder, const std::string& mode)
+DWORD RunChild(const std::string& folder, const std::string& mode, const std::string& layer = "")
 {
     DWORD pid = 0;
-    std::vector<CString> args{CString(Utf8ToWide(folder)), CString(Utf8ToWide(mode))};
+    std::vector<CString> args{CString(Utf8ToWide(folder)), CString(Utf8ToWide(mode)),
+                              CString(Utf8ToWide(layer.empty() ? Layer(folder) : layer))};
     EXPECT_TRUE(StartProgram(CString(Utf8ToWide(kChild)), args, &pid));
     DWORD exitCode = 0;
     EXPECT_TRUE(WaitForProcessExit(pid, 60000, &exitCode));
@@ -129,7 +134,7 @@ TEST(CrashReport, AFaultLeavesTheReportInItsLayout)
         SCOPED_TRACE(c.mode);
         TempFolder folder;
         EXPECT_EQ(RunChild(folder.path(), c.mode), static_cast<DWORD>(128 + c.signal));
-        Report r = ReadReport(folder.path() + "ERRORLOG.TXT");
+        Report r = ReadReport(Layer(folder.path()) + "ERRORLOG.TXT");
         ASSERT_FALSE(r.lines.empty());
         EXPECT_TRUE(r.wellFormed);
         EXPECT_EQ(r.Line(0), kChildName + " caused " + c.description);
@@ -189,7 +194,7 @@ TEST(CrashReport, AFaultLeavesTheReportInItsLayout)
         EXPECT_TRUE(childListed);
         EXPECT_EQ(r.lines.back(), "===== [end of ERRORLOG.TXT] =====");
         EXPECT_EQ(r.Line(r.lines.size() - 2), "");
-        EXPECT_TRUE(std::ifstream(folder.path() + "CRASH.DMP").good());
+        EXPECT_TRUE(std::ifstream(Layer(folder.path()) + "CRASH.DMP").good());
     }
 }
 
@@ -197,7 +202,7 @@ TEST(CrashReport, StackLinesShowFourWordsAndTheirCharacters)
 {
     TempFolder folder;
     RunChild(folder.path(), "write");
-    Report r = ReadReport(folder.path() + "ERRORLOG.TXT");
+    Report r = ReadReport(Layer(folder.path()) + "ERRORLOG.TXT");
     size_t stack = r.Find("Stack:");
     ASSERT_NE(stack, std::string::npos);
     std::smatch m;
@@ -216,7 +221,7 @@ TEST(CrashReport, AShortStackEndsAtItsBaseWithThePaddedLastLine)
 {
     TempFolder folder;
     RunChild(folder.path(), "small stack");
-    Report r = ReadReport(folder.path() + "ERRORLOG.TXT");
+    Report r = ReadReport(Layer(folder.path()) + "ERRORLOG.TXT");
     size_t stack = r.Find("Stack:");
     ASSERT_NE(stack, std::string::npos);
     std::smatch m;
@@ -246,8 +251,8 @@ TEST(CrashReport, NeverShowsThePasswordOrTheSignText)
 {
     TempFolder folder;
     RunChild(folder.path(), "write");
-    Report r = ReadReport(folder.path() + "ERRORLOG.TXT");
-    std::string dump = ReadAll(folder.path() + "CRASH.DMP");
+    Report r = ReadReport(Layer(folder.path()) + "ERRORLOG.TXT");
+    std::string dump = ReadAll(Layer(folder.path()) + "CRASH.DMP");
     ASSERT_FALSE(r.stackBytes.empty());
     std::u16string password = u"hunter2\u79d8\u5bc6";
     std::u16string sign = u"\u4eca\u5929\u5fc3\u60c5 sign line";
@@ -269,8 +274,8 @@ TEST(CrashReport, TheDumpHoldsRegistersStackAndImages)
 {
     TempFolder folder;
     RunChild(folder.path(), "write");
-    Report r = ReadReport(folder.path() + "ERRORLOG.TXT");
-    std::string d = ReadAll(folder.path() + "CRASH.DMP");
+    Report r = ReadReport(Layer(folder.path()) + "ERRORLOG.TXT");
+    std::string d = ReadAll(Layer(folder.path()) + "CRASH.DMP");
     ASSERT_GE(d.size(), 40u + 23 * 8 + 16);
     auto u32 = [&](size_t at) {
         DWORD v;
@@ -326,9 +331,9 @@ TEST(CrashReport, TheReporterStartsOnlyWhenItIsInTheProgramFolder)
         while (waitpid(-1, nullptr, 0) > 0)
             ++adopted;
         EXPECT_EQ(adopted, present ? 1 : 0);
-        std::string args = folder.path() + "reporter_args.txt";
+        std::string args = Layer(folder.path()) + "reporter_args.txt";
         if (present)
-            EXPECT_EQ(ReadAll(args), folder.path() + "ERRORLOG.TXT\n" + folder.path() + "CRASH.DMP\n");
+            EXPECT_EQ(ReadAll(args), Layer(folder.path()) + "ERRORLOG.TXT\n" + Layer(folder.path()) + "CRASH.DMP\n");
         else
             EXPECT_FALSE(std::ifstream(args).good());
     }
@@ -339,7 +344,7 @@ TEST(CrashReport, TwoThreadsFaultingGiveOneWholeReport)
 {
     TempFolder folder;
     EXPECT_EQ(RunChild(folder.path(), "threads"), static_cast<DWORD>(128 + SIGSEGV));
-    Report r = ReadReport(folder.path() + "ERRORLOG.TXT");
+    Report r = ReadReport(Layer(folder.path()) + "ERRORLOG.TXT");
     EXPECT_TRUE(r.wellFormed);
     ASSERT_FALSE(r.lines.empty());
     EXPECT_EQ(r.lines.back(), "===== [end of ERRORLOG.TXT] =====");
@@ -348,10 +353,11 @@ TEST(CrashReport, TwoThreadsFaultingGiveOneWholeReport)
 TEST(CrashReport, AFolderThatCannotTakeTheReportLeavesTheFaultAsItWas)
 {
     TempFolder folder;
-    std::string missing = folder.path() + "gone/";
-    EXPECT_EQ(RunChild(missing, "write"), static_cast<DWORD>(128 + SIGSEGV));
+    folder.write("file", "not a folder");
+    const std::string unmakeable = folder.path() + "file/user/";
+    EXPECT_EQ(RunChild(folder.path(), "write", unmakeable), static_cast<DWORD>(128 + SIGSEGV));
     struct stat st;
-    EXPECT_NE(stat((missing + "ERRORLOG.TXT").c_str(), &st), 0);
+    EXPECT_NE(stat((unmakeable + "ERRORLOG.TXT").c_str(), &st), 0);
 }
 
 } // namespace

@@ -394,13 +394,14 @@ TEST(GlobalDataSettings, StartWithTheSessionFollowsRunStartup)
     auto data = StartClient();
     data->RunStartup = 1;
     data->SaveStartup();
-    const std::string entry = program.read("xdg/autostart/Lanmoor.desktop");
+    std::string entry;
+    ReadFileBytes(program.desktopFile("autostart/Lanmoor.desktop"), entry);
     EXPECT_NE(entry.find("Exec="), std::string::npos);
     EXPECT_NE(entry.find(" hide\n"), std::string::npos);
 
     data->RunStartup = 0;
     data->SaveStartup();
-    EXPECT_FALSE(FileExists(program.folder().wideFile("xdg/autostart/Lanmoor.desktop")));
+    EXPECT_FALSE(FileExists(CString(Utf8ToWide(program.desktopFile("autostart/Lanmoor.desktop")))));
     EXPECT_EQ(CSettingsFiles::GetIniInt(u"Config\\Config.ini", u"SETTING", u"RunStartup", -1), 0);
 }
 

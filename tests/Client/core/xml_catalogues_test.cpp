@@ -216,7 +216,8 @@ TEST(XmlCatalogues, ThePackageListIsWrittenInTheFileLayoutAndLookedUp)
               "\t</PacageInfo>\n"
               "</body>\n");
 
-    program.write("Package/package.xml", "<body><PacageInfo><Prop ID=\"1\" Name=\"first\" TypeInfo=\"1\" "
+    // Changed on disk where the client keeps it.
+    WriteFileAtomic(NativePath(GetAppPath() + u"Package/package.xml"), "<body><PacageInfo><Prop ID=\"1\" Name=\"first\" TypeInfo=\"1\" "
                                          "GiftId=\"10\"/><Prop ID=\"1\" Name=\"last\" TypeInfo=\"2\" "
                                          "GiftId=\"20\"/></PacageInfo></body>");
     CString name = u"untouched";

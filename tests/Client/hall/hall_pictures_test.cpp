@@ -179,7 +179,6 @@ TEST_F(HallPictures, AboutCloseUpdateAndWaiting)
     close.SetTitleText(u"系统提示");
     SaveModal(close, "close_dialog.png");
     CDialogUpdate update;
-    update.SetCaption(u"升级更新内容");
     SaveModal(update, "update_dialog.png");
     CDialogWaitting waiting(nullptr, CDialogWaitting::kWebLogin);
     SaveModal(waiting, "waiting_dialog.png");

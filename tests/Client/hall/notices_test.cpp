@@ -29,7 +29,7 @@ protected:
         g_GlobalData.MoneyNoticeAble = m_savedAble;
         g_GlobalData.MoneyNoticeNum = m_savedNum;
     }
-    bool SettingsWritten() const { return std::filesystem::exists(m_skin.folder().path() + "Config/Config.ini"); }
+    bool SettingsWritten() const { return FileExists(m_skin.folder().wide() + u"Config/Config.ini"); }
 
     TestSkin m_skin;
     int m_savedMike = 0, m_savedAble = 0, m_savedNum = 0;

@@ -8,6 +8,7 @@
 #include "room_prop_state.h"
 #include "scoped_runtime_folder.h"
 #include "settings_files.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "web_site.h"
 
@@ -94,7 +95,7 @@ protected:
 
     // "lanmoor" is shared by every process of the runtime folder.
     ScopedRuntimeFolder runtime;
-    TempFolder folder;
+    ScratchProgramFolder folder;
     fake::WebSite site;
 };
 

@@ -321,26 +321,38 @@ TEST_F(RoomCommandTest, ACommandTheViewerMayNotGiveSendsNothing)
     EXPECT_TRUE(quillet->requests.empty());
 }
 
-// The main window opens the menu at the cursor when the header's menu button
-// is pressed; the room window's own commands never do.
+// The menu the header (through the main window) and the horn bars open:
+// the items the viewer's words offer, greyed while their rules say no.
 TEST_F(RoomCommandTest, TheRoomSettingsMenuByRank)
 {
     Strings shown;
+    UINT chosen = RoomMenuId::Greetings;
     SetPopupMenuRunner([&](HMENU menu, POINT) -> UINT {
         for (int i = 0; i < GetMenuItemCount(menu); ++i)
             shown.push_back(ItemText(menu, i));
-        return RoomMenuId::ClearPassword;
+        return chosen;
     });
     room->ShowRoomSettingsMenu(0, 0);
     uitest::Pump();
-    EXPECT_EQ(shown, (Strings{"设置房间消息 (grey)", "房间聊天设置 (grey)", "设置房间管理员 (grey)", "设置房间游戏 (grey)",
-                              "充值公告设置 (grey)", "房间用户转移 (grey)", "修改房间名字 (grey)", "黑名单 (grey)", "-",
-                              "设置房间密码 (grey)", "取消房间密码 (grey)"}));
-    EXPECT_TRUE(quillet->requests.empty()) << "a greyed item cannot be chosen";
+    EXPECT_EQ(shown, Strings{"设置房间消息 (grey)"}) << "a plain viewer is offered no more";
     room->SendMessage(WM_COMMAND, RoomMenuId::ClearPassword, 0);
-    EXPECT_TRUE(quillet->requests.empty()) << "nor given as a command";
+    EXPECT_TRUE(quillet->requests.empty()) << "nor given the removed items as commands";
 
+    // In a room of the second partner site the owner has no game, name
+    // and password items.
+    g_GlobalData.PartnerSiteCount = 2;
+    g_GlobalData.PartnerSites[1].id = 7;
+    room->SetPartnerId(7);
     BeOwner();
+    shown.clear();
+    chosen = 0;
+    room->ShowRoomSettingsMenu(0, 0);
+    EXPECT_EQ(shown, (Strings{"设置房间消息", "房间聊天设置", "设置房间管理员", "充值公告设置", "房间用户转移", "黑名单"}));
+    g_GlobalData.PartnerSiteCount = 0;
+    g_GlobalData.PartnerSites[1].id = 0;
+    room->SetPartnerId(0);
+
+    chosen = RoomMenuId::ClearPassword;
     shown.clear();
     room->ShowRoomSettingsMenu(0, 0);
     uitest::Pump();

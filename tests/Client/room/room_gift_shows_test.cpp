@@ -10,6 +10,7 @@
 #include "gift_notice_record.h"
 #include "gift_show_wnd.h"
 #include "room_prop_state.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "wnd_msg_bar.h"
 
@@ -107,7 +108,7 @@ protected:
     }
 
     StandInPlayer::Log log;
-    TempFolder folder;
+    ScratchProgramFolder folder;
 };
 
 TEST_F(RoomGiftShowTest, StarCountsShowTheStarMovieOneAtATime)

@@ -8,8 +8,10 @@
 #include "fake_timers.h"
 #include "gift_catalogue.h"
 #include "gift_notice_record.h"
+#include "hall_relays.h"
 #include "horn_line_builder.h"
 #include "page_text.h"
+#include "room_host.h"
 #include "room_prop_state.h"
 #include "room_text_records.h"
 #include "wnd_horn_msg_bar.h"
@@ -35,11 +37,20 @@ PropInfo Prop(LONG id, const char16_t* name, const char16_t* unit, const char16_
 constexpr const char16_t* kAnnaName = u"<x-a>小明";
 constexpr const char16_t* kBobName = u"<x-b>小红";
 
+// The main window as far as the room registers itself for the pages' relays.
+class RelayHost : public IRoomHost {
+public:
+    CWnd* MainWindow() override { return nullptr; }
+    void SetRelayTarget(IRoomRelayTarget* room, bool open) override { target = open ? room : nullptr; }
+    IRoomRelayTarget* target = nullptr;
+};
+
 class StdRoomChatLinesTest : public StdRoomWindowTest {
 protected:
     void SetUp() override
     {
         StdRoomWindowTest::SetUp();
+        SetRoomHost(&relayHost);
         savedAppPath = g_GlobalData.AppPath;
         g_GlobalData.AppPath = u"" OSTREL_PROGRAM_DIR; // the lines' pictures
         g_GlobalData.NoFlashMsg = 1; // the lines, not the movies
@@ -65,7 +76,16 @@ protected:
         g_GlobalData.Packages.clear();
         g_GlobalData.AppPath = savedAppPath;
         StdRoomWindowTest::TearDown();
+        SetRoomHost(nullptr);
         timers.reset();
+    }
+    // A page's or a chat line's script call as the main window relays it.
+    void Relay(UINT offset, LONG userId, LPARAM lParam)
+    {
+        RelayViewer viewer;
+        viewer.ownId = kViewerId;
+        ASSERT_NE(relayHost.target, nullptr);
+        RelayPageCall(WM_USER + offset, static_cast<WPARAM>(userId), lParam, u"", viewer, relayHost.target, nullptr);
     }
     void Enter(const char16_t* title)
     {
@@ -172,6 +192,7 @@ protected:
     bool fakeTime = true; // the room's timers advanced by the test
     CString savedAppPath;
     std::optional<uitest::FakeTimers> timers;
+    RelayHost relayHost;
 };
 
 // Every line that shows a user's name, a prop's name or its unit, with the
@@ -222,6 +243,10 @@ TEST_F(StdRoomChatLinesTest, NamesAndPropWordsReachEveryLineKindEscaped)
          u"您已屏蔽" + anna + u"(30000001)的自动回复消息"},
         {"a public line", [&] { Say(kBob, 0, u"<x-l>大家好"); }, bob},
         {"a line to the viewer", [&] { Say(kAnna, kViewerId, u"晚上好"); }, anna},
+        {"a page's private-mic application", [&] { Relay(5002, kAnna, 0); },
+         u"您已经申请观看" + anna + u"(30000001)的私麦"},
+        {"a chat line's card-game refusal", [&] { Relay(5010, kBob, 0); },
+         u"您已经拒绝了" + bob + u"(30000002)的一起斗地主的邀请"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "std_room_fixture.h"
 
 #include "av_relay_server.h"
+#include "chat_send_bytes.h"
 #include "chat_view_rules.h"
 #include "dynamic_library.h"
 #include "page_text.h"
@@ -239,8 +240,10 @@ TEST_F(StdRoomWindowTest, TheChatsFloatingWindowFollowsTheRoomAndTheResetDropsTh
     room->GetWindowRect(&window);
     egg.GetWindowRect(&before);
     room->MoveWindow(window.left + 120, window.top + 40, window.Width(), window.Height());
-    uitest::Pump();
-    egg.GetWindowRect(&after);
+    uitest::PumpUntil([&] {
+        egg.GetWindowRect(&after);
+        return after.left - before.left == 120 && after.top - before.top == 40;
+    }, 5000);
     EXPECT_EQ(after.left - before.left, 120);
     EXPECT_EQ(after.top - before.top, 40);
 
@@ -252,6 +255,32 @@ TEST_F(StdRoomWindowTest, TheChatsFloatingWindowFollowsTheRoomAndTheResetDropsTh
     room->ResetRoom(1);
     EXPECT_EQ(room->GiftShowCount(), 0u) << "the old room's strips stop";
     EXPECT_EQ(room->GetChatView()->IsNoticeMode(), 0);
+}
+
+// Room data of a type the room has no path of its own for (a user's id
+// above 5, or below 0) is a chat record: it leaves through the chat view's
+// send with the type as addressee and shows as the viewer's line to him.
+TEST_F(StdRoomWindowTest, RoomDataOfOtherTypesLeavesAsAChatRecord)
+{
+    Open();
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    const ChatSendBytes record = MakeChatSendText(257, nullptr, u"测试员 说： 你好");
+    struct Case {
+        LONG type;
+        size_t lines; // the echo needs an addressee in the room
+    };
+    for (const Case& c : {Case{kAnna, 1}, Case{-1, 0}}) {
+        SCOPED_TRACE(c.type);
+        quillet->chats.clear();
+        const size_t shown = LinesWith("你好");
+        EXPECT_EQ(room->SendRoomData(record.data.data(), record.length, c.type), 1);
+        ASSERT_EQ(quillet->chats.size(), 1u);
+        EXPECT_EQ(quillet->chats[0].target, c.type);
+        EXPECT_EQ(quillet->chats[0].record, std::vector<BYTE>(record.data.begin(), record.data.begin() + record.length));
+        EXPECT_EQ(LinesWith("你好"), shown + c.lines);
+    }
+    EXPECT_EQ(LinesWith("对 [普通会员]小明 说： 你好"), 1u);
 }
 
 TEST_F(StdRoomWindowTest, LeavingTheRoomEmptiesTheSeatsAndTheHeldPositions)

@@ -1,6 +1,7 @@
 #include "download.h"
 
 #include "file_word_sum.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "update_site.h"
 
@@ -24,7 +25,7 @@ protected:
     void TearDown() override { SetAppPathOverride(u""); }
 
     fake::UpdateSite site;
-    TempFolder dir;
+    ScratchProgramFolder dir;
     CDownload engine;
 };
 
@@ -48,7 +49,8 @@ struct Progress {
 
 TEST_F(DownloadTest, TypesChooseTheFolders)
 {
-    CString app = dir.wide().Left(dir.wide().GetLength() - 1);
+    // Installs go to the user's layer.
+    const CString app = CString(Utf8ToWide(dir.userLayer().substr(0, dir.userLayer().size() - 1)));
     const std::pair<int, const char16_t*> cases[] = {{0, u""}, {1, u"/Item"}, {2, u"/Game"}};
     for (const auto& [type, sub] : cases) {
         engine.SetType(type);
@@ -174,9 +176,10 @@ TEST_F(DownloadTest, ChecksumAndCleanupWorkOnTheTargetFolder)
     engine.SetType(1);
     CreateDirectoryTree(engine.StagingFolder() + u"/sub");
     CreateDirectoryTree(engine.TargetFolder() + u"/sub");
-    dir.write("Item/sub/a.bin", "\x01\x02\x03\x04\x05");
-    dir.write("Item/update.xml", "<x/>");
-    dir.write("Item/$Temp$/sub/f", "staged");
+    // What earlier runs left in the user's layer.
+    dir.own("Item/sub/a.bin", "\x01\x02\x03\x04\x05");
+    dir.own("Item/update.xml", "<x/>");
+    dir.own("Item/$Temp$/sub/f", "staged");
     EXPECT_EQ(engine.GetFileChecksum(u"/sub/a.bin"), 0x08060406u);
     EXPECT_EQ(engine.GetFileChecksum(u"/sub/none"), 0u);
     EXPECT_EQ(engine.GetFileChecksum(u"/../Item/sub/a.bin"), 0u);
@@ -188,7 +191,7 @@ TEST_F(DownloadTest, ChecksumAndCleanupWorkOnTheTargetFolder)
 
     // Pellow's engine keeps a manifest of that name.
     CDownload pellow(kResourceProfile);
-    dir.write("Item/update.xml", "<x/>");
+    dir.own("Item/update.xml", "<x/>");
     pellow.Cleanup();
     EXPECT_TRUE(FileExists(dir.wideFile("Item/update.xml")));
 }

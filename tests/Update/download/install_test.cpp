@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -137,6 +138,9 @@ TEST_F(InstallTest, AKilledInstallLeavesEveryFileOldOrNew)
     auto name = [](int i) { return "f" + std::to_string(i % 10) + "/" + std::to_string(i) + ".dat"; };
     auto content = [](int i, bool fresh) { return std::string(3000 + i % 7, fresh ? 'N' : 'o') + std::to_string(i); };
     for (int round = 0; round < 2; ++round) {
+        // From the old tree alone: a first round killed after its commit
+        // leaves new-only files that the second would take for old ones.
+        std::filesystem::remove_all(dir.file("target"));
         for (int i = 0; i < kFiles; ++i) {
             if (i % 3 != 0)
                 Old(name(i), content(i, false));

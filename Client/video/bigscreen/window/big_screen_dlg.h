@@ -115,6 +115,9 @@ public:
     // The lucky-gift tip of others and the viewer's rewards, with the tips.
     void ShowTipText(const CString& html) override { AddRelayTip(html); }
     void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
+    // The whisper box of the chat input's tool bar (the game-screen room's
+    // input bar holds its own).
+    void UncheckChatInput() override { StartPrivateChat(0); }
     const std::vector<std::unique_ptr<CEffectWnd>>& EffectWindows() const { return m_effectWindows; }
     int PendingEffects() const { return m_effects.Pending(); }
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;

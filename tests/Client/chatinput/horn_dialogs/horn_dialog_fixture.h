@@ -116,7 +116,7 @@ protected:
     void TearDown() override
     {
         GetHornPickers() = {};
-        std::remove((std::string(OSTREL_PROGRAM_DIR) + "Config/" + SettingsName()).c_str());
+        DeleteFilePath(GetAppPath() + u"Config/" + CString(Utf8ToWide(SettingsName())));
         SetAppPathOverride(u"");
     }
 

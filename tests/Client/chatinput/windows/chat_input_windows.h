@@ -138,7 +138,7 @@ protected:
     }
     void TearDown() override
     {
-        std::remove((std::string(OSTREL_PROGRAM_DIR) + "Config/" + SettingsName()).c_str());
+        DeleteFilePath(GetAppPath() + u"Config/" + CString(Utf8ToWide(SettingsName())));
         SetAppPathOverride(u"");
     }
     void SetViewerRole(DWORD role) { g_GlobalData.OwnRoomUser.roleWord = role; }

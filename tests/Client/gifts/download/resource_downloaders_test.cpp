@@ -4,6 +4,7 @@
 #include "cstring_print.h"
 #include "gift_resources.h"
 #include "paths.h"
+#include "scratch_program_folder.h"
 #include "temp_folder.h"
 #include "web_site.h"
 
@@ -74,7 +75,7 @@ protected:
 
     ResourceHost Host() const { return {u"127.0.0.1", site->port()}; }
 
-    TempFolder dir;
+    ScratchProgramFolder dir;
     std::unique_ptr<fake::WebSite> site = std::make_unique<fake::WebSite>();
     PostRecorder posts;
 };

@@ -674,15 +674,15 @@ TEST_F(BigScreenWindowTest, TheHostsExperienceFillsTheLevelBadge)
     EXPECT_EQ(room->HostLevel().Experience(), 0);
 }
 
-// The activity movie's file under the program folder while a test runs.
+// The activity movie's file under the program folder (in the test's own
+// user layer, as the download puts it) while a test runs.
 struct ActivityMovieFile {
-    const std::filesystem::path folder = std::filesystem::path(OSTREL_PROGRAM_DIR) / "Activity";
     void Add()
     {
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "Activity.swf") << "activity movie";
+        CreateDirectoryTree(GetAppPath() + u"Activity");
+        WriteFileAtomic(NativeWritePath(GetAppPath() + u"Activity/Activity.swf"), "activity movie");
     }
-    ~ActivityMovieFile() { std::filesystem::remove_all(folder); }
+    ~ActivityMovieFile() { DeleteTree(GetAppPath() + u"Activity"); }
 };
 
 TEST_F(BigScreenWindowTest, TheActivityMovieShowsTheRoomsValueAndComesWhenItsFileDoes)
@@ -745,9 +745,12 @@ TEST_F(BigScreenWindowTest, TheActivityMovieShowsTheRoomsValueAndComesWhenItsFil
 
     // It follows the window.
     room->MoveWindow(100, 50, 1200, 800);
-    uitest::Pump();
     CRect moved;
-    ::GetWindowRect(movie, &moved);
+    const CRect shifted(placed.left + 100, placed.top + 50, placed.right + 100, placed.bottom + 50);
+    uitest::PumpUntil([&] {
+        ::GetWindowRect(movie, &moved);
+        return moved == shifted;
+    }, 5000);
     EXPECT_EQ(Rect(moved), Rect(CRect(placed.left + 100, placed.top + 50, placed.right + 100, placed.bottom + 50)));
     room.reset();
     web::SetFlashPlayerFactory(nullptr);
