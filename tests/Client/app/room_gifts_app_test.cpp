@@ -441,7 +441,7 @@ TEST(LanmoorRoomGifts, TheGiftBarAndTheHallShowTheBalanceTheRoomSettled)
         CPlayerDlg* room = EnterRoom(main, u"giver");
         ASSERT_NE(room, nullptr);
         EXPECT_TRUE(BothShow(main, *room, 100000)) << WideToUtf8(Coupons(*room).str());
-        ASSERT_TRUE(uitest::PumpUntil([&] { return Lists(*room, kTakerId); }, kWaitMs));
+        ASSERT_TRUE(apptest::PumpUntil([&] { return Lists(*room, kTakerId); }));
         // The taker reads his starting balance before the first rose lands.
         ASSERT_TRUE(markers.WaitFor("taker-in"));
         CWndStageBar& bar = *room->GetGiftBar();
@@ -451,7 +451,7 @@ TEST(LanmoorRoomGifts, TheGiftBarAndTheHallShowTheBalanceTheRoomSettled)
         ASSERT_EQ(page->Cells()[0].propId, kRose);
         for (int balance : {99900, 99800}) {
             ClickCell(page, 0);
-            EXPECT_TRUE(uitest::PumpUntil([&] { return BothShow(main, *room, balance); }, kWaitMs))
+            EXPECT_TRUE(apptest::PumpUntil([&] { return BothShow(main, *room, balance); }))
                 << balance << ": the bar shows " << WideToUtf8(Coupons(*room).str()) << ", the hall "
                 << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_DOTMONEY).str());
         }
@@ -462,17 +462,17 @@ TEST(LanmoorRoomGifts, TheGiftBarAndTheHallShowTheBalanceTheRoomSettled)
     const pid_t taking = StartClient(server, &taker, [&](CMainFrameDlg& main) {
         CPlayerDlg* room = EnterRoom(main, u"taker");
         ASSERT_NE(room, nullptr);
-        EXPECT_TRUE(uitest::PumpUntil([&] { return BothShow(main, *room, 5000); }, kWaitMs));
+        EXPECT_TRUE(apptest::PumpUntil([&] { return BothShow(main, *room, 5000); }));
         markers.Set("taker-in");
         ASSERT_TRUE(markers.WaitFor("giver-done"));
         // Each rose gives its receiver 50; a kiss back costs 200.
-        EXPECT_TRUE(uitest::PumpUntil([&] { return BothShow(main, *room, 5100); }, kWaitMs))
+        EXPECT_TRUE(apptest::PumpUntil([&] { return BothShow(main, *room, 5100); }))
             << "the bar shows " << WideToUtf8(Coupons(*room).str());
         CWndStageBar& bar = *room->GetGiftBar();
         bar.SelectReceiver(u"giver", kGiverId);
         ASSERT_EQ(bar.GetPage(0)->Cells()[1].propId, kKiss);
         ClickCell(bar.GetPage(0), 1);
-        EXPECT_TRUE(uitest::PumpUntil([&] { return BothShow(main, *room, 4900); }, kWaitMs))
+        EXPECT_TRUE(apptest::PumpUntil([&] { return BothShow(main, *room, 4900); }))
             << "the bar shows " << WideToUtf8(Coupons(*room).str());
         markers.Set("taker-saw");
         main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);

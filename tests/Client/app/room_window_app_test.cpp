@@ -136,10 +136,10 @@ TEST(LanmoorRoomWindow, TheManagerBarShowsAndSetsTheSoundServersLevels)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
             ASSERT_TRUE(apptest::PressEnterOnSearchPage(main, u"测试", kRoom));
-            ASSERT_TRUE(uitest::PumpUntil([&] {
+            ASSERT_TRUE(apptest::PumpUntil([&] {
                 auto* room = dynamic_cast<CStdRoomDlg*>(main.GetRoomWindow());
                 return room && room->GetManagerBar() && room->GetManagerBar()->GetSafeHwnd();
-            }, kWaitMs));
+            }));
             CWndSScreenManangerBar& bar = *dynamic_cast<CStdRoomDlg*>(main.GetRoomWindow())->GetManagerBar();
             EXPECT_EQ(75, bar.SpeakerSlider().GetPos());
             EXPECT_EQ(0, bar.SpeakerMuteButton().GetToggle());
@@ -150,8 +150,8 @@ TEST(LanmoorRoomWindow, TheManagerBarShowsAndSetsTheSoundServersLevels)
             CRect slider;
             bar.SpeakerSlider().GetClientRect(&slider);
             uitest::Click(&bar.SpeakerSlider(), CPoint(slider.Width() / 4, slider.Height() / 2));
-            ASSERT_TRUE(uitest::PumpUntil([&] { return bar.SpeakerSlider().GetPos() < 50; }, kWaitMs));
-            EXPECT_TRUE(uitest::PumpUntil([&] { return SinkPercent() == bar.SpeakerSlider().GetPos(); }, kWaitMs))
+            ASSERT_TRUE(apptest::PumpUntil([&] { return bar.SpeakerSlider().GetPos() < 50; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return SinkPercent() == bar.SpeakerSlider().GetPos(); }))
                 << SinkPercent() << " against " << bar.SpeakerSlider().GetPos();
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
         });
