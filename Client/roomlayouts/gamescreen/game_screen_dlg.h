@@ -8,6 +8,7 @@
 
 #include "big_screen_dlg.h"
 #include "big_screen_mic_events.h"
+#include "chat_bar_input_owner.h"
 #include "fans_bar.h"
 #include "game_screen_layout.h"
 #include "game_screen_mic_link.h"
@@ -17,7 +18,6 @@
 #include "new_room_header.h"
 #include "room_chat_bar.h"
 #include "room_chat_bar_targets.h"
-#include "room_chat_input_owner.h"
 #include "room_gift_link.h"
 #include "splitter_bar.h"
 #include "wnd_game_av_bar.h"
@@ -172,7 +172,7 @@ private:
     CSplitterBar m_splitter;
     CWndTabCtrl m_tabCtrl;
     CRoomChatBar m_upperChat, m_lowerChat;
-    CRoomChatInputOwner m_inputOwner{*this};
+    CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
     CRoomGiftLink m_giftLink{*this};
     CRoomChatHost m_gameChatHost{*this};
     CRoomUserBarLink m_gameUserBarLink{*this};

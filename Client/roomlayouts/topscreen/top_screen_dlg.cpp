@@ -540,26 +540,6 @@ void CTopScreenDlg::UncheckChatInput()
         input->SetCheckOff();
 }
 
-int CTopScreenDlg::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
-{
-    return m_lowerChat.SendChatRecord(record, length, target, target2) ? 1 : 0;
-}
-
-void CTopScreenDlg::ToggleAutoScroll()
-{
-    m_upperChat.ToggleAutoScroll();
-    m_lowerChat.ToggleAutoScroll();
-}
-
-CTopScreenInputOwner::CTopScreenInputOwner(CTopScreenDlg& room) : CRoomChatInputOwner(room), m_top(room) {}
-
-bool CTopScreenInputOwner::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
-{
-    return m_top.SendChatRecord(record, length, target, target2) != 0;
-}
-
-void CTopScreenInputOwner::ToggleAutoScroll() { m_top.ToggleAutoScroll(); }
-
 void CTopScreenDlg::ShowChatFloatWnd(int show)
 {
     m_lowerChat.ShowFloatWnd(show);

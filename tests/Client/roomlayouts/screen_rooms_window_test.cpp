@@ -147,6 +147,30 @@ protected:
         EXPECT_EQ(LinesWith(room->LowerChat(), "晋升"), 1u);
         EXPECT_EQ(LinesWith(room->UpperChat(), "晋升"), 0u);
     }
+    // The chat line's sends leave through the lower bar once, which echoes
+    // them by their kind: a public line shows, a card-game invitation does not.
+    void SendsLeaveOnceAndEchoByTheirKind()
+    {
+        g_GlobalData.OwnRoomUser.roleWord = 0x200000;
+        AddMember(Member(kViewerId, u"测试员"));
+        AddMember(Member(kAnna, u"小明"));
+        CInputChatEdit* input = room->ChatInput();
+        ASSERT_NE(input, nullptr);
+        struct Case {
+            int kind;
+            std::u16string text;
+            size_t lines;
+        };
+        for (const Case& c : {Case{257, u"测试员 说： 大家好呀", 1}, Case{263, u"牌局邀请甲乙", 0}}) {
+            SCOPED_TRACE(c.kind);
+            quillet->chats.clear();
+            input->SendText(c.text.data(), static_cast<int>(c.text.size() * 2), kAnna, 0, c.kind);
+            EXPECT_EQ(quillet->chats.size(), 1u);
+            const std::string shown = WideToUtf8(c.text).substr(WideToUtf8(c.text).size() - 6);
+            EXPECT_EQ(LinesWith(room->LowerChat(), shown), c.lines);
+            EXPECT_EQ(LinesWith(room->UpperChat(), shown), 0u);
+        }
+    }
     // The lines a chat-bar room writes as its notices come, each in the bar
     // it belongs to, their outside names escaped.
     void ChatBarLinesGoToTheirBar()
@@ -526,6 +550,18 @@ TEST_F(TopScreenWindowTest, RankChangesShowTheirLineInTheLowerBar)
 {
     Open(1);
     RankChangesShowTheirLineInTheLowerBar();
+}
+
+TEST_F(GameScreenWindowTest, SendsLeaveOnceAndEchoByTheirKind)
+{
+    Open(10);
+    SendsLeaveOnceAndEchoByTheirKind();
+}
+
+TEST_F(TopScreenWindowTest, SendsLeaveOnceAndEchoByTheirKind)
+{
+    Open(1);
+    SendsLeaveOnceAndEchoByTheirKind();
 }
 
 TEST_F(GameScreenWindowTest, TheUpperBarCarriesTheGoldenEgg)
