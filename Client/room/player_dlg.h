@@ -251,7 +251,8 @@ public:
     // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp);
     // a layout without a chat view sends them to its chat bars.
     virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
-    void AddChatGiftLine(const GiftNotice& notice);
+    // The one-line summary of a gift while prop messages are blocked.
+    virtual void AddChatGiftLine(const GiftNotice& notice);
     virtual void AddChatTipLine(const CString& text, const CString& relayText);
     // Tips composed as HTML by their callers, who escape what they put in.
     virtual void AddRelayTip(const CString& html);

@@ -736,6 +736,8 @@ void CGameScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG bas
     m_upperChat.AddGiftLines(notice, direct, base);
 }
 
+void CGameScreenDlg::AddChatGiftLine(const GiftNotice& notice) { m_upperChat.AddGiftSummaryLine(notice); }
+
 void CGameScreenDlg::AddCarEntranceLine(const CarEntranceRecord& record) { m_upperChat.AddCarEntranceLine(record); }
 
 // The horn bar's line as the base makes it; the record to both bars.

@@ -85,6 +85,7 @@ public:
     // Gift, car and broadcast lines go to the upper bar; tips and the
     // auto-reply block to the lower.
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;
+    void AddChatGiftLine(const GiftNotice& notice) override;
     void AddCarEntranceLine(const CarEntranceRecord& record) override;
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
     void AddChatTipLine(const CString& text, const CString& relayText) override;

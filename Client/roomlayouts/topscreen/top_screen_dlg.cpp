@@ -517,6 +517,8 @@ void CTopScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base
     m_upperChat.AddGiftLines(notice, direct, base);
 }
 
+void CTopScreenDlg::AddChatGiftLine(const GiftNotice& notice) { m_upperChat.AddGiftSummaryLine(notice); }
+
 void CTopScreenDlg::AddChatTipLine(const CString& text, const CString& relayText)
 {
     if (m_lowerChat.Wnd())

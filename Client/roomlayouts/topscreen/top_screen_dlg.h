@@ -80,6 +80,7 @@ public:
     void BlockAutoReply(LONG userId) override;
     CChatToolBar* ChatTargetBar() override;
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;
+    void AddChatGiftLine(const GiftNotice& notice) override;
     void AddChatTipLine(const CString& text, const CString& relayText) override;
     void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) override;
     void AddRelayTip(const CString& html) override;

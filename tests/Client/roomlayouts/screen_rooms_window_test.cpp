@@ -171,6 +171,34 @@ protected:
             EXPECT_EQ(LinesWith(room->UpperChat(), shown), 0u);
         }
     }
+    // While prop messages are blocked, each gift still gives its one-line
+    // summary in the upper bar.
+    void ABlockedGiftGivesItsSummaryLine()
+    {
+        AddMember(Member(kViewerId, u"测试员"));
+        AddMember(Member(kAnna, u"小明"));
+        PropInfo rose{};
+        rose.ID = 2001;
+        CopyPropText(rose.Name, std::size(rose.Name), u"玫瑰");
+        CopyPropText(rose.UNIT, std::size(rose.UNIT), u"朵");
+        CurrentProps() = {rose};
+        GiftNotice gift;
+        gift.record.senderId = kAnna;
+        gift.record.receiverId = kViewerId;
+        gift.record.propId = 2001;
+        gift.record.count = 3;
+        gift.record.roomId = kRoomId;
+        gift.sender = u"小明";
+        gift.receiver = u"测试员";
+        for (const bool blocked : {false, true}) {
+            SCOPED_TRACE(blocked);
+            g_GlobalData.BlockPropMessages = blocked ? 1 : 0;
+            const size_t before = Lines(room->UpperChat()).size();
+            room->ShowGift(gift, 0);
+            EXPECT_EQ(Lines(room->UpperChat()).size(), before + (blocked ? 1 : 0));
+        }
+        g_GlobalData.BlockPropMessages = 0;
+    }
     // The lines a chat-bar room writes as its notices come, each in the bar
     // it belongs to, their outside names escaped.
     void ChatBarLinesGoToTheirBar()
@@ -562,6 +590,18 @@ TEST_F(TopScreenWindowTest, SendsLeaveOnceAndEchoByTheirKind)
 {
     Open(1);
     SendsLeaveOnceAndEchoByTheirKind();
+}
+
+TEST_F(GameScreenWindowTest, ABlockedGiftGivesItsSummaryLine)
+{
+    Open(10);
+    ABlockedGiftGivesItsSummaryLine();
+}
+
+TEST_F(TopScreenWindowTest, ABlockedGiftGivesItsSummaryLine)
+{
+    Open(1);
+    ABlockedGiftGivesItsSummaryLine();
 }
 
 TEST_F(GameScreenWindowTest, TheUpperBarCarriesTheGoldenEgg)

@@ -287,6 +287,10 @@ void CBigScreenDlg::CreateActivityMovie()
     const ActivityRecord& activity = g_GlobalData.Activity;
     if (!activity.isActive)
         return;
+    // A host without a size takes the whole room's: an activity record
+    // without one leaves the movie out rather than cover the room.
+    if (activity.swfWidth <= 0 || activity.swfHeight <= 0)
+        return;
     const CString movie = GetAppPath() + kActivityMovie;
     if (!FileExists(movie)) {
         if (m_activityMovie)

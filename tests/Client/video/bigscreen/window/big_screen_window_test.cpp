@@ -756,6 +756,28 @@ TEST_F(BigScreenWindowTest, TheActivityMovieShowsTheRoomsValueAndComesWhenItsFil
     web::SetFlashPlayerFactory(nullptr);
 }
 
+// An activity record without the movie's size leaves the movie out: a host
+// without a size would cover the whole room.
+TEST_F(BigScreenWindowTest, AnActivityWithoutAMovieSizeShowsNoMovie)
+{
+    web::SetFlashPlayerFactory(
+        [](HWND, const web::FlashPlayerOptions&, web::FlashPlayerSink*) { return std::make_unique<StillPlayer>(); });
+    ActivityMovieFile file;
+    file.Add();
+    g_GlobalData.Activity.isActive = 1;
+    for (const SIZE size : {SIZE{0, 40}, SIZE{60, 0}}) {
+        SCOPED_TRACE(size.cx);
+        g_GlobalData.Activity.swfWidth = size.cx;
+        g_GlobalData.Activity.swfHeight = size.cy;
+        Open();
+        EXPECT_EQ(room->GetActivityMovie(), nullptr);
+        EXPECT_FALSE(room->IsActivityRetryRunning());
+        room->DestroyWindow();
+    }
+    room.reset();
+    web::SetFlashPlayerFactory(nullptr);
+}
+
 TEST_F(BigScreenWindowTest, TheRoomsTimerStartsTheCountdown)
 {
     Open();
