@@ -10,8 +10,11 @@
 #include "chat_view_rules.h"
 #include "dynamic_library.h"
 #include "page_text.h"
+#include "room_host.h"
 #include "stage_bar.h"
 #include "std_room_dlg.h"
+#include "user_event_lookup.h"
+#include "wnd_host_av_bar.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
 
@@ -281,6 +284,50 @@ TEST_F(StdRoomWindowTest, RoomDataOfOtherTypesLeavesAsAChatRecord)
         EXPECT_EQ(LinesWith("你好"), shown + c.lines);
     }
     EXPECT_EQ(LinesWith("对 [普通会员]小明 说： 你好"), 1u);
+}
+
+// The host bars' badges read the main window's badge table: a badge whose
+// entry has no logo gives way to the user's rank.
+TEST_F(StdRoomWindowTest, HostBarBadgesFollowTheMainWindowsBadgeTable)
+{
+    struct Tables : IUserEventLookup {
+        bool FindEventUser(int badge, UserEventBadge& entry) const override
+        {
+            entry.hasLogo = badge != 1;
+            return true;
+        }
+        bool FindEventInfo(int, UserEventInfo&) const override { return false; }
+    };
+    struct Host : IRoomHost {
+        CWnd* MainWindow() override { return nullptr; }
+        const IUserEventLookup* UserEvents() override { return &tables; }
+        Tables tables;
+    } host;
+    SetRoomHost(&host);
+    Open();
+    struct Case {
+        LONG seat, wordB;
+        bool eventBadge;
+    };
+    const Case cases[] = {{1, 0x4, false}, {2, 0x8, true}};
+    for (const Case& c : cases) {
+        RoomUserRecord badged = Member(kAnna + c.seat, u"徽章");
+        badged.eventWordB = c.wordB;
+        AddMember(badged, c.seat);
+    }
+    AddMember(Member(kViewerId, u"测试员")); // the seats fill once the viewer is in
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seat);
+        const LONG userId = kAnna + c.seat;
+        ASSERT_NE(room->GetHostAVBar(c.seat), nullptr);
+        ASSERT_EQ(room->GetHostAVBar(c.seat)->GetUserId(), static_cast<DWORD>(userId));
+        CWndHostAVBar& bar = *room->GetHostAVBar(c.seat);
+        bar.Invalidate();
+        bar.UpdateWindow(); // the badge is taken as the bar paints
+        EXPECT_EQ(bar.GetBadgeCode() == 200 + static_cast<int>(c.seat), c.eventBadge) << bar.GetBadgeCode();
+    }
+    room.reset();
+    SetRoomHost(nullptr);
 }
 
 TEST_F(StdRoomWindowTest, LeavingTheRoomEmptiesTheSeatsAndTheHeldPositions)
