@@ -425,8 +425,6 @@ void CStdRoomDlg::ResetRoom(int full)
     EndSettingsProgram();
 }
 
-// A package gift: its line in the public pane, then the sender's own text,
-// or the room's with its first-person form for the receiver.
 void CStdRoomDlg::BringChatPopupToTop()
 {
     if (HasWindow(m_pChatView))
@@ -452,6 +450,8 @@ void CStdRoomDlg::OnMove(int x, int y)
     m_pChatView->LayoutTitleButton();
 }
 
+// A package gift: its line in the public pane, then the sender's own text,
+// or the room's with its first-person form for the receiver.
 void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
 {
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
