@@ -94,6 +94,13 @@ HWND TopLevelOf(HWND h)
     return h;
 }
 
+// An owner named by one of its children owns through its top-level window,
+// as on the desktop.
+bool IsOwnedBy(const WindowHost* owned, HWND owner)
+{
+    return owned && owned->m_owner && TopLevelOf(owned->m_owner) == owner;
+}
+
 struct ScopeGuard {
     WindowHost::NativeScope*& slot;
     WindowHost::NativeScope* saved;
@@ -112,7 +119,7 @@ void WindowHost::ShowOwnedWindows(bool show)
 {
     for (HWND top : registry::TopLevelWindows()) {
         WindowHost* owned = registry::Host(top);
-        QWidget* w = owned && owned->m_owner == m_hwnd ? owned->Widget() : nullptr;
+        QWidget* w = IsOwnedBy(owned, m_hwnd) ? owned->Widget() : nullptr;
         if (!w || w->isModal())
             continue;
         if (!show && w->isVisible()) {
@@ -135,9 +142,10 @@ void WindowHost::RaiseOwnedWindows()
 {
     for (HWND top : registry::TopLevelWindows()) {
         WindowHost* owned = registry::Host(top);
-        QWidget* w = owned && owned->m_owner == m_hwnd ? owned->Widget() : nullptr;
+        QWidget* w = IsOwnedBy(owned, m_hwnd) ? owned->Widget() : nullptr;
         if (w && w->isVisible()) {
             w->raise();
+            registry::Raise(top);
             owned->RaiseOwnedWindows();
         }
     }

@@ -337,10 +337,11 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
         std::memcpy(bear.context, u"只", 2);
         std::memcpy(bear.picture, u"box_1.gif", 18);
         g_GlobalData.Packages = {bear};
-        // Its picture where the hall's downloader leaves it (the build drew one).
-        const std::filesystem::path pictures = std::filesystem::path(WideToUtf8(GetAppPath().str())) / "Package";
-        std::filesystem::create_directories(pictures);
-        std::filesystem::copy_file(std::string(OSTREL_PROGRAM_DIR) + "Package/box_1.gif", pictures / "box_1.gif",
+        // Its picture where the hall's downloader leaves it, in the user's
+        // layer: the gift box the build draws.
+        const std::filesystem::path picture(NativeWritePath(GetAppPath() + u"Package/box_1.gif"));
+        std::filesystem::create_directories(picture.parent_path());
+        std::filesystem::copy_file(std::string(OSTREL_PROGRAM_DIR) + "Item/DefaultProp.gif", picture,
                                    std::filesystem::copy_options::skip_existing);
         g_GlobalData.PropIds = {{kBear, 3}};
         g_GlobalData.SavePackageList(); // as the hall's package list is kept
