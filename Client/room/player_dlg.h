@@ -692,9 +692,8 @@ private:
     void OnCarTick();
 
     struct FlashShow {
-        std::unique_ptr<CFlashHostWnd> host;
+        std::unique_ptr<CFlashHostWnd> host; // marked started once shown
         int lifetimeMs;
-        bool shown;
     };
     void CloseFlashShows();
     void QueueGiftFlash(const GiftNotice& notice);

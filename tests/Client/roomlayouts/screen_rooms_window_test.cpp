@@ -171,17 +171,22 @@ protected:
             EXPECT_EQ(LinesWith(room->UpperChat(), shown), 0u);
         }
     }
+    // The catalogue holds one gift, the rose (2001, "朵").
+    void OfferTheRose()
+    {
+        PropInfo rose{};
+        rose.ID = 2001;
+        CopyPropText(rose.Name, std::size(rose.Name), u"玫瑰");
+        CopyPropText(rose.UNIT, std::size(rose.UNIT), u"朵");
+        CurrentProps() = {rose};
+    }
     // While prop messages are blocked, each gift still gives its one-line
     // summary in the upper bar.
     void ABlockedGiftGivesItsSummaryLine()
     {
         AddMember(Member(kViewerId, u"测试员"));
         AddMember(Member(kAnna, u"小明"));
-        PropInfo rose{};
-        rose.ID = 2001;
-        CopyPropText(rose.Name, std::size(rose.Name), u"玫瑰");
-        CopyPropText(rose.UNIT, std::size(rose.UNIT), u"朵");
-        CurrentProps() = {rose};
+        OfferTheRose();
         GiftNotice gift;
         gift.record.senderId = kAnna;
         gift.record.receiverId = kViewerId;
@@ -208,11 +213,7 @@ protected:
         Notice(1, entered.data(), 180);
         AddMember(Member(kViewerId, u"测试员"));
         AddMember(Member(kAnna, u"<x-a>小明"));
-        PropInfo rose{};
-        rose.ID = 2001;
-        CopyPropText(rose.Name, std::size(rose.Name), u"玫瑰");
-        CopyPropText(rose.UNIT, std::size(rose.UNIT), u"朵");
-        CurrentProps() = {rose};
+        OfferTheRose();
         auto gift = [](LONG propId, LONG sender, LONG receiver) {
             GiftNotice n;
             n.record.senderId = sender;
