@@ -161,6 +161,8 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         CBigScreenDlg* room = EnterRoom(main, u"tester");
         ASSERT_NE(room, nullptr) << "the big-screen room window";
         ASSERT_TRUE(markers.WaitFor("tester2-in"));
+        // The free gift goes to the manager only once this client knows him.
+        ASSERT_TRUE(apptest::PumpUntil([&] { return Lists(*room, kTester2Id); }));
         // Out of the way of the other client's picture.
         main.ShowWindow(SW_HIDE);
         room->MoveWindow(1500, 0, 1200, 800);
@@ -177,6 +179,7 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         ASSERT_TRUE(apptest::PumpUntil([&] { return Lists(*room, kTester2Id); }));
         ::SendMessageW(room->GetFreeStageMovie()->GetHostWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
         EXPECT_TRUE(apptest::PumpUntil([&] { return !room->EffectWindows().empty(); })) << "the free gift's effect";
+        markers.Set("tester-saw-effect");
         EXPECT_TRUE(markers.WaitFor("tester2-saw-take"));
         main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
     });
@@ -237,6 +240,8 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
             EXPECT_TRUE(uitest::SaveStackedScreenshot({room, box, badge}, std::string(shots) + "big_screen_room.png"));
         }
         markers.Set("tester2-saw-take");
+        // The manager stays until the other client's free gift has reached him.
+        EXPECT_TRUE(markers.WaitFor("tester-saw-effect"));
         main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
     });
     EXPECT_TRUE(Passed(tester)) << "tester's client";
