@@ -171,12 +171,11 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         EXPECT_EQ(room->GetHostBar()->GetMode(), 1) << "the own camera or test picture";
         // Two free gifts held: a click on the box sends one to the room's
         // manager, and the server's answer plays its effect over the host screen.
-        // The box counts them from the room's timer notice, and the manager
-        // must be listed: a click before either is refused.
+        // The box counts them from the room's timer notice: a click before it
+        // sends nothing.
         ASSERT_NE(room->GetFreeStageMovie(), nullptr);
         ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetFreeStageMovie()->GetBadgeCount() > 0; }))
             << "the free gifts held";
-        ASSERT_TRUE(apptest::PumpUntil([&] { return Lists(*room, kTester2Id); }));
         ::SendMessageW(room->GetFreeStageMovie()->GetHostWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
         EXPECT_TRUE(apptest::PumpUntil([&] { return !room->EffectWindows().empty(); })) << "the free gift's effect";
         markers.Set("tester-saw-effect");
