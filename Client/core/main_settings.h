@@ -38,4 +38,7 @@ struct CMainSettings {
     // [PRATER]: the partner sites of the client login reply, cached here.
     PartnerSite PartnerSites[kMaxPartnerSites] = {};
     int PartnerSiteCount = 0;
+    // The second partner site's code (its rooms' pictures live in ItemRv);
+    // 0 while the list lacks it.
+    LONG GetSecondPartnerId() const { return PartnerSiteCount > 1 ? PartnerSites[1].id : 0; }
 };

@@ -1,9 +1,12 @@
 #include "flash_host_wnd.h"
 
 #include "activity_text.h"
+#include "cdc.h"
+#include "cgdiobject.h"
 #include "ctooltipctrl.h"
 #include "flash_invoke.h"
 #include "global_data.h"
+#include "ole_picture.h"
 #include "paths.h"
 #include "web_links.h"
 
@@ -16,6 +19,10 @@ constexpr UINT kResendMs = 900000;
 constexpr size_t kMoviePathMax = 511;
 constexpr DWORD kTipAlways = 0x01;
 constexpr LRESULT kNoActivate = 3;
+// The free-gift badge: the heart's place and the count's box, in the host's
+// client coordinates.
+constexpr RECT kHeartRect = {37, 44, 63, 70}, kBadgeCountRect = {37, 46, 61, 70};
+constexpr COLORREF kBadgeKey = RGB(255, 0, 255);
 
 const char16_t kFreeGiftTip[] =
     u"用户在房间内挂满5分钟便可以获得免费礼物，每过5分钟，用户最多增加5个免费礼物，等级越是高的用户储存礼物的上限越"
@@ -49,6 +56,48 @@ protected:
     }
 };
 
+// The badge over the player: the player's view is composed over whatever the
+// host window draws, children included, so the badge is a window of its own
+// owned by the host, over the heart's place and cut to the heart by its key
+// colour. Mouse messages go on to the host.
+class CFlashBadgeLayer : public CWnd {
+public:
+    explicit CFlashBadgeLayer(CFlashHostWnd* host) : m_host(host) {}
+    CFlashHostWnd* m_host;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            CPaintDC dc(this);
+            CRect client;
+            GetClientRect(&client);
+            dc.FillSolidRect(&client, kBadgeKey);
+            if (m_host)
+                m_host->PaintBadge(dc.GetSafeHdc(), POINT{kHeartRect.left, kHeartRect.top});
+            return 0;
+        }
+        case WM_MOUSEACTIVATE: return kNoActivate;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+            if (m_host && m_host->m_hHost) {
+                const POINT at{GET_X_LPARAM(lParam) + kHeartRect.left, GET_Y_LPARAM(lParam) + kHeartRect.top};
+                ::SendMessageW(m_host->m_hHost, message, wParam, MAKELPARAM(at.x, at.y));
+            }
+            return 0;
+        default: return CWnd::WindowProc(message, wParam, lParam);
+        }
+    }
+    void PostNcDestroy() override
+    {
+        if (m_host)
+            m_host->m_badgeLayer = nullptr;
+        delete this;
+    }
+};
+
 POINT FlashHostPosition(const RECT& area, int width, int height, int placeMode)
 {
     const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
@@ -73,6 +122,10 @@ CFlashHostWnd::~CFlashHostWnd()
             ::KillTimer(m_hHost, kResendTimer);
     }
     m_player.reset();
+    if (m_badgeLayer)
+        m_badgeLayer->m_host = nullptr;
+    if (m_heart)
+        m_heart->Release();
     if (m_window)
         m_window->m_host = nullptr;
     if (m_tooltip && m_tooltip->GetSafeHwnd())
@@ -95,6 +148,32 @@ void CFlashHostWnd::SetBadgeCount(int count)
 {
     m_nBadgeCount = count;
     Repaint();
+}
+
+void CFlashHostWnd::PaintLayered(HDC, const RECT*, BOOL)
+{
+    if (m_badgeLayer && m_badgeLayer->GetSafeHwnd()) {
+        m_badgeLayer->Invalidate(FALSE);
+        m_badgeLayer->UpdateWindow();
+    }
+}
+
+void CFlashHostWnd::PaintBadge(HDC dc, POINT origin)
+{
+    if (m_heart)
+        m_heart->DrawPart(dc, kHeartRect.left - origin.x, kHeartRect.top - origin.y, 0, 0, 26, 26);
+    CFont font;
+    font.CreateFont(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"宋体");
+    CDC* cdc = CDC::FromHandle(dc);
+    CFont* old = cdc->SelectObject(&font);
+    cdc->SetBkMode(TRANSPARENT);
+    cdc->SetTextColor(RGB(255, 255, 255));
+    CRect box(kBadgeCountRect);
+    box.OffsetRect(-origin.x, -origin.y);
+    CString count;
+    count.Format(u"%d", m_nBadgeCount);
+    cdc->DrawText(count, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    cdc->SelectObject(old);
 }
 
 void CFlashHostWnd::Repaint()
@@ -174,7 +253,10 @@ int CFlashHostWnd::Create(const FlashClassId& classId, DWORD exStyle, DWORD styl
     if (!m_player || !OnBeforeShowingContent())
         return 0;
     PlaceControl();
+    if (m_nBadgeMode == 1)
+        CreateBadgeLayer();
     ::SetWindowPos(m_hHost, nullptr, at.x, at.y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
+    PlaceBadge(); // shown after the host, so above it
     if (!OnAfterShowingContent())
         return 0;
     if (!m_strInvoke.IsEmpty())
@@ -192,6 +274,34 @@ int CFlashHostWnd::Create(const FlashClassId& classId, DWORD exStyle, DWORD styl
     }
     return 1;
 }
+
+void CFlashHostWnd::CreateBadgeLayer()
+{
+    if (!m_heart)
+        OleLoadPicturePath(GetAppPath() + u"Skins\\CorvixClient\\Main\\heart.png", &m_heart);
+    m_badgeLayer = new CFlashBadgeLayer(this);
+    if (!m_badgeLayer->CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW, nullptr, u"", WS_POPUP, CRect(kHeartRect), m_window,
+                                0)) {
+        delete m_badgeLayer;
+        m_badgeLayer = nullptr;
+        return;
+    }
+    ::SetLayeredWindowAttributes(m_badgeLayer->GetSafeHwnd(), kBadgeKey, 255, LWA_COLORKEY);
+}
+
+// The badge follows the host: over its heart's place, shown while it is.
+void CFlashHostWnd::PlaceBadge()
+{
+    if (!m_badgeLayer || !m_badgeLayer->GetSafeHwnd() || !m_hHost)
+        return;
+    RECT host = {};
+    ::GetWindowRect(m_hHost, &host);
+    const UINT show = ::IsWindowVisible(m_hHost) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    ::SetWindowPos(m_badgeLayer->GetSafeHwnd(), nullptr, host.left + kHeartRect.left, host.top + kHeartRect.top, 0, 0,
+                   show | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
+}
+
+HWND CFlashHostWnd::GetBadgeWindow() const { return m_badgeLayer ? m_badgeLayer->GetSafeHwnd() : nullptr; }
 
 bool CFlashHostWnd::OnBeforeShowingContent()
 {
@@ -313,6 +423,13 @@ LRESULT CFlashHostWnd::HostProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         PlaceControl();
         return 0;
+    case WM_MOVE:
+        PlaceBadge();
+        break;
+    case WM_SHOWWINDOW:
+        if (!wParam && m_badgeLayer && m_badgeLayer->GetSafeHwnd())
+            m_badgeLayer->ShowWindow(SW_HIDE);
+        break;
     case WM_MOUSEMOVE:
         if (m_tooltip && m_tooltip->GetSafeHwnd() && (m_nBadgeMode == 1 || m_nBadgeMode == 2)) {
             m_tooltip->UpdateTipText(m_nBadgeMode == 1 ? CString(kFreeGiftTip) : ActivityTip(), m_window);

@@ -36,7 +36,9 @@ constexpr DISPID kDispidReadyStateChange = -609, kDispidProgress = 1958, kDispid
 POINT FlashHostPosition(const RECT& area, int width, int height, int placeMode);
 
 class CFlashHostWindow;
+class CFlashBadgeLayer;
 class CToolTipCtrl;
+class IPicture;
 
 class CFlashHostWnd : public web::FlashPlayerSink {
 public:
@@ -49,12 +51,14 @@ public:
     const CString& GetMovie() const { return m_strMovie; }
     void SetClickUrl(const CString& url);
     void SetBadgeCount(int count);
+    int GetBadgeCount() const { return m_nBadgeCount; }
     void SetAutoPlay(int play) { m_bAutoPlay = play; }
     void MarkStarted() { m_bStarted = 1; }
     int IsStarted() const { return m_bStarted; }
     // Sends an ExternalInterface call (<invoke> XML) to the movie now, when
     // it plays, and again every 15 minutes.
     void CallFlashFunction(const CString& invokeText);
+    HWND GetBadgeWindow() const;
 
     // 1 when the movie is on its way or there is none to show, 0 when the
     // player could not start.
@@ -62,8 +66,10 @@ public:
     // Stops the movie and closes the window (from the queue); the owner
     // deletes the object.
     void Close();
-    // Draws what the player does not: nothing here.
-    virtual void PaintLayered(HDC dc, const RECT* rect, BOOL erase) {}
+    // The player draws the movie itself; this draws what goes over it: the
+    // free-gift badge's heart and count (badge mode 1), on a layer above the
+    // player, now.
+    virtual void PaintLayered(HDC dc, const RECT* rect, BOOL erase);
     virtual void OnErrorClassNotReg() {}
     virtual bool OnBeforeShowingContent();
     virtual bool OnAfterShowingContent();
@@ -83,6 +89,11 @@ public:
 
 private:
     friend class CFlashHostWindow;
+    friend class CFlashBadgeLayer;
+    // The badge at the host's client coordinates; layer's origin in them.
+    void PaintBadge(HDC dc, POINT origin);
+    void CreateBadgeLayer();
+    void PlaceBadge();
     LRESULT HostProc(UINT message, WPARAM wParam, LPARAM lParam);
     void PlaceControl();
     void Repaint();
@@ -96,6 +107,8 @@ private:
     FlashClassId m_clsid = {};
     std::unique_ptr<web::IFlashPlayer> m_player;
     CFlashHostWindow* m_window = nullptr; // deletes itself when destroyed
+    CFlashBadgeLayer* m_badgeLayer = nullptr; // owned by the host window, deletes itself
+    IPicture* m_heart = nullptr;
     HWND m_hHost = nullptr;
     HWND m_hParent = nullptr;
     HINSTANCE m_hInstance = nullptr;

@@ -75,7 +75,7 @@ void OpenGiftRecordsDialog(CPlayerDlg& room)
 {
     OpenOnce once(g_recordsOpen);
     if (once.First())
-        OpenPropRecordsDialog(&room, g_GlobalData.UserDatRecords);
+        OpenPropRecordsDialog(&room, room.GetGiftBar());
 }
 
 void OpenPointExchangeDialog(CPlayerDlg& room)

@@ -570,6 +570,13 @@ void CWndStageBar::UpdateBalance()
         m_moneyValue.SetText(CString(FormatText(u"%d", static_cast<int>(g_GlobalData.CurrentUser.money))).GetString());
 }
 
+void CWndStageBar::OnBalanceChanged(LONG, LONG result)
+{
+    UpdateBalance();
+    if (m_pExchangeDialog)
+        m_pExchangeDialog->OnExchangeDone(static_cast<int>(result));
+}
+
 void CWndStageBar::ShowCoupons()
 {
     if (m_couponValue.GetSafeHwnd())

@@ -24,6 +24,16 @@
 constexpr UINT IDD_STAGE_BAR = 294;
 // The hall's answer for the spreading gift: lParam the text.
 constexpr UINT WM_STAGE_BAR_TEXT = WM_USER + 707;
+// To the open gift-record dialog, lParam a UserDatRecord: wParam 0 adds
+// its rows, 1 updates their counts, 2 removes them.
+constexpr UINT WM_PROP_RECORD = WM_USER + 500;
+
+// The point-exchange dialog as the bar sees it while it is open.
+class IExchangeDialog {
+public:
+    virtual ~IExchangeDialog() = default;
+    virtual void OnExchangeDone(int result) = 0;
+};
 
 class CWndStageBar : public CDialog, public IPropListOwner {
 public:
@@ -73,7 +83,11 @@ public:
     virtual void UpdateBalance();
     void ShowCoupons();
     void ShowPoints();
-    virtual void OnBalanceChanged(LONG, LONG result) { UpdateBalance(); }
+    // The new balances of a point exchange: shown, and the open exchange
+    // dialog closes.
+    virtual void OnBalanceChanged(LONG, LONG result);
+    void SetExchangeDialog(IExchangeDialog* dialog) { m_pExchangeDialog = dialog; }
+    IExchangeDialog* GetExchangeDialog() const { return m_pExchangeDialog; }
 
     // The catalogue.
     virtual void LoadGiftCatalogue();
@@ -86,6 +100,14 @@ public:
     int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out);
     virtual void UpdatePropUserRecord(LONG propId, LONG userId, LONG amount, LONG noticeCount, LONG noticeValue,
                                       bool received);
+    // The gift-record dialog while it is open (null when closed): it hears
+    // of every change to the tally.
+    void SetRecordsDialog(CWnd* dialog) { m_pRecordsDialog = dialog; }
+    CWnd* GetRecordsDialog() const { return m_pRecordsDialog; }
+    // Every record to the open dialog, as when it was added.
+    void FillAllUserRecords();
+    // A user left the room: his records' rows leave the open dialog.
+    void RemoveUserRecords(LONG userId);
 
     // Choosing and giving.
     int IsPlainProp(LONG propId) const;
@@ -167,4 +189,6 @@ private:
     void FitTabs();
 
     SpreadingGift m_spreading;
+    CWnd* m_pRecordsDialog = nullptr;
+    IExchangeDialog* m_pExchangeDialog = nullptr;
 };

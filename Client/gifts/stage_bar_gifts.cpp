@@ -204,5 +204,26 @@ void CWndStageBar::UpdatePropUserRecord(LONG propId, LONG userId, LONG amount, L
         break;
     }
     GiftTally tally{g_GlobalData.UserDatWeekStamp, &g_GlobalData.UserDatRecords};
-    UpdateGiftTally(tally, propId, userId, amount, received);
+    TallyChange change = UpdateGiftTally(tally, propId, userId, amount, received);
+    if (m_pRecordsDialog && m_pRecordsDialog->GetSafeHwnd())
+        m_pRecordsDialog->SendMessage(WM_PROP_RECORD, change.appended ? 0 : 1, reinterpret_cast<LPARAM>(&change.record));
+}
+
+void CWndStageBar::RemoveUserRecords(LONG userId)
+{
+    if (!m_pRecordsDialog || !m_pRecordsDialog->GetSafeHwnd())
+        return;
+    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
+    for (UserDatRecord& record : g_GlobalData.UserDatRecords)
+        if (record.secondKey == userId)
+            m_pRecordsDialog->SendMessage(WM_PROP_RECORD, 2, reinterpret_cast<LPARAM>(&record));
+}
+
+void CWndStageBar::FillAllUserRecords()
+{
+    if (!m_pRecordsDialog || !m_pRecordsDialog->GetSafeHwnd())
+        return;
+    std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
+    for (UserDatRecord& record : g_GlobalData.UserDatRecords)
+        m_pRecordsDialog->SendMessage(WM_PROP_RECORD, 0, reinterpret_cast<LPARAM>(&record));
 }

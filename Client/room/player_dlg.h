@@ -41,6 +41,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CChatView;
@@ -148,6 +149,8 @@ public:
     CString GetMicName(int seat) const;
     int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
     void SendRoomGreeting(const RoomUserRecord& entered);
+    // A user left: the chat input lets him go as its target.
+    virtual void SendToChatInput(LONG userId);
     // The one horn dialog: made on the first show (the new look when the
     // new-style flag is set), shown again later with its settings.
     int ShowHornDialog(int hornMode, int packageMode);
@@ -209,6 +212,8 @@ public:
     const RoomUserRecord& GetMenuTarget() const { return m_menuTarget; }
     // What the user menu's rules know of the room and the viewer now.
     UserMenuContext MakeMenuContext() const;
+    // A layout's own rule for a menu item, in place of the menu model's.
+    virtual std::optional<bool> LayoutMenuRule(UINT id) const { return std::nullopt; }
     CRoomIpLookup* GetIpLookup() const { return m_ipLookup.get(); }
     // A host with a host level is in a screen room: its private and fans
     // mics may be offered.
@@ -224,6 +229,11 @@ public:
     CWndStageBar* GetGiftBar() const { return m_pGiftBar; }
     // The weekly gift tally through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
     int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
+    // A successful gift of the viewer's into the tally: sent (other = the
+    // receiver) or received (other = the sender).
+    void RecordGift(LONG propId, LONG otherId, LONG amount, const GiftNoticeRecord& record, bool received);
+    // The package list changed: the gift bar's package page follows.
+    void RefreshPackage(LONG propId, LONG count);
 
     // What the horn bars and the marquee ask of the room (player_dlg_horns.cpp).
     DWORD GetHornRoomId() const override { return static_cast<DWORD>(m_connection.GetRoomId()); }
@@ -241,7 +251,8 @@ public:
     // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp);
     // a layout without a chat view sends them to its chat bars.
     virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
-    void AddChatGiftLine(const GiftNotice& notice);
+    // The one-line summary of a gift while prop messages are blocked.
+    virtual void AddChatGiftLine(const GiftNotice& notice);
     virtual void AddChatTipLine(const CString& text, const CString& relayText);
     // Tips composed as HTML by their callers, who escape what they put in.
     virtual void AddRelayTip(const CString& html);
@@ -274,6 +285,10 @@ public:
     virtual void AddRoomChat(const RoomChatRecord* record);
     virtual void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag);
     virtual void OnUserRankChanged(const RoomUserRecord& record, int kind);
+    // Where a rank change's line goes (the chat view's here, a layout's
+    // lower chat bar there); without it the change is not taken.
+    virtual bool HasRankLinePane() const;
+    virtual void AddRankLine(const RoomUserRecord& record, int kind);
     virtual void AddChatMessage(const ChatMsgRecord* record, LPARAM value);
     virtual void AddChatNotice(const ChatMsgRecord* record, LPARAM value);
     // The marquee's running line of a gift anywhere, and the strip of a gift
@@ -462,7 +477,7 @@ public:
     LONG GetFirstBalance() const override;
     // The windows that show balances hear of it (the gift bar, and the point exchange closes).
     void OnBalanceChanged() override;
-    void ShowStageBarBalances(LONG first, LONG second) override {}
+    void ShowStageBarBalances(LONG first, LONG second) override;
     bool HasHornDialog() const override { return m_pHornDialog != nullptr; }
     // The room chat settings dialog's host.
     RoomChatSettings GetRoomSettings() const override;
@@ -660,6 +675,11 @@ protected:
     int m_nFavouriteMark = 0;
     int m_nPanelHeight = 268, m_nPanelWidth = 300, m_nBarHeight = 38;
     std::unique_ptr<BYTE[]> m_giftRecordA, m_giftRecordB;
+    // A gift-show strip for the gift, queued behind the one scrolling; the
+    // reset drops them all.
+    void QueueGiftShow(const GiftNotice& notice);
+    void QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepare);
+    void ClearGiftShows();
 
     void ApplyAVStep(const AvFailoverStep& step);
 
@@ -672,15 +692,13 @@ private:
     void OnCarTick();
 
     struct FlashShow {
-        std::unique_ptr<CFlashHostWnd> host;
+        std::unique_ptr<CFlashHostWnd> host; // marked started once shown
         int lifetimeMs;
-        bool shown;
     };
     void CloseFlashShows();
     void QueueGiftFlash(const GiftNotice& notice);
     void QueueStarShower(const CString& pictureFolder, LONG pictureNumber, LONG count, const CString& sender,
                          const CString& receiver);
-    void ClearGiftShows();
     std::deque<FlashShow> m_flashShows;
     std::vector<BYTE> m_lastGift;
     GiftNoticeRecord m_lastBroadcastGift{}, m_lastPlainGift{};

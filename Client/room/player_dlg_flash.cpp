@@ -24,7 +24,7 @@ void CPlayerDlg::AddFlashShow(const CString& movie, int width, int height, int l
 
 void CPlayerDlg::QueueFlashShow(std::unique_ptr<CFlashHostWnd> host, int lifetimeMs)
 {
-    m_flashShows.push_back({std::move(host), lifetimeMs, false});
+    m_flashShows.push_back({std::move(host), lifetimeMs});
 }
 
 void CPlayerDlg::ShowNextFlash()
@@ -33,7 +33,7 @@ void CPlayerDlg::ShowNextFlash()
     StopRoomTimer(kFlashShow);
     if (g_GlobalData.NoFlashMsg) {
         for (FlashShow& show : m_flashShows)
-            if (show.host && show.shown)
+            if (show.host && show.host->IsStarted())
                 show.host->Close();
         m_flashShows.clear();
         return;
@@ -43,9 +43,9 @@ void CPlayerDlg::ShowNextFlash()
     const bool seesAll = CUserRights::IsHost(role) || CUserRights::IsStarOrSuperSpeaker(role);
     while (!m_flashShows.empty()) {
         FlashShow& front = m_flashShows.front();
-        if (front.host && front.shown)
+        if (front.host && front.host->IsStarted())
             front.host->Close();
-        if (!front.host || front.shown || (!seesAll && IsIconic())) {
+        if (!front.host || front.host->IsStarted() || (!seesAll && IsIconic())) {
             m_flashShows.pop_front();
             continue;
         }
@@ -54,7 +54,7 @@ void CPlayerDlg::ShowNextFlash()
         front.host->m_rcPlace = place;
         const DWORD exStyle = WS_EX_LAYERED | (CUserRights::IsHost(role) ? WS_EX_TOPMOST : 0);
         front.host->Create(CLSID_ShockwaveFlash, exStyle, WS_POPUP | WS_CHILD | WS_CLIPSIBLINGS, GetSafeHwnd(), nullptr);
-        front.shown = true;
+        front.host->MarkStarted();
         StartRoomTimer(kFlashShow, front.lifetimeMs > 0 ? static_cast<UINT>(front.lifetimeMs) : kFlashShowDefaultMs);
         return;
     }
@@ -63,7 +63,7 @@ void CPlayerDlg::ShowNextFlash()
 void CPlayerDlg::CloseFlashShows()
 {
     for (FlashShow& show : m_flashShows)
-        if (show.host && show.shown)
+        if (show.host && show.host->IsStarted())
             show.host->Close();
     m_flashShows.clear();
 }

@@ -3,10 +3,14 @@
 #include "player_dlg.h"
 
 #include "gift_catalogue.h"
+#include "gift_notice_record.h"
 #include "global_data.h"
 #include "room_prop_state.h"
 #include "stage_bar.h"
 #include "user_rights.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +30,39 @@ void CPlayerDlg::RefreshBalance()
 {
     if (BarOpen(m_pGiftBar))
         m_pGiftBar->UpdateBalance();
+}
+
+void CPlayerDlg::RecordGift(LONG propId, LONG otherId, LONG amount, const GiftNoticeRecord& record, bool received)
+{
+    LONG value = 0;
+    std::memcpy(&value, record.reserved28, sizeof value);
+    if (BarOpen(m_pGiftBar))
+        m_pGiftBar->UpdatePropUserRecord(propId, otherId, amount, record.count, value, received);
+}
+
+void CPlayerDlg::RefreshPackage(LONG propId, LONG count)
+{
+    if (!BarOpen(m_pGiftBar))
+        return;
+    CWndPackageListEx* page = m_pGiftBar->GetPackagePage();
+    const bool shown = page && std::any_of(page->Cells().begin(), page->Cells().end(),
+                                           [propId](const PackageCell& cell) { return cell.propId == propId; });
+    if (shown) {
+        // The server's package change record: word 3 the prop, word 6 its
+        // count; a count of 0 takes the cell's place away.
+        LONG change[23] = {};
+        change[3] = propId;
+        change[6] = count;
+        m_pGiftBar->UpdatePackageCount(change);
+    } else {
+        m_pGiftBar->ReloadPackagePage(); // a prop the page lacks
+    }
+}
+
+void CPlayerDlg::ShowStageBarBalances(LONG first, LONG second)
+{
+    if (BarOpen(m_pGiftBar))
+        m_pGiftBar->OnBalanceChanged(first, second);
 }
 
 int CPlayerDlg::QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const

@@ -139,16 +139,8 @@ void CPlayerDlg::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
     const size_t kept = GiftRecordCopyLength(dataLength, available);
     m_lastGift.assign(gift, gift + kept);
 
-    if (extra == 0 && g.pictureKind == 2 && GetSafeHwnd()) {
-        auto strip = std::make_unique<CGiftShowWnd>();
-        strip->SetPartnerId(m_nPartnerId);
-        if (strip->Create(this, this)) {
-            strip->PrepareGift(notice);
-            m_giftShows.push_back(std::move(strip));
-            if (!IsRoomTimerRunning(room_timers::kGiftShow))
-                StartGiftShowTimer();
-        }
-    }
+    if (extra == 0 && g.pictureKind == 2)
+        QueueGiftShow(notice);
 
     MarqueeGift line;
     line.count = g.count;
@@ -242,7 +234,17 @@ void CPlayerDlg::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
     }
 }
 
+void CPlayerDlg::QueueGiftShow(const GiftNotice& notice)
+{
+    QueueGiftStrip([&](CGiftShowWnd& strip) { strip.PrepareGift(notice); });
+}
+
 void CPlayerDlg::AddGiftShowLine(const CString& text)
+{
+    QueueGiftStrip([&](CGiftShowWnd& strip) { strip.ShowMessage(text); });
+}
+
+void CPlayerDlg::QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepare)
 {
     if (!GetSafeHwnd())
         return;
@@ -250,7 +252,7 @@ void CPlayerDlg::AddGiftShowLine(const CString& text)
     strip->SetPartnerId(m_nPartnerId);
     if (!strip->Create(this, this))
         return;
-    strip->ShowMessage(text);
+    prepare(*strip);
     m_giftShows.push_back(std::move(strip));
     if (!IsRoomTimerRunning(room_timers::kGiftShow))
         StartGiftShowTimer();

@@ -151,6 +151,10 @@ void CPlayerDlg::ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotic
 void CPlayerDlg::SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer)
 {
     HallUserRecord& hall = g_GlobalData.CurrentUser;
+    GiftNoticeRecord record{};
+    std::memcpy(&record, data, std::min(size, sizeof record));
+    // A gift to another room counts once; one here adds what was given before.
+    const LONG amount = record.otherRoom != 0 ? record.count : record.count + record.totalBase;
     if (senderIsViewer) {
         const LONG balance = ReadAt<LONG>(data, size, 20);
         switch (ReadAt<BYTE>(data, size, 47)) {
@@ -160,6 +164,7 @@ void CPlayerDlg::SettleGiftBalances(const BYTE* data, size_t size, bool senderIs
             break;
         case 1: hall.money = balance; break;
         }
+        RecordGift(record.propId, record.receiverId, amount, record, false);
         RefreshBalance();
         return;
     }
@@ -181,6 +186,7 @@ void CPlayerDlg::SettleGiftBalances(const BYTE* data, size_t size, bool senderIs
     case 1: hall.coins += change; break;
     case 2: hall.money += change; break;
     }
+    RecordGift(record.propId, record.senderId, amount, record, true);
     RefreshBalance();
 }
 

@@ -10,6 +10,7 @@
 #include "room_timers.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
+#include "text_utils.h"
 #include "user_rights.h"
 #include "wnd_host_av_bar.h"
 #include "wnd_horn_msg_bar.h"
@@ -229,6 +230,12 @@ void CPlayerDlg::SendRoomGreeting(const RoomUserRecord& entered)
     m_connection.SendChat(record.data.data(), record.length, entered.userId, entered.userId);
 }
 
+void CPlayerDlg::SendToChatInput(LONG userId)
+{
+    if (CChatToolBar* bar = ChatTargetBar())
+        bar->OnUserLeft(static_cast<DWORD>(userId));
+}
+
 void CPlayerDlg::AutoOnMic(int on)
 {
     if (IsBigScreenKind(m_nRoomKind))
@@ -272,7 +279,21 @@ void CPlayerDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
     if (flag == 0) {
         line.senderIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(line.head.senderId)) != 0;
         line.receiverIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(line.head.receiverId)) != 0;
-        ChatSendBytes send = MakeChatSendText(1, nullptr, CString(u":\r\n") + ComposeGiftBroadcastLine(line));
+        PropInfo prop{};
+        if (GetPropInfo(line.head.propId, prop)) {
+            line.propName = FieldText(prop.Name);
+            line.unit = FieldText(prop.UNIT);
+        }
+        // The server list names the sender's server; the last entry of the id wins.
+        for (int i = 0; i < g_GlobalData.PartnerSiteCount && i < CMainSettings::kMaxPartnerSites; ++i)
+            if (line.head.serverNumber != 0 && g_GlobalData.PartnerSites[i].id == line.head.serverNumber)
+                line.area = FieldText(g_GlobalData.PartnerSites[i].name);
+        // The horn record holds what 512 bytes do after its 100-byte head.
+        constexpr int kMaxChars = (512 - 100) / 2;
+        CString text = CString(u":\r\n") + ComposeGiftBroadcastLine(line);
+        if (text.GetLength() > kMaxChars)
+            text = text.Left(kMaxChars);
+        ChatSendBytes send = MakeChatSendText(1, nullptr, text);
         const LONG fixedColor = 255;
         std::memcpy(send.data.data() + 4, &fixedColor, 4);
         ChatMsgRecord record = MakeChatMsgRecord(3, 0, CString());
@@ -288,7 +309,7 @@ void CPlayerDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
 
 void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
 {
-    if (!m_pChatView)
+    if (!HasRankLinePane())
         return;
     constexpr DWORD kHostLevelBits = 0x1F000000;
     if (kind == 1) {
@@ -298,8 +319,8 @@ void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
     } else {
         m_connection.SetUserValues(record.userId, record.value1 / 10, record.value2);
     }
-    if (auto updated = m_connection.FindUser(record.userId); updated && m_pChatView->GetSafeHwnd())
-        m_pChatView->AddBannerLine(*updated, kind);
+    if (auto updated = m_connection.FindUser(record.userId))
+        AddRankLine(*updated, kind);
     if (m_pUserBar && m_pUserBar->GetSafeHwnd())
         m_pUserBar->UpdateUserField(record, kind);
     if (!g_GlobalData.IsCurrentUserId(static_cast<DWORD>(record.userId)))
@@ -314,6 +335,14 @@ void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
     }
     GetRoomHost().LoginAccountAgain();
     g_RoomViewer().AccountRefreshDue = 1;
+}
+
+bool CPlayerDlg::HasRankLinePane() const { return m_pChatView && m_pChatView->GetSafeHwnd(); }
+
+void CPlayerDlg::AddRankLine(const RoomUserRecord& record, int kind)
+{
+    if (HasRankLinePane())
+        m_pChatView->AddBannerLine(record, kind);
 }
 
 void CPlayerDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)

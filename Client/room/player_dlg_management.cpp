@@ -60,6 +60,7 @@ UserMenuContext CPlayerDlg::MakeMenuContext() const
     UserMenuContext c;
     c.viewer = GetViewer();
     c.roomKind = m_nRoomKind;
+    c.layoutRule = [this](UINT id) { return LayoutMenuRule(id); };
     for (int seat = 1; seat <= 3; ++seat)
         c.micUserIds[seat - 1] = static_cast<DWORD>(GetMicUserId(seat));
     c.vipPrivateSeats = static_cast<int>(m_micSeats.Count(false));

@@ -129,6 +129,7 @@ void CPlayerDlg::OnOwnPackageResult(const BYTE* p, size_t size)
     if (r.touserid == m_nManagerId && r.valueflag == 3)
         AddManagerPresent(r.valuerealpresent);
     SetPackageCount(r.packageid, r.packagenumleft);
+    RefreshPackage(r.packageid, r.packagenumleft);
 }
 
 void CPlayerDlg::OnRoomPackageResult(const BYTE* json, size_t size)
@@ -167,7 +168,7 @@ void CPlayerDlg::GrowOwnValue(int what, LONG amount, LONG propId)
     case 2: own.money += amount; break;
     case 3: break; // a counter our hall record does not keep
     case 4: own.experience += amount; break;
-    case 5: GrowPackageCount(propId, amount); break;
+    case 5: RefreshPackage(propId, GrowPackageCount(propId, amount)); break;
     }
 }
 
@@ -193,8 +194,10 @@ void CPlayerDlg::OnActivityReward(const BYTE* record, size_t size)
 
 void CPlayerDlg::OnPackageCount(const BYTE* p, size_t size)
 {
-    if (const auto count = ReadPackageCount(NarrowText(p, size)))
+    if (const auto count = ReadPackageCount(NarrowText(p, size))) {
         SetPackageCount(count->propId, count->count);
+        RefreshPackage(count->propId, count->count);
+    }
 }
 
 void CPlayerDlg::OnStarPropNotice(WPARAM type, const BYTE* p, size_t size)
@@ -407,7 +410,8 @@ void CPlayerDlg::SwapInPropCatalogue()
         return;
     {
         std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
-        m_giftImageJobs = CollectMissingImages(incoming.props, CurrentProps(), false);
+        const LONG rv = g_GlobalData.GetSecondPartnerId();
+        m_giftImageJobs = CollectMissingImages(incoming.props, CurrentProps(), rv != 0 && m_nPartnerId == rv);
     }
     if (SwapCatalogueIntoGiftBar(incoming))
         return;

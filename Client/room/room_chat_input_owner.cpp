@@ -4,8 +4,6 @@
 #include "global_data.h"
 #include "player_dlg.h"
 
-#include <algorithm>
-#include <cstring>
 
 DWORD CRoomChatInputOwner::FindUserIdByName(const CString& name) const
 {
@@ -30,21 +28,13 @@ bool CRoomChatInputOwner::GetUserRole(DWORD userId, DWORD& role) const
 
 DWORD CRoomChatInputOwner::RoomSettingsFlags() const { return m_room.GetRoomSettings().options; }
 
-// The line shows as the room shows received lines: the addressee at 4, the
-// sender at 12, the sent record from 28.
+// The chat view sends and echoes; false when there is none to send through.
 bool CRoomChatInputOwner::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
 {
-    if (!record || length <= 0)
+    CChatView* view = m_room.GetChatView();
+    if (!record || length <= 0 || !view || !view->GetSafeHwnd())
         return false;
-    if (!m_room.GetConnection().SendChat(record, length, static_cast<LONG>(target), static_cast<LONG>(target2)))
-        return false;
-    RoomChatRecord echo{};
-    const LONG addressee = static_cast<LONG>(target);
-    const LONG sender = g_GlobalData.CurrentUser.userId;
-    std::memcpy(reinterpret_cast<BYTE*>(&echo) + 4, &addressee, sizeof addressee);
-    std::memcpy(reinterpret_cast<BYTE*>(&echo) + 12, &sender, sizeof sender);
-    std::memcpy(echo.chat, record, std::min<size_t>(static_cast<size_t>(length), sizeof echo.chat));
-    m_room.AddRoomChat(&echo);
+    view->SendChatRecord(record, length, target, target2);
     return true;
 }
 

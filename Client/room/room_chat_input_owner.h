@@ -1,7 +1,8 @@
 // The room window as a chat input bar sees it: users by name and role, the
-// room's chat settings, the connection's chat send with the local echo, the
-// room's lines and the chat panes' commands. The room layouts with an input
-// bar of their own give it one of these.
+// room's chat settings, the room's lines and the chat panes' commands. The
+// room layouts with an input bar of their own give it one of these. A send
+// leaves through the room's chat view, which echoes it by the record's kind;
+// the layouts with chat bars instead send through their lower bar.
 #pragma once
 
 #include "input_chat_edit.h"

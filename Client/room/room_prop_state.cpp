@@ -60,12 +60,12 @@ void SetPackageCount(LONG propId, LONG count)
     }
 }
 
-void GrowPackageCount(LONG propId, LONG amount)
+LONG GrowPackageCount(LONG propId, LONG amount)
 {
     auto& list = g_GlobalData.PropIds;
     auto it = std::find_if(list.begin(), list.end(), [propId](const auto& e) { return e.first == propId; });
     if (it != list.end())
-        it->second += amount;
-    else
-        list.push_back({propId, amount});
+        return it->second += amount;
+    list.push_back({propId, amount});
+    return amount;
 }

@@ -33,4 +33,4 @@ RoomPropCatalogue& IncomingPropCatalogue();
 
 // The viewer's package counts: {prop id, count}; a count of 0 removes it.
 void SetPackageCount(LONG propId, LONG count);
-void GrowPackageCount(LONG propId, LONG amount);
+LONG GrowPackageCount(LONG propId, LONG amount); // the new count

@@ -8,6 +8,7 @@ struct RoomViewerState {
     int HornSoundOff = 0;     // the room's horn sound is off
     int OwnMicSeatFlag = 0;   // a public seat taken by the automatic mic
     int OnMic = 0;            // the viewer holds a seat
+    int OnHostScreen = 0;     // the viewer is on a big-screen room's host screen
     int AccountRefreshDue = 0; // the viewer's rank changed: the account is read again
 };
 

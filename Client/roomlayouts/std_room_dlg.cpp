@@ -1,6 +1,7 @@
 #include "std_room_dlg.h"
 
 #include "chat_view.h"
+#include "shared_egg_dialog.h"
 #include "global_data.h"
 #include "room_package_gift.h"
 #include "room_user_text.h"
@@ -369,8 +370,10 @@ void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
 {
     std::erase(m_managersPresent, userId);
     m_micEvents.OnUserLeft(userId);
-    if (m_connection.FindUser(userId))
+    if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
+        SendToChatInput(userId);
+    }
     if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
         std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
     if (HasWindow(m_pUserBar))
@@ -400,11 +403,16 @@ void CStdRoomDlg::ResetRoom(int full)
     }
     if (HasWindow(m_pChatView))
         m_pChatView->ClearPendingLines();
+    CloseSharedEggDialog();
     for (const auto& bar : m_hostBars)
         if (HasWindow(bar.get()))
             bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+    ClearGiftShows();
     ResetMicState();
     m_micEvents.Reset();
+    // The input back to sending chat (its "focus mode" 3).
+    if (HasWindow(m_pChatView))
+        m_pChatView->SetChatMode();
     if (CWndSScreenManangerBar* bar = GetManagerBar())
         bar->ResetMicButtons(3);
     g_RoomViewer().OnMic = 0;
@@ -417,8 +425,6 @@ void CStdRoomDlg::ResetRoom(int full)
     EndSettingsProgram();
 }
 
-// A package gift: its line in the public pane, then the sender's own text,
-// or the room's with its first-person form for the receiver.
 void CStdRoomDlg::BringChatPopupToTop()
 {
     if (HasWindow(m_pChatView))
@@ -444,6 +450,8 @@ void CStdRoomDlg::OnMove(int x, int y)
     m_pChatView->LayoutTitleButton();
 }
 
+// A package gift: its line in the public pane, then the sender's own text,
+// or the room's with its first-person form for the receiver.
 void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
 {
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);

@@ -62,10 +62,10 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    // The chat view's floating windows move with the room.
+    void OnRoomTitleChanged() override;
+    // The chat view's floating windows and title button follow the window.
     afx_msg void OnMove(int x, int y);
     DECLARE_MESSAGE_MAP()
-    void OnRoomTitleChanged() override;
 
 private:
     friend class CStdRoomMicLink;

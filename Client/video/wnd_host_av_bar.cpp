@@ -9,6 +9,7 @@
 #include "program_resources.h"
 #include "quick_gift_wnd.h"
 #include "room_gift_link.h"
+#include "room_host.h"
 #include "save_dialog.h"
 #include "room_menus.h"
 #include "skin_draw.h"
@@ -466,7 +467,7 @@ void CWndHostAVBar::DrawBackground(CDC* dc, RECT rect)
 
 int CWndHostAVBar::ComputeBadge(const RoomUserRecord* record)
 {
-    m_nBadge = ComputeVideoBadge(record, nullptr);
+    m_nBadge = ComputeVideoBadge(record, GetRoomHost().UserEvents());
     if (record)
         m_dwBadgeRole = record->roleWord;
     return m_nBadge;
@@ -530,7 +531,21 @@ void CWndHostAVBar::DrawBadge(CDC* dc, int bottom, int strip)
         gif.Render(dc, x, y, width, height);
         return;
     }
-    default: return; // event logos need the main window's event list
+    case VideoBadgePicture::EventLogo: {
+        // The logo of the main window's badge table, when it has one.
+        const IUserEventLookup* events = GetRoomHost().UserEvents();
+        UserEventBadge badge;
+        if (!events || !events->FindEventUser(picture.value, badge) || !badge.hasLogo || badge.logoUrl.IsEmpty())
+            return;
+        CSkinPicture logo;
+        int width = 0, height = 0;
+        if (!logo.Load(GetAppPath() + badge.logoUrl) || !logo.GetSize(width, height, dc))
+            return;
+        place(width, height, x, y);
+        logo.Render(dc, x, y, width, height);
+        return;
+    }
+    default: return;
     }
 }
 

@@ -173,7 +173,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
             flags |= Qt::FramelessWindowHint;
         if (cs.dwExStyle & WS_EX_TOPMOST)
             flags |= Qt::WindowStaysOnTopHint;
-        if (cs.dwExStyle & WS_EX_TOOLWINDOW)
+        // An owned layered popup is a floating picture: like a tool window
+        // it stays in front of its owner and has no taskbar button.
+        if ((cs.dwExStyle & WS_EX_TOOLWINDOW) || (parentHost && (cs.dwExStyle & WS_EX_LAYERED)))
             flags |= Qt::Tool;
         if (parentHost)
             parentWidget = parentHost->TopWidget();

@@ -112,8 +112,13 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
 void CWnd::BringWindowToTop()
 {
     registry::Raise(m_hWnd);
-    if (WindowHost* h = HostFor(this); h && h->Widget() && !Offscreen())
+    WindowHost* h = HostFor(this);
+    if (!h || !h->Widget())
+        return;
+    if (!Offscreen())
         h->Widget()->raise();
+    if (h->IsTopLevel())
+        h->RaiseOwnedWindows();
 }
 
 BOOL CWnd::SetForegroundWindow()

@@ -94,6 +94,13 @@ HWND TopLevelOf(HWND h)
     return h;
 }
 
+// An owner named by one of its children owns through its top-level window,
+// as on the desktop.
+bool IsOwnedBy(const WindowHost* owned, HWND owner)
+{
+    return owned && owned->m_owner && TopLevelOf(owned->m_owner) == owner;
+}
+
 struct ScopeGuard {
     WindowHost::NativeScope*& slot;
     WindowHost::NativeScope* saved;
@@ -112,17 +119,34 @@ void WindowHost::ShowOwnedWindows(bool show)
 {
     for (HWND top : registry::TopLevelWindows()) {
         WindowHost* owned = registry::Host(top);
-        QWidget* w = owned && owned->m_owner == m_hwnd ? owned->Widget() : nullptr;
+        QWidget* w = IsOwnedBy(owned, m_hwnd) ? owned->Widget() : nullptr;
         if (!w || w->isModal())
             continue;
         if (!show && w->isVisible()) {
             owned->m_hiddenWithOwner = true;
             w->hide();
+            owned->ShowOwnedWindows(false);
         } else if (show && owned->m_hiddenWithOwner) {
             owned->m_hiddenWithOwner = false;
             w->setAttribute(Qt::WA_ShowWithoutActivating);
             w->show();
             w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            owned->ShowOwnedWindows(true);
+        }
+    }
+}
+
+// Owned windows stay in front of their owner, also where a window manager
+// brings the owner forward on a click or on activation.
+void WindowHost::RaiseOwnedWindows()
+{
+    for (HWND top : registry::TopLevelWindows()) {
+        WindowHost* owned = registry::Host(top);
+        QWidget* w = IsOwnedBy(owned, m_hwnd) ? owned->Widget() : nullptr;
+        if (w && w->isVisible()) {
+            w->raise();
+            registry::Raise(top);
+            owned->RaiseOwnedWindows();
         }
     }
 }
@@ -145,6 +169,8 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
         WindowHost* top = registry::Host(TopLevelOf(m_hwnd));
         if (top && top->m_tracking && top->TrackMouse(receiver, e))
             return true;
+        if (top && type == QEvent::MouseButtonPress)
+            top->RaiseOwnedWindows();
         QPoint pt = receiver->mapTo(m_widget, me->position().toPoint());
         UINT msg = MouseMessage(type, me->button(), (m_classStyle & CS_DBLCLKS) != 0);
         WPARAM flags = KeyFlags(me->modifiers(), me->buttons());
@@ -286,6 +312,8 @@ bool WindowHost::OnQtEvent(QWidget* receiver, QEvent* e)
         if (!IsTopLevel() || receiver != m_widget)
             return true;
         bool active = type == QEvent::WindowActivate;
+        if (active)
+            RaiseOwnedWindows();
         ::SendMessageW(m_hwnd, WM_NCACTIVATE, active, 0);
         ::SendMessageW(m_hwnd, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
         return true;

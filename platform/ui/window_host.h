@@ -101,6 +101,7 @@ public:
     // Moves and sizes the window by its own rules (SC_MOVE, SC_SIZE + edge).
     void BeginTracking(UINT command);
     void ShowOwnedWindows(bool show);
+    void RaiseOwnedWindows();
 
     CWnd* m_wnd;
     HWND m_hwnd;

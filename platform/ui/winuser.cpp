@@ -324,6 +324,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
         } else if (insertAfter == HWND_TOP) {
             w->raise();
             registry::Raise(window);
+            if (h->IsTopLevel())
+                h->RaiseOwnedWindows();
         } else if (QWidget* after = WidgetOf(insertAfter)) {
             w->stackUnder(after);
             registry::PlaceBehind(window, insertAfter);

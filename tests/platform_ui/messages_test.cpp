@@ -414,3 +414,21 @@ TEST(Messages, TopLevelWindowsStackAsTheyAreMadeShownAndPlaced)
     b.DestroyWindow();
     EXPECT_EQ(FrontToBack({&a, &c}), (std::vector<CWnd*>{&c, &a}));
 }
+
+// A window comes to the front with the window that owns it, also when one of
+// the owner's children was named as its owner.
+TEST(Messages, OwnedWindowsComeToTheFrontWithTheirOwner)
+{
+    CWnd owner, child, owned, other;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    ASSERT_TRUE(child.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &owner, 1));
+    ASSERT_TRUE(owned.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 10, 10), &child, 0));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 0));
+    other.BringWindowToTop();
+    ASSERT_EQ(FrontToBack({&owner, &owned, &other}).front(), &other);
+    owner.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(FrontToBack({&owner, &owned, &other}), (std::vector<CWnd*>{&owned, &owner, &other}));
+    other.BringWindowToTop();
+    owner.BringWindowToTop();
+    EXPECT_EQ(FrontToBack({&owner, &owned, &other}), (std::vector<CWnd*>{&owned, &owner, &other}));
+}

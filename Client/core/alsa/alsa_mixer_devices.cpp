@@ -55,13 +55,23 @@ LineElement ElementOf(MixerLine line)
 
 constexpr auto kChannel = SND_MIXER_SCHN_FRONT_LEFT;
 
-std::vector<int> CardNumbers()
+// The mixers the helper walks: a sound server's when ALSA's "default" goes
+// to one (it owns the cards, and their levels are below its own), else
+// every card's.
+std::vector<std::string> MixerDevices()
 {
-    std::vector<int> cards;
+    snd_ctl_t* ctl = nullptr;
+    if (snd_ctl_open(&ctl, "default", 0) == 0) {
+        const bool server = snd_ctl_type(ctl) != SND_CTL_TYPE_HW;
+        snd_ctl_close(ctl);
+        if (server)
+            return {"default"};
+    }
+    std::vector<std::string> devices;
     int card = -1;
     while (snd_card_next(&card) == 0 && card >= 0)
-        cards.push_back(card);
-    return cards;
+        devices.push_back("hw:" + std::to_string(card));
+    return devices;
 }
 
 // Volumes run from the element's low end; the helper sees 0 to high - low.
@@ -148,6 +158,13 @@ private:
         Found found;
         found.side = element.side;
         snd_mixer_elem_t* elem = snd_mixer_find_selem(m_mixer, id);
+        // Without a recording microphone of its own, the capture level is
+        // the microphone's (as in the topology).
+        if (line == MixerLine::RecordingMicrophone && !(elem && snd_mixer_selem_has_capture_volume(elem))) {
+            snd_mixer_selem_id_set_name(id, "Capture");
+            if (snd_mixer_elem_t* capture = snd_mixer_find_selem(m_mixer, id))
+                elem = capture;
+        }
         if (!elem)
             return found;
         if (control == MixerControl::Mute) {
@@ -193,15 +210,15 @@ bool OpensPcm(const char* device, snd_pcm_stream_t stream)
 
 int CAlsaMixerDevices::GetDeviceCount()
 {
-    return static_cast<int>(CardNumbers().size());
+    return static_cast<int>(MixerDevices().size());
 }
 
 std::unique_ptr<IMixerDevice> CAlsaMixerDevices::OpenDevice(int number)
 {
-    const std::vector<int> cards = CardNumbers();
-    if (number < 0 || number >= static_cast<int>(cards.size()))
+    const std::vector<std::string> devices = MixerDevices();
+    if (number < 0 || number >= static_cast<int>(devices.size()))
         return nullptr;
-    return OpenMixer("hw:" + std::to_string(cards[static_cast<size_t>(number)]));
+    return OpenMixer(devices[static_cast<size_t>(number)]);
 }
 
 // ALSA's "default" stands for the preferred output and input: a sound

@@ -1,5 +1,6 @@
-// The sound cards' mixers through ALSA's simple mixer interface, as the
-// mixer helper's device set: one device per card, in card order.
+// The sound mixers through ALSA's simple mixer interface, as the mixer
+// helper's device set: the sound server's alone when ALSA's "default" goes
+// to one, else one device per card, in card order.
 #pragma once
 
 #include "mixer_devices.h"

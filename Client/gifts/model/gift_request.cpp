@@ -40,10 +40,3 @@ GiftRequestBytes BuildGiftRequest(const GiftRequestFields& f)
     Put<WORD>(out, 2, static_cast<WORD>(at - kGiftRequestHead));
     return out;
 }
-
-size_t GiftRequestLength(const GiftRequestBytes& request)
-{
-    WORD names = 0;
-    std::memcpy(&names, request.data() + 2, 2);
-    return kGiftRequestHead + names;
-}

@@ -30,6 +30,3 @@ using GiftRequestBytes = std::array<BYTE, kGiftRequestBuffer>;
 // Names that would pass the buffer are cut to what fits (whole characters);
 // names after a full buffer are left out.
 GiftRequestBytes BuildGiftRequest(const GiftRequestFields& fields);
-
-// The bytes the room module sends: the head and the name block.
-size_t GiftRequestLength(const GiftRequestBytes& request);

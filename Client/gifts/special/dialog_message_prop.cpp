@@ -19,7 +19,6 @@ CString CharactersLeft(int length) { return FormatText(u"你还剩下%d个字", 
 const DialogResource CDialogMessageProp::kTemplate(
     {IDD_MESSAGE_PROP, 308, 387, WS_POPUP, u"赠言道具",
      {{WC_STATIC, 1313, u"你当前选择的道具是：", 8, 34, 280, 18},
-      {WC_LISTBOX, IDC_MESSAGE_PROP_LIST, u"", 0, 0, 10, 10, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY},
       {WC_STATIC, 1314, u"请确定赠予对象和数目：", 0, 0, 10, 10},
       {WC_STATIC, 1315, u"赠予：", 0, 0, 10, 10},
       {WC_STATIC, IDC_MESSAGE_PROP_RECEIVER, u"", 0, 0, 10, 10},
@@ -32,7 +31,6 @@ const DialogResource CDialogMessageProp::kTemplate(
       {WC_BUTTON, IDCANCEL, u"取消", 0, 0, 10, 10, kButton}}});
 
 BEGIN_MESSAGE_MAP(CDialogMessageProp, CDialogPopup)
-    ON_LBN_SELCHANGE(IDC_MESSAGE_PROP_LIST, OnListChosen)
 END_MESSAGE_MAP()
 
 CDialogMessageProp::CDialogMessageProp(CWnd* parent) : CDialogPopup(kTemplate, parent) { m_nBottomBarHeight = 0; }
@@ -46,7 +44,6 @@ void CDialogMessageProp::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_MESSAGE_PROP_LEFT, m_left);
     DDX_Control(dx, IDC_MESSAGE_PROP_RECEIVER, m_receiverName);
     DDX_Control(dx, IDC_MESSAGE_PROP_COUNT, m_count);
-    DDX_Control(dx, IDC_MESSAGE_PROP_LIST, m_list);
 }
 
 void CDialogMessageProp::SetTargetName(const CString& name)
@@ -74,15 +71,9 @@ BOOL CDialogMessageProp::OnInitDialog()
     m_left.SetText(CharactersLeft(0));
     m_message.SetBkColor(0xFFFFFF);
     m_message.SetLimitText(kMessagePropLength);
-    m_list.SetFont(&g_SkinManager.NormalFont, FALSE);
-    {
-        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
-        if (g_GlobalData.CurrentProps)
-            for (const PropInfo& p : *g_GlobalData.CurrentProps) {
-                const int i = m_list.AddString(CString(FormatText(u"%s (%d点)", FieldText(p.Name).GetString(), p.PRICEDOT)));
-                m_list.SetItemData(i, static_cast<DWORD_PTR>(p.ID));
-            }
-    }
+    // The list reads the catalogue the room's gift bar holds.
+    m_list = std::make_unique<CWndStageList>(this, this, g_GlobalData.CurrentProps);
+    m_list->CreateList(this);
     LayoutControls();
     return TRUE;
 }
@@ -90,7 +81,7 @@ BOOL CDialogMessageProp::OnInitDialog()
 void CDialogMessageProp::LayoutControls()
 {
     CDialogPopup::LayoutControls();
-    if (!m_list.GetSafeHwnd())
+    if (!m_list || !m_list->GetSafeHwnd())
         return;
     CRect a;
     GetClientArea(&a);
@@ -101,7 +92,7 @@ void CDialogMessageProp::LayoutControls()
             w->MoveWindow(l, t, r - l, b - t);
     };
     place(1313, L + 14, T + 4, R - 14, T + 20);
-    place(IDC_MESSAGE_PROP_LIST, L + 1, T + 25, R - 1, B - 162);
+    m_list->MoveWindow(L + 1, T + 25, R - 1 - (L + 1), B - 162 - (T + 25));
     place(IDOK, L + 52, B - 24, L + 127, B);
     place(IDCANCEL, L + 154, B - 24, L + 229, B);
     place(IDC_MESSAGE_PROP_EDIT, L + 14, B - 59, R - 14, B - 36);
@@ -134,13 +125,6 @@ BOOL CDialogMessageProp::PreTranslateMessage(MSG* msg)
                 m_left.SetText(CharactersLeft(m_message.GetWindowTextLength()));
         });
     return handled;
-}
-
-void CDialogMessageProp::OnListChosen()
-{
-    const int i = m_list.GetCurSel();
-    if (i >= 0)
-        SetChosenProp(static_cast<LONG>(m_list.GetItemData(i)), 1);
 }
 
 void CDialogMessageProp::OnOK()

@@ -46,10 +46,16 @@ BEGIN_MESSAGE_MAP(CDialogPropInfo, CDialogPopup)
     ON_BN_CLICKED(IDC_PROP_TAB_RECEIVED, OnReceivedTab)
     ON_BN_CLICKED(IDC_PROP_TAB_SENT, OnSentTab)
     ON_MESSAGE(WM_PROP_RECORD, OnPropRecord)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDialogPropInfo::CDialogPropInfo(CWnd* owner, std::vector<UserDatRecord> records)
     : CDialogPopup(kTemplate, owner), m_pOwner(owner), m_initial(std::move(records))
+{
+    m_nBottomBarHeight = 0;
+}
+
+CDialogPropInfo::CDialogPropInfo(CWnd* owner, CWndStageBar* bar) : CDialogPopup(kTemplate, owner), m_pOwner(owner), m_pBar(bar)
 {
     m_nBottomBarHeight = 0;
 }
@@ -74,7 +80,18 @@ BOOL CDialogPropInfo::OnInitDialog()
     for (const UserDatRecord& record : m_initial)
         m_rows.Add(Lookup(), record);
     Refill();
+    if (m_pBar && m_pBar->GetSafeHwnd()) {
+        m_pBar->SetRecordsDialog(this);
+        m_pBar->FillAllUserRecords();
+    }
     return TRUE;
+}
+
+void CDialogPropInfo::OnDestroy()
+{
+    if (m_pBar && m_pBar->GetSafeHwnd() && m_pBar->GetRecordsDialog() == this)
+        m_pBar->SetRecordsDialog(nullptr);
+    CDialogPopup::OnDestroy();
 }
 
 void CDialogPropInfo::LayoutControls()
@@ -122,6 +139,10 @@ LRESULT CDialogPropInfo::OnPropRecord(WPARAM kind, LPARAM lParam)
     const auto* record = reinterpret_cast<const UserDatRecord*>(lParam);
     if (!record)
         return 0;
+    if (kind == 2) {
+        RemoveRecordRows(*record);
+        return 0;
+    }
     if (kind == 0)
         m_rows.Add(Lookup(), *record);
     else if (kind == 1)
@@ -170,6 +191,7 @@ const DialogResource CDialogExchange::kTemplate(
 BEGIN_MESSAGE_MAP(CDialogExchange, CDialogPopup)
     ON_BN_CLICKED(IDC_EXCHANGE_OK, OnExchange)
     ON_BN_CLICKED(IDC_EXCHANGE_CANCEL, OnClose)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDialogExchange::CDialogExchange(CWnd* parent, LONG points) : CDialogPopup(kTemplate, parent), m_nPoints(points)
@@ -195,8 +217,17 @@ BOOL CDialogExchange::OnInitDialog()
         m_exchange.EnableWindow(FALSE);
         m_exchange.m_crText = 0x999999;
     }
-    m_balances = g_GlobalData.Notices.BalanceChanged.Subscribe([this] { OnExchangeDone(1); });
+    m_pBar = m_pRoom ? m_pRoom->GetGiftBar() : nullptr;
+    if (m_pBar && m_pBar->GetSafeHwnd())
+        m_pBar->SetExchangeDialog(this);
     return TRUE;
+}
+
+void CDialogExchange::OnDestroy()
+{
+    if (m_pBar && m_pBar->GetSafeHwnd() && m_pBar->GetExchangeDialog() == this)
+        m_pBar->SetExchangeDialog(nullptr);
+    CDialogPopup::OnDestroy();
 }
 
 void CDialogExchange::OnExchange()
@@ -214,9 +245,9 @@ void CDialogExchange::OnExchangeDone(int)
         EndDialog(IDOK);
 }
 
-void OpenPropRecordsDialog(CWnd* owner, std::vector<UserDatRecord> records)
+void OpenPropRecordsDialog(CWnd* owner, CWndStageBar* bar)
 {
-    CDialogPropInfo dialog(owner, std::move(records));
+    CDialogPropInfo dialog(owner, bar);
     dialog.DoModal();
 }
 

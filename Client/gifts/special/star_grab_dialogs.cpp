@@ -55,9 +55,9 @@ BEGIN_MESSAGE_MAP(CDialogStarStageList, CDialog)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDialogStarStageList::CDialogStarStageList(CWnd* parent, bool choosing)
+CDialogStarStageList::CDialogStarStageList(CWnd* parent)
     // The prop lists' template, which the cells share.
-    : CDialog(CPropListWnd::kTemplate, parent), m_bChoosing(choosing)
+    : CDialog(CPropListWnd::kTemplate, parent)
 {
 }
 
@@ -81,7 +81,7 @@ void CDialogStarStageList::OnDestroy()
     CDialog::OnDestroy();
 }
 
-void CDialogStarStageList::LoadProps(const std::vector<LONG>& ids, const std::vector<LONG>& ticked)
+void CDialogStarStageList::LoadProps(const std::vector<LONG>& ids)
 {
     m_cells.clear();
     {
@@ -97,7 +97,6 @@ void CDialogStarStageList::LoadProps(const std::vector<LONG>& ids, const std::ve
                     cell.price = p.PRICEDOT;
                     cell.oldPrice = p.PRICEOLD;
                     cell.lucky = p.Lucky != 0;
-                    cell.ticked = std::find(ticked.begin(), ticked.end(), id) != ticked.end();
                     cell.picture = std::make_unique<CSkinPicture>();
                     const CString path = GetAppPath() + FieldText(p.PICPATH);
                     if (FieldText(p.PICPATH).IsEmpty() || !cell.picture->Load(path))
@@ -107,15 +106,6 @@ void CDialogStarStageList::LoadProps(const std::vector<LONG>& ids, const std::ve
     }
     if (GetSafeHwnd())
         Invalidate(FALSE);
-}
-
-std::vector<LONG> CDialogStarStageList::Ticked() const
-{
-    std::vector<LONG> out;
-    for (const Cell& c : m_cells)
-        if (c.ticked && out.size() < static_cast<size_t>(kStarGrabMaxProps))
-            out.push_back(c.id);
-    return out;
 }
 
 void CDialogStarStageList::OnPaint()
@@ -138,13 +128,6 @@ void CDialogStarStageList::OnPaint()
         dc.SetTextColor(0x333333);
         CRect price(x + 2, y + 52, x + 64, y + 66);
         dc.DrawText(FormatText(u"%d点", m_cells[i].price), &price, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-        if (m_bChoosing && m_cells[i].ticked) {
-            CPen pen(PS_SOLID, 2, 0x2EA02E);
-            CDCSelector select(&dc, &pen);
-            dc.MoveTo(x + 46, y + 12);
-            dc.LineTo(x + 51, y + 17);
-            dc.LineTo(x + 59, y + 7);
-        }
     }
     if (m_cells.empty()) {
         dc.SetTextColor(0x333333);
@@ -176,16 +159,8 @@ void CDialogStarStageList::OnLButtonUp(UINT, CPoint point)
     const int i = StarCellAt(point, m_nRows, static_cast<int>(m_cells.size()));
     if (i < 0)
         return;
-    Cell& cell = m_cells[static_cast<size_t>(i)];
-    if (!m_bChoosing) {
-        if (onSend)
-            onSend(cell.id);
-        return;
-    }
-    if (!cell.ticked && Ticked().size() >= static_cast<size_t>(kStarGrabMaxProps))
-        return; // five at most
-    cell.ticked = !cell.ticked;
-    Invalidate(FALSE);
+    if (onSend)
+        onSend(m_cells[static_cast<size_t>(i)].id);
 }
 
 BEGIN_MESSAGE_MAP(CStarStageFrame, CDialog)
@@ -324,16 +299,13 @@ BOOL CDialogSetStage::OnInitDialog()
         m_cancel.SetBitmap(m_hCancel, kKey, 4);
     LONG category = 0;
     const int n = g_GlobalData.CountStarGrabProps(category);
-    std::vector<LONG> ids;
+    const StarGrabState state = CurrentStarGrab();
+    m_selection = {state.selection, static_cast<int>(state.selection.size())};
+    m_list.CreateList(this);
     if (category != 0) {
         std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
-        if (g_GlobalData.CurrentProps)
-            for (const PropInfo& p : *g_GlobalData.CurrentProps)
-                if (p.category == category)
-                    ids.push_back(p.ID);
+        m_list.LoadProps(static_cast<int>(category), g_GlobalData.CurrentProps);
     }
-    m_list.Create(IDD_STAR_STAGE_LIST, this);
-    m_list.LoadProps(ids, CurrentStarGrab().selection);
     m_list.ShowWindow(SW_SHOW);
     m_nRows = SetStageRows(n);
     m_list.SetRowCount(m_nRows);
@@ -359,8 +331,9 @@ void CDialogSetStage::PlaceChildren()
 
 void CDialogSetStage::OnConfirm()
 {
+    m_list.CommitSelection();
     StarGrabState state = CurrentStarGrab();
-    state.selection = m_list.Ticked();
+    state.selection = m_selection.ids;
     StoreStarGrabSelection(state);
     if (ISpecialGiftRoom* room = Room())
         room->SetStage(state.roomId, SetStageRecord(state));
@@ -444,7 +417,7 @@ void CDialogStarStage::LoadPropList()
 {
     if (m_list.GetSafeHwnd()) {
         const StarGrabState state = CurrentStarGrab();
-        m_list.LoadProps(state.selection, state.selection);
+        m_list.LoadProps(state.selection);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "skin_picture.h"
 #include "skin_button_ex.h"
 #include "star_grab_rules.h"
+#include "star_prop_list_wnd.h"
 #include "zw_static.h"
 
 #include <memory>
@@ -29,17 +30,15 @@ constexpr UINT IDC_STAGE_TITLE = 1008, IDC_SET_STAGE_OK = 1351, IDC_SET_STAGE_CA
 StarGrabState CurrentStarGrab();
 void StoreStarGrabSelection(const StarGrabState& state);
 
-// The gift cells: five a row, 64 x 65 each. Choosing mode ticks up to five
-// cells (the host's list); otherwise a click sends (the audience's).
-// Its template is the prop list's (350): one id, one definition.
+// The audience's gift cells: five a row, 64 x 65 each; a click sends the
+// gift. Its template is the prop list's (350): one id, one definition.
 class CDialogStarStageList : public CDialog {
 public:
-    CDialogStarStageList(CWnd* parent, bool choosing);
+    explicit CDialogStarStageList(CWnd* parent);
     ~CDialogStarStageList() override;
     // The cells of these ids, in order (each as often as the catalogue has it).
-    void LoadProps(const std::vector<LONG>& ids, const std::vector<LONG>& ticked);
+    void LoadProps(const std::vector<LONG>& ids);
     void SetRowCount(int rows) { m_nRows = rows; }
-    std::vector<LONG> Ticked() const;
     size_t CellCount() const { return m_cells.size(); }
     // What a click on a cell does in the audience's list.
     std::function<void(LONG propId)> onSend;
@@ -57,10 +56,9 @@ private:
     struct Cell {
         CString name;
         LONG id = 0, price = 0, oldPrice = 0;
-        bool lucky = false, ticked = false;
+        bool lucky = false;
         std::unique_ptr<CSkinPicture> picture;
     };
-    bool m_bChoosing;
     std::vector<Cell> m_cells;
     int m_nRows = 1;
     CSkinPicture m_back;
@@ -111,7 +109,7 @@ class CDialogSetStage : public CStarStageFrame {
 public:
     static const DialogResource kTemplate;
     explicit CDialogSetStage(CWnd* parent);
-    CDialogStarStageList& List() { return m_list; }
+    CWndStarStageSetList& List() { return m_list; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -124,7 +122,9 @@ protected:
 private:
     CSkinButtonEx m_ok, m_cancel;
     HBITMAP m_hOk = nullptr, m_hCancel = nullptr;
-    CDialogStarStageList m_list{this, true};
+    // The choice being made; the room's only once confirmed.
+    StarGrabSelection m_selection;
+    CWndStarStageSetList m_list{this, m_selection};
     int m_nRows = 1;
 };
 
@@ -146,5 +146,5 @@ protected:
 private:
     CZWStatic m_countLabel, m_balanceLabel, m_balance;
     CSkinComboBox m_count;
-    CDialogStarStageList m_list{this, false};
+    CDialogStarStageList m_list{this};
 };

@@ -214,5 +214,8 @@ struct Judge {
 
 bool IsUserMenuItemEnabled(UINT id, const UserMenuContext& context, const RoomUserRecord& target)
 {
+    if (context.layoutRule)
+        if (const std::optional<bool> own = context.layoutRule(id))
+            return *own;
     return Judge(context, target).Enabled(id);
 }

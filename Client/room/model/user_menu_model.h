@@ -7,6 +7,8 @@
 #include "room_user_record.h"
 #include "room_viewer.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 // What the room window knows besides the two users' records.
@@ -22,6 +24,8 @@ struct UserMenuContext {
     bool targetWatchesViewer = false;
     bool canWatchPrivateMic = false;
     bool needsWatchRequest = false;
+    // The room layout's own rule for an item; none leaves it to this model.
+    std::function<std::optional<bool>(UINT)> layoutRule;
 };
 
 struct UserMenuItem {

@@ -70,6 +70,12 @@ void CRoomChatBar::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
         m_bar->QueueGiftLines(notice, base);
 }
 
+void CRoomChatBar::AddGiftSummaryLine(const GiftNotice& notice)
+{
+    if (Wnd())
+        m_bar->AddGiftSummaryLine(notice);
+}
+
 void CRoomChatBar::AddTimesTip(const CString& giftText, int hits10, int hits50, int hits100, int coupons)
 {
     if (Wnd())

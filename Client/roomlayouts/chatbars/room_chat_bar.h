@@ -50,6 +50,7 @@ public:
     // Gift lines: queued after `base` when it is set, else shown at once
     // when `direct` is set, else queued.
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
+    void AddGiftSummaryLine(const GiftNotice& notice);
     void AddTimesTip(const CString& giftText, int hits10, int hits50, int hits100, int coupons);
     void AddCarEntranceLine(const CarEntranceRecord& record);
     void AddPackageGiftLine(const PackageGift& gift);

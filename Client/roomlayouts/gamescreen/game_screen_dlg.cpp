@@ -1,5 +1,8 @@
 #include "game_screen_dlg.h"
 
+#include "settings_program.h"
+#include "shared_egg_dialog.h"
+
 #include "global_data.h"
 #include "horn_line_builder.h"
 #include "html_messages.h"
@@ -168,6 +171,13 @@ CWndNewFansBar* CGameScreenDlg::FansBar() { return HasWindow(&m_fansBar) ? &m_fa
 CInputChatEdit* CGameScreenDlg::ChatInput() const
 {
     return HasWindow(m_pChatInput.get()) ? m_pChatInput.get() : nullptr;
+}
+
+BigScreenMicMenuState CGameScreenDlg::MicMenuState() const
+{
+    BigScreenMicMenuState s = CBigScreenDlg::MicMenuState();
+    s.gameScreen = true;
+    return s;
 }
 
 CWndHostAVBar* CGameScreenDlg::GetHostAVBar(int seat) const { return seat == 1 ? GetGameHostBar() : nullptr; }
@@ -726,6 +736,8 @@ void CGameScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG bas
     m_upperChat.AddGiftLines(notice, direct, base);
 }
 
+void CGameScreenDlg::AddChatGiftLine(const GiftNotice& notice) { m_upperChat.AddGiftSummaryLine(notice); }
+
 void CGameScreenDlg::AddCarEntranceLine(const CarEntranceRecord& record) { m_upperChat.AddCarEntranceLine(record); }
 
 // The horn bar's line as the base makes it; the record to both bars.
@@ -758,7 +770,12 @@ CChatToolBar* CGameScreenDlg::ChatTargetBar()
 
 // ---- room events
 
-void CGameScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
+void CGameScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag)
+{
+    if (record.operation == 1)
+        CloseMicPrompts(record.targetId);
+    m_micEvents.OnHostMicEvent(record, flag);
+}
 
 void CGameScreenDlg::OnFansMicLeft(WPARAM seat, LPARAM target)
 {
@@ -780,61 +797,84 @@ void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int i
         SendRoomGreeting(record);
     if (isNew)
         m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
-    if (mark != 0)
-        m_micEvents.DropStaleSeats(record);
-    // Seats listed before the viewer's own entry always wait for it.
-    m_micEvents.OnUserListedOnMic(record, false);
+    // The manager bar keeps its own flag here.
+    if (CUserRights::GetHostLevel(record.roleWord, nullptr) != 0)
+        OpenPrivateMics(true, nullptr);
     if (self) {
         m_micEvents.OnViewerEntered();
         SetViewMode(0);
         if (CInputChatEdit* input = ChatInput())
             input->ReapplyTextFormat();
+        EnableForceOffButtons(GetGameHostBar());
     }
+    if (mark != 0) {
+        m_micEvents.DropStaleSeats(record);
+        NoteListedStaff(record, self);
+    }
+    // Seats listed before the viewer's own entry always wait for it.
+    m_micEvents.OnUserListedOnMic(record, false);
 }
 
 void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
 {
+    RoomUserRecord leaving{};
+    if (m_connection.GetUser(userId, &leaving) && CUserRights::GetHostLevel(leaving.roleWord, nullptr) != 0)
+        OpenPrivateMics(false, nullptr);
+    std::erase(m_managersPresent, userId);
     m_micEvents.OnUserLeft(userId);
     if (CWndPopGameAvBar* popup = GetPopupVideo(); popup && popup->GetUserId() == static_cast<DWORD>(userId)) {
         const MicRequestRecord leave{userId, 3, 1, userId};
         m_micEvents.OnHostMicEvent(leave, 1);
     }
-    if (m_connection.FindUser(userId))
+    if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
+        SendToChatInput(userId);
+    }
     if (HasWindow(m_pUserBar) && m_upperChat.Wnd())
         m_pUserBar->RemoveUser(userId, true);
-    if (CWndNewMaixuBar* bar = MicListBar())
-        bar->RemoveUser(static_cast<int>(userId));
     m_lowerChat.UnblockAutoReply(userId);
-    if (HasWindow(m_pGiftBar))
-        m_pGiftBar->RemoveReceiver(userId);
+    ForgetLeavingUser(userId, MicListBar(), false);
 }
 
 void CGameScreenDlg::ResetRoom(int full)
 {
     ClearAVServerList();
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->ResetReceivers();
     if (HasWindow(m_pUserBar))
         m_pUserBar->Reset();
     if (CWndNewMaixuBar* bar = MicListBar())
         bar->RemoveAllUsers();
     if (HasWindow(m_pHornBar))
         m_pHornBar->ClearLines();
-    if (!full)
+    ClearGiftShows();
+    if (!full) {
         SetRoomTitle(nullptr, 0);
+        if (g_RoomViewer().EnteredInvisibly) {
+            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
+            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
+            g_RoomViewer().EnteredInvisibly = 0;
+        }
+    }
     m_upperChat.ClearChat();
     m_lowerChat.ClearChat();
+    CloseSharedEggDialog();
     if (CWndGameAvBar* bar = GetGameHostBar())
         bar->SetPendingUser(bar->GetUserId(), CString(), 0);
     if (CWndPopGameAvBar* popup = GetPopupVideo())
         popup->SetPendingUser(popup->GetUserId(), CString(), 0);
+    DestroyFansPopups();
     ResetMicState();
     m_micEvents.Reset();
     if (CWndNewSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButtons(3);
     g_RoomViewer().OnMic = 0;
+    g_RoomViewer().OnHostScreen = 0;
     m_connection.SetInRoom(0);
+    m_managersPresent.clear();
     if (!full) {
         m_connection.SetKeepAliveValues(0, 0);
         m_connection.ClearUsers();
     }
+    EndSettingsProgram();
 }

@@ -8,6 +8,7 @@
 
 #include "big_screen_dlg.h"
 #include "big_screen_mic_events.h"
+#include "chat_bar_input_owner.h"
 #include "fans_bar.h"
 #include "game_screen_layout.h"
 #include "game_screen_mic_link.h"
@@ -17,7 +18,6 @@
 #include "new_room_header.h"
 #include "room_chat_bar.h"
 #include "room_chat_bar_targets.h"
-#include "room_chat_input_owner.h"
 #include "room_gift_link.h"
 #include "splitter_bar.h"
 #include "wnd_game_av_bar.h"
@@ -79,9 +79,13 @@ public:
     void ShowTempNotice(const PackageResult& result, const CString& senderName) override;
     void ResetChatPanes() override;
     void ShowChatFloatWnd(int show) override;
+    // Rank changes show their line in the lower chat bar.
+    bool HasRankLinePane() const override { return m_lowerChat.Wnd() != nullptr; }
+    void AddRankLine(const RoomUserRecord& record, int kind) override { m_lowerChat.AddBannerLine(record, kind); }
     // Gift, car and broadcast lines go to the upper bar; tips and the
     // auto-reply block to the lower.
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;
+    void AddChatGiftLine(const GiftNotice& notice) override;
     void AddCarEntranceLine(const CarEntranceRecord& record) override;
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
     void AddChatTipLine(const CString& text, const CString& relayText) override;
@@ -103,11 +107,15 @@ public:
     CWndNewFansBar* FansBar();
     CInputChatEdit* ChatInput() const;
     const CBigScreenMicEvents& GameMicEvents() const { return m_micEvents; }
+    const CBigScreenMicEvents& MicEvents() const override { return m_micEvents; }
+    BigScreenMicMenuState MicMenuState() const override;
     GameScreenLayout CurrentLayout();
     int IsBannerHovered() const { return m_bannerHover; }
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
 
 protected:
+    CWndNewRoomHeader* GiftTicker() override { return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr; }
+    void AddPackageBanner(const PackageGift& banner) override { m_upperChat.AddPackageGiftLine(banner); }
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
     afx_msg LRESULT OnGameTabCommand(WPARAM, LPARAM key);
@@ -165,7 +173,7 @@ private:
     CSplitterBar m_splitter;
     CWndTabCtrl m_tabCtrl;
     CRoomChatBar m_upperChat, m_lowerChat;
-    CRoomChatInputOwner m_inputOwner{*this};
+    CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
     CRoomGiftLink m_giftLink{*this};
     CRoomChatHost m_gameChatHost{*this};
     CRoomUserBarLink m_gameUserBarLink{*this};

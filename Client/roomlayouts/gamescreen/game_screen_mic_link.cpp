@@ -2,7 +2,6 @@
 
 #include "chat_msg_record.h"
 #include "game_screen_dlg.h"
-#include "wnd_user_bar.h"
 
 CGameScreenMicLink::CGameScreenMicLink(CGameScreenDlg& room) : CBigScreenMicLink(room), m_game(room) {}
 
@@ -52,34 +51,12 @@ bool CGameScreenMicLink::CreateFansPopup(int seat, POINT)
     return CBigScreenMicLink::CreateFansPopup(seat, GameScreenFansPopupPos(client, content, seat - 1));
 }
 
-// The private-mic list bar applies the change and names its target; the
-// user bar's rows follow.
-std::optional<RoomUserRecord> CGameScreenMicLink::ApplyToMicListBar(const MicRequestRecord& change)
-{
-    CWndUserBar* users = m_game.m_pUserBar;
-    std::optional<RoomUserRecord> listed;
-    if (m_game.HasWindow(users)) {
-        listed = users->UpdateMicState(::MicRequest{change.ownId, change.operation, change.seat, change.targetId});
-        if (listed)
-            users->UpdateUserRow(*listed);
-    }
-    if (CWndNewMaixuBar* bar = m_game.MicListBar()) {
-        const MicQueueChange queued{change.ownId, change.operation, change.seat, change.targetId};
-        if (auto target = bar->UpdatePrivateMic(&queued))
-            return target;
-    }
-    return listed;
-}
+CWndNewMaixuBar* CGameScreenMicLink::ListBar() const { return m_game.MicListBar(); }
+
+CWndNewSScreenManangerBar* CGameScreenMicLink::ManagerBar() const { return m_game.ManagerBar(); }
 
 void CGameScreenMicLink::AddMicNotice(int kind, LONG userId, const CString& html)
 {
     const ChatMsgRecord record = MakeChatMsgRecord(kind, static_cast<DWORD>(userId), html);
     m_game.m_lowerChat.AddMsgRecord(record);
-}
-
-void CGameScreenMicLink::UpdateOwnMicButtons(LONG userId, int state)
-{
-    if (userId != 0 && userId == ViewerId())
-        if (CWndNewSScreenManangerBar* bar = m_game.ManagerBar())
-            bar->ResetMicButtons(state);
 }

@@ -17,12 +17,14 @@ public:
     LONG HostBarUser() const override;
     void ShowOnHostBar(LONG userId, const CString& name, int mode) override;
     bool CreateFansPopup(int seat, POINT clientPoint) override;
-    std::optional<RoomUserRecord> ApplyToMicListBar(const MicRequestRecord& change) override;
     void AddMicNotice(int kind, LONG userId, const CString& html) override;
     // Seats 2 and 3 are this room's fans mics: only seat 1 is told in the
     // public seats' form.
     bool AnnouncesAsPublicSeat(LONG seat) const override { return seat == 1; }
-    void UpdateOwnMicButtons(LONG userId, int state) override;
+
+protected:
+    CWndNewMaixuBar* ListBar() const override;
+    CWndNewSScreenManangerBar* ManagerBar() const override;
 
 private:
     CGameScreenDlg& m_game;

@@ -20,8 +20,13 @@ void CPngPicture::Draw(CDC* dc, int x, int y) const { DrawRows(dc, x, y, 0, GetH
 
 void CPngPicture::DrawRows(CDC* dc, int x, int y, int first, int count) const
 {
-    if (m_picture && dc && count > 0)
-        m_picture->DrawPart(dc->GetSafeHdc(), x, y, 0, first, GetWidth(), count);
+    DrawPart(dc, x, y, 0, first, GetWidth(), count);
+}
+
+void CPngPicture::DrawPart(CDC* dc, int x, int y, int srcX, int srcY, int width, int height) const
+{
+    if (m_picture && dc && width > 0 && height > 0)
+        m_picture->DrawPart(dc->GetSafeHdc(), x, y, srcX, srcY, width, height);
 }
 
 void CPngPicture::Release()

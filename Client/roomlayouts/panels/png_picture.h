@@ -22,6 +22,8 @@ public:
     void Draw(CDC* dc, int x, int y) const;
     // `count` rows from `first`, unscaled, with the first at y.
     void DrawRows(CDC* dc, int x, int y, int first, int count) const;
+    // The part from (srcX, srcY), width x height, unscaled at (x, y).
+    void DrawPart(CDC* dc, int x, int y, int srcX, int srcY, int width, int height) const;
     void Release();
 
 private:

@@ -1,5 +1,7 @@
 #include "top_screen_dlg.h"
 
+#include "shared_egg_dialog.h"
+
 #include "dialog_room_msg.h"
 #include "global_data.h"
 #include "horn_line_builder.h"
@@ -470,36 +472,9 @@ void CTopScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
     m_upperChat.ShowBroadcastLine(1, whole.data());
 }
 
-void CTopScreenDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
-{
-    if (!m_lowerChat.Wnd())
-        return;
-    constexpr DWORD kHostLevelBits = 0x1F000000;
-    if (kind == 1) {
-        m_connection.SetUserFlags(record.userId, kHostLevelBits, record.roleWord & kHostLevelBits);
-        if (CWndHostAVBar* bar = GetHostAVBar(1))
-            bar->OnUserUpdated(&record);
-    } else {
-        m_connection.SetUserValues(record.userId, record.value1 / 10, record.value2);
-    }
-    if (auto updated = m_connection.FindUser(record.userId)) {
-        m_lowerChat.AddBannerLine(*updated, kind);
-        if (HasWindow(m_pUserBar))
-            m_pUserBar->AddUser(*updated);
-    }
-    if (!IsViewer(record.userId))
-        return;
-    HallUserRecord& hall = g_GlobalData.CurrentUser;
-    RoomUserRecord& own = g_GlobalData.OwnRoomUser;
-    hall.tag5 = own.value2 = record.value2;
-    hall.experience = own.value1 = record.value1 / 10;
-    if (kind == 1) {
-        hall.roleWord = (hall.roleWord & ~kHostLevelBits) | (record.roleWord & kHostLevelBits);
-        own.roleWord = (own.roleWord & ~kHostLevelBits) | (record.roleWord & kHostLevelBits);
-    }
-    GetRoomHost().LoginAccountAgain();
-    g_RoomViewer().AccountRefreshDue = 1;
-}
+bool CTopScreenDlg::HasRankLinePane() const { return m_lowerChat.Wnd() != nullptr; }
+
+void CTopScreenDlg::AddRankLine(const RoomUserRecord& record, int kind) { m_lowerChat.AddBannerLine(record, kind); }
 
 void CTopScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
 {
@@ -542,6 +517,8 @@ void CTopScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base
     m_upperChat.AddGiftLines(notice, direct, base);
 }
 
+void CTopScreenDlg::AddChatGiftLine(const GiftNotice& notice) { m_upperChat.AddGiftSummaryLine(notice); }
+
 void CTopScreenDlg::AddChatTipLine(const CString& text, const CString& relayText)
 {
     if (m_lowerChat.Wnd())
@@ -564,26 +541,6 @@ void CTopScreenDlg::UncheckChatInput()
     if (CInputChatEdit* input = ChatInput())
         input->SetCheckOff();
 }
-
-int CTopScreenDlg::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
-{
-    return m_lowerChat.SendChatRecord(record, length, target, target2) ? 1 : 0;
-}
-
-void CTopScreenDlg::ToggleAutoScroll()
-{
-    m_upperChat.ToggleAutoScroll();
-    m_lowerChat.ToggleAutoScroll();
-}
-
-CTopScreenInputOwner::CTopScreenInputOwner(CTopScreenDlg& room) : CRoomChatInputOwner(room), m_top(room) {}
-
-bool CTopScreenInputOwner::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)
-{
-    return m_top.SendChatRecord(record, length, target, target2) != 0;
-}
-
-void CTopScreenInputOwner::ToggleAutoScroll() { m_top.ToggleAutoScroll(); }
 
 void CTopScreenDlg::ShowChatFloatWnd(int show)
 {
@@ -692,8 +649,10 @@ void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
 {
     std::erase(m_managersPresent, userId);
     m_micEvents.OnUserLeft(userId);
-    if (m_connection.FindUser(userId))
+    if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
+        SendToChatInput(userId);
+    }
     if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
         std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
     if (HasWindow(m_pUserBar) && m_upperChat.Wnd())
@@ -701,8 +660,10 @@ void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
     if (CWndMaixuBar* bar = MicQueueBar())
         bar->RemoveUser(static_cast<int>(userId));
     m_lowerChat.UnblockAutoReply(userId);
-    if (HasWindow(m_pGiftBar))
+    if (HasWindow(m_pGiftBar)) {
         m_pGiftBar->RemoveReceiver(userId);
+        m_pGiftBar->RemoveUserRecords(userId);
+    }
 }
 
 void CTopScreenDlg::ResetRoom(int full)
@@ -726,9 +687,11 @@ void CTopScreenDlg::ResetRoom(int full)
     }
     m_upperChat.ClearChat();
     m_lowerChat.ClearChat();
+    CloseSharedEggDialog();
     for (const auto& bar : m_hostBars)
         if (HasWindow(bar.get()))
             bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+    ClearGiftShows();
     ResetMicState();
     m_micEvents.Reset();
     if (CWndSScreenManangerBar* bar = ManagerBar())

@@ -13,7 +13,7 @@
 #include "room_chat_host.h"
 #include "room_chat_bar.h"
 #include "room_chat_bar_targets.h"
-#include "room_chat_input_owner.h"
+#include "chat_bar_input_owner.h"
 #include "room_gift_link.h"
 #include "room_header.h"
 #include "room_user_bar_link.h"
@@ -34,18 +34,6 @@ constexpr UINT WM_ROOM_CHAT_SETTINGS = WM_USER + 770;
 constexpr UINT ID_ROOM_MANAGERS = 33059, ID_RECHARGE_NOTICE = 33060;
 
 class CTopScreenDlg;
-
-// The chat input's sends and its auto-scroll command go to the window's
-// chat bars: it has no chat view.
-class CTopScreenInputOwner : public CRoomChatInputOwner {
-public:
-    explicit CTopScreenInputOwner(CTopScreenDlg& room);
-    bool SendChatRecord(const void* record, int length, DWORD target, DWORD target2) override;
-    void ToggleAutoScroll() override;
-
-private:
-    CTopScreenDlg& m_top;
-};
 
 class CTopScreenDlg : public CPlayerDlg {
 public:
@@ -81,7 +69,9 @@ public:
     void AddHornMessage(const BYTE* record, size_t size) override;
     int SendRoomData(const void* data, LONG length, LONG type) override;
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
-    void OnUserRankChanged(const RoomUserRecord& record, int kind) override;
+    // Rank changes show their line in the lower chat bar.
+    bool HasRankLinePane() const override;
+    void AddRankLine(const RoomUserRecord& record, int kind) override;
     void ShowTempNotice(const PackageResult& result, const CString& senderName) override;
     void OpenRoomGame(const BYTE* record) override;
     void OnPackageGift(const PackageResult& result, int own) override;
@@ -90,6 +80,7 @@ public:
     void BlockAutoReply(LONG userId) override;
     CChatToolBar* ChatTargetBar() override;
     void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;
+    void AddChatGiftLine(const GiftNotice& notice) override;
     void AddChatTipLine(const CString& text, const CString& relayText) override;
     void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) override;
     void AddRelayTip(const CString& html) override;
@@ -98,10 +89,6 @@ public:
     void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
     void AddCarEntranceLine(const CarEntranceRecord& record) override;
     void UncheckChatInput() override;
-    // The chat input's send through the lower pane: 1 when it went out, 0
-    // when it did not or the pane has no window.
-    int SendChatRecord(const void* record, int length, DWORD target, DWORD target2);
-    void ToggleAutoScroll();
     // The room's chat settings into the chat line (WM_USER+770).
     virtual LRESULT ApplyChatSettings(WPARAM wParam, LPARAM lParam);
 
@@ -157,7 +144,7 @@ private:
     CTopScreenMicLink m_micLink{*this};
     CStdRoomMicEvents m_micEvents{m_micLink, kTopScreenMicPolicy};
     CRoomChatHost m_chatHost{*this};
-    CTopScreenInputOwner m_inputOwner{*this};
+    CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
     CRoomUserBarLink m_userBarLink{*this};
     CRoomGiftLink m_giftLink{*this};
     CRoomChatBarTargets m_targets{*this, m_upperChat, m_lowerChat};

@@ -1,6 +1,7 @@
 // The big-screen room's widgets around the host screen: the golden-egg and
 // treasure buttons, follow and star-grab buttons, the host-level badge, the
-// counter's plate and the on-air clock's plate.
+// counter's plate and digits, the count-down bar, the on-air clock's plate,
+// the window's frame pieces and the stage behind the host screen.
 #include "picture_kit.h"
 
 #include <QPainterPath>
@@ -93,16 +94,171 @@ void Star(QPainter& p, QRect r)
 
 } // namespace
 
+// The frame: thin sides, a body stretched over the window, a bottom edge
+// with rounded corners.
+void FramePieces(const QString& dir)
+{
+    const QColor border(0x7A, 0x3E, 0x8C), light(0xF6, 0xE6, 0xF8), deep(0xD9, 0xE9, 0xFB);
+    QImage side = Make(3, 64, light);
+    {
+        QPainter p(&side);
+        p.fillRect(QRect(0, 0, 1, 64), border);
+        p.fillRect(QRect(1, 0, 1, 64), QColor(0xC9, 0xA4, 0xD4));
+    }
+    SaveBmp(dir + "/HostScreen_bk_left.bmp", side);
+    SaveBmp(dir + "/HostScreen_bk_right.bmp", side.mirrored(true, false));
+    QImage body(16, 256, QImage::Format_RGB32);
+    {
+        QPainter p(&body);
+        QLinearGradient g(0, 0, 0, 256);
+        g.setColorAt(0, light);
+        g.setColorAt(1, deep);
+        p.fillRect(body.rect(), g);
+    }
+    SaveBmp(dir + "/HostScreen_bk_mid.bmp", body);
+    SaveBmp(dir + "/HostScreen_bk.bmp", body.scaled(64, 64));
+    QImage corner = Make(6, 6, deep);
+    {
+        QPainter p(&corner);
+        p.setPen(border);
+        p.drawLine(0, 0, 0, 4);
+        p.drawLine(1, 5, 5, 5);
+        p.drawPoint(1, 4);
+    }
+    SaveBmp(dir + "/HostScreen_bk_bottom_left.bmp", corner);
+    SaveBmp(dir + "/HostScreen_bk_bottom_right.bmp", corner.mirrored(true, false));
+    QImage edge = Make(8, 5, deep);
+    {
+        QPainter p(&edge);
+        p.fillRect(QRect(0, 4, 8, 1), border);
+    }
+    SaveBmp(dir + "/HostScreen_bk_bottom_mid.bmp", edge);
+}
+
+// The stage behind the host screen: a curtain of plum fading to the floor,
+// two soft spotlights from above.
+void HostStage(const QString& dir)
+{
+    QImage stage(760, 349, QImage::Format_RGB32);
+    QPainter p(&stage);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient curtain(0, 0, 0, 349);
+    curtain.setColorAt(0, QColor(0x3A, 0x12, 0x4A));
+    curtain.setColorAt(0.75, QColor(0x6E, 0x2A, 0x7E));
+    curtain.setColorAt(1, QColor(0xB0, 0x6A, 0xC0));
+    p.fillRect(stage.rect(), curtain);
+    for (int x = 0; x < 760; x += 38)
+        p.fillRect(QRect(x, 0, 2, 300), QColor(0, 0, 0, 40));
+    for (double cx : {190.0, 570.0}) {
+        QPainterPath beam;
+        beam.moveTo(cx - 18, 0);
+        beam.lineTo(cx + 18, 0);
+        beam.lineTo(cx + 120, 349);
+        beam.lineTo(cx - 120, 349);
+        beam.closeSubpath();
+        QLinearGradient light(0, 0, 0, 349);
+        light.setColorAt(0, QColor(255, 236, 250, 90));
+        light.setColorAt(1, QColor(255, 236, 250, 10));
+        p.fillPath(beam, light);
+    }
+    QRadialGradient floor(380, 349, 380, 380, 349);
+    floor.setColorAt(0, QColor(255, 210, 240, 110));
+    floor.setColorAt(1, QColor(255, 210, 240, 0));
+    p.fillRect(QRect(0, 260, 760, 89), floor);
+    p.end();
+    if (!stage.save(dir + "/HostScreen_bk.jpg", "JPG", 90))
+        std::fprintf(stderr, "cannot write HostScreen_bk.jpg\n");
+}
+
+// Ten gold digits stacked 12 pixels apart for the rolling counter.
+void CounterDigits(const QString& dir)
+{
+    QImage digits(7, 120, QImage::Format_ARGB32);
+    digits.fill(Qt::transparent);
+    QPainter p(&digits);
+    QFont font("Sans");
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0xFF, 0xD7, 0x40));
+    for (int i = 0; i < 10; ++i)
+        p.drawText(QRect(0, 12 * i, 7, 12), Qt::AlignCenter, QString::number(i));
+    p.end();
+    if (!digits.save(dir + "/Number.png", "PNG"))
+        std::fprintf(stderr, "cannot write Number.png\n");
+}
+
+// The count-down bar to the next free gift: the empty track, the full one.
+void CountdownBars(const QString& dir)
+{
+    for (bool full : {false, true}) {
+        QImage bar(71, 16, QImage::Format_ARGB32);
+        bar.fill(Qt::transparent);
+        QPainter p(&bar);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QLinearGradient g(0, 0, 0, 16);
+        g.setColorAt(0, full ? QColor(0xF4, 0x8C, 0xD8) : QColor(0x9A, 0x4C, 0xA6));
+        g.setColorAt(1, full ? QColor(0xD0, 0x4C, 0xB0) : kPlum.darker(120));
+        p.setPen(QPen(kPlum.darker(140), 1));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 70, 15), 7, 7);
+        p.end();
+        if (!bar.save(dir + (full ? "/daojishi02.png" : "/daojishi01.png"), "PNG"))
+            std::fprintf(stderr, "cannot write the count-down bar\n");
+    }
+}
+
+// The free-gift badge's heart, which the badge cuts out by a key colour:
+// edge pixels are whole or gone.
+void BadgeHeart(const QString& dir)
+{
+    QImage heart(26, 26, QImage::Format_ARGB32);
+    heart.fill(Qt::transparent);
+    {
+        QPainter p(&heart);
+        QPainterPath path;
+        path.moveTo(13, 7);
+        path.cubicTo(10, 0, 0, 1, 1, 10);
+        path.cubicTo(2, 16, 9, 20, 13, 25);
+        path.cubicTo(17, 20, 24, 16, 25, 10);
+        path.cubicTo(26, 1, 16, 0, 13, 7);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(0xFF, 0xE8, 0xF0), 1.5));
+        p.setBrush(QColor(0xE8, 0x20, 0x48));
+        p.drawPath(path);
+    }
+    for (int y = 0; y < heart.height(); ++y)
+        for (int x = 0; x < heart.width(); ++x) {
+            const QRgb c = heart.pixel(x, y);
+            heart.setPixel(x, y, qAlpha(c) >= 128 ? (c | 0xFF000000u) : 0u);
+        }
+    if (!heart.save(dir + "/heart.png", "PNG"))
+        std::fprintf(stderr, "cannot write heart.png\n");
+}
+
 void BigScreenPictures(const QString& dir)
 {
-    SaveBmp(dir + "/GlodenEgg.bmp", States(50, 50, 4, [](QPainter& p, QRect r, int state) {
+    FramePieces(dir);
+    BadgeHeart(dir);
+    HostStage(dir);
+    CounterDigits(dir);
+    CountdownBars(dir);
+    // The egg and treasure buttons stand on the stage, right of the host
+    // screen, whose middle the stage's middle is: their corners are the
+    // stage's there.
+    const QImage stage(dir + "/HostScreen_bk.jpg");
+    const auto onStage = [&stage](QPainter& p, QRect r, int top) {
+        p.drawImage(r, stage, QRect(611, top, r.width(), r.height()));
+    };
+    SaveBmp(dir + "/GlodenEgg.bmp", States(50, 50, 4, [&](QPainter& p, QRect r, int state) {
+        onStage(p, r, 196);
         Plate(p, r, state, kPink);
         Egg(p, r);
         Caption(p, r, "砸金蛋");
     }));
-    // The treasure button paints its face opaque: the corners are the room's face.
-    SaveBmp(dir + "/Treasure.bmp", States(50, 50, 4, [](QPainter& p, QRect r, int state) {
-        p.fillRect(r, QColor(0xAD, 0xD9, 0xFF));
+    // The treasure button paints its face opaque.
+    SaveBmp(dir + "/Treasure.bmp", States(50, 50, 4, [&](QPainter& p, QRect r, int state) {
+        onStage(p, r, 250);
         Plate(p, r, state, kPink);
         Chest(p, r);
         Caption(p, r.adjusted(0, 0, -16, 0), "宝箱");

@@ -147,16 +147,14 @@ void CaptionBar()
     Save("topright.bmp", Gradient(8, 42, top, bottom));
     CaptionButtons("room", 30, 24);
 
-    // The title plate: a house at its left, the title from 48, the follow link near its end.
+    // The title plate: a quiet mark at its left (nothing there to click),
+    // the title from 48, the follow link near its end.
     Save("roomname.bmp", Plate(300, 28, QColor(0xF4, 0xF9, 0xFF), QColor(0xD2, 0xE5, 0xF8), QColor(0x1F, 0x5E, 0xA8),
                                [](QPainter& p) {
                                    p.setPen(Qt::NoPen);
-                                   p.setBrush(QColor(0x2B, 0x77, 0xCC));
-                                   const QPointF roof[3] = {{14, 13}, {24, 5}, {34, 13}};
-                                   p.drawPolygon(roof, 3);
-                                   p.drawRect(QRect(17, 13, 14, 9));
-                                   p.setBrush(QColor(0xF4, 0xF9, 0xFF));
-                                   p.drawRect(QRect(22, 16, 4, 6));
+                                   p.setBrush(QColor(0x9C, 0xC2, 0xEA));
+                                   for (int i = 0; i < 3; ++i)
+                                       p.drawRoundedRect(QRect(18 + i * 7, 9, 4, 11), 2, 2);
                                }));
 
     // The jackpot plate: "奖池" and the counter's window in the left cap, a

@@ -439,6 +439,9 @@ void BadgeAnimations()
         SaveBadgeGif(b.file, b.shape, b.color);
     // Host levels 11 to 31: diamonds warming from blue to red; wealth levels
     // 0 to 26: stars from green to gold.
+    // The big-screen room's level badge draws levels 1 to 10 from pictures too.
+    for (int level = 1; level <= 10; ++level)
+        SaveBadgeGif(QString("zb%1.gif").arg(level), 2, QColor::fromHsv(210 - level * 17, 170, 230));
     for (int level = 11; level <= 31; ++level)
         SaveBadgeGif(QString("zb%1.gif").arg(level), 2, QColor::fromHsv(220 - (level - 11) * 10, 180, 225));
     for (int level = 0; level <= 26; ++level)

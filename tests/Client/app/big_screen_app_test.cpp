@@ -171,7 +171,11 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         EXPECT_EQ(room->GetHostBar()->GetMode(), 1) << "the own camera or test picture";
         // Two free gifts held: a click on the box sends one to the room's
         // manager, and the server's answer plays its effect over the host screen.
+        // The box counts them from the room's timer notice: a click before it
+        // sends nothing.
         ASSERT_NE(room->GetFreeStageMovie(), nullptr);
+        ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetFreeStageMovie()->GetBadgeCount() > 0; }))
+            << "the free gifts held";
         ::SendMessageW(room->GetFreeStageMovie()->GetHostWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
         EXPECT_TRUE(apptest::PumpUntil([&] { return !room->EffectWindows().empty(); })) << "the free gift's effect";
         markers.Set("tester-saw-effect");
@@ -191,6 +195,8 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         ASSERT_TRUE(l.laidOut);
         ASSERT_NE(room->GetRoomHeader(), nullptr);
         EXPECT_EQ(Placed(room->GetRoomHeader()), Rect(l.header));
+        EXPECT_EQ(l.header.left, 0) << "the caption bar is the window's top, the frame's caption gone";
+        EXPECT_EQ(l.header.top, 0);
         EXPECT_TRUE(apptest::PumpUntil([&] { return room->GetRoomHeader()->GetTitle().Find(u"大屏幕房间") >= 0; }));
         const std::vector<std::pair<CWnd*, RECT>> children = {{room->GetFansBar(), l.right.fansBar},
                                            {room->GetGiftBar(), l.right.giftBar},
@@ -229,7 +235,8 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
             // (the ribbon is gold); a layered window is stacked by hand.
             CWnd* box = CWnd::FromHandle(room->GetFreeStageMovie()->GetHostWindow());
             EXPECT_TRUE(apptest::PumpUntil([&] { return (uitest::GrabbedPixel(box, CPoint(42, 45)) >> 24) > 0x80u; }));
-            EXPECT_TRUE(uitest::SaveStackedScreenshot({room, box}, std::string(shots) + "big_screen_room.png"));
+            CWnd* badge = CWnd::FromHandle(room->GetFreeStageMovie()->GetBadgeWindow());
+            EXPECT_TRUE(uitest::SaveStackedScreenshot({room, box, badge}, std::string(shots) + "big_screen_room.png"));
         }
         markers.Set("tester2-saw-take");
         // The manager stays until the other client's free gift has reached him.

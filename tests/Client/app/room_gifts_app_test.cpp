@@ -8,9 +8,11 @@
 #include "app_harness.h"
 #include "player_dlg.h"
 #include "page_text.h"
+#include "paths.h"
 
 #include "chat_view.h"
 #include "fake_room_server.h"
+#include "format_text.h"
 #include "gift_request.h"
 #include "gift_resources.h"
 #include "global_data.h"
@@ -333,7 +335,14 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
         bear.packageInfo = 50;
         std::memcpy(bear.name, u"小熊", 4);
         std::memcpy(bear.context, u"只", 2);
+        std::memcpy(bear.picture, u"box_1.gif", 18);
         g_GlobalData.Packages = {bear};
+        // Its picture where the hall's downloader leaves it, in the user's
+        // layer: the gift box the build draws.
+        const std::filesystem::path picture(NativeWritePath(GetAppPath() + u"Package/box_1.gif"));
+        std::filesystem::create_directories(picture.parent_path());
+        std::filesystem::copy_file(std::string(OSTREL_PROGRAM_DIR) + "Item/DefaultProp.gif", picture,
+                                   std::filesystem::copy_options::skip_existing);
         g_GlobalData.PropIds = {{kBear, 3}};
         g_GlobalData.SavePackageList(); // as the hall's package list is kept
         bar.ReloadPackagePage();
@@ -393,5 +402,85 @@ TEST(LanmoorRoomGifts, AGiftClickedForTheUserPickedReachesBothClientsChatsAndMar
                                ",\n    \"roomid\": 10001,\n    \"sendflag\": 1,\n    \"srcname\": \"tester\",\n"
                                "    \"dstname\": \"tester2\"\n}");
     EXPECT_EQ(server.Balance(kTesterId), fake::FakeRoomServer::kDefaultBalance - 600);
+    server.Stop();
+}
+
+namespace {
+
+CString Coupons(CPlayerDlg& room)
+{
+    return static_cast<CZWStatic*>(room.GetGiftBar()->GetDlgItem(CWndStageBar::kCouponValue))->m_strText;
+}
+
+// The room's gift bar and the hall's panel show one balance, the one the
+// room server settled.
+bool BothShow(CMainFrameDlg& main, CPlayerDlg& room, int balance)
+{
+    const CString figure = FormatText(u"%d", balance);
+    return Coupons(room) == figure && main.m_userInfo.GetLineText(IDC_USER_DOTMONEY).Find(figure) >= 0;
+}
+
+} // namespace
+
+TEST(LanmoorRoomGifts, TheGiftBarAndTheHallShowTheBalanceTheRoomSettled)
+{
+    constexpr int32_t kGiverId = 20000011, kTakerId = 20000012, kRose = 2001;
+    TempFolder folder;
+    const Markers markers{folder.path()};
+    fake::FakeRoomServer server(fake::FakeRoomServer::Options{"127.0.0.1", 0});
+    fake::FurnishSampleRooms(server);
+    fake::PropCatalogue prices = fake::SamplePropCatalogue();
+    prices.version = 0;
+    server.SetCatalogue(std::move(prices));
+    ASSERT_TRUE(server.Start());
+    fake::FakeAccount giver{10011, "giver", "ostrel123", kGiverId, "giver"};
+    giver.dotMoney = 100000;
+    fake::FakeAccount taker{10012, "taker", "ostrel123", kTakerId, "taker"};
+    taker.dotMoney = 5000;
+
+    const pid_t giving = StartClient(server, &giver, [&](CMainFrameDlg& main) {
+        CPlayerDlg* room = EnterRoom(main, u"giver");
+        ASSERT_NE(room, nullptr);
+        EXPECT_TRUE(BothShow(main, *room, 100000)) << WideToUtf8(Coupons(*room).str());
+        ASSERT_TRUE(apptest::PumpUntil([&] { return Lists(*room, kTakerId); }));
+        // The taker reads his starting balance before the first rose lands.
+        ASSERT_TRUE(markers.WaitFor("taker-in"));
+        CWndStageBar& bar = *room->GetGiftBar();
+        bar.SelectReceiver(u"taker", kTakerId);
+        CWndStageListEx* page = bar.GetPage(0);
+        ASSERT_TRUE(page && !page->Cells().empty());
+        ASSERT_EQ(page->Cells()[0].propId, kRose);
+        for (int balance : {99900, 99800}) {
+            ClickCell(page, 0);
+            EXPECT_TRUE(apptest::PumpUntil([&] { return BothShow(main, *room, balance); }))
+                << balance << ": the bar shows " << WideToUtf8(Coupons(*room).str()) << ", the hall "
+                << WideToUtf8(main.m_userInfo.GetLineText(IDC_USER_DOTMONEY).str());
+        }
+        markers.Set("giver-done");
+        EXPECT_TRUE(markers.WaitFor("taker-saw"));
+        main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+    });
+    const pid_t taking = StartClient(server, &taker, [&](CMainFrameDlg& main) {
+        CPlayerDlg* room = EnterRoom(main, u"taker");
+        ASSERT_NE(room, nullptr);
+        EXPECT_TRUE(apptest::PumpUntil([&] { return BothShow(main, *room, 5000); }));
+        markers.Set("taker-in");
+        ASSERT_TRUE(markers.WaitFor("giver-done"));
+        // Each rose gives its receiver 50; a kiss back costs 200.
+        EXPECT_TRUE(apptest::PumpUntil([&] { return BothShow(main, *room, 5100); }))
+            << "the bar shows " << WideToUtf8(Coupons(*room).str());
+        CWndStageBar& bar = *room->GetGiftBar();
+        bar.SelectReceiver(u"giver", kGiverId);
+        ASSERT_EQ(bar.GetPage(0)->Cells()[1].propId, kKiss);
+        ClickCell(bar.GetPage(0), 1);
+        EXPECT_TRUE(apptest::PumpUntil([&] { return BothShow(main, *room, 4900); }))
+            << "the bar shows " << WideToUtf8(Coupons(*room).str());
+        markers.Set("taker-saw");
+        main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+    });
+    EXPECT_TRUE(Passed(giving)) << "the giver's client";
+    EXPECT_TRUE(Passed(taking)) << "the taker's client";
+    EXPECT_EQ(server.Balance(kGiverId), 99800 + 100);
+    EXPECT_EQ(server.Balance(kTakerId), 4900);
     server.Stop();
 }

@@ -13,6 +13,8 @@
 #include "global_data.h"
 #include "main_frame_dlg.h"
 #include "room_client.h"
+#include "std_room_dlg.h"
+#include "wnd_sscreen_manager_bar.h"
 #include "sample_rooms.h"
 #include "sample_world.h"
 #include "tcp_client.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -90,7 +93,71 @@ std::vector<int32_t> Leaving(const fake::FakeRoomServer& server, int32_t userId)
     return ids;
 }
 
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char chunk[256];
+        while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
+            out.append(chunk, n);
+        if (::pclose(pipe) != 0)
+            out.clear();
+    }
+    return out;
+}
+
+// The sink's volume in percent as the sound server reports it, -1 unread.
+int SinkPercent()
+{
+    const std::string text = Shell("pactl get-sink-volume @DEFAULT_SINK@");
+    const size_t slash = text.find(" / ");
+    return slash == std::string::npos ? -1 : std::atoi(text.c_str() + slash + 3);
+}
+
 } // namespace
+
+// The room's manager bar shows the levels and mutes of the sound server
+// that the settings program shows, and its slider moves the server's.
+TEST(LanmoorRoomWindow, TheManagerBarShowsAndSetsTheSoundServersLevels)
+{
+    if (Shell("pactl info 2>/dev/null").empty())
+        GTEST_SKIP() << "no PulseAudio server answers; scripts/test starts one";
+    ASSERT_FALSE(Shell("pactl set-sink-volume @DEFAULT_SINK@ 49152 && pactl set-sink-mute @DEFAULT_SINK@ 0 && "
+                       "pactl set-source-volume @DEFAULT_SOURCE@ 32768 && echo ok")
+                     .empty());
+    EXPECT_TRUE(RunInChild([] {
+        AppHarness app;
+        app.InstallWebBridge();
+        ASSERT_TRUE(app.Start());
+        fake::FakeRoomServer server(fake::FakeRoomServer::Options{app.host(), 0});
+        ASSERT_TRUE(server.Start());
+        fake::FurnishSampleRooms(server);
+        auto web = apptest::StartCommunity(app, &server, kOtherPartner);
+        app.RunClient({}, [&](CMainFrameDlg& main) {
+            ASSERT_TRUE(apptest::LogInUntilListed(main, u"tester", kRoom));
+            ASSERT_TRUE(apptest::PressEnterOnSearchPage(main, u"测试", kRoom));
+            ASSERT_TRUE(apptest::PumpUntil([&] {
+                auto* room = dynamic_cast<CStdRoomDlg*>(main.GetRoomWindow());
+                return room && room->GetManagerBar() && room->GetManagerBar()->GetSafeHwnd();
+            }));
+            CWndSScreenManangerBar& bar = *dynamic_cast<CStdRoomDlg*>(main.GetRoomWindow())->GetManagerBar();
+            EXPECT_EQ(75, bar.SpeakerSlider().GetPos());
+            EXPECT_EQ(0, bar.SpeakerMuteButton().GetToggle());
+            EXPECT_EQ(50, bar.MicSlider().GetPos());
+            // The recording mutes are left out: every client that quits puts
+            // back the ones it found, and other scenarios quit meanwhile.
+
+            CRect slider;
+            bar.SpeakerSlider().GetClientRect(&slider);
+            uitest::Click(&bar.SpeakerSlider(), CPoint(slider.Width() / 4, slider.Height() / 2));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return bar.SpeakerSlider().GetPos() < 50; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return SinkPercent() == bar.SpeakerSlider().GetPos(); }))
+                << SinkPercent() << " against " << bar.SpeakerSlider().GetPos();
+            main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
+        });
+    }));
+    Shell("pactl set-sink-volume @DEFAULT_SINK@ 65536; pactl set-source-volume @DEFAULT_SOURCE@ 65536");
+}
 
 TEST(LanmoorRoomWindow, EntersFromTheHallPageShowsWhoIsThereAndLeavesCleanly)
 {

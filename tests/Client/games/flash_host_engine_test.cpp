@@ -233,6 +233,38 @@ TEST_F(FlashHostEngineTest, PictureOfTheMovieOverTheRoom)
     EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, window}, GAMES_OUTPUT_DIR "/flash_host.png"));
 }
 
+// The free-gift badge of the big-screen room: the heart and the count lie
+// over the playing movie (here over its gift box).
+TEST_F(FlashHostEngineTest, TheFreeGiftBadgeLiesOverTheMovie)
+{
+    RoomPicture room;
+    CFlashHostWnd host;
+    host.SetMovie(CString(Utf8ToWide(GAMES_PROGRAM_DIR "/Skins/CorvixClient/Main/FreeStage.swf")));
+    host.m_nWidth = 85;
+    host.m_nHeight = 70;
+    CRect area;
+    room.GetWindowRect(&area);
+    host.m_rcPlace = area;
+    host.m_nBadgeMode = 1;
+    host.m_pTooltipParent = &room;
+    ASSERT_EQ(1, host.Create(CLSID_ShockwaveFlash, WS_EX_LAYERED | WS_EX_TOOLWINDOW, WS_POPUP, room.m_hWnd, nullptr));
+    host.SetBadgeCount(5);
+    CWnd* window = CWnd::FromHandle(host.GetHostWindow());
+    ASSERT_TRUE(uitest::PumpUntil([&] { return uitest::GrabbedPixel(window, CPoint(25, 35)) == 0xFFE84070u; }, kWait))
+        << std::hex << uitest::GrabbedPixel(window, CPoint(25, 35));
+    // The badge is a window of its own over the host: a window system
+    // composes the player's view over the host's own drawing.
+    ASSERT_NE(host.GetBadgeWindow(), nullptr);
+    CWnd* badge = CWnd::FromHandle(host.GetBadgeWindow());
+    CRect over, under;
+    badge->GetWindowRect(&over);
+    window->GetWindowRect(&under);
+    EXPECT_EQ(over.TopLeft(), under.TopLeft() + CPoint(37, 44));
+    EXPECT_EQ(0xFFE82048u, uitest::GrabbedPixel(badge, CPoint(4, 6))) << std::hex << uitest::GrabbedPixel(badge, CPoint(4, 6));
+    std::filesystem::create_directories(GAMES_OUTPUT_DIR);
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({&room, window, badge}, GAMES_OUTPUT_DIR "/free_gift_badge.png"));
+}
+
 // The chat pane's text, evaluated in its page.
 std::u16string PaneValue(web::IWebView& pane, const std::u16string& expression)
 {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -205,18 +206,79 @@ TEST_F(FlashHostTest, ExitFromTheMovieClosesTheWindowAndAnOwnerMayDeleteFirst)
     ASSERT_TRUE(uitest::PumpUntil([&] { return !::IsWindow(window); }));
 }
 
-TEST_F(FlashHostTest, FreeGiftBadgeClicks)
+// What the badge's window has drawn of its count box, read without painting.
+std::vector<COLORREF> DrawnCountBox(CWnd* badge)
 {
-    auto host = std::make_unique<CFlashHostWnd>();
-    host->SetMovie(CString(u"Item\\heart.swf"));
-    host->m_nBadgeMode = 1;
-    host->m_pTooltipParent = &parent;
-    ASSERT_EQ(1, host->Create(CLSID_ShockwaveFlash, WS_EX_LAYERED, WS_POPUP, parent.m_hWnd, nullptr));
-    log.sink->OnPlayerMouse(WM_LBUTTONDOWN, POINT{5, 5});
-    EXPECT_TRUE(parent.Of(WM_FREE_GIFT_CLICKED).empty());
-    host->SetBadgeCount(3);
-    log.sink->OnPlayerMouse(WM_LBUTTONDOWN, POINT{5, 5});
-    EXPECT_EQ(1u, parent.Of(WM_FREE_GIFT_CLICKED).size());
+    std::vector<COLORREF> pixels;
+    for (int y = 2; y < 26; ++y)
+        for (int x = 0; x < 24; ++x)
+            pixels.push_back(uitest::BackingPixel(badge, x, y));
+    return pixels;
+}
+
+CRect ScreenRect(CWnd* window)
+{
+    CRect r;
+    window->GetWindowRect(&r);
+    return r;
+}
+
+// The free-gift badge draws the heart and the count over the movie at once,
+// in a window of its own that follows the host, and a click reports only
+// while there are gifts to send.
+TEST_F(FlashHostTest, TheFreeGiftBadgeDrawsItsHeartAndCountAndReportsClicks)
+{
+    const CPoint heart(37, 44), inHeart(41, 50), belowHeart(50, 30);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        auto host = std::make_unique<CFlashHostWnd>();
+        host->SetMovie(CString(u"Item\\heart.swf"));
+        host->m_nWidth = 85;
+        host->m_nHeight = 70;
+        host->m_nBadgeMode = mode;
+        host->m_pTooltipParent = &parent;
+        ASSERT_EQ(1, host->Create(CLSID_ShockwaveFlash, WS_EX_LAYERED, WS_POPUP, parent.m_hWnd, nullptr));
+        CWnd* window = CWnd::FromHandle(host->GetHostWindow());
+        host->SetBadgeCount(1);
+        EXPECT_NE(0xFFE82048u, uitest::GrabbedPixel(window, belowHeart));
+        if (mode == 0) {
+            EXPECT_EQ(host->GetBadgeWindow(), nullptr);
+            continue;
+        }
+        ASSERT_NE(host->GetBadgeWindow(), nullptr);
+        CWnd* badge = CWnd::FromHandle(host->GetBadgeWindow());
+        EXPECT_TRUE(badge->IsWindowVisible());
+        EXPECT_EQ(ScreenRect(badge).TopLeft(), ScreenRect(window).TopLeft() + heart);
+        EXPECT_EQ(0xFFE82048u, uitest::GrabbedPixel(badge, inHeart - heart))
+            << std::hex << uitest::GrabbedPixel(badge, inHeart - heart);
+        const std::vector<COLORREF> one = DrawnCountBox(badge);
+        EXPECT_GT(std::count(one.begin(), one.end(), RGB(0xE8, 0x20, 0x48)), 100);
+        host->SetBadgeCount(88);
+        const std::vector<COLORREF> eightyEight = DrawnCountBox(badge);
+        int changed = 0;
+        for (size_t i = 0; i < one.size(); ++i)
+            changed += one[i] != eightyEight[i];
+        EXPECT_GT(changed, 20);
+
+        // The badge goes where the host goes, and hides with it.
+        window->SetWindowPos(nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_TRUE(uitest::PumpUntil([&] { return ScreenRect(badge).TopLeft() == CPoint(337, 244); }, 5000))
+            << ScreenRect(badge).left << "," << ScreenRect(badge).top;
+        window->ShowWindow(SW_HIDE);
+        EXPECT_FALSE(badge->IsWindowVisible());
+        window->ShowWindow(SW_SHOWNOACTIVATE);
+
+        host->SetBadgeCount(0);
+        uitest::Click(window, CPoint(45, 60));
+        log.sink->OnPlayerMouse(WM_LBUTTONDOWN, POINT{5, 5});
+        EXPECT_TRUE(parent.Of(WM_FREE_GIFT_CLICKED).empty());
+        host->SetBadgeCount(3);
+        log.sink->OnPlayerMouse(WM_LBUTTONDOWN, POINT{5, 5});
+        EXPECT_EQ(1u, parent.Of(WM_FREE_GIFT_CLICKED).size());
+        // On the heart, above the movie.
+        uitest::Click(badge, CPoint(8, 16));
+        EXPECT_EQ(2u, parent.Of(WM_FREE_GIFT_CLICKED).size());
+    }
 }
 
 } // namespace

@@ -136,6 +136,23 @@ TEST_F(RoomCatalogueTest, AnotherPartnersRoomFetchesIntoItsOwnFolder)
     EXPECT_EQ(StoredVersion(u"Version"), 0);
 }
 
+// Category 4 has small pictures only on the second partner site.
+TEST_F(RoomCatalogueTest, TheSecondPartnerSitesRoomsFetchTheSmallPicturesOfCategoryFour)
+{
+    g_GlobalData.PartnerSiteCount = 2;
+    g_GlobalData.PartnerSites[1].id = 5;
+    Open();
+    ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 5, u"", 0), 1);
+    room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
+    Version(7);
+    Categories(R"({"CATEGORY":[{"ORDERID":1,"ID":4,"NAME":"座驾"}]})");
+    Chunk(1, 1, 0, R"({"STAGEINFO":[{"ID":3,"CATEGORY":4}]})");
+    ASSERT_EQ(room->GetGiftImageJobs().size(), 1u);
+    EXPECT_EQ(CString(room->GetGiftImageJobs()[0].small), CString(u"3_4.png"));
+    g_GlobalData.PartnerSiteCount = 0;
+    g_GlobalData.PartnerSites[1].id = 0;
+}
+
 TEST_F(RoomCatalogueTest, WhileAnotherClientFetchesNothingIsFetchedOrStored)
 {
     HANDLE other = CreateMutexW(nullptr, TRUE, u"lanmoor");

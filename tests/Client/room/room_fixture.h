@@ -102,6 +102,11 @@ public:
         data.emplace_back(kind, std::string(static_cast<const char*>(bytes), static_cast<size_t>(length)));
         return refuseData ? 0 : 1;
     }
+    LONG UpdateUserInfo(const void*) override
+    {
+        steps.push_back("update user info");
+        return 1;
+    }
     LONG MicRequest(LONG roomId, const void* record) override
     {
         LONG values[4];
@@ -315,6 +320,36 @@ private:
 
 constexpr LONG kViewerId = 20000001, kMemberId = 30000001;
 constexpr LONG kRoomId = 10001;
+
+// A gift record's head for a gift line or notice: sender, receiver, prop,
+// count, room, time, show kind (46) and broadcast server (45).
+inline std::vector<BYTE> GiftHead(LONG sender, LONG receiver, BYTE showKind = 0, BYTE server = 0, LONG time = 1700000000)
+{
+    std::vector<BYTE> g(68, 0);
+    const auto put32 = [&](size_t at, LONG v) { std::memcpy(g.data() + at, &v, 4); };
+    put32(4, sender);
+    put32(8, receiver);
+    put32(12, 2001);
+    put32(24, 9);
+    put32(40, kRoomId);
+    put32(48, time);
+    g[45] = server;
+    g[46] = showKind;
+    return g;
+}
+
+// A site's gift line as the server relays it: a room text of kind 13 whose
+// text area holds 260, a word and the gift record.
+inline ChatMsgRecord GiftLineRecord(const std::vector<BYTE>& gift)
+{
+    ChatMsgRecord record = MakeChatMsgRecord(13, 0, CString());
+    std::memset(record.text, 0, sizeof record.text);
+    BYTE* text = reinterpret_cast<BYTE*>(record.text);
+    const WORD kind = 260;
+    std::memcpy(text, &kind, 2);
+    std::memcpy(text + 4, gift.data(), std::min(gift.size(), sizeof record.text - 4));
+    return record;
+}
 
 inline RoomUserRecord Member(LONG id, const char16_t* name, DWORD role = 0)
 {

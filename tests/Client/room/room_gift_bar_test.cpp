@@ -322,6 +322,87 @@ TEST_F(GiftBarInTheRoom, TheRecordsAndExchangeLinksOpenTheirDialogs)
     }
 }
 
+// The viewer's gifts go into the weekly tally: the next request to the same
+// user carries what was sent, and the open records dialog shows what was
+// sent and received while it is open.
+TEST_F(GiftBarInTheRoom, GiftsGoIntoTheWeeklyTallyAndTheOpenRecordsDialog)
+{
+    g_GlobalData.UserDatRecords.clear();
+    auto gifts = [&] {
+        std::vector<std::string> out;
+        for (const fake::RoomReceived& r : server.ReceivedOf(fake::kRoomRequest)) {
+            const int32_t sub = fake::Get32(r.frame.body, 12) & 0xFFFF;
+            if ((sub == 1 || sub == 10) && r.frame.body.size() >= 16 + 44)
+                out.push_back(r.frame.body.substr(16));
+        }
+        return out;
+    };
+    bar->SelectReceiver(u"小红", kXiaohong);
+    bar->SetCountText(u"3");
+    ClickCell(bar->GetPage(0), 1); // 香吻, 200 each
+    ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.CurrentUser.dotMoney == 100000 - 600; }, kWaitMs));
+    ClickCell(bar->GetPage(0), 1);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return g_GlobalData.CurrentUser.dotMoney == 100000 - 800; }, kWaitMs));
+    ASSERT_EQ(gifts().size(), 2u);
+    EXPECT_EQ(fake::Get32(gifts()[0], 24), 0) << "nothing sent this week yet";
+    EXPECT_EQ(fake::Get32(gifts()[1], 24), 3) << "the three kisses before";
+
+    bool ran = false;
+    uitest::NextModal<CDialogPropInfo> next([&](CDialogPropInfo& d) {
+        ran = true;
+        EXPECT_EQ(bar->GetRecordsDialog(), &d);
+        ASSERT_EQ(d.SentList().GetItemCount(), 1);
+        EXPECT_EQ(d.SentList().GetItemText(0, 2).str(), u"1") << "a plain prop keeps its last count";
+        fake::GiftNotice gift;
+        gift.senderId = kXiaohong;
+        gift.receiverId = kViewerId;
+        gift.propId = 2001;
+        gift.count = gift.units = 5;
+        gift.receiverValue = 250;
+        gift.roomId = kRoomId;
+        gift.senderName = "小红";
+        gift.receiverName = "测试员";
+        ASSERT_TRUE(server.PushNotice(kRoomId, 1, fake::WriteGiftNotice(gift)));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return d.ReceivedList().GetItemCount() == 1; }, kWaitMs));
+        EXPECT_EQ(d.ReceivedList().GetItemText(0, 2).str(), u"5");
+        d.EndDialog(IDCANCEL);
+    });
+    bar->SendMessage(WM_LINK_CLICKED, reinterpret_cast<WPARAM>(bar->GetDlgItem(CWndStageBar::kBillLink)->GetSafeHwnd()), 0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(bar->GetRecordsDialog(), nullptr) << "closed, it hears nothing more";
+}
+
+// The server's package counts reach the package page: a used-up prop goes,
+// a new one comes.
+TEST_F(GiftBarInTheRoom, ThePackagePageFollowsTheServersCounts)
+{
+    PackageRecord bear{}, cake{};
+    bear.packageId = 1059;
+    std::memcpy(bear.name, u"小熊", 4);
+    cake.packageId = 1060;
+    std::memcpy(cake.name, u"蛋糕", 4);
+    g_GlobalData.Packages = {bear, cake};
+    g_GlobalData.PropIds = {{1059, 1}};
+    bar->ReloadPackagePage();
+    bar->SendMessage(WM_COMMAND, CWndStageBar::kPackageTab, 0);
+    CWndPackageListEx* page = bar->GetPackagePage();
+    ASSERT_EQ(page->CellAt(CPoint(33, 22)), 0);
+    auto count = [&](const char* json) {
+        return server.PushNotice(kRoomId, 29, json);
+    };
+    ASSERT_TRUE(count(R"({"userid":20000001,"ID":1059,"NUM":0})"));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return page->CellAt(CPoint(33, 22)) == -1; }, kWaitMs)) << "used up";
+    ASSERT_TRUE(count(R"({"userid":20000001,"ID":1060,"NUM":2})"));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return page->CellAt(CPoint(33, 22)) == 0; }, kWaitMs)) << "a new prop";
+    ASSERT_EQ(page->Cells().size(), 1u);
+    EXPECT_EQ(page->Cells()[0].propId, 1060);
+    EXPECT_EQ(page->Cells()[0].count, 2);
+    ASSERT_TRUE(count(R"({"userid":20000001,"ID":1060,"NUM":7})"));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return page->Cells()[0].count == 7; }, kWaitMs)) << "a count in place";
+    g_GlobalData.Packages.clear();
+    g_GlobalData.PropIds.clear();
+}
+
 // The host video bar's gift command: a guest is told to register, a member
 // gets the seat's popup with the fixed gifts the catalogue has.
 TEST_F(GiftBarInTheRoom, TheHostBarsGiftCommandOpensTheQuickGiftPopup)

@@ -247,7 +247,7 @@ TEST_F(SpecialGiftsOnTheServer, FireworksGoToAClassOfTheRoomAsAGiftOrFromThePack
 
 TEST_F(SpecialGiftsOnTheServer, TheWorldPropAndTheMessagePropGoToAMemberWithTheirFilteredTexts)
 {
-    UseCatalogue({PropCategory{0, 1, u"礼物"}}, {Prop(2001, 10, u"玫瑰"), Prop(2002, 20, u"四叶草")});
+    UseCatalogue({PropCategory{0, 5, u"礼物"}}, {Prop(2001, 10, u"玫瑰", 5), Prop(2002, 200000, u"四叶草", 5)});
     ASSERT_TRUE(MembersListed({kXiaohong}));
     {
         uitest::NextModal<CDialogSendAcrossStage> next([&](CDialogSendAcrossStage& d) {
@@ -260,10 +260,8 @@ TEST_F(SpecialGiftsOnTheServer, TheWorldPropAndTheMessagePropGoToAMemberWithThei
     }
     {
         uitest::NextModal<CDialogMessageProp> next([&](CDialogMessageProp& d) {
-            auto* list = static_cast<CListBox*>(d.GetDlgItem(IDC_MESSAGE_PROP_LIST));
-            list->SetCurSel(1);
-            d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MESSAGE_PROP_LIST, LBN_SELCHANGE),
-                          reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+            ASSERT_EQ(d.List()->ButtonCount(), 1u) << "the rose is too cheap for a message";
+            uitest::Click(d.List()->Button(0), CPoint(5, 5));
             d.GetDlgItem(IDC_MESSAGE_PROP_COUNT)->SetWindowText(u"520");
             d.GetDlgItem(IDC_MESSAGE_PROP_EDIT)->SetWindowText(u"坏话连篇");
             Click(d, IDOK);

@@ -7,6 +7,7 @@
 #include "room_fixture.h"
 
 #include "av_relay_server.h"
+#include "chat_tool_bar.h"
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
 #include "gift_catalogue.h"
@@ -129,6 +130,80 @@ protected:
 
     // What a bar's pane shows, markup and all.
     std::u16string Html(CRoomChatBar& bar) { return panetest::ShownHtml(bar.Pane()); }
+    // A rank notice: the user's values in the table, the promotion line in
+    // the lower bar, the user bar's row.
+    void RankChangesShowTheirLineInTheLowerBar()
+    {
+        AddMember(Member(kViewerId, u"测试员"));
+        AddMember(Member(kAnna, u"小明"));
+        RoomUserRecord richer = Member(kAnna, u"小明");
+        richer.value1 = 12340;
+        richer.value2 = 7;
+        Notice(37, &richer, sizeof richer);
+        RoomUserRecord seen{};
+        ASSERT_TRUE(room->GetConnection().GetUser(kAnna, &seen));
+        EXPECT_EQ(seen.value1, 1234);
+        EXPECT_EQ(seen.value2, 7);
+        EXPECT_EQ(LinesWith(room->LowerChat(), "晋升"), 1u);
+        EXPECT_EQ(LinesWith(room->UpperChat(), "晋升"), 0u);
+    }
+    // The chat line's sends leave through the lower bar once, which echoes
+    // them by their kind: a public line shows, a card-game invitation does not.
+    void SendsLeaveOnceAndEchoByTheirKind()
+    {
+        g_GlobalData.OwnRoomUser.roleWord = 0x200000;
+        AddMember(Member(kViewerId, u"测试员"));
+        AddMember(Member(kAnna, u"小明"));
+        CInputChatEdit* input = room->ChatInput();
+        ASSERT_NE(input, nullptr);
+        struct Case {
+            int kind;
+            std::u16string text;
+            size_t lines;
+        };
+        for (const Case& c : {Case{257, u"测试员 说： 大家好呀", 1}, Case{263, u"牌局邀请甲乙", 0}}) {
+            SCOPED_TRACE(c.kind);
+            quillet->chats.clear();
+            input->SendText(c.text.data(), static_cast<int>(c.text.size() * 2), kAnna, 0, c.kind);
+            EXPECT_EQ(quillet->chats.size(), 1u);
+            const std::string shown = WideToUtf8(c.text).substr(WideToUtf8(c.text).size() - 6);
+            EXPECT_EQ(LinesWith(room->LowerChat(), shown), c.lines);
+            EXPECT_EQ(LinesWith(room->UpperChat(), shown), 0u);
+        }
+    }
+    // The catalogue holds one gift, the rose (2001, "朵").
+    void OfferTheRose()
+    {
+        PropInfo rose{};
+        rose.ID = 2001;
+        CopyPropText(rose.Name, std::size(rose.Name), u"玫瑰");
+        CopyPropText(rose.UNIT, std::size(rose.UNIT), u"朵");
+        CurrentProps() = {rose};
+    }
+    // While prop messages are blocked, each gift still gives its one-line
+    // summary in the upper bar.
+    void ABlockedGiftGivesItsSummaryLine()
+    {
+        AddMember(Member(kViewerId, u"测试员"));
+        AddMember(Member(kAnna, u"小明"));
+        OfferTheRose();
+        GiftNotice gift;
+        gift.record.senderId = kAnna;
+        gift.record.receiverId = kViewerId;
+        gift.record.propId = 2001;
+        gift.record.count = 3;
+        gift.record.roomId = kRoomId;
+        gift.sender = u"小明";
+        gift.receiver = u"测试员";
+        for (const bool blocked : {false, true}) {
+            SCOPED_TRACE(blocked);
+            g_GlobalData.BlockPropMessages = blocked ? 1 : 0;
+            const size_t before = Lines(room->UpperChat()).size();
+            room->ShowGift(gift, 0);
+            EXPECT_EQ(Lines(room->UpperChat()).size(), before + (blocked ? 1 : 0));
+        }
+        g_GlobalData.BlockPropMessages = 0;
+    }
     // The lines a chat-bar room writes as its notices come, each in the bar
     // it belongs to, their outside names escaped.
     void ChatBarLinesGoToTheirBar()
@@ -138,11 +213,7 @@ protected:
         Notice(1, entered.data(), 180);
         AddMember(Member(kViewerId, u"测试员"));
         AddMember(Member(kAnna, u"<x-a>小明"));
-        PropInfo rose{};
-        rose.ID = 2001;
-        CopyPropText(rose.Name, std::size(rose.Name), u"玫瑰");
-        CopyPropText(rose.UNIT, std::size(rose.UNIT), u"朵");
-        CurrentProps() = {rose};
+        OfferTheRose();
         auto gift = [](LONG propId, LONG sender, LONG receiver) {
             GiftNotice n;
             n.record.senderId = sender;
@@ -498,6 +569,42 @@ TEST_F(GameScreenWindowTest, NoticeLinesGoToTheirBarEscaped)
     ChatBarLinesGoToTheirBar();
 }
 
+TEST_F(GameScreenWindowTest, RankChangesShowTheirLineInTheLowerBar)
+{
+    Open(10);
+    RankChangesShowTheirLineInTheLowerBar();
+}
+
+TEST_F(TopScreenWindowTest, RankChangesShowTheirLineInTheLowerBar)
+{
+    Open(1);
+    RankChangesShowTheirLineInTheLowerBar();
+}
+
+TEST_F(GameScreenWindowTest, SendsLeaveOnceAndEchoByTheirKind)
+{
+    Open(10);
+    SendsLeaveOnceAndEchoByTheirKind();
+}
+
+TEST_F(TopScreenWindowTest, SendsLeaveOnceAndEchoByTheirKind)
+{
+    Open(1);
+    SendsLeaveOnceAndEchoByTheirKind();
+}
+
+TEST_F(GameScreenWindowTest, ABlockedGiftGivesItsSummaryLine)
+{
+    Open(10);
+    ABlockedGiftGivesItsSummaryLine();
+}
+
+TEST_F(TopScreenWindowTest, ABlockedGiftGivesItsSummaryLine)
+{
+    Open(1);
+    ABlockedGiftGivesItsSummaryLine();
+}
+
 TEST_F(GameScreenWindowTest, TheUpperBarCarriesTheGoldenEgg)
 {
     Open(10);
@@ -680,6 +787,64 @@ TEST_F(GameScreenWindowTest, EnteringClearsTheMicButtonsToggle)
     EXPECT_EQ(bar->MicMenuButton().GetToggle(), 1) << "4103 does nothing more";
     room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
     EXPECT_EQ(bar->MicMenuButton().GetToggle(), 0);
+}
+
+TEST_F(GameScreenWindowTest, ALeaveAndTheResetLetTheUserAndTheInvisibleEntryGo)
+{
+    Open(10);
+    AddMember(Member(kViewerId, u"测试员"));
+    RoomUserRecord bob = Member(kBob, u"小红", 0x8); // a room manager, listed
+    int isNew = 0;
+    room->GetConnection().MergeUser(&bob, &isNew, 0, 0);
+    room->SendMessage(WM_ROOM_USER_UPDATED, (1 << 16) | 1, kBob);
+    auto receivers = [&] {
+        std::vector<LONG> ids;
+        auto* box = static_cast<CComboBox*>(room->GetGiftBar()->GetDlgItem(CWndStageBar::kReceiverBox));
+        for (int i = 0; box && i < box->GetCount(); ++i)
+            ids.push_back(static_cast<LONG>(box->GetItemData(i)));
+        return ids;
+    };
+    EXPECT_EQ(receivers(), (std::vector<LONG>{-1, kBob}));
+    CChatToolBar* input = room->ChatInput()->GetToolBar();
+    ASSERT_NE(input, nullptr);
+    input->SetTarget(u"小红", kBob);
+    room->SendMessage(WM_ROOM_USER_LIST_CHANGED, 0, kBob);
+    EXPECT_EQ(receivers(), (std::vector<LONG>{-1}));
+    EXPECT_EQ(input->GetTargetId(), 0u) << "the chat input lets him go";
+
+    AddMember(Member(kAnna, u"小明"));
+    room->GetGiftBar()->SelectReceiver(u"小明", kAnna);
+    g_RoomViewer().EnteredInvisibly = 1;
+    g_GlobalData.CurrentUser.roleWord = g_GlobalData.OwnRoomUser.roleWord = 0x1080;
+    room->ResetRoom(0);
+    EXPECT_EQ(receivers(), (std::vector<LONG>{-1}));
+    EXPECT_EQ(g_GlobalData.CurrentUser.roleWord, 0x1000u);
+    EXPECT_EQ(g_RoomViewer().EnteredInvisibly, 0);
+}
+
+// The game screen takes the big-screen room's gift lines into its own bars.
+TEST_F(GameScreenWindowTest, GiftLinesAndPackageGiftsReachItsBarsAndCaption)
+{
+    Open(10);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBob, u"小红"));
+    const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kBob, 0, 3));
+    Notice(2, &line, sizeof line);
+    auto* header = dynamic_cast<CWndNewRoomHeader*>(room->GetRoomHeader());
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->IsGiftTickerRunning());
+    EXPECT_GE(header->GetSenderText().Find(u"小明"), 0);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "小明(30000001) 送给：小红(30000002)") +
+                  LinesWith(room->LowerChat(), "小明(30000001) 送给：小红(30000002)"),
+              1u);
+    PackageResult gift{};
+    gift.userid = kAnna;
+    gift.touserid = kViewerId;
+    gift.realpackagenum = 2;
+    room->OnPackageGift(gift, 0);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "小明(30000001) 送给：测试员 2"), 1u);
+    EXPECT_EQ(LinesWith(room->LowerChat(), "小明(30000001)赠送给您2"), 1u);
 }
 
 TEST_F(GameScreenWindowTest, TheEngineTakesModuleSixUnappliedAndOutlivesThePopup)

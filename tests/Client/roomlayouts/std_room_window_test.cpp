@@ -10,8 +10,11 @@
 #include "chat_view_rules.h"
 #include "dynamic_library.h"
 #include "page_text.h"
+#include "room_host.h"
 #include "stage_bar.h"
 #include "std_room_dlg.h"
+#include "user_event_lookup.h"
+#include "wnd_host_av_bar.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
 
@@ -228,6 +231,35 @@ TEST_F(StdRoomWindowTest, PackageGiftsShowTheirLineAndTheSendersTextOrTheRooms)
     EXPECT_EQ(LinesWith("小明(30000001) 送给： 3"), 1u);
 }
 
+TEST_F(StdRoomWindowTest, TheChatsFloatingWindowFollowsTheRoomAndTheResetDropsTheGiftShows)
+{
+    Open();
+    g_GlobalData.OwnRoomUser.roleWord = 0x200000; // an owner may send notices
+    AddMember(Member(kViewerId, u"测试员", 0x200000));
+    AddMember(Member(kAnna, u"小明"));
+    CWndGlodenEgg& egg = room->GetChatView()->GoldenEgg();
+    ASSERT_NE(egg.GetSafeHwnd(), nullptr);
+    CRect window, before, after;
+    room->GetWindowRect(&window);
+    egg.GetWindowRect(&before);
+    room->MoveWindow(window.left + 120, window.top + 40, window.Width(), window.Height());
+    uitest::PumpUntil([&] {
+        egg.GetWindowRect(&after);
+        return after.left - before.left == 120 && after.top - before.top == 40;
+    }, 5000);
+    EXPECT_EQ(after.left - before.left, 120);
+    EXPECT_EQ(after.top - before.top, 40);
+
+    const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kViewerId, 2));
+    Notice(2, &line, sizeof line);
+    ASSERT_EQ(room->GiftShowCount(), 1u);
+    room->GetChatView()->SetNoticeMode();
+    ASSERT_EQ(room->GetChatView()->IsNoticeMode(), 1);
+    room->ResetRoom(1);
+    EXPECT_EQ(room->GiftShowCount(), 0u) << "the old room's strips stop";
+    EXPECT_EQ(room->GetChatView()->IsNoticeMode(), 0);
+}
+
 // Room data of a type the room has no path of its own for (a user's id
 // above 5, or below 0) is a chat record: it leaves through the chat view's
 // send with the type as addressee and shows as the viewer's line to him.
@@ -252,6 +284,50 @@ TEST_F(StdRoomWindowTest, RoomDataOfOtherTypesLeavesAsAChatRecord)
         EXPECT_EQ(LinesWith("你好"), shown + c.lines);
     }
     EXPECT_EQ(LinesWith("对 [普通会员]小明 说： 你好"), 1u);
+}
+
+// The host bars' badges read the main window's badge table: a badge whose
+// entry has no logo gives way to the user's rank.
+TEST_F(StdRoomWindowTest, HostBarBadgesFollowTheMainWindowsBadgeTable)
+{
+    struct Tables : IUserEventLookup {
+        bool FindEventUser(int badge, UserEventBadge& entry) const override
+        {
+            entry.hasLogo = badge != 1;
+            return true;
+        }
+        bool FindEventInfo(int, UserEventInfo&) const override { return false; }
+    };
+    struct Host : IRoomHost {
+        CWnd* MainWindow() override { return nullptr; }
+        const IUserEventLookup* UserEvents() override { return &tables; }
+        Tables tables;
+    } host;
+    SetRoomHost(&host);
+    Open();
+    struct Case {
+        LONG seat, wordB;
+        bool eventBadge;
+    };
+    const Case cases[] = {{1, 0x4, false}, {2, 0x8, true}};
+    for (const Case& c : cases) {
+        RoomUserRecord badged = Member(kAnna + c.seat, u"徽章");
+        badged.eventWordB = c.wordB;
+        AddMember(badged, c.seat);
+    }
+    AddMember(Member(kViewerId, u"测试员")); // the seats fill once the viewer is in
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seat);
+        const LONG userId = kAnna + c.seat;
+        ASSERT_NE(room->GetHostAVBar(c.seat), nullptr);
+        ASSERT_EQ(room->GetHostAVBar(c.seat)->GetUserId(), static_cast<DWORD>(userId));
+        CWndHostAVBar& bar = *room->GetHostAVBar(c.seat);
+        bar.Invalidate();
+        bar.UpdateWindow(); // the badge is taken as the bar paints
+        EXPECT_EQ(bar.GetBadgeCode() == 200 + static_cast<int>(c.seat), c.eventBadge) << bar.GetBadgeCode();
+    }
+    room.reset();
+    SetRoomHost(nullptr);
 }
 
 TEST_F(StdRoomWindowTest, LeavingTheRoomEmptiesTheSeatsAndTheHeldPositions)

@@ -160,7 +160,7 @@ public:
         m_server->streams().SetPackagesJson(
             R"([{"packageid": 1, "packagename": "新人礼包", "packagepic": "Package/1.png", "modifytime": 17}])");
         m_server->SetActivityJson(R"({"id": 3, "flash": "Activity/3.swf", "isactive": 1, "createtime": 20240101,)"
-                                  R"( "game_stage_id": "1,2", "need_stage_count": "5,10"})");
+                                  R"( "swfwidth": 94, "swfheight": 94, "game_stage_id": "1,2", "need_stage_count": "5,10"})");
         return true;
     }
 

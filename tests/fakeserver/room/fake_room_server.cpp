@@ -501,6 +501,10 @@ void FakeRoomServer::Handle(Connection& c, const RoomFrame& f)
     if (f.id() == kRoomJoin && f.body.size() >= kWireUserBytes) {
         c.user = ReadWireUser(f.body);
         c.joined = true;
+        // One account store behind the hall and the rooms: a member who
+        // brings his balance starts from it unless a test set one.
+        if (c.user.balance > 0)
+            m_balances.try_emplace(c.user.userId, c.user.balance);
     }
     m_received.push_back({c.index, c.joined ? c.user.userId : 0, NowMs(), f});
     switch (f.id()) {

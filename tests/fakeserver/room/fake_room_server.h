@@ -183,7 +183,8 @@ public:
     bool SendResidentHorn(int32_t roomId, int32_t residentId, int32_t kind, const std::string& text);
     // The room's timed notice as last sent (item 7 of kind 4), empty when none.
     std::string TimedNotice(int32_t roomId) const;
-    // The dot-money balance gifts are paid from (kDefaultBalance until set).
+    // The dot-money balance gifts are paid from: set, or the one the member
+    // brought in his entry record, else kDefaultBalance.
     void SetBalance(int32_t userId, int64_t balance);
     int64_t Balance(int32_t userId) const;
     static constexpr int64_t kDefaultBalance = 100000;

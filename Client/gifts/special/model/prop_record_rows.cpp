@@ -1,5 +1,6 @@
 #include "prop_record_rows.h"
 
+#include "chat_escape.h"
 #include "format_text.h"
 #include "special_gift_room.h"
 #include "user_rights.h"
@@ -85,7 +86,7 @@ void ExchangePoints(ISpecialGiftRoom* room, LONG points, const CString& typed)
     if (!room)
         return;
     if (n > points) {
-        room->ShowSystemMessage(CString(u"你的总积分少于") + typed, -1);
+        room->ShowSystemMessage(CString(u"你的总积分少于") + EscapeHtml(typed), -1); // a system line is HTML
         return;
     }
     if (n < kExchangeMinimum) {

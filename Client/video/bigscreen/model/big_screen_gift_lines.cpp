@@ -70,33 +70,6 @@ void CBigScreenGiftLines::Reset()
     m_lastBroadcast.reset();
 }
 
-CString BroadcastServerName(const std::vector<BroadcastServer>& servers, LONG id)
-{
-    CString name;
-    for (const BroadcastServer& server : servers)
-        if (server.id == id)
-            name = server.name;
-    return name;
-}
-
-ChatMsgRecord MakeBroadcastHornMessage(const CString& line)
-{
-    ChatMsgRecord message = MakeChatMsgRecord(3, 0, CString());
-    std::memset(message.text, 0, sizeof message.text);
-    const std::u16string& text = line.str();
-    size_t chars = std::min<size_t>(text.size(), kBroadcastHornMaxChars);
-    if (chars < text.size() && chars > 0 && (text[chars - 1] & 0xFC00) == 0xD800)
-        --chars; // never half a character
-    BYTE* horn = reinterpret_cast<BYTE*>(message.text);
-    const WORD hornKind = 1, total = static_cast<WORD>(100 + 2 * chars);
-    const LONG colour = 255;
-    std::memcpy(horn, &hornKind, 2);
-    std::memcpy(horn + 2, &total, 2);
-    std::memcpy(horn + 4, &colour, 4);
-    std::memcpy(horn + 100, text.data(), 2 * chars);
-    return message;
-}
-
 PackageGiftShow BuildPackageGiftShow(const PackageGiftParties& parties, LONG propId)
 {
     PackageGiftShow show;

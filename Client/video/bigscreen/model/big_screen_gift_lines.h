@@ -1,7 +1,7 @@
 // The big-screen room's gift handling without a window: which gift records
 // get the gift show, the recent-gift ticker and a broadcast line (a gift is
-// broadcast once, however often it arrives), the horn record of a broadcast
-// line, and the package-gift banner and texts.
+// broadcast once, however often it arrives), and the package-gift banner
+// and texts.
 #pragma once
 
 #include "chat_msg_record.h"
@@ -40,18 +40,6 @@ public:
 private:
     std::optional<GiftBroadcastHead> m_lastPlain, m_lastBroadcast;
 };
-
-// The server-list entry a broadcast names; the last one with the id wins.
-struct BroadcastServer {
-    LONG id = 0;
-    CString name;
-};
-CString BroadcastServerName(const std::vector<BroadcastServer>& servers, LONG id);
-
-// The horn record of a broadcast line in a kind-3 chat message: kind 1, its
-// length, colour 255, the text at 100 cut to what 512 bytes hold.
-ChatMsgRecord MakeBroadcastHornMessage(const CString& line);
-constexpr int kBroadcastHornMaxChars = (512 - 100) / 2;
 
 // A package gift: the upper pane's banner (a hidden sender is 神秘人 with
 // id 0, except in the reply to the viewer's own gift) and the texts; prop

@@ -115,10 +115,12 @@ bool CanPutOnFansMic(const BigScreenMicMenuState& s, int fansSeat)
 {
     const DWORD v = s.viewer.role;
     const RoomUserRecord& t = s.selected;
-    if (IsBigScreenKind(s.roomKind) && !s.privateMicOpen && !R::IsSysManager(s.viewer.accountRole))
-        return false;
-    if (R::IsInvisible(v))
-        return false;
+    if (!s.gameScreen) {
+        if (IsBigScreenKind(s.roomKind) && !s.privateMicOpen && !R::IsSysManager(s.viewer.accountRole))
+            return false;
+        if (R::IsInvisible(v))
+            return false;
+    }
     if (!AnyOf(v, {R::IsRoomOwner, R::IsDeputyRoomOwner, R::IsSysManager, R::IsGeneralWife, R::IsGrandGeneral,
                    R::IsVip7, R::IsSysManagerVip6, R::IsSysManagerVip7, R::IsVip6}))
         return false;
@@ -153,8 +155,13 @@ bool CanTakeOffMic(const BigScreenMicMenuState& s)
         return false;
     if (t.stateBits & 0x4)
         return IsSelf(s) || CanTakeOffPrivateSeat(s);
-    if (t.stateBits & 0x2)
-        return IsSelf(s) || CanTakeOffPublicSeat(s);
+    if (t.stateBits & 0x2) {
+        if (IsSelf(s))
+            return true;
+        if (s.gameScreen && R::IsSysManager(s.viewer.role) && !R::IsInvisible(t.roleWord))
+            return !R::IsSysManager(t.roleWord);
+        return CanTakeOffPublicSeat(s);
+    }
     return false;
 }
 

@@ -19,6 +19,9 @@ struct BigScreenMicMenuState {
     bool fansPopupOpen[2] = {false, false};
     bool privateMicOpen = false;
     int roomKind = 0;
+    // The game-screen room: fans mics never closed, and a system manager's
+    // take-off of a visible public-seat user asks only his rank.
+    bool gameScreen = false;
 };
 
 // Seat 1, the host screen.

@@ -1,9 +1,18 @@
 #include "big_screen_dlg.h"
 
+#include "chat_tool_bar.h"
+
 #include "chat_view.h"
+#include "dialog_need_agree.h"
+#include "mic_event_ranks.h"
+#include "room_package_gift.h"
+#include "room_user_text.h"
+#include "user_menu_ids.h"
+#include "shared_egg_dialog.h"
 #include "dc_scopes.h"
 #include "flash_host_wnd.h"
 #include "free_gift_rules.h"
+#include "gift_notice_record.h"
 #include "global_data.h"
 #include "room_host.h"
 #include "room_viewer_state.h"
@@ -67,6 +76,28 @@ void DrawRow(CDC* dc, HBITMAP picture, int rows, int row, const RECT& at)
     source.SelectObject(old);
 }
 
+// The consent prompt, registered in the room's table once its window is up
+// so that a withdrawn request or a leave can close it.
+class CMicPrompt : public CDialogNeedAgree {
+public:
+    CMicPrompt(CPlayerDlg* room, CMicPromptTable& table, LONG userId)
+        : CDialogNeedAgree(room), m_table(table), m_userId(userId)
+    {
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        const BOOL result = CDialogNeedAgree::OnInitDialog();
+        m_table.Register(m_userId, GetSafeHwnd());
+        return result;
+    }
+
+private:
+    CMicPromptTable& m_table;
+    LONG m_userId;
+};
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CBigScreenDlg, CPlayerDlg)
@@ -76,6 +107,7 @@ BEGIN_MESSAGE_MAP(CBigScreenDlg, CPlayerDlg)
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDOWN()
     ON_MESSAGE(WM_FREE_GIFT_CLICKED, OnFreeGiftClicked)
+    ON_COMMAND(kTreasureButtonId, OnTreasureButton)
 END_MESSAGE_MAP()
 
 // The caption bar takes the place of the frame's caption.
@@ -117,6 +149,7 @@ BOOL CBigScreenDlg::OnInitDialog()
     CreateChatView();
     LoadStripPictures();
     CreateStripChildren();
+    LoadLevelPicture(); // level 1's, until the room tells the host's experience
     CreateTips();
     CreateStarStagePopup();
     m_counter.SetValue(0);
@@ -158,6 +191,17 @@ void CBigScreenDlg::CreateLeftBars()
 void CBigScreenDlg::LoadStripPictures()
 {
     FreeStripPictures();
+    m_pictures.frame = LoadStripPicture(u"HostScreen_bk.bmp");
+    m_pictures.frameLeft = LoadStripPicture(u"HostScreen_bk_left.bmp");
+    m_pictures.frameMid = LoadStripPicture(u"HostScreen_bk_mid.bmp");
+    m_pictures.frameRight = LoadStripPicture(u"HostScreen_bk_right.bmp");
+    m_pictures.frameBottomLeft = LoadStripPicture(u"HostScreen_bk_bottom_left.bmp");
+    m_pictures.frameBottomRight = LoadStripPicture(u"HostScreen_bk_bottom_right.bmp");
+    m_pictures.frameBottomMid = LoadStripPicture(u"HostScreen_bk_bottom_mid.bmp");
+    m_hostStage.Load(CSkinManager::SkinFolder() + u"HostScreen_bk.jpg");
+    m_counterDigits.Load(CSkinManager::SkinFolder() + u"Number.png");
+    m_countdownTrack.Load(CSkinManager::SkinFolder() + u"daojishi01.png");
+    m_countdownFill.Load(CSkinManager::SkinFolder() + u"daojishi02.png");
     m_pictures.egg = LoadStripPicture(u"GlodenEgg.bmp");
     m_pictures.treasure = LoadStripPicture(u"Treasure.bmp");
     m_pictures.follow = LoadStripPicture(u"Attention.bmp");
@@ -170,7 +214,9 @@ void CBigScreenDlg::LoadStripPictures()
 void CBigScreenDlg::FreeStripPictures()
 {
     for (HBITMAP* picture : {&m_pictures.egg, &m_pictures.treasure, &m_pictures.follow, &m_pictures.starGrab,
-                             &m_pictures.levelUp, &m_pictures.counter, &m_pictures.anchorName})
+                             &m_pictures.levelUp, &m_pictures.counter, &m_pictures.anchorName, &m_pictures.frame,
+                             &m_pictures.frameLeft, &m_pictures.frameMid, &m_pictures.frameRight,
+                             &m_pictures.frameBottomLeft, &m_pictures.frameBottomRight, &m_pictures.frameBottomMid})
         if (*picture) {
             ::DeleteObject(*picture);
             *picture = nullptr;
@@ -240,6 +286,10 @@ void CBigScreenDlg::CreateActivityMovie()
 {
     const ActivityRecord& activity = g_GlobalData.Activity;
     if (!activity.isActive)
+        return;
+    // A host without a size takes the whole room's: an activity record
+    // without one leaves the movie out rather than cover the room.
+    if (activity.swfWidth <= 0 || activity.swfHeight <= 0)
         return;
     const CString movie = GetAppPath() + kActivityMovie;
     if (!FileExists(movie)) {
@@ -428,12 +478,60 @@ void CBigScreenDlg::SetTreasurePool(LONG value)
         SetTimer(kCounterTimer, kCounterMs);
 }
 
-void CBigScreenDlg::OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag)
+void CBigScreenDlg::AddGiftLine(const BYTE* data, size_t size, LPARAM flag)
 {
-    CPlayerDlg::OnGiftNotice(gift, size, value, flag);
-    CWndNewRoomHeader* header = GetRoomHeader();
-    if (header && gift && GetRoomKind() != 11)
-        header->AddRecentGift(gift, size);
+    const GiftLineSteps steps = m_giftLines.OnGiftLine(data, size, static_cast<int>(flag), GetRoomKind() == 11);
+    if (steps.recordOffset == 0)
+        return;
+    const BYTE* gift = data + steps.recordOffset;
+    const size_t available = size - steps.recordOffset;
+    if (steps.showGift)
+        if (GiftNotice notice; ReadGiftNotice(gift, available, notice))
+            QueueGiftShow(notice);
+    if (CWndNewRoomHeader* header = GiftTicker(); header && steps.addRecentGift)
+        header->AddRecentGift(gift, available);
+    for (const GiftLineSteps::Broadcast& b : steps.broadcasts)
+        ShowGiftBroadcast(data + b.offset, size - b.offset, b.skipHorn);
+}
+
+void CBigScreenDlg::OnPackageGift(const PackageResult& r, int own)
+{
+    const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
+    const PackageGiftShow show = BuildPackageGiftShow(parties, r.packageid);
+    AddPackageBanner({show.bannerSender, parties.receiverName, static_cast<DWORD>(show.bannerSenderId),
+                      static_cast<DWORD>(parties.receiverId), parties.unit, parties.propName,
+                      static_cast<DWORD>(r.packageid), static_cast<int>(parties.count)});
+    if (!show.notice || (own != 0 && own != 1))
+        return;
+    if (parties.ownRequest)
+        ShowSystemText(show.notice->ownText);
+    else
+        AddChatTipLine(show.notice->roomText, show.notice->firstPersonText);
+}
+
+void CBigScreenDlg::AddPackageBanner(const PackageGift& banner)
+{
+    if (HasWindow(m_pChatView))
+        m_pChatView->AddPackageGiftLine(banner);
+}
+
+void CBigScreenDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag)
+{
+    ChatTargetCandidate user{userId, m_connection.FindUser(userId).has_value(), 0};
+    DWORD role = 0;
+    if (GetUserInfo(userId, nullptr, &role, nullptr))
+        user.role = role;
+    const LONG viewerId = static_cast<LONG>(g_GlobalData.CurrentUser.userId);
+    const ChatTargetChoice choice = ChooseChatTarget(user, viewerId, g_GlobalData.CurrentUser.roleWord, giftFlag != 0,
+                                                     HasWindow(m_pGiftBar), listFlag != 0);
+    if (!choice.toolBar)
+        return;
+    if (CChatToolBar* bar = ChatTargetBar())
+        bar->SetTarget(name, static_cast<DWORD>(userId));
+    if (choice.giftRecipient)
+        m_pGiftBar->SelectReceiver(name, userId);
+    if (choice.refreshList)
+        SelectUserRow(userId);
 }
 
 int CBigScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
@@ -462,12 +560,26 @@ void CBigScreenDlg::UpdateOnlineState()
         header->UpdateOnlineState();
 }
 
+int CBigScreenDlg::GetPopupAreaLeft()
+{
+    CRect inner;
+    GetInnerArea(&inner);
+    return BigScreenPopupGridOrigin(inner).x;
+}
+
+int CBigScreenDlg::GetPopupAreaTop()
+{
+    CRect inner;
+    GetInnerArea(&inner);
+    return BigScreenPopupGridOrigin(inner).y;
+}
+
 // Folding the private-mic list gives the user bar its space.
 void CBigScreenDlg::SetMicQueueCollapsed(int value)
 {
     CPlayerDlg::SetMicQueueCollapsed(value);
     CRect client, inner;
-    GetClientArea(&client);
+    GetClientRect(&client);
     GetInnerArea(&inner);
     if (inner.bottom <= inner.top)
         return;
@@ -480,16 +592,44 @@ void CBigScreenDlg::SetMicQueueCollapsed(int value)
                                left.userBar.bottom - left.userBar.top);
 }
 
-// A plain tinted face with a one-pixel border instead of the skinned frame.
+// The window's own frame pieces under the caption bar; without them a
+// plain tinted face with a one-pixel border.
 void CBigScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
 {
-    dc->FillSolidRect(left, top, right - left, bottom - top, WindowFace());
-    const COLORREF border = RGB(0x1F, 0x63, 0x85);
-    dc->FillSolidRect(left, top, right - left, 1, border);
-    dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
-    dc->FillSolidRect(left, top, 1, bottom - top, border);
-    dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    const RECT client{left, top, right, bottom};
+    if (m_pictures.frameLeft && m_pictures.frameMid && m_pictures.frameRight) {
+        PaintWindowFrame(dc, client);
+    } else {
+        dc->FillSolidRect(left, top, right - left, bottom - top, WindowFace());
+        const COLORREF border = RGB(0x1F, 0x63, 0x85);
+        dc->FillSolidRect(left, top, right - left, 1, border);
+        dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
+        dc->FillSolidRect(left, top, 1, bottom - top, border);
+        dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    }
     OnPaintBackground(dc);
+}
+
+void CBigScreenDlg::PaintWindowFrame(CDC* dc, const RECT& c)
+{
+    CDC source;
+    source.CreateCompatibleDC(dc);
+    const auto stretch = [&](HBITMAP picture, int x, int y, int w, int h) {
+        const SIZE size = PictureSize(picture);
+        if (size.cx == 0 || w <= 0 || h <= 0)
+            return;
+        HGDIOBJ old = source.SelectObject(picture);
+        dc->StretchBlt(x, y, w, h, &source, 0, 0, size.cx, size.cy, SRCCOPY);
+        source.SelectObject(old);
+    };
+    const int top = c.top + 39, sideHeight = c.bottom - 6 - top;
+    stretch(m_pictures.frameLeft, c.left, top, PictureSize(m_pictures.frameLeft).cx, sideHeight);
+    const int rightWidth = PictureSize(m_pictures.frameRight).cx;
+    stretch(m_pictures.frameRight, c.right - rightWidth, top, rightWidth, sideHeight);
+    stretch(m_pictures.frameMid, c.left + 3, top, c.right - 3 - (c.left + 3), sideHeight);
+    stretch(m_pictures.frameBottomLeft, c.left, c.bottom - 6, 6, 6);
+    stretch(m_pictures.frameBottomRight, c.right - 6, c.bottom - 6, 6, 6);
+    stretch(m_pictures.frameBottomMid, c.left + 6, c.bottom - 6, c.right - 6 - (c.left + 6), 5);
 }
 
 int CBigScreenDlg::CreateChatView()
@@ -522,6 +662,7 @@ void CBigScreenDlg::CreateHostBar()
         return;
     bar->SetAVEngine(m_pAVEngine);
     bar->SetOwnerWnd(this);
+    bar->EnableMirror(); // the host sees himself as in a mirror
     m_hostBar = std::move(bar);
 }
 
@@ -543,7 +684,7 @@ CWndPopupAVBar* CBigScreenDlg::GetFansPopup(int seat) const
 BigScreenLayout CBigScreenDlg::CurrentLayout()
 {
     CRect client, inner;
-    GetClientArea(&client);
+    GetClientRect(&client);
     GetInnerArea(&inner);
     BigScreenWidgets widgets;
     if (m_activityMovie)
@@ -597,7 +738,8 @@ void CBigScreenDlg::OnPaintBackground(CDC* dc)
     CPlayerDlg::OnPaintBackground(dc);
     CRect inner;
     GetInnerArea(&inner);
-    dc->FillSolidRect(&inner, WindowFace());
+    if (!m_pictures.frameMid)
+        dc->FillSolidRect(&inner, WindowFace());
     const BigScreenLayout l = CurrentLayout();
     if (!l.laidOut)
         return;
@@ -605,7 +747,27 @@ void CBigScreenDlg::OnPaintBackground(CDC* dc)
         CRect header(l.header);
         dc->FillSolidRect(&header, g_SkinManager.PanelColor);
     }
+    PaintHostStage(dc, inner);
     PaintStatusStrip(dc, l.centre);
+}
+
+// The stage picture above the host screen, centred when narrower than its
+// place, else its middle part.
+void CBigScreenDlg::PaintHostStage(CDC* dc, const RECT& content)
+{
+    if (!m_hostStage.IsValid())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const int left = content.left + 229, right = content.right - 274, top = client.top + 43;
+    const int width = right - left, height = std::min(m_hostStage.GetHeight(), client.top + 392 - top);
+    if (width <= 0 || height <= 0)
+        return;
+    const int picture = m_hostStage.GetWidth();
+    if (width > picture)
+        m_hostStage.DrawPart(dc, left + (width - picture) / 2, top, 0, 0, picture, height);
+    else
+        m_hostStage.DrawPart(dc, left, top, (picture - width) / 2, 0, width, height);
 }
 
 // The follow and star-grab buttons and the level badge left of the host
@@ -631,35 +793,37 @@ void CBigScreenDlg::PaintStatusStrip(CDC* dc, const BigScreenCentre& c)
         ::TransparentBlt(dc->GetSafeHdc(), c.level.left, c.level.top + half - filled, size.cx, filled,
                          source.GetSafeHdc(), 0, size.cy - filled, size.cx, filled, 0xFF00FF);
         source.SelectObject(old);
+        if (m_levelPicture.IsLoaded())
+            m_levelPicture.Render(dc, c.level.left + 17, c.level.top + 10, 16, 16);
         dc->SetTextColor(0xBB4DB0);
         CRect level(c.level);
-        CRect title(level.left, level.top + 8, level.right, level.top + 26);
-        dc->DrawText(CString(FormatText(u"%d级", m_level.Level())), &title,
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         CRect percent(level.left, level.top + 28, level.right, level.bottom);
         dc->DrawText(m_level.PercentText(), &percent, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 
     if (m_pictures.counter) {
         DrawRow(dc, m_pictures.counter, 1, 0, c.counter);
-        dc->SetTextColor(RGB(0xFF, 0xD7, 0x40));
-        int x = c.counter.left + 4;
-        for (int shown : m_counter.Shown()) {
-            const char16_t digit[2] = {static_cast<char16_t>(u'0' + (shown / CRollingCounter::kGlyphHeight) % 10), 0};
-            CRect cell(x, c.counter.top + 2, x + 7, c.counter.top + 14);
-            dc->DrawText(CString(digit), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            x += 7;
+        // Each digit rolls through the strip of ten glyphs, wrapping to its top.
+        constexpr int kDigitWidth = 7;
+        for (int i = 0; i < CRollingCounter::kDigits; ++i) {
+            const int offset = m_counter.Shown()[static_cast<size_t>(i)] % CRollingCounter::kStrip;
+            const int first = std::min(CRollingCounter::kGlyphHeight, CRollingCounter::kStrip - offset);
+            const int x = c.counter.left + 4 + kDigitWidth * i, y = c.counter.top + 2;
+            m_counterDigits.DrawPart(dc, x, y, 0, offset, kDigitWidth, first);
+            if (first < CRollingCounter::kGlyphHeight)
+                m_counterDigits.DrawPart(dc, x, y + first, 0, 0, kDigitWidth, CRollingCounter::kGlyphHeight - first);
         }
     }
 
     if (GetRoomKind() != 11) {
-        CRect countdown(c.countdown);
-        dc->FillSolidRect(&countdown, RGB(0x8A, 0x3C, 0x96));
-        dc->FillSolidRect(countdown.left, countdown.top, m_countdown.Width(), countdown.Height(),
-                          RGB(0xE8, 0x6C, 0xC8));
-        dc->SetTextColor(RGB(0xFE, 0xEE, 0xF7));
-        dc->SelectObject(&g_SkinManager.BoldFont);
-        CRect text(countdown.left, countdown.top + 2, countdown.right, countdown.top + 16);
+        const CRect countdown(c.countdown);
+        m_countdownTrack.DrawPart(dc, countdown.left, countdown.top, 0, 0, CFreeGiftCountdown::kBarWidth, 16);
+        m_countdownFill.DrawPart(dc, countdown.left, countdown.top, 0, 0, m_countdown.Width(), 16);
+        if (!m_countdownFont.GetSafeHandle())
+            m_countdownFont.CreateFont(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"宋体");
+        dc->SetTextColor(RGB(0xF7, 0xEE, 0xFE));
+        dc->SelectObject(&m_countdownFont);
+        CRect text(countdown.left, countdown.top + 2, countdown.left + CFreeGiftCountdown::kBarWidth, countdown.top + 16);
         dc->DrawText(m_countdown.Text(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
@@ -759,6 +923,8 @@ void CBigScreenDlg::OnMove(int x, int y)
     const int dx = m_lastWindowRect.left - before.left, dy = m_lastWindowRect.top - before.top;
     if (before.IsRectNull() || (dx == 0 && dy == 0))
         return;
+    if (HasWindow(m_pChatView))
+        m_pChatView->MoveFloatWndWithParent(m_lastWindowRect, before);
     for (auto& popup : m_fansPopups) {
         if (!popup || !popup->GetSafeHwnd())
             continue;
@@ -853,7 +1019,7 @@ void CBigScreenDlg::SetHostExperience(LONGLONG value)
 {
     m_level.SetExperience(value, m_pictures.levelUp != nullptr);
     if (value >= 0)
-        InvalidateLevelBadge();
+        LoadLevelPicture();
 }
 
 void CBigScreenDlg::AddHostExperience(LONGLONG amount)
@@ -861,6 +1027,14 @@ void CBigScreenDlg::AddHostExperience(LONGLONG amount)
     if (amount <= 0)
         return;
     m_level.AddExperience(amount, m_pictures.levelUp != nullptr);
+    LoadLevelPicture();
+}
+
+void CBigScreenDlg::LoadLevelPicture()
+{
+    if (!m_pictures.levelUp)
+        return;
+    m_levelPicture.Load(GetAppPath() + m_level.PicturePath());
     InvalidateLevelBadge();
 }
 
@@ -932,6 +1106,9 @@ void CBigScreenDlg::OnLButtonUp(UINT flags, CPoint point)
     CPlayerDlg::OnLButtonUp(flags, point);
 }
 
+// The boxes held come back with the account's record.
+void CBigScreenDlg::OnTreasureButton() { m_connection.UpdateUserInfo(); }
+
 LRESULT CBigScreenDlg::OnFreeGiftClicked(WPARAM, LPARAM)
 {
     SendFreeGift();
@@ -950,7 +1127,7 @@ std::string CBigScreenDlg::SendFreeGift()
     FreeGiftRequest request;
     request.userId = viewerId;
     request.managerId = managerId;
-    request.partnerCode = static_cast<int>(GetPartnerId());
+    request.partnerCode = static_cast<int>(g_GlobalData.GetSecondPartnerId()); // the free gift's site
     request.roomId = GetRoomNumber();
     request.ownName = CString(g_GlobalData.CurrentUser.nickName);
     request.roomName = GetRoomTitle();
@@ -973,6 +1150,48 @@ void CBigScreenDlg::CheckDualScreen(CWnd* wnd)
 
 LONG CBigScreenDlg::GetMicUserId(int seat) const { return m_micEvents.GetMicUserId(seat); }
 
+BigScreenMicMenuState CBigScreenDlg::MicMenuState() const
+{
+    BigScreenMicMenuState s;
+    s.viewer = GetViewer();
+    s.selected = m_menuTarget;
+    for (int seat = 1; seat <= 3; ++seat)
+        s.seatUser[seat - 1] = GetMicUserId(seat);
+    for (int seat = 2; seat <= 3; ++seat) {
+        s.fansMicUser[seat - 2] = MicEvents().FansMicUser(seat);
+        s.fansPopupOpen[seat - 2] = GetFansPopup(seat) != nullptr;
+    }
+    s.privateMicOpen = GetPrivateMicOpen() != FALSE;
+    s.roomKind = m_nRoomKind;
+    return s;
+}
+
+std::optional<bool> CBigScreenDlg::LayoutMenuRule(UINT id) const
+{
+    switch (id) {
+    case UserMenuId::InviteMic1: return CanInviteToHostScreen(MicMenuState());
+    case UserMenuId::InviteFansMic1: return CanPutOnFansMic(MicMenuState(), 2);
+    case UserMenuId::InviteFansMic2: return CanPutOnFansMic(MicMenuState(), 3);
+    case UserMenuId::WatchFansMic1: return CanWatchFansMic(MicMenuState(), 2);
+    case UserMenuId::WatchFansMic2: return CanWatchFansMic(MicMenuState(), 3);
+    case UserMenuId::MicDown: return CanTakeOffMic(MicMenuState());
+    default: return std::nullopt;
+    }
+}
+
+void CBigScreenDlg::OnMicDown()
+{
+    const MicDownRequests requests = DecideMicDown(MicMenuState());
+    if (requests.publicLeave) {
+        g_RoomViewer().OwnMicSeatFlag = 0;
+        MicRequestRecord leave = *requests.publicLeave;
+        m_connection.MicRequest(&leave);
+        StopAutoMicTimer();
+    }
+    if (requests.privateLeaveUser != 0)
+        RequestPrivateMic(requests.privateLeaveUser, 0, 0);
+}
+
 void CBigScreenDlg::ReleaseAVEngine()
 {
     if (m_hostBar)
@@ -980,7 +1199,83 @@ void CBigScreenDlg::ReleaseAVEngine()
     CPlayerDlg::ReleaseAVEngine();
 }
 
-void CBigScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
+void CBigScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag)
+{
+    if (record.operation == 1)
+        CloseMicPrompts(record.targetId);
+    m_micEvents.OnHostMicEvent(record, flag);
+}
+
+void CBigScreenDlg::ShowMicPrompt(LONG userId)
+{
+    CMicPrompt prompt(this, m_prompts, userId);
+    prompt.SetTitleText(u"上麦提示");
+    prompt.SetRequest(userId);
+    prompt.DoModal();
+    m_prompts.Finished(userId);
+}
+
+void CBigScreenDlg::CloseMicPrompts(LONG userId)
+{
+    std::lock_guard<CCriticalSection> hold(ConsentLock());
+    for (HWND prompt : m_prompts.TakeAll(userId))
+        ::PostMessageW(prompt, WM_CLOSE, 0, 0);
+}
+
+void CBigScreenDlg::OpenPrivateMics(bool open, CWndNewSScreenManangerBar* bar)
+{
+    if (bar)
+        bar->SetPrivateMicOpen(open ? 1 : 0);
+    SetPrivateMicOpen(open ? TRUE : FALSE);
+}
+
+void CBigScreenDlg::NoteListedStaff(const RoomUserRecord& record, bool self)
+{
+    if (self || !IsRoomStaff(record.roleWord) || std::ranges::find(m_managersPresent, record.userId) != m_managersPresent.end())
+        return;
+    m_managersPresent.push_back(record.userId);
+    if (HasWindow(m_pGiftBar))
+        m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+}
+
+void CBigScreenDlg::EnableForceOffButtons(CWndHostAVBar* hostBar)
+{
+    const DWORD role = g_GlobalData.OwnRoomUser.roleWord;
+    auto enable = [](CWndHostAVBar* bar) {
+        if (bar && bar->GetSafeHwnd() && bar->GetUserId() != 0 && bar->CanForceOffMic(bar->GetUserId()))
+            bar->UpdateFuncButton();
+    };
+    if (IsRoomStaff(role))
+        enable(hostBar);
+    if (CUserRights::IsRoomOwner(role))
+        for (int seat = 2; seat <= 3; ++seat)
+            enable(GetFansPopup(seat));
+}
+
+void CBigScreenDlg::ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts)
+{
+    if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
+        std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
+    if (listBar)
+        listBar->RemoveUser(static_cast<int>(userId));
+    if (closePrompts)
+        CloseMicPrompts(userId);
+    if (HasWindow(m_pGiftBar)) {
+        m_pGiftBar->RemoveReceiver(userId);
+        m_pGiftBar->RemoveUserRecords(userId);
+    }
+}
+
+void CBigScreenDlg::DestroyFansPopups()
+{
+    for (auto& popup : m_fansPopups) {
+        if (popup && popup->GetSafeHwnd()) {
+            popup->SetPendingUser(popup->GetUserId(), CString(), 0);
+            popup->DestroyWindow();
+        }
+        popup.reset();
+    }
+}
 
 void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
@@ -997,22 +1292,38 @@ void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int is
     if (isNew && HasWindow(m_pChatView))
         m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
                                    reinterpret_cast<LPARAM>(&record));
-    if (self)
+    const bool hostLevel = CUserRights::GetHostLevel(record.roleWord, nullptr) != 0;
+    if (hostLevel)
+        OpenPrivateMics(true, GetManagerBar());
+    if (self) {
         m_micEvents.OnViewerEntered();
-    if (mark != 0)
+        EnableForceOffButtons(GetHostBar());
+    }
+    if (mark != 0) {
         m_micEvents.DropStaleSeats(record);
+        if (hostLevel && HasWindow(m_pGiftBar))
+            m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+        NoteListedStaff(record, self);
+    }
     m_micEvents.OnUserListedOnMic(record, CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)) != 0);
 }
 
 void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
 {
+    RoomUserRecord leaving{};
+    if (m_connection.GetUser(userId, &leaving) && CUserRights::GetHostLevel(leaving.roleWord, nullptr) != 0)
+        OpenPrivateMics(false, GetManagerBar());
+    std::erase(m_managersPresent, userId);
     m_micEvents.OnUserLeft(userId);
-    if (m_connection.FindUser(userId))
+    if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
+        SendToChatInput(userId);
+    }
     if (HasWindow(m_pUserBar))
         m_pUserBar->RemoveUser(userId, true);
     if (HasWindow(m_pChatView))
         m_pChatView->UnblockAutoReply(userId);
+    ForgetLeavingUser(userId, GetMicListBar(), true);
 }
 
 void CBigScreenDlg::ResetRoom(int full)
@@ -1034,16 +1345,22 @@ void CBigScreenDlg::ResetRoom(int full)
             g_RoomViewer().EnteredInvisibly = 0;
         }
     }
+    ClearGiftShows();
+    m_giftLines.Reset();
     if (HasWindow(m_pChatView))
         m_pChatView->ClearPendingLines();
+    CloseSharedEggDialog();
     if (m_hostBar && m_hostBar->GetSafeHwnd())
-        m_hostBar->SetPendingUser(0, CString(), 0);
+        m_hostBar->SetPendingUser(m_hostBar->GetUserId(), CString(), 0);
+    DestroyFansPopups();
     ResetMicState();
     m_micEvents.Reset();
     if (CWndNewSScreenManangerBar* bar = GetManagerBar())
         bar->ResetMicButtons(3);
     g_RoomViewer().OnMic = 0;
+    g_RoomViewer().OnHostScreen = 0;
     m_connection.SetInRoom(0);
+    m_managersPresent.clear();
     if (GetSafeHwnd()) {
         KillTimer(kCountdownTimer);
         KillTimer(kCounterTimer);

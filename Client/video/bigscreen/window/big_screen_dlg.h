@@ -9,16 +9,22 @@
 
 #include "big_screen_av_bar.h"
 #include "big_screen_chat_routes.h"
+#include "big_screen_gift_lines.h"
+#include "tip_line_builder.h"
 #include "effect_wnd.h"
 #include "big_screen_layout.h"
 #include "big_screen_mic_events.h"
 #include "big_screen_mic_link.h"
+#include "big_screen_mic_menu.h"
 #include "big_screen_status.h"
+#include "mic_prompt_table.h"
 #include "fans_bar.h"
 #include "flash_host_wnd.h"
 #include "free_gift_rules.h"
 #include "new_room_header.h"
+#include "png_picture.h"
 #include "player_dlg.h"
+#include "skin_picture.h"
 #include "star_grab_dialogs.h"
 #include "room_chat_host.h"
 #include "room_gift_link.h"
@@ -49,6 +55,12 @@ public:
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
+    // A consent request: the "上麦提示" prompt, modal; a withdrawn request or
+    // the user's leaving closes it.
+    void AskMicConsent(LONG requesterId) override { ShowMicPrompt(requesterId); }
+    void ShowMicPrompt(LONG userId);
+    void CloseMicPrompts(LONG userId);
+    const CMicPromptTable& MicPrompts() const { return m_prompts; }
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override;
     LONG GetMicUserId(int seat) const override;
@@ -65,8 +77,12 @@ public:
     void SetTreasureBoxCount(LONG count) override;
     // The room's treasure pool on the nine-digit counter.
     void SetTreasurePool(LONG value) override;
-    // Also the caption bar's recent-gift ticker, except in KTV rooms.
-    void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override;
+    // A gift line (kind 260): the gift show, the caption bar's recent-gift
+    // ticker (not in KTV rooms) and one broadcast per gift, however often
+    // it comes; flag 0 for the echo of one sent here.
+    void AddGiftLine(const BYTE* data, size_t size, LPARAM flag) override;
+    // A package gift: its banner line and, but for the free gift, the texts.
+    void OnPackageGift(const PackageResult& result, int own) override;
     // A gift line or horn the connection refused answers 0 and shows nothing.
     int SendRoomData(const void* data, LONG length, LONG type) override;
     // The free gifts held, on the free-stage movie's badge.
@@ -107,9 +123,21 @@ public:
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void UpdateOnlineState() override;
     void SetMicQueueCollapsed(int value) override;
+    // The private-mic popups are tiled beside the left column, under the host screen.
+    int GetPopupAreaLeft() override;
+    int GetPopupAreaTop() override;
     // The fans-mic popups are shown and hidden with the private-mic ones.
     void ShowPrivateMicPopups(int show) override;
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
+    // The mic items of the user menus follow this layout's rules, and its
+    // take-off sends the public leave and then the private seat's.
+    std::optional<bool> LayoutMenuRule(UINT id) const override;
+    void OnMicDown() override;
+    // The chat input takes the selected user; the gift bar too, but an
+    // invisible one only for the ranks that see him.
+    void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
+    // What those rules read of the room now.
+    virtual BigScreenMicMenuState MicMenuState() const;
 
     // The children; null when not made.
     CWndNewRoomHeader* GetRoomHeader() const;
@@ -126,7 +154,8 @@ public:
     // The one host video bar is seat 1's.
     CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndPopupAVBar* GetFansPopup(int seat) const;
-    const CBigScreenMicEvents& MicEvents() const { return m_micEvents; }
+    // The mic machine of the room; a deriving room has its own.
+    virtual const CBigScreenMicEvents& MicEvents() const { return m_micEvents; }
     BigScreenLayout CurrentLayout();
     const CFreeGiftCountdown& Countdown() const { return m_countdown; }
     const CRollingCounter& Counter() const { return m_counter; }
@@ -145,12 +174,29 @@ protected:
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
     void OnRoomTitleChanged() override;
+    // Enter and leave steps the game-screen room shares: a host-level user
+    // opens the fans and private mics (on the manager bar too, when asked);
+    // a staff member of a listed user is offered as gift recipient once; the
+    // viewer's entry enables the force-off buttons his rank allows.
+    void OpenPrivateMics(bool open, CWndNewSScreenManangerBar* bar);
+    void NoteListedStaff(const RoomUserRecord& record, bool self);
+    void EnableForceOffButtons(CWndHostAVBar* hostBar);
+    // The leave's last steps, minus the user bar and chat pane; closePrompts
+    // false keeps his mic prompts open.
+    void ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts);
+    // The fans-mic popups stop their users and go.
+    void DestroyFansPopups();
+    // The caption bar whose ticker shows the recent gifts; the package
+    // gift's banner.
+    virtual CWndNewRoomHeader* GiftTicker() { return GetRoomHeader(); }
+    virtual void AddPackageBanner(const PackageGift& banner);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnMove(int x, int y);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg LRESULT OnFreeGiftClicked(WPARAM, LPARAM);
+    afx_msg void OnTreasureButton();
     DECLARE_MESSAGE_MAP()
 
     // The game-screen room's tab strip, which a room deriving from this one
@@ -158,6 +204,9 @@ protected:
     std::unique_ptr<CWndTabCtrl> m_gameTabs;
     // Fans mics 2 and 3; a deriving room places them its own way.
     std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
+    std::vector<LONG> m_managersPresent;
+    CMicPromptTable m_prompts;
+    CBigScreenGiftLines m_giftLines;
 
 private:
     friend class CBigScreenMicLink;
@@ -181,6 +230,9 @@ private:
     void ClearEffects();
     void LoadStripPictures();
     void FreeStripPictures();
+    void LoadLevelPicture();
+    void PaintWindowFrame(CDC* dc, const RECT& client);
+    void PaintHostStage(CDC* dc, const RECT& content);
     void PaintStatusStrip(CDC* dc, const BigScreenCentre& centre);
     // The managing host sets the star-grab gifts, others grab.
     void OpenStarGrab();
@@ -190,7 +242,15 @@ private:
     struct StripPictures {
         HBITMAP egg = nullptr, treasure = nullptr, counter = nullptr, anchorName = nullptr, follow = nullptr,
                 levelUp = nullptr, starGrab = nullptr;
+        // The window's frame: the whole, its sides and body, its bottom edge.
+        HBITMAP frame = nullptr, frameLeft = nullptr, frameMid = nullptr, frameRight = nullptr,
+                frameBottomLeft = nullptr, frameBottomRight = nullptr, frameBottomMid = nullptr;
     } m_pictures;
+    // The stage above the host screen, the counter's digits, the count-down
+    // bar's empty and full tracks, the host level's picture on the badge.
+    CPngPicture m_hostStage, m_counterDigits, m_countdownTrack, m_countdownFill;
+    CSkinPicture m_levelPicture;
+    CFont m_countdownFont;
 
     std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
     CWndNewSScreenManangerBar m_managerBar;

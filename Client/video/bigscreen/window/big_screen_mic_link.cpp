@@ -84,17 +84,27 @@ RECT CBigScreenMicLink::ClientRect() const
     return client;
 }
 
-// The private-mic list bar comes with the manager bars; the user bar keeps
-// the seats meanwhile.
+CWndNewMaixuBar* CBigScreenMicLink::ListBar() const { return m_room.GetMicListBar(); }
+
+CWndNewSScreenManangerBar* CBigScreenMicLink::ManagerBar() const { return m_room.GetManagerBar(); }
+
+// The private-mic list bar applies the change and names its target; the
+// user bar's rows follow.
 std::optional<RoomUserRecord> CBigScreenMicLink::ApplyToMicListBar(const MicRequestRecord& change)
 {
-    CWndUserBar* bar = m_room.m_pUserBar;
-    if (!m_room.HasWindow(bar))
-        return std::nullopt;
-    auto target = bar->UpdateMicState(::MicRequest{change.ownId, change.operation, change.seat, change.targetId});
-    if (target)
-        bar->UpdateUserRow(*target);
-    return target;
+    CWndUserBar* users = m_room.m_pUserBar;
+    std::optional<RoomUserRecord> listed;
+    if (m_room.HasWindow(users)) {
+        listed = users->UpdateMicState(::MicRequest{change.ownId, change.operation, change.seat, change.targetId});
+        if (listed)
+            users->UpdateUserRow(*listed);
+    }
+    if (CWndNewMaixuBar* bar = ListBar()) {
+        const MicQueueChange queued{change.ownId, change.operation, change.seat, change.targetId};
+        if (auto target = bar->UpdatePrivateMic(&queued))
+            return target;
+    }
+    return listed;
 }
 
 void CBigScreenMicLink::RefreshUser(const RoomUserRecord& user)
@@ -148,7 +158,11 @@ LONG CBigScreenMicLink::LastPrivateMicPosition() const { return m_room.GetLastRe
 
 void CBigScreenMicLink::UpdateOwnMicButtons(LONG userId, int state)
 {
-    if (userId != 0 && userId == ViewerId() && m_room.HasWindow(m_room.m_pChatView))
+    if (userId == 0 || userId != ViewerId())
+        return;
+    if (CWndNewSScreenManangerBar* bar = ManagerBar())
+        bar->ResetMicButtons(state);
+    if (m_room.HasWindow(m_room.m_pChatView))
         m_room.m_pChatView->SetMicButtonState(state);
 }
 
@@ -168,4 +182,4 @@ RoomUserRecord& CBigScreenMicLink::ViewerRecord() { return g_GlobalData.OwnRoomU
 
 void CBigScreenMicLink::SetViewerOnMic(int onMic) { g_RoomViewer().OnMic = onMic; }
 
-void CBigScreenMicLink::SetViewerOnHostScreen(int onHostScreen) { g_RoomViewer().OnMic = onHostScreen; }
+void CBigScreenMicLink::SetViewerOnHostScreen(int onHostScreen) { g_RoomViewer().OnHostScreen = onHostScreen; }

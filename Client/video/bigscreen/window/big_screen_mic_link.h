@@ -5,6 +5,8 @@
 #include "big_screen_mic_host.h"
 
 class CBigScreenDlg;
+class CWndNewMaixuBar;
+class CWndNewSScreenManangerBar;
 
 class CBigScreenMicLink : public IBigScreenMicHost {
 public:
@@ -41,6 +43,11 @@ public:
     RoomUserRecord& ViewerRecord() override;
     void SetViewerOnMic(int onMic) override;
     void SetViewerOnHostScreen(int onHostScreen) override;
+
+protected:
+    // The bars this layout feeds; a deriving room has its own.
+    virtual CWndNewMaixuBar* ListBar() const;
+    virtual CWndNewSScreenManangerBar* ManagerBar() const;
 
 private:
     CBigScreenDlg& m_room;

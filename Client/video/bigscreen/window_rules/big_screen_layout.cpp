@@ -127,11 +127,6 @@ BigScreenLeftColumn RelayoutBigScreenLeftColumn(const RECT& client, const RECT& 
     return LayoutBigScreenLeftColumn(LeftColumnRect(client, c, c.left), folded);
 }
 
-RECT BigScreenSplitterArea(const RECT& c, int videoHeight)
-{
-    return RECT{c.left + kBigScreenLeftWidth, videoHeight + 69, c.right - kBigScreenRightWidth, c.bottom - 56};
-}
-
 POINT BigScreenPopupGridOrigin(const RECT& c, int videoHeight)
 {
     return POINT{c.left + kBigScreenLeftWidth, videoHeight + 5};

@@ -80,8 +80,6 @@ BigScreenLayout LayoutBigScreen(const RECT& client, const RECT& content, bool mi
 
 // The left column alone, when the private-mic list is folded or opened.
 BigScreenLeftColumn RelayoutBigScreenLeftColumn(const RECT& client, const RECT& content, bool micListFolded);
-// The area the splitter's drag lays the panes out in.
-RECT BigScreenSplitterArea(const RECT& content, int videoHeight = kBigScreenVideoHeight);
 
 // The private-mic popups are tiled from here.
 POINT BigScreenPopupGridOrigin(const RECT& content, int videoHeight = kBigScreenVideoHeight);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 TEST(AlsaMixer, ReadsAnswerForEveryCardAndNoneWithoutOne)
 {
     CAlsaMixerDevices devices;
@@ -15,9 +18,54 @@ TEST(AlsaMixer, ReadsAnswerForEveryCardAndNoneWithoutOne)
     EXPECT_LE(mute, 1);
     EXPECT_EQ(devices.OpenDevice(devices.GetDeviceCount()), nullptr);
     if (devices.GetDeviceCount() != 0)
-        GTEST_SKIP() << "a sound card is present; the settings are left alone";
+        GTEST_SKIP() << "a sound card or server is present; the settings are left alone";
     EXPECT_EQ(volume, 0);
     EXPECT_EQ(mute, -1);
     EXPECT_FALSE(mixer.SetVolume(0, 50));
     EXPECT_FALSE(mixer.SetMute(0, 1));
+}
+
+namespace {
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[256];
+        while (size_t n = fread(chunk, 1, sizeof chunk, pipe))
+            out.append(chunk, n);
+        if (pclose(pipe) != 0)
+            out.clear();
+    }
+    return out;
+}
+
+} // namespace
+
+// With a sound server (scripts/test starts one), the helper reads and sets
+// the server's output and the level of its recording, as the settings
+// program shows them.
+TEST(AlsaMixer, TheSoundServersLevelsAreTheSpeakersAndTheMicrophone)
+{
+    if (Shell("pactl info 2>/dev/null").empty())
+        GTEST_SKIP() << "no PulseAudio server answers; scripts/test starts one";
+    ASSERT_FALSE(Shell("pactl set-sink-volume @DEFAULT_SINK@ 49152 && pactl set-sink-mute @DEFAULT_SINK@ 0 && "
+                       "pactl set-source-volume @DEFAULT_SOURCE@ 32768 && echo ok")
+                     .empty());
+    CAlsaMixerDevices devices;
+    CSystemMixer mixer(devices);
+    EXPECT_EQ(75, mixer.GetVolume(0));
+    EXPECT_EQ(0, mixer.GetMute(0));
+    EXPECT_EQ(50, mixer.GetVolume(3));
+    // The recording mute is only read: clients that quit put back the one
+    // they found, and a muted source would silence the recording tests.
+    const bool sourceMuted = Shell("pactl get-source-mute @DEFAULT_SOURCE@").find("yes") != std::string::npos;
+    EXPECT_EQ(sourceMuted ? 1 : 0, mixer.GetMute(3));
+
+    EXPECT_TRUE(mixer.SetVolume(0, 25));
+    EXPECT_NE(std::string::npos, Shell("pactl get-sink-volume @DEFAULT_SINK@").find(" 16384 /"));
+    EXPECT_TRUE(mixer.SetMute(0, 1));
+    EXPECT_NE(std::string::npos, Shell("pactl get-sink-mute @DEFAULT_SINK@").find("yes"));
+    mixer.SetMute(0, 0);
+    Shell("pactl set-sink-volume @DEFAULT_SINK@ 65536; pactl set-source-volume @DEFAULT_SOURCE@ 65536");
 }

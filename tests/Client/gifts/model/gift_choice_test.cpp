@@ -198,7 +198,6 @@ TEST(GiftChoice, OneReceiverGetsTheExactRequest)
     EXPECT_EQ(At<char16_t>(r, 48), u'我');
     EXPECT_EQ(At<LONG>(r, 50), 6);
     EXPECT_EQ(At<char16_t>(r, 54), u'B');
-    EXPECT_EQ(GiftRequestLength(r), 44u + 16u);
     EXPECT_EQ(f.bar.countText, u"1");
     EXPECT_EQ(f.room.tallyResets, 0);
 
@@ -287,7 +286,7 @@ TEST(GiftRequest, NamesThatPassTheBufferAreCut)
     fields.names = {CString(std::u16string(600, u'a')), CString(std::u16string(600, u'b')), u"c"};
     const GiftRequestBytes r = BuildGiftRequest(fields);
     EXPECT_EQ(At<LONG>(r, 44), 1024 - 44 - 4);
-    EXPECT_EQ(GiftRequestLength(r), kGiftRequestBuffer);
+    EXPECT_EQ(At<WORD>(r, 2), kGiftRequestBuffer - kGiftRequestHead);
     fields.names = {u"ab", CString(std::u16string(600, u'b'))};
     EXPECT_EQ(At<LONG>(BuildGiftRequest(fields), 44 + 4 + 4), 1024 - 44 - 4 - 4 - 4);
 }

@@ -168,8 +168,14 @@ TEST_F(SpecialDialogs, FireworksFromThePackageGoAsJsonForTheChosenClass)
     EXPECT_NE(room.fireworks[0].json.find("\"PackageId\": 91"), std::string::npos);
 }
 
+// The list offers the dear gifts of the gift category, the props with
+// dialogs of their own left out.
 TEST_F(SpecialDialogs, MessagePropSendsTheListsChoice)
 {
+    std::list<PropInfo> props = {MakeProp(2001, 200000, u"钻石", 5), MakeProp(2002, 199999, u"玫瑰", 5),
+                                 MakeProp(2067, 300000, u"烟花", 5), MakeProp(3001, 500000, u"跑车", 1),
+                                 MakeProp(2003, 800000, u"城堡", 5)};
+    g_GlobalData.CurrentProps = &props;
     RecordingGiftRoom room;
     room.users = {{5000, u"tester"}, {5001, u"小红"}};
     CDialogMessageProp dialog(nullptr);
@@ -177,11 +183,13 @@ TEST_F(SpecialDialogs, MessagePropSendsTheListsChoice)
     dialog.SetTargetUserId(5001);
     dialog.SetTargetName(u"小红");
     uitest::NextModal<CDialogMessageProp> next([&](CDialogMessageProp& d) {
-        auto* list = static_cast<CListBox*>(d.GetDlgItem(IDC_MESSAGE_PROP_LIST));
-        list->SetCurSel(2);
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MESSAGE_PROP_LIST, LBN_SELCHANGE),
-                      reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
-        EXPECT_EQ(d.ChosenProp(), 1002);
+        CWndStageList* list = d.List();
+        ASSERT_TRUE(list && list->IsWindowVisible());
+        ASSERT_EQ(list->ButtonCount(), 2u);
+        EXPECT_EQ(list->ButtonProp(0), 2001);
+        EXPECT_EQ(list->ButtonProp(1), 2003);
+        uitest::Click(list->Button(1), CPoint(5, 5));
+        EXPECT_EQ(d.ChosenProp(), 2003);
         Type(d, IDC_MESSAGE_PROP_COUNT, u"0");
         ClickBox(d, IDOK);
         EXPECT_EQ(room.lines, std::vector<std::u16string>{u"您选择赠送道具的数目不对，请重新选择数目!"});
@@ -240,7 +248,7 @@ TEST_F(SpecialDialogs, TheExchangeClosesOnTheNewBalances)
         Type(d, IDC_EXCHANGE_POINTS, u"1000");
         ClickBox(d, IDC_EXCHANGE_OK);
         EXPECT_EQ(room.exchanges, std::vector<LONG>{1000});
-        g_GlobalData.Notices.BalanceChanged.Notify();
+        d.OnExchangeDone(0); // as the gift bar does when the new balances come
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
 }

@@ -30,8 +30,18 @@ protected:
     }
 };
 
-// The centre of gift cell i.
+// The centre of gift cell i: five a row for the audience, six for the host.
 CPoint CellCentre(int i) { return CPoint(3 + 64 * (i % 5) + 31, 3 + 65 * (i / 5) + 31); }
+CPoint ChoiceCentre(int i) { return CPoint(2 + 64 * (i % 6) + 31, 3 + 65 * (i / 6) + 31); }
+
+std::vector<LONG> Ticked(const CWndStarStageSetList& list)
+{
+    std::vector<LONG> ids;
+    for (const PropCell& cell : list.Cells())
+        if (cell.selected)
+            ids.push_back(cell.propId);
+    return ids;
+}
 
 } // namespace
 
@@ -45,10 +55,10 @@ TEST_F(StarGrabDialogs, TheHostChoosesAtMostFiveAndTheRecordGoesOut)
         CRect rc;
         d.GetWindowRect(&rc);
         EXPECT_EQ(rc.Height(), 204) << "seven props: two rows";
-        EXPECT_EQ(d.List().CellCount(), 7u);
+        EXPECT_EQ(d.List().Cells().size(), 7u);
         for (int i = 1; i < 7; ++i)
-            uitest::Click(&d.List(), CellCentre(i));
-        EXPECT_EQ(d.List().Ticked(), (std::vector<LONG>{4001, 4002, 4003, 4004, 4005}));
+            uitest::Click(&d.List(), ChoiceCentre(i));
+        EXPECT_EQ(Ticked(d.List()), (std::vector<LONG>{4001, 4002, 4003, 4004, 4005}));
         uitest::Click(d.GetDlgItem(IDC_SET_STAGE_OK), CPoint(10, 10));
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -64,7 +74,7 @@ TEST_F(StarGrabDialogs, CancelKeepsTheConfirmedSelection)
     g_RoomStarGrab().current = {4001, 4002};
     CDialogSetStage dialog(nullptr);
     uitest::NextModal<CDialogSetStage> next([&](CDialogSetStage& d) {
-        uitest::Click(&d.List(), CellCentre(3));
+        uitest::Click(&d.List(), ChoiceCentre(3));
         uitest::Click(d.GetDlgItem(IDC_SET_STAGE_CANCEL), CPoint(10, 10));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

@@ -92,6 +92,7 @@ TEST(PointExchange, ThousandPointsAndMore)
         {5000, u"1000", {}, {1000}},
         {1000, u"1000", {}, {1000}},
         {5000, u"6000", {u"-1:你的总积分少于6000"}, {}},
+        {5000, u"6000<img src=x>", {u"-1:你的总积分少于6000&lt;img src=x&gt;"}, {}},
         {5000, u"abc", {u"-1:积分1000起兑"}, {}},
     };
     for (const Case& c : cases) {

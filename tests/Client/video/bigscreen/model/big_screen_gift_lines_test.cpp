@@ -149,48 +149,6 @@ TEST(BigScreenGiftLines, HostileNameAreaLengthsReadNothingOutside)
     }
 }
 
-TEST(BigScreenBroadcast, HornMessageCutAt206Characters)
-{
-    const CString longLine(std::u16string(300, u'礼'));
-    const ChatMsgRecord message = MakeBroadcastHornMessage(longLine);
-    EXPECT_EQ(message.kind, 3);
-    const BYTE* horn = reinterpret_cast<const BYTE*>(message.text);
-    WORD kind, total;
-    LONG colour;
-    std::memcpy(&kind, horn, 2);
-    std::memcpy(&total, horn + 2, 2);
-    std::memcpy(&colour, horn + 4, 4);
-    EXPECT_EQ(kind, 1);
-    EXPECT_EQ(total, 512);
-    EXPECT_EQ(colour, 255);
-    // 206 characters fill the text area to its last unit.
-    static_assert(50 + kBroadcastHornMaxChars == std::size(ChatMsgRecord{}.text));
-    EXPECT_EQ(message.text[50 + kBroadcastHornMaxChars - 1], u'礼');
-
-    const ChatMsgRecord shortOne = MakeBroadcastHornMessage(u"ab");
-    std::memcpy(&total, reinterpret_cast<const BYTE*>(shortOne.text) + 2, 2);
-    EXPECT_EQ(total, 104);
-    EXPECT_EQ(shortOne.text[50], u'a');
-}
-
-TEST(BigScreenBroadcast, ServerNameIsTheLastMatchingEntry)
-{
-    const std::vector<BroadcastServer> servers = {{1, u"电信"}, {2, u"网通"}, {1, u"新电信"}};
-    EXPECT_EQ(BroadcastServerName(servers, 1), CString(u"新电信"));
-    EXPECT_EQ(BroadcastServerName(servers, 2), CString(u"网通"));
-    EXPECT_TRUE(BroadcastServerName(servers, 7).IsEmpty());
-
-    GiftBroadcastLine line;
-    line.head.senderId = 1;
-    line.head.receiverId = 2;
-    line.head.roomId = 3;
-    line.head.count = 4;
-    line.senderName = u"<i>";
-    line.receiverName = u"r";
-    line.area = BroadcastServerName(servers, 2);
-    EXPECT_EQ(ComposeGiftBroadcastLine(line), CString(u"网通的 &lt;i&gt;(1) 在3房间送给 r(2) 4!"));
-}
-
 TEST(BigScreenPackageGift, BannerAndTexts)
 {
     PackageGiftParties p;

@@ -152,6 +152,30 @@ TEST(BigScreenMicMenu, TakeOffPublicSeat)
         EXPECT_EQ(CanTakeOffMic(StateFor(c)), c.expected) << c.what;
 }
 
+// The game-screen room keeps its fans mics open to an invisible viewer and
+// to rooms without a host, and a system manager takes any visible non-system
+// manager off a public seat.
+TEST(BigScreenMicMenu, TheGameScreensDifferences)
+{
+    BigScreenMicMenuState closed = StateFor({"", "sys invisible", "", false, 0, 0, 0, true});
+    closed.privateMicOpen = false;
+    EXPECT_FALSE(CanPutOnFansMic(closed, 2));
+    closed.gameScreen = true;
+    closed.roomKind = 10;
+    EXPECT_TRUE(CanPutOnFansMic(closed, 2));
+
+    const MenuCase offSeats[] = {
+        {"a fans mic: a system manager with vip7", "sys", "mvip7", false, 0x2, 2, 2, true},
+        {"the host screen: but not a system manager", "sys", "sys", false, 0x2, 1, 1, false},
+        {"an invisible one: the big-screen rules", "sys", "mvip7 invisible", false, 0x2, 2, 2, false},
+    };
+    for (const MenuCase& c : offSeats) {
+        BigScreenMicMenuState s = StateFor(c);
+        s.gameScreen = true;
+        EXPECT_EQ(CanTakeOffMic(s), c.expected) << c.what;
+    }
+}
+
 TEST(BigScreenMicMenu, MicDownSendsPublicThenPrivateLeave)
 {
     BigScreenMicMenuState s = StateFor({"", "owner", "", false, 0x6, 2, 0, true});

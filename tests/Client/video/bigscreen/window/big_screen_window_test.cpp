@@ -14,6 +14,11 @@
 #include "recording_sorvane.h"
 #include "stage_bar.h"
 #include "next_modal.h"
+#include "cmenu.h"
+#include "dialog_need_agree.h"
+#include "mic_manager_rules.h"
+#include "user_list_view.h"
+#include "user_menu_ids.h"
 #include "settings_program.h"
 #include "temp_folder.h"
 #include "wnd_horn_msg_bar.h"
@@ -24,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 
 namespace {
@@ -107,12 +113,57 @@ protected:
         const MicRequestRecord change{actor, op, seat, target};
         Notice(12, &change, sizeof change);
     }
-    void AddMember(RoomUserRecord record, LONG seat = 0)
+    // mark 0: he enters now; else he comes with the room's user list.
+    void AddMember(RoomUserRecord record, LONG seat = 0, int mark = 0)
     {
         record.seatValue = seat;
         int isNew = 0;
         room->GetConnection().MergeUser(&record, &isNew, 0, 0);
-        room->SendMessage(WM_ROOM_USER_UPDATED, 1, record.userId);
+        room->SendMessage(WM_ROOM_USER_UPDATED, (static_cast<WPARAM>(mark) << 16) | 1, record.userId);
+    }
+    void Leave(LONG userId) { room->SendMessage(WM_ROOM_USER_LIST_CHANGED, 0, userId); }
+    size_t ChatLinesWith(const std::string& text)
+    {
+        const std::string all = ChatText();
+        size_t n = 0;
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    // The user menu the room opens on the user: each item and whether it is enabled.
+    std::map<UINT, bool> MenuOn(const RoomUserRecord& target)
+    {
+        std::map<UINT, bool> items;
+        SetPopupMenuRunner([&](HMENU menu, POINT) -> UINT {
+            for (int i = 0; i < GetMenuItemCount(menu); ++i)
+                if (const UINT id = GetMenuItemID(menu, i); id != 0 && id != static_cast<UINT>(-1))
+                    items[id] = (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) == 0;
+            return 0;
+        });
+        room->SendMessage(WM_USER_CONTEXT_MENU, 0, reinterpret_cast<LPARAM>(&target));
+        SetPopupMenuRunner({});
+        return items;
+    }
+    void ChooseFromMenu(const RoomUserRecord& target, UINT id)
+    {
+        SetPopupMenuRunner([id](HMENU, POINT) -> UINT { return id; });
+        room->SendMessage(WM_USER_CONTEXT_MENU, 0, reinterpret_cast<LPARAM>(&target));
+        SetPopupMenuRunner({});
+        uitest::Pump();
+    }
+    std::vector<LONG> GiftReceivers()
+    {
+        std::vector<LONG> ids;
+        auto* box = static_cast<CComboBox*>(room->GetGiftBar()->GetDlgItem(CWndStageBar::kReceiverBox));
+        for (int i = 0; box && i < box->GetCount(); ++i)
+            ids.push_back(static_cast<LONG>(box->GetItemData(i)));
+        return ids;
+    }
+    void BeViewer(DWORD role)
+    {
+        g_GlobalData.CurrentUser.roleWord = role;
+        g_GlobalData.OwnRoomUser.roleWord = role;
+        AddMember(Member(kViewerId, u"测试员", role));
     }
     // The chat's lines without their markup: recorded by the fake web view,
     // or read back from the real page.
@@ -204,7 +255,7 @@ TEST_F(BigScreenWindowTest, ChildrenSitWhereTheLayoutPutsThem)
     // Folding the private-mic list gives the user bar the space.
     room->SetMicQueueCollapsed(1);
     CRect client, inner;
-    room->GetClientArea(&client);
+    room->GetClientRect(&client);
     room->GetInnerArea(&inner);
     const BigScreenLeftColumn folded = RelayoutBigScreenLeftColumn(client, inner, true);
     EXPECT_EQ(Placed(room->GetMicListBar()), Rect(folded.micList));
@@ -322,7 +373,7 @@ TEST_F(BigScreenWindowTest, TwentyFreeGiftsShowElevenEffectsInsideTheHostVideo)
     EXPECT_TRUE(room->EffectWindows().empty()) << "nothing pending";
 }
 
-TEST_F(BigScreenWindowTest, GiftsTickOnTheCaptionBarExceptInKtvRooms)
+TEST_F(BigScreenWindowTest, GiftLinesTickOnTheCaptionBarExceptInKtvRooms)
 {
     for (const LONG kind : {4, 11}) {
         SCOPED_TRACE(kind);
@@ -330,13 +381,59 @@ TEST_F(BigScreenWindowTest, GiftsTickOnTheCaptionBarExceptInKtvRooms)
         Enter(kBoss);
         AddMember(Member(kAnna, u"小明"));
         AddMember(Member(kBoss, u"老板"));
-        const std::vector<BYTE> gift = GiftRecord(kAnna, kBoss);
-        Notice(5, gift.data(), static_cast<LONG>(gift.size()));
+        const ChatMsgRecord line = GiftLineRecord(GiftRecord(kAnna, kBoss));
+        Notice(2, &line, sizeof line);
         ASSERT_NE(room->GetRoomHeader(), nullptr);
         EXPECT_EQ(room->GetRoomHeader()->IsGiftTickerRunning(), kind != 11);
         EXPECT_EQ(room->GetRoomHeader()->GetSenderText().Find(u"小明") >= 0, kind != 11);
         room->DestroyWindow();
     }
+}
+
+// A gift line shows its gift-show strip and its broadcast line; a gift is
+// broadcast once however often it comes, until a reset forgets it.
+TEST_F(BigScreenWindowTest, GiftLinesShowTheGiftAndBroadcastItOnce)
+{
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBoss, u"老板"));
+    const std::string line = "小明(30000001) 送给：老板(30000003)";
+    const ChatMsgRecord shown = GiftLineRecord(GiftHead(kAnna, kBoss, 2));
+    Notice(2, &shown, sizeof shown);
+    EXPECT_EQ(room->GiftShowCount(), 1u);
+    EXPECT_EQ(ChatLinesWith(line), 1u);
+    const ChatMsgRecord broadcast = GiftLineRecord(GiftHead(kAnna, kBoss, 0, 3));
+    Notice(2, &broadcast, sizeof broadcast);
+    Notice(2, &broadcast, sizeof broadcast);
+    EXPECT_EQ(ChatLinesWith(line), 2u) << "the repeat adds nothing";
+    room->ResetRoom(1);
+    EXPECT_EQ(room->GiftShowCount(), 0u);
+    Notice(2, &broadcast, sizeof broadcast);
+    EXPECT_EQ(ChatLinesWith(line), 3u) << "after a reset it is a new gift";
+}
+
+TEST_F(BigScreenWindowTest, PackageGiftsShowTheirBannerAndButTheFreeGiftTheirTexts)
+{
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    PackageResult gift{};
+    gift.userid = kAnna;
+    gift.touserid = kViewerId;
+    gift.realpackagenum = 3;
+    gift.sendhide = 1;
+    room->OnPackageGift(gift, 0);
+    EXPECT_NE(ChatText().find("神秘人(0) 送给：测试员 3"), std::string::npos);
+    EXPECT_NE(ChatText().find("神秘人赠送给您3"), std::string::npos);
+    gift.sendhide = 0;
+    gift.packageid = 1066; // the free gift: its banner only
+    gift.realpackagenum = 5;
+    room->OnPackageGift(gift, 0);
+    EXPECT_NE(ChatText().find("小明(30000001) 送给：测试员 5"), std::string::npos);
+    EXPECT_EQ(ChatText().find("赠送给您5"), std::string::npos);
 }
 
 TEST_F(BigScreenWindowTest, ThePoolRollsTheCounterToItsDigitsAndStops)
@@ -518,8 +615,12 @@ TEST_F(BigScreenWindowTest, FreeGiftGoesToThePresentManagerOnly)
                              [](const std::string& r) { return r.starts_with("paper crane"); }))
         << "the manager is not in the room";
     AddMember(Member(kBoss, u"老板"));
+    g_GlobalData.PartnerSiteCount = 2;
+    g_GlobalData.PartnerSites[1].id = 7; // the second partner site, whatever the room's partner
     room->SendMessage(WM_FREE_GIFT_CLICKED, 0, 0);
-    FreeGiftRequest expected{kViewerId, kBoss, 0, kRoomId, u"测试员", u"大屏幕房间(10001)"};
+    g_GlobalData.PartnerSiteCount = 0;
+    g_GlobalData.PartnerSites[1].id = 0;
+    FreeGiftRequest expected{kViewerId, kBoss, 7, kRoomId, u"测试员", u"大屏幕房间(10001)"};
     const std::string sent = "paper crane " + std::to_string(kRoomId) + " " + std::to_string(kBoss) + " " +
                              BuildFreeGiftRequest(expected);
     EXPECT_EQ(std::count(quillet->requests.begin(), quillet->requests.end(), sent), 1);
@@ -644,10 +745,35 @@ TEST_F(BigScreenWindowTest, TheActivityMovieShowsTheRoomsValueAndComesWhenItsFil
 
     // It follows the window.
     room->MoveWindow(100, 50, 1200, 800);
-    uitest::Pump();
     CRect moved;
-    ::GetWindowRect(movie, &moved);
+    const CRect shifted(placed.left + 100, placed.top + 50, placed.right + 100, placed.bottom + 50);
+    uitest::PumpUntil([&] {
+        ::GetWindowRect(movie, &moved);
+        return moved == shifted;
+    }, 5000);
     EXPECT_EQ(Rect(moved), Rect(CRect(placed.left + 100, placed.top + 50, placed.right + 100, placed.bottom + 50)));
+    room.reset();
+    web::SetFlashPlayerFactory(nullptr);
+}
+
+// An activity record without the movie's size leaves the movie out: a host
+// without a size would cover the whole room.
+TEST_F(BigScreenWindowTest, AnActivityWithoutAMovieSizeShowsNoMovie)
+{
+    web::SetFlashPlayerFactory(
+        [](HWND, const web::FlashPlayerOptions&, web::FlashPlayerSink*) { return std::make_unique<StillPlayer>(); });
+    ActivityMovieFile file;
+    file.Add();
+    g_GlobalData.Activity.isActive = 1;
+    for (const SIZE size : {SIZE{0, 40}, SIZE{60, 0}}) {
+        SCOPED_TRACE(size.cx);
+        g_GlobalData.Activity.swfWidth = size.cx;
+        g_GlobalData.Activity.swfHeight = size.cy;
+        Open();
+        EXPECT_EQ(room->GetActivityMovie(), nullptr);
+        EXPECT_FALSE(room->IsActivityRetryRunning());
+        room->DestroyWindow();
+    }
     room.reset();
     web::SetFlashPlayerFactory(nullptr);
 }
@@ -717,6 +843,244 @@ bool ShowsTestPicture(CWnd* picture)
     return bright && dark;
 }
 
+constexpr DWORD kHostLevel1 = 0x01000000, kOwner = 0x200000, kDeputy = 0x10, kSysManager = 0x4, kRoomManager = 0x8;
+
+// The viewer's own camera on the host screen is shown mirrored.
+TEST_F(BigScreenWindowTest, TheViewersOwnCameraOnTheHostScreenIsMirrored)
+{
+    HMODULE module = LoadLibraryW(u"" OSTREL_RECORDING_SORVANE_DIR "Sorvane.dll");
+    ASSERT_NE(module, nullptr);
+    auto get = reinterpret_cast<GetRecordingSorvaneFn>(GetProcAddress(module, "GetRecordingSorvane"));
+    ASSERT_NE(get, nullptr);
+    std::vector<std::string>& calls = *get()->calls;
+    Open();
+    Enter(kBoss);
+    std::vector<BYTE> params(20, 0);
+    Notice(32, params.data(), 20);
+    BeViewer(0);
+    calls.clear();
+    MicChange(kBoss, 2, 1, kViewerId);
+    const auto started = std::find_if(calls.begin(), calls.end(),
+                                      [](const std::string& c) { return c.rfind("StartLocalVideo ", 0) == 0; });
+    ASSERT_NE(started, calls.end()) << testing::PrintToString(calls);
+    EXPECT_NE(std::find(started, calls.end(), std::string("SetLocalMirror 1")), calls.end());
+}
+
+TEST_F(BigScreenWindowTest, MicChangesFeedThePrivateMicListAndTheViewersManagerBar)
+{
+    Open();
+    BeViewer(0);
+    AddMember(Member(kAnna, u"小明"));
+    MicChange(kAnna, 2, 5, kAnna);
+    CWndNewMaixuBar* list = room->GetMicListBar();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCaption(), CString(u"私麦(1人)"));
+    CSkinButtonEx& manage = room->GetManagerBar()->PrivateMicManagerButton();
+    MicChange(kViewerId, 2, 7, kViewerId);
+    EXPECT_TRUE(manage.IsWindowEnabled()) << "the viewer's own seat enables his private-mic manager";
+    MicChange(kViewerId, 3, 7, kViewerId);
+    EXPECT_FALSE(manage.IsWindowEnabled());
+    Leave(kAnna);
+    EXPECT_EQ(list->GetCaption(), CString(u"私麦(0人)"));
+}
+
+TEST_F(BigScreenWindowTest, AHostInTheRoomOpensThePrivateAndFansMics)
+{
+    Open(4);
+    Enter(kBoss);
+    BeViewer(kOwner);
+    const RoomUserRecord anna = Member(kAnna, u"小明");
+    AddMember(anna);
+    auto vipSeat = [&] { return MicMenuItemState(MicBarId::TakeVipPrivateMic, room->GetManagerBar()->MakeMenuContext()); };
+    EXPECT_EQ(vipSeat(), MenuItemState::Disabled);
+    EXPECT_FALSE(MenuOn(anna)[UserMenuId::InviteFansMic1]);
+    AddMember(Member(kBob, u"主播", kHostLevel1));
+    g_GlobalData.OwnRoomUser.roleWord = kOwner | 0x2; // a VIP 1 may take a private seat
+    EXPECT_EQ(vipSeat(), MenuItemState::Enabled);
+    EXPECT_TRUE(MenuOn(anna)[UserMenuId::InviteFansMic1]);
+    Leave(kBob);
+    EXPECT_EQ(vipSeat(), MenuItemState::Disabled);
+    EXPECT_FALSE(MenuOn(anna)[UserMenuId::InviteFansMic1]);
+}
+
+// The mic items follow the big-screen room's rules, not the base's.
+TEST_F(BigScreenWindowTest, TheUserMenusMicItemsFollowTheBigScreensRules)
+{
+    Open(4);
+    Enter(kBoss);
+    AddMember(Member(kBoss, u"主播", kHostLevel1)); // opens the fans mics
+    const RoomUserRecord plain = Member(kAnna, u"小明"), host = Member(kBob, u"主播二", kHostLevel1);
+    AddMember(plain);
+    AddMember(host);
+    struct Case {
+        const char* what;
+        DWORD viewer;
+        RoomUserRecord target;
+        UINT item;
+        bool enabled;
+    } cases[] = {
+        {"staff put only a host-level user on the host screen", kSysManager, plain, UserMenuId::InviteMic1, false},
+        {"a system manager puts a host on the host screen", kSysManager, host, UserMenuId::InviteMic1, true},
+        {"a room manager puts nobody else there", kRoomManager, host, UserMenuId::InviteMic1, false},
+        {"a deputy owner puts a plain user on fans mic one", kDeputy, plain, UserMenuId::InviteFansMic1, true},
+        {"and on fans mic two", kDeputy, plain, UserMenuId::InviteFansMic2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BeViewer(c.viewer);
+        std::map<UINT, bool> items = MenuOn(c.target);
+        ASSERT_TRUE(items.count(c.item)) << "the item is on the menu";
+        EXPECT_EQ(items[c.item], c.enabled);
+    }
+    // Watching fans mic one: not while its popup shows him.
+    BeViewer(0);
+    MicChange(kBoss, 2, 2, kAnna);
+    RoomUserRecord onFans = *room->GetConnection().FindUser(kAnna);
+    onFans.seatValue = 2;
+    EXPECT_TRUE(MenuOn(onFans)[UserMenuId::WatchFansMic1]);
+    ChooseFromMenu(onFans, UserMenuId::WatchFansMic1);
+    ASSERT_NE(room->GetFansPopup(2), nullptr);
+    EXPECT_FALSE(MenuOn(onFans)[UserMenuId::WatchFansMic1]);
+}
+
+TEST_F(BigScreenWindowTest, TakingAUserOffAFansMicSendsTheLeaveThenThePrivateSeats)
+{
+    Open(4);
+    Enter(kBoss);
+    BeViewer(kSysManager);
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBob, u"小红"));
+    MicChange(kBoss, 2, 2, kAnna);
+    MicChange(kBob, 2, 5, kBob);
+    quillet->micRequests.clear();
+    RoomUserRecord anna = *room->GetConnection().FindUser(kAnna);
+    anna.seatValue = 2;
+    ChooseFromMenu(anna, UserMenuId::MicDown);
+    RoomUserRecord bob = *room->GetConnection().FindUser(kBob);
+    ChooseFromMenu(bob, UserMenuId::MicDown);
+    const auto sent = quillet->micRequests;
+    // A leave, not a withdrawn request, for the fans mic; then the private seat's.
+    EXPECT_EQ(sent, (std::vector<std::vector<LONG>>{{kViewerId, 3, 0, kAnna}, {kViewerId, 3, 0, kBob}}));
+}
+
+// A listed host and a listed manager are offered as gift recipients; a user
+// who goes leaves the recipients, the viewer's watchers and his prompts.
+TEST_F(BigScreenWindowTest, ListedHostsAndStaffBecomeRecipientsAndALeaveTakesEverythingOfHim)
+{
+    Open();
+    Enter(kBoss);
+    BeViewer(kOwner);
+    constexpr int kListed = 1;
+    AddMember(Member(kAnna, u"主播", kHostLevel1), 0, kListed);
+    AddMember(Member(kBob, u"管理", kRoomManager), 0, kListed);
+    AddMember(Member(30000009, u"路人"), 0, kListed);
+    EXPECT_EQ(GiftReceivers(), (std::vector<LONG>{-1, kAnna, kBob}));
+    g_GlobalData.OwnRoomUser.stateBits = 0x4; // the viewer on a private seat, Bob watching
+    room->Watchers() = {Member(kBob, u"管理")};
+    bool closed = false;
+    uitest::NextModal<CDialogNeedAgree> prompt([&](CDialogNeedAgree& dialog) {
+        EXPECT_EQ(room->MicPrompts().Count(), 1u);
+        Leave(kBob);
+        closed = uitest::PumpUntil([&] { return !dialog.IsWindowVisible(); });
+    });
+    const LONG ask[5] = {kBob, 4, 5, kViewerId, 0};
+    Notice(11, ask, sizeof ask);
+    EXPECT_TRUE(prompt.Ran());
+    EXPECT_TRUE(closed) << "his leave closes the prompt about him";
+    EXPECT_EQ(room->MicPrompts().Count(), 0u);
+    EXPECT_TRUE(room->Watchers().empty());
+    EXPECT_EQ(GiftReceivers(), (std::vector<LONG>{-1, kAnna}));
+    // A withdrawn request closes the prompt too.
+    AddMember(Member(kBob, u"管理", kRoomManager));
+    uitest::NextModal<CDialogNeedAgree> again([&](CDialogNeedAgree& dialog) {
+        MicChange(kBob, 1, 0, kBob);
+        closed = uitest::PumpUntil([&] { return !dialog.IsWindowVisible(); });
+    });
+    Notice(11, ask, sizeof ask);
+    EXPECT_TRUE(again.Ran());
+    EXPECT_TRUE(closed);
+}
+
+// A user picked in the user list (or by a chat link) becomes the chat
+// input's target and the gift bar's recipient; an invisible one becomes a
+// recipient only for the ranks that see him, and oneself nothing.
+TEST_F(BigScreenWindowTest, APickedUserBecomesTheChatAndGiftTargetButAnInvisibleOneOnlyForHisRanks)
+{
+    constexpr DWORD kInvisibleVip7 = 0x400000 | 0x80, kSys = 0x4;
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBob, u"隐身", kInvisibleVip7));
+    const auto target = [&] {
+        CString name;
+        room->GetChatView()->ToolBar().GetTargetName(name);
+        return name;
+    };
+    CUserListView& list = *room->GetUserBar()->List(UserTab::Users);
+    list.SetItemState(list.Rows().RowOf(kAnna), LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(target(), CString(u"小明"));
+    EXPECT_EQ(room->GetGiftBar()->GetReceiverId(), kAnna);
+
+    room->SelectChatTarget(u"隐身", kBob, 1, 0);
+    EXPECT_EQ(target(), CString(u"隐身"));
+    EXPECT_EQ(room->GetGiftBar()->GetReceiverId(), kAnna) << "no recipient for an ordinary viewer";
+    room->SelectChatTarget(u"测试员", kViewerId, 1, 0);
+    EXPECT_EQ(target(), CString(u"隐身")) << "oneself is no target";
+
+    g_GlobalData.CurrentUser.roleWord = kSys;
+    room->SelectChatTarget(u"隐身", kBob, 1, 0);
+    EXPECT_EQ(room->GetGiftBar()->GetReceiverId(), kBob);
+}
+
+// A private-mic popup opens beside the left column, under the host screen.
+TEST_F(BigScreenWindowTest, APrivateMicPopupOpensUnderTheHostScreen)
+{
+    Open();
+    Enter(kBoss);
+    AddMember(Member(kAnna, u"小明"));
+    MicChange(kAnna, 2, 5, kAnna);
+    room->SendMessage(WM_MIC_STATE_CHANGED, 0, kAnna);
+    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
+    CRect window, inner, popup;
+    room->GetWindowRect(&window);
+    room->GetInnerArea(&inner);
+    room->PrivateMicPopups()[0]->GetWindowRect(&popup);
+    EXPECT_EQ(popup.left - window.left, inner.left + 229 + 5);
+    EXPECT_EQ(popup.top - window.top, kBigScreenVideoHeight + 5 + 98);
+}
+
+TEST_F(BigScreenWindowTest, TheTreasureButtonAsksForTheAccountsRecord)
+{
+    Open();
+    Enter(kBoss);
+    CZWTreasureBtn* button = room->GetTreasureButton();
+    ASSERT_NE(button, nullptr);
+    quillet->steps.clear();
+    CRect face;
+    button->GetClientRect(&face);
+    uitest::Click(button, face.CenterPoint());
+    EXPECT_EQ(std::count(quillet->steps.begin(), quillet->steps.end(), "update user info"), 1);
+}
+
+TEST_F(BigScreenWindowTest, TheResetEmptiesTheHostScreenAndClosesTheFansMicPopups)
+{
+    Open();
+    Enter(kBoss);
+    BeViewer(0);
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBob, u"小红"));
+    MicChange(kBoss, 2, 1, kAnna);
+    MicChange(kBoss, 2, 3, kBob);
+    const RoomUserRecord bob = *room->GetConnection().FindUser(kBob);
+    room->OnFansMicLeft(3, reinterpret_cast<LPARAM>(&bob));
+    ASSERT_NE(room->GetFansPopup(3), nullptr);
+    ASSERT_EQ(room->GetHostBar()->GetUserId(), static_cast<DWORD>(kAnna));
+    room->ResetRoom(1); // before a reconnect: the users stay
+    EXPECT_EQ(room->GetHostBar()->GetUserId(), 0u) << "the old host's video goes";
+    EXPECT_EQ(room->GetFansPopup(3), nullptr);
+    EXPECT_EQ(room->MicEvents().FansMicUser(3), 0);
+}
+
 class BigScreenLive : public BigScreenWindowTest {
 protected:
     void SetUp() override
@@ -774,7 +1138,9 @@ TEST_F(BigScreenLive, TheHostOnSeatOneFillsTheHostScreen)
     ASSERT_NE(room->GetFreeStageMovie(), nullptr);
     CWnd* box = CWnd::FromHandle(room->GetFreeStageMovie()->GetHostWindow());
     EXPECT_TRUE(uitest::PumpUntil([&] { return (uitest::GrabbedPixel(box, CPoint(42, 45)) >> 24) > 0x80u; }, 30000));
-    EXPECT_TRUE(uitest::SaveStackedScreenshot({room.get(), box}, std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_host.png"));
+    CWnd* badge = CWnd::FromHandle(room->GetFreeStageMovie()->GetBadgeWindow());
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({room.get(), box, badge},
+                                              std::string(OSTREL_TEST_OUTPUT_DIR) + "big_screen_host.png"));
     room->DestroyWindow();
 }
 

@@ -139,7 +139,6 @@ TEST(BigScreenLayout, TheSplitterStopsFiftyPixelsFromEitherEnd)
         EXPECT_EQ(DragLowerPane(k.lower, k.delta, 400), k.expected) << k.delta;
     // Before any layout there is no area: only the minimum holds.
     EXPECT_EQ(DragLowerPane(110, -500, 0), 610);
-    EXPECT_EQ(BigScreenSplitterArea(kContent), (RECT{232, 369, 1001, 738}));
 }
 
 TEST(BigScreenLayout, PopupGridAndMoviesFollowTheHostVideo)
