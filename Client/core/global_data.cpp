@@ -18,11 +18,21 @@ CGlobalData::CGlobalData() : AppPath(GetAppPath())
 
 void CGlobalData::LoadAll()
 {
+    LoadSettings();
+    LoadRoomCatalogues();
+}
+
+void CGlobalData::LoadSettings()
+{
     // Before anything that deciphers a saved password.
     LoadCipherKeySetting();
     LoadChannels();
     LoadMainSettings();
     LoadUserSettings();
+}
+
+void CGlobalData::LoadRoomCatalogues()
+{
     LoadStars();
     LoadFaces();
     LoadWordFilter();

@@ -60,8 +60,14 @@ public:
     CGlobalData(const CGlobalData&) = delete;
     CGlobalData& operator=(const CGlobalData&) = delete;
 
-    // Once at start, after the data folders exist and before any window.
+    // LoadSettings, then LoadRoomCatalogues.
     void LoadAll();
+    // Once at start, after the data folders exist and before any window:
+    // the cipher key, channels, main and user settings.
+    void LoadSettings();
+    // The stars, emoticons, word filter and card games, which only rooms
+    // and the windows opened from them read.
+    void LoadRoomCatalogues();
     // Config\Config.ini, the branding, server and update files, and what is
     // derived from them.
     void LoadMainSettings();

@@ -34,6 +34,8 @@ constexpr UINT WM_ACTIVITY_DONE = WM_USER + 854, WM_ACTIVITY_FAILED = WM_USER + 
 constexpr UINT WM_EVENT_PICTURES_DONE = WM_USER + 865, WM_EVENT_PICTURES_FAILED = WM_USER + 866;
 // Posted to itself: the room after login is entered once the login's windows are done.
 constexpr UINT WM_ROOM_AFTER_LOGIN = WM_USER + 1300;
+// Posted to itself at start: the hall's panes are made behind the login dialog.
+constexpr UINT WM_HALL_PANES_DUE = WM_USER + 1301;
 
 // The program-URL lookup's answer as the room window gets it with
 // WM_PROGRAM_URL (wParam: t != 1), sent while Carrow's thread holds the text.

@@ -87,7 +87,10 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     // The manager bars' mutes and volumes go to the sound cards' mixers.
     static CAlsaMixerDevices mixers;
     SetSystemMixerDevices(&mixers);
-    g_GlobalData.MixerAtStart = SaveMixerStartState(mixers);
+    // Read once the first window is up: opening the sound system costs more
+    // than the rest of the way to the login dialog, and nothing changes the
+    // mixers before a room is entered.
+    PostUiTask([] { g_GlobalData.MixerAtStart = SaveMixerStartState(mixers); });
     // The theme choice is kept: default theme or a colour of one's own.
     g_SkinManager.m_pfnSaveDefaultColor = [](int flag) { g_GlobalData.SaveDefaultColor(flag); };
     CString commandLine;

@@ -73,6 +73,7 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_ROOM_SESSION_UPDATE, OnRoomSessionUpdate)
     ON_MESSAGE(WM_CLOSE_ROOM_TO_HALL, OnShowRoomTab)
     ON_MESSAGE(WM_ROOM_AFTER_LOGIN, OnRoomAfterLogin)
+    ON_MESSAGE(WM_HALL_PANES_DUE, OnHallPanesDue)
     ON_MESSAGE(WM_LINK_CLICKED, OnLinkClicked)
     ON_MESSAGE(WM_EVENT_USER_LIST, OnEventUserList)
     ON_MESSAGE(WM_EVENT_PICTURES_DONE, OnEventPicturesDone)
@@ -207,7 +208,7 @@ BOOL CMainFrameDlg::OnInitDialog()
     // After the window is reachable: the bridge registers it by its process.
     RegisterWebBridge(m_hWnd);
 
-    CreateHall();
+    CreateUserPanel();
     OnHideRoomWindow();
     InitHallClient();
     EnableWindow(FALSE);
@@ -279,6 +280,8 @@ void CMainFrameDlg::StartLogin()
         ConnectLoginServer();
     ShowLoginDialog();
     StartUrlDownload();
+    // The rest of the hall once the login dialog is on the screen.
+    PostMessage(WM_HALL_PANES_DUE);
 }
 
 void CMainFrameDlg::ConnectLoginServer() { m_connector.Connect(m_pCarrow, &m_sink, this); }

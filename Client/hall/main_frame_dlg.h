@@ -245,6 +245,11 @@ protected:
     afx_msg LRESULT OnRoomSessionUpdate(WPARAM, LPARAM record);
     afx_msg LRESULT OnShowRoomTab(WPARAM, LPARAM);
     afx_msg LRESULT OnRoomAfterLogin(WPARAM, LPARAM);
+    afx_msg LRESULT OnHallPanesDue(WPARAM, LPARAM)
+    {
+        EnsureHallPanes();
+        return 0;
+    }
     afx_msg LRESULT OnEventUserList(WPARAM count, LPARAM records);
     afx_msg LRESULT OnEventPicturesDone(WPARAM, LPARAM);
     afx_msg LRESULT OnEventPicturesFailed(WPARAM, LPARAM);
@@ -296,7 +301,13 @@ private:
     void RebuildEventList();
     void LoadEventUsers();
     void LoadPartnerEvents();
-    void CreateHall();
+    // The user panel, which the login dialog shows in, is made with the
+    // window; the rest of the hall once the login dialog is up, or before
+    // the first message the hall answers, whichever comes first.
+    void CreateUserPanel();
+    void CreateHallPanes();
+    void EnsureHallPanes();
+    static bool NeedsHallPanes(UINT message, WPARAM wParam);
     bool OnHallCommand(UINT id);
     void LayoutHall();
     void OpenHallAdverts();
@@ -348,6 +359,7 @@ private:
     CPackageImageDownloader m_packageDownloader{PostFromDownload};
     CActivityDownloader m_activityDownloader{PostFromDownload};
     bool m_bHallPagesPending = false; // timer 8 has not fired yet
+    bool m_bHallPanesDue = false;     // the user panel is made, the rest not yet
     CLatencySampler m_latency;
     LONG m_nLastRoundTrip = 0;
     CToolTipCtrl m_latencyTip;

@@ -67,7 +67,7 @@ CRect CMainFrameDlg::HallBody() const
     return CRect(GetLeftBorder(), GetCaptionHeight(), client.right - GetRightBorder(), client.bottom - GetBottomBorder());
 }
 
-void CMainFrameDlg::CreateHall()
+void CMainFrameDlg::CreateUserPanel()
 {
     m_userInfo.Create(this);
     // Pages' Login and Register reach the user panel.
@@ -76,6 +76,34 @@ void CMainFrameDlg::CreateHall()
         if (m_pCarrow)
             m_pCarrow->RequestText2(g_GlobalData.CurrentUser.userId, m_nAreaInUse);
     });
+    m_userChanged = g_GlobalData.Notices.CurrentUserChanged.Subscribe([this] {
+        if (m_userInfo.HasUser())
+            m_userInfo.ShowUser(CString(g_GlobalData.CurrentUser.userName), 0);
+    });
+    m_balanceChanged = g_GlobalData.Notices.BalanceChanged.Subscribe([this] { m_userInfo.OnMoneyChanged(); });
+    m_bHallPanesDue = true;
+}
+
+void CMainFrameDlg::EnsureHallPanes()
+{
+    if (!m_bHallPanesDue)
+        return;
+    m_bHallPanesDue = false;
+    CreateHallPanes();
+    if (IsWindowVisible() && !IsIconic())
+        LayoutHall();
+}
+
+// Messages from the servers, the timers, the user and other processes are
+// what the hall answers; the window's own set-up and focus changes are not.
+bool CMainFrameDlg::NeedsHallPanes(UINT message, WPARAM wParam)
+{
+    return message >= WM_USER || message == WM_TIMER || message == WM_COMMAND || message == WM_SYSCOMMAND ||
+           message == WM_HOTKEY || message == WM_COPYDATA || (message == WM_SHOWWINDOW && wParam);
+}
+
+void CMainFrameDlg::CreateHallPanes()
+{
     m_banner.CreateAt(this, CRect(0, kBannerTop, kBannerWidth, kBannerTop + kBannerHeight), IDC_MAIN_BANNER);
     m_leftView.Create(this, this);
     m_leftView.ShowWindow(SW_SHOW);
@@ -129,11 +157,6 @@ void CMainFrameDlg::CreateHall()
         button.SetBitmap(picture, kSkinKey, 4);
         button.SetToolTipText(kToolButtons[i].tip);
     }
-    m_userChanged = g_GlobalData.Notices.CurrentUserChanged.Subscribe([this] {
-        if (m_userInfo.HasUser())
-            m_userInfo.ShowUser(CString(g_GlobalData.CurrentUser.userName), 0);
-    });
-    m_balanceChanged = g_GlobalData.Notices.BalanceChanged.Subscribe([this] { m_userInfo.OnMoneyChanged(); });
     ShowHallPage(&m_hallView, g_GlobalData.FrameName, g_GlobalData.PeldraLink, 0, 0);
 }
 
@@ -373,6 +396,8 @@ RelayViewer CMainFrameDlg::Viewer() const
 
 LRESULT CMainFrameDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_bHallPanesDue && NeedsHallPanes(message, wParam))
+        EnsureHallPanes();
     if (message >= kRelayFirst && message <= kRelayLast) {
         const CString text = message == kRelayFirst + 7 && lParam ? CString(reinterpret_cast<const char16_t*>(lParam))
                                                                    : CString();

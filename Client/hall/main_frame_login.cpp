@@ -138,6 +138,7 @@ void CMainFrameDlg::ReconnectRoomOrShowHall()
 
 void CMainFrameDlg::ShowAfterLogin(int kind)
 {
+    EnsureHallPanes();
     if (kind == 1) {
         SetForegroundWindow();
         if (m_pCarrow)

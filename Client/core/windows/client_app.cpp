@@ -62,7 +62,7 @@ BOOL CClientApp::InitInstance()
     DeleteDirectoryTree(GetAppPath() + u"Images");
     g_SkinManager.CreateFonts();
     g_SkinManager.LoadFrameIcons();
-    g_GlobalData.LoadAll();
+    g_GlobalData.LoadSettings();
     g_LanguageTable.EnumLanguages();
     g_LanguageTable.SelectLanguage();
 
@@ -77,6 +77,8 @@ BOOL CClientApp::InitInstance()
     frame->CenterWindow();
     frame->ShowWindow(SW_HIDE);
     m_mainFrame->StartLogin();
+    // Behind the first window: no room opens before the account login.
+    PostUiTask([] { g_GlobalData.LoadRoomCatalogues(); });
     m_mainFrame->IncrementStartCount();
     return TRUE;
 }
