@@ -7,7 +7,6 @@
 
 #include "player_dlg.h"
 #include "room_chat_host.h"
-#include "room_gift_link.h"
 #include "room_header.h"
 #include "room_user_bar_link.h"
 #include "std_room_layout.h"
@@ -94,5 +93,4 @@ private:
     CStdRoomMicEvents m_micEvents{m_micLink};
     CRoomChatHost m_chatHost{*this};
     CRoomUserBarLink m_userBarLink{*this};
-    CRoomGiftLink m_giftLink{*this};
 };

@@ -18,7 +18,6 @@
 #include "new_room_header.h"
 #include "room_chat_bar.h"
 #include "room_chat_bar_targets.h"
-#include "room_gift_link.h"
 #include "splitter_bar.h"
 #include "wnd_game_av_bar.h"
 #include "wnd_maixu_bar.h"
@@ -174,7 +173,6 @@ private:
     CWndTabCtrl m_tabCtrl;
     CRoomChatBar m_upperChat, m_lowerChat;
     CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
-    CRoomGiftLink m_giftLink{*this};
     CRoomChatHost m_gameChatHost{*this};
     CRoomUserBarLink m_gameUserBarLink{*this};
     CRoomChatBarTargets m_targets{*this, m_upperChat, m_lowerChat};

@@ -14,7 +14,6 @@
 #include "room_chat_bar.h"
 #include "room_chat_bar_targets.h"
 #include "chat_bar_input_owner.h"
-#include "room_gift_link.h"
 #include "room_header.h"
 #include "room_user_bar_link.h"
 #include "splitter_bar.h"
@@ -146,7 +145,6 @@ private:
     CRoomChatHost m_chatHost{*this};
     CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
     CRoomUserBarLink m_userBarLink{*this};
-    CRoomGiftLink m_giftLink{*this};
     CRoomChatBarTargets m_targets{*this, m_upperChat, m_lowerChat};
     CTopScreenChatRelay m_relay{m_targets};
 };
