@@ -1,5 +1,6 @@
 #include "std_room_dlg.h"
 
+#include "room_title_steps.h"
 #include "chat_view.h"
 #include "shared_egg_dialog.h"
 #include "global_data.h"
@@ -197,21 +198,7 @@ void CStdRoomDlg::OnSkinChanged()
         }
 }
 
-void CStdRoomDlg::OnRoomTitleChanged()
-{
-    if (HasWindow(m_pMsgBar))
-        m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
-    CWndRoomHeader* header = GetRoomHeader();
-    if (!header || GetRoomTitle().IsEmpty())
-        return;
-    // The title is "name(id)"; the caption bar puts the id first.
-    const std::u16string title = GetRoomTitle().str();
-    const size_t open = title.rfind(u'(');
-    if (open == std::u16string::npos)
-        return;
-    const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
-    header->SetRoomTitle(roomId, CString(title.substr(0, open).c_str()));
-}
+void CStdRoomDlg::OnRoomTitleChanged() { ShowRoomTitle(GetRoomTitle(), m_pMsgBar, GetRoomHeader()); }
 
 void CStdRoomDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {

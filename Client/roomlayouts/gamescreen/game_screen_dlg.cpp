@@ -1,5 +1,6 @@
 #include "game_screen_dlg.h"
 
+#include "room_title_steps.h"
 #include "settings_program.h"
 #include "shared_egg_dialog.h"
 
@@ -610,21 +611,9 @@ void CGameScreenDlg::OnSkinChanged()
 
 void CGameScreenDlg::OnRoomTitleChanged()
 {
-    if (HasWindow(m_pMsgBar))
-        m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
-    CWndRoomHeader* header = GetRoomHeader();
-    if (!header || GetRoomTitle().IsEmpty())
-        return;
-    const std::u16string title = GetRoomTitle().str();
-    const size_t open = title.rfind(u'(');
-    if (open == std::u16string::npos)
-        return;
-    const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
-    const CString name(title.substr(0, open).c_str());
-    header->SetRoomTitle(roomId, name);
-    // The new caption bar shows the room's information instead: its name
-    // over its id.
-    header->SetRoomInfo(name, static_cast<int>(roomId));
+    // The new caption bar also shows the room's information: its name over its id.
+    if (const auto parts = ShowRoomTitle(GetRoomTitle(), m_pMsgBar, GetRoomHeader()))
+        GetRoomHeader()->SetRoomInfo(parts->name, static_cast<int>(parts->roomId));
 }
 
 // The big-screen room's entry, on this room's own bars: the chat line takes
@@ -672,40 +661,20 @@ void CGameScreenDlg::ConfigureAVEngine()
 
 // ---- chat routing
 
-void CGameScreenDlg::AddRoomChat(const RoomChatRecord* record)
-{
-    if (!record)
-        return;
-    WORD kind;
-    std::memcpy(&kind, record->chat, sizeof kind);
-    m_relay.AddRoomChat(record, record->target, kind);
-}
+void CGameScreenDlg::AddRoomChat(const RoomChatRecord* record) { m_routing.AddRoomChat(record); }
 
 void CGameScreenDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
 {
-    m_relay.AddChatMessage(record, static_cast<int>(value));
+    m_routing.AddChatMessage(record, value);
 }
 
-void CGameScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM)
-{
-    if (record)
-        m_relay.AddChatNotice(record, record->kind);
-}
+void CGameScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM) { m_routing.AddChatNotice(record); }
 
-void CGameScreenDlg::AddHornMessage(const BYTE* data, size_t size)
-{
-    if (!data || size < sizeof(HornNoticeRecord))
-        return;
-    HornNoticeRecord horn;
-    std::memcpy(&horn, data, sizeof horn);
-    m_targets.size = size;
-    m_relay.AddHornMessage(data, horn.kind);
-}
+void CGameScreenDlg::AddHornMessage(const BYTE* data, size_t size) { m_routing.AddHornMessage(data, size); }
 
 int CGameScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
 {
-    m_targets.size = static_cast<size_t>(std::max<LONG>(length, 0));
-    return m_relay.SendRoomData(static_cast<const BYTE*>(data), static_cast<int>(length), static_cast<int>(type));
+    return m_routing.SendRoomData(data, length, type);
 }
 
 void CGameScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)

@@ -17,7 +17,7 @@
 #include "input_chat_edit.h"
 #include "new_room_header.h"
 #include "room_chat_bar.h"
-#include "room_chat_bar_targets.h"
+#include "room_chat_bar_routing.h"
 #include "splitter_bar.h"
 #include "wnd_game_av_bar.h"
 #include "wnd_maixu_bar.h"
@@ -175,8 +175,7 @@ private:
     CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
     CRoomChatHost m_gameChatHost{*this};
     CRoomUserBarLink m_gameUserBarLink{*this};
-    CRoomChatBarTargets m_targets{*this, m_upperChat, m_lowerChat};
-    CTopScreenChatRelay m_relay{m_targets};
+    CRoomChatBarRouting m_routing{*this, m_upperChat, m_lowerChat};
     CGameScreenMicLink m_micLink{*this};
     CBigScreenMicEvents m_micEvents{m_micLink};
 };

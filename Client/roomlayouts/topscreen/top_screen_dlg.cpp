@@ -1,5 +1,6 @@
 #include "top_screen_dlg.h"
 
+#include "room_title_steps.h"
 #include "shared_egg_dialog.h"
 
 #include "dialog_room_msg.h"
@@ -365,20 +366,7 @@ void CTopScreenDlg::OnSkinChanged()
         Invalidate(TRUE);
 }
 
-void CTopScreenDlg::OnRoomTitleChanged()
-{
-    if (HasWindow(m_pMsgBar))
-        m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
-    CWndRoomHeader* header = GetRoomHeader();
-    if (!header || GetRoomTitle().IsEmpty())
-        return;
-    const std::u16string title = GetRoomTitle().str();
-    const size_t open = title.rfind(u'(');
-    if (open == std::u16string::npos)
-        return;
-    const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
-    header->SetRoomTitle(roomId, CString(title.substr(0, open).c_str()));
-}
+void CTopScreenDlg::OnRoomTitleChanged() { ShowRoomTitle(GetRoomTitle(), m_pMsgBar, GetRoomHeader()); }
 
 void CTopScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {
@@ -410,40 +398,20 @@ void CTopScreenDlg::ConfigureAVEngine()
 
 // ---- chat routing
 
-void CTopScreenDlg::AddRoomChat(const RoomChatRecord* record)
-{
-    if (!record)
-        return;
-    WORD kind;
-    std::memcpy(&kind, record->chat, sizeof kind);
-    m_relay.AddRoomChat(record, record->target, kind);
-}
+void CTopScreenDlg::AddRoomChat(const RoomChatRecord* record) { m_routing.AddRoomChat(record); }
 
 void CTopScreenDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
 {
-    m_relay.AddChatMessage(record, static_cast<int>(value));
+    m_routing.AddChatMessage(record, value);
 }
 
-void CTopScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM)
-{
-    if (record)
-        m_relay.AddChatNotice(record, record->kind);
-}
+void CTopScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM) { m_routing.AddChatNotice(record); }
 
-void CTopScreenDlg::AddHornMessage(const BYTE* data, size_t size)
-{
-    if (!data || size < sizeof(HornNoticeRecord))
-        return;
-    HornNoticeRecord horn;
-    std::memcpy(&horn, data, sizeof horn);
-    m_targets.size = size;
-    m_relay.AddHornMessage(data, horn.kind);
-}
+void CTopScreenDlg::AddHornMessage(const BYTE* data, size_t size) { m_routing.AddHornMessage(data, size); }
 
 int CTopScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
 {
-    m_targets.size = static_cast<size_t>(std::max<LONG>(length, 0));
-    return m_relay.SendRoomData(static_cast<const BYTE*>(data), static_cast<int>(length), static_cast<int>(type));
+    return m_routing.SendRoomData(data, length, type);
 }
 
 // The line of a gift sent anywhere: to the horn bar unless the flag says

@@ -12,7 +12,7 @@
 #include "player_dlg.h"
 #include "room_chat_host.h"
 #include "room_chat_bar.h"
-#include "room_chat_bar_targets.h"
+#include "room_chat_bar_routing.h"
 #include "chat_bar_input_owner.h"
 #include "room_header.h"
 #include "room_user_bar_link.h"
@@ -145,6 +145,5 @@ private:
     CRoomChatHost m_chatHost{*this};
     CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
     CRoomUserBarLink m_userBarLink{*this};
-    CRoomChatBarTargets m_targets{*this, m_upperChat, m_lowerChat};
-    CTopScreenChatRelay m_relay{m_targets};
+    CRoomChatBarRouting m_routing{*this, m_upperChat, m_lowerChat};
 };
