@@ -526,6 +526,12 @@ public:
     void OnFrameCreated() override { OnSkinChanged(); }
 
 protected:
+    // The mic link the standard and top-screen layouts share.
+    friend class CRoomMicLink;
+    // The gift bar the layout chose, on the room's gift link, made and shown.
+    void PlaceGiftBar(CWndStageBar* bar, UINT id);
+    // The message bar's colour and band of the current skin.
+    void ApplyMsgBarSkin();
     BOOL OnInitDialog() override;
     void OnOK() override {}
     void OnCancel() override {}

@@ -1,6 +1,6 @@
 #include "std_room_dlg.h"
 
-#include "room_title_steps.h"
+#include "room_header_steps.h"
 #include "chat_view.h"
 #include "shared_egg_dialog.h"
 #include "global_data.h"
@@ -82,23 +82,11 @@ int CStdRoomDlg::CreateChatView()
 }
 
 // The caption bar gives the room's settings menu, moves and sizes the window.
-void CStdRoomDlg::CreateRoomHeader()
-{
-    auto header = std::make_unique<CWndRoomHeader>();
-    header->SetPartnerId(static_cast<int>(GetPartnerId()));
-    if (!header->Create(this))
-        return;
-    header->ModifyStyle(0, SS_NOTIFY);
-    m_roomHeader = std::move(header);
-}
+void CStdRoomDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId()); }
 
 void CStdRoomDlg::CreateGiftBar()
 {
-    m_pGiftBar = new CWndStageBar;
-    m_pGiftBar->SetRoomWnd(&m_giftLink);
-    m_pGiftBar->SetPartnerId(GetPartnerId());
-    if (m_pGiftBar->CreateBar(this, kGiftBarId))
-        m_pGiftBar->ShowWindow(SW_SHOW);
+    PlaceGiftBar(new CWndStageBar, kGiftBarId);
 }
 
 void CStdRoomDlg::CreateManagerBar()
@@ -162,18 +150,6 @@ void CStdRoomDlg::CreateHostBars()
         bar->SetOwnerWnd(this);
         m_hostBars[seat - 1] = std::move(bar);
     }
-}
-
-void CStdRoomDlg::ApplyMsgBarSkin()
-{
-    if (!HasWindow(m_pMsgBar))
-        return;
-    m_pMsgBar->SetBkColor(g_SkinManager.PanelColor);
-    HBITMAP band = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"msg_bar_bk_1.bmp", kNoTint);
-    m_pMsgBar->SetBackground(band, 3, 0, 0);
-    if (band)
-        ::DeleteObject(band);
-    m_pMsgBar->Redraw();
 }
 
 void CStdRoomDlg::OnSkinChanged()

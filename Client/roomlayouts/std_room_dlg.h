@@ -78,7 +78,6 @@ private:
     void CreateManagerBar();
     // Hosts and room staff are offered as gift receivers.
     void OfferGiftReceiver(const RoomUserRecord& record);
-    void ApplyMsgBarSkin();
     void LoadHostBarBackground();
     // What follows a user's listing: greeting and enter line (announced:
     // not for one the table knew already, as after a re-entry), own entry, seats.

@@ -1,6 +1,6 @@
 #include "game_screen_dlg.h"
 
-#include "room_title_steps.h"
+#include "room_header_steps.h"
 #include "settings_program.h"
 #include "shared_egg_dialog.h"
 
@@ -84,22 +84,13 @@ BOOL CGameScreenDlg::OnInitDialog()
 
 void CGameScreenDlg::CreateChildren()
 {
-    auto header = std::make_unique<CWndNewRoomHeader>();
-    header->SetPartnerId(static_cast<int>(GetPartnerId()));
-    if (header->Create(this)) {
-        header->ModifyStyle(0, SS_NOTIFY);
-        m_roomHeader = std::move(header);
-    }
+    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId());
 
     m_pUserBar = new CWndNewUserBar;
     if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
 
-    m_pGiftBar = new CWndNewStageBar;
-    m_pGiftBar->SetRoomWnd(&m_giftLink);
-    m_pGiftBar->SetPartnerId(GetPartnerId());
-    if (m_pGiftBar->CreateBar(this, kGiftBarId))
-        m_pGiftBar->ShowWindow(SW_SHOW);
+    PlaceGiftBar(new CWndNewStageBar, kGiftBarId);
 
     m_pHornBar = new CWndNewHornMsgBar;
     m_pHornBar->SetRoom(this);

@@ -1,6 +1,6 @@
 #include "top_screen_dlg.h"
 
-#include "room_title_steps.h"
+#include "room_header_steps.h"
 #include "shared_egg_dialog.h"
 
 #include "dialog_room_msg.h"
@@ -90,15 +90,7 @@ BOOL CTopScreenDlg::OnInitDialog()
     return TRUE;
 }
 
-void CTopScreenDlg::CreateRoomHeader()
-{
-    auto header = std::make_unique<CWndRoomHeader>();
-    header->SetPartnerId(static_cast<int>(GetPartnerId()));
-    if (!header->Create(this))
-        return;
-    header->ModifyStyle(0, SS_NOTIFY);
-    m_roomHeader = std::move(header);
-}
+void CTopScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId()); }
 
 void CTopScreenDlg::CreateMsgBar()
 {
@@ -109,18 +101,6 @@ void CTopScreenDlg::CreateMsgBar()
     m_pMsgBar->SetFont(&g_SkinManager.NormalFont, FALSE);
     ApplyMsgBarSkin();
     m_pMsgBar->ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-}
-
-void CTopScreenDlg::ApplyMsgBarSkin()
-{
-    if (!HasWindow(m_pMsgBar))
-        return;
-    m_pMsgBar->SetBkColor(g_SkinManager.PanelColor);
-    HBITMAP band = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"msg_bar_bk_1.bmp", kNoTint);
-    m_pMsgBar->SetBackground(band, 3, 0, 0);
-    if (band)
-        ::DeleteObject(band);
-    m_pMsgBar->Redraw();
 }
 
 void CTopScreenDlg::LoadBitmaps()
@@ -138,11 +118,7 @@ void CTopScreenDlg::CreateChildren()
     if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
 
-    m_pGiftBar = new CWndStageBar;
-    m_pGiftBar->SetRoomWnd(&m_giftLink);
-    m_pGiftBar->SetPartnerId(GetPartnerId());
-    if (m_pGiftBar->CreateBar(this, kGiftBarId))
-        m_pGiftBar->ShowWindow(SW_SHOW);
+    PlaceGiftBar(new CWndStageBar, kGiftBarId);
 
     m_pHornBar = new CWndHornMsgBar;
     m_pHornBar->SetRoom(this);

@@ -124,7 +124,6 @@ private:
     void CreateMsgBar();
     void CreateChildren();
     void LoadBitmaps();
-    void ApplyMsgBarSkin();
     void PlaceChatPanes(const TopScreenChatPanes& panes);
     void AfterUserListed(const RoomUserRecord& record, int mark, bool announce);
 

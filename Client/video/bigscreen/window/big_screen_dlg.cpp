@@ -1,5 +1,6 @@
 #include "big_screen_dlg.h"
 
+#include "room_header_steps.h"
 #include "chat_tool_bar.h"
 
 #include "chat_view.h"
@@ -160,23 +161,11 @@ BOOL CBigScreenDlg::OnInitDialog()
     return TRUE;
 }
 
-void CBigScreenDlg::CreateRoomHeader()
-{
-    auto header = std::make_unique<CWndNewRoomHeader>();
-    header->SetPartnerId(static_cast<int>(GetPartnerId()));
-    if (!header->Create(this))
-        return;
-    header->ModifyStyle(0, SS_NOTIFY);
-    m_roomHeader = std::move(header);
-}
+void CBigScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId()); }
 
 void CBigScreenDlg::CreateGiftBar()
 {
-    m_pGiftBar = new CWndNewStageBar;
-    m_pGiftBar->SetRoomWnd(&m_giftLink);
-    m_pGiftBar->SetPartnerId(GetPartnerId());
-    if (m_pGiftBar->CreateBar(this, kGiftBarId))
-        m_pGiftBar->ShowWindow(SW_SHOW);
+    PlaceGiftBar(new CWndNewStageBar, kGiftBarId);
 }
 
 void CBigScreenDlg::CreateLeftBars()

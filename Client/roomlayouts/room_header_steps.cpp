@@ -1,6 +1,5 @@
-#include "room_title_steps.h"
+#include "room_header_steps.h"
 
-#include "room_header.h"
 #include "textconv.h"
 #include "wnd_msg_bar.h"
 
