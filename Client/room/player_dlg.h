@@ -285,6 +285,11 @@ public:
 
     // Room operations the layouts replace.
     virtual void ResetRoom(int full) {}
+    // The reset steps every layout shares: first the bars (and with a
+    // partial reset the title and the invisible entry), last the viewer's
+    // seat and the connection's room state.
+    void ResetRoomBars(int full);
+    void EndRoomVisit(int full);
     // The title changed (SetRoomTitle): the marquee's welcome line follows.
     virtual void OnRoomTitleChanged() {}
     virtual void ResetPanelHeight(int flag);

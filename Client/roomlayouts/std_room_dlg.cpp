@@ -349,21 +349,7 @@ void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CStdRoomDlg::ResetRoom(int full)
 {
-    ClearAVServerList();
-    if (HasWindow(m_pGiftBar))
-        m_pGiftBar->ResetReceivers();
-    if (HasWindow(m_pUserBar))
-        m_pUserBar->Reset();
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ClearLines();
-    if (!full) {
-        SetRoomTitle(nullptr, 0);
-        if (g_RoomViewer().EnteredInvisibly) {
-            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
-            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
-            g_RoomViewer().EnteredInvisibly = 0;
-        }
-    }
+    ResetRoomBars(full);
     if (HasWindow(m_pChatView))
         m_pChatView->ClearPendingLines();
     CloseSharedEggDialog();
@@ -378,14 +364,8 @@ void CStdRoomDlg::ResetRoom(int full)
         m_pChatView->SetChatMode();
     if (CWndSScreenManangerBar* bar = GetManagerBar())
         bar->ResetMicButtons(3);
-    g_RoomViewer().OnMic = 0;
-    m_connection.SetInRoom(0);
     m_managersPresent.clear();
-    if (!full) {
-        m_connection.SetKeepAliveValues(0, 0);
-        m_connection.ClearUsers();
-    }
-    EndSettingsProgram();
+    EndRoomVisit(full);
 }
 
 void CStdRoomDlg::BringChatPopupToTop()

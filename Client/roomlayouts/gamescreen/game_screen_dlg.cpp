@@ -798,24 +798,10 @@ void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CGameScreenDlg::ResetRoom(int full)
 {
-    ClearAVServerList();
-    if (HasWindow(m_pGiftBar))
-        m_pGiftBar->ResetReceivers();
-    if (HasWindow(m_pUserBar))
-        m_pUserBar->Reset();
+    ResetRoomBars(full);
     if (CWndNewMaixuBar* bar = MicListBar())
         bar->RemoveAllUsers();
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ClearLines();
     ClearGiftShows();
-    if (!full) {
-        SetRoomTitle(nullptr, 0);
-        if (g_RoomViewer().EnteredInvisibly) {
-            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
-            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
-            g_RoomViewer().EnteredInvisibly = 0;
-        }
-    }
     m_upperChat.ClearChat();
     m_lowerChat.ClearChat();
     CloseSharedEggDialog();
@@ -828,13 +814,7 @@ void CGameScreenDlg::ResetRoom(int full)
     m_micEvents.Reset();
     if (CWndNewSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButtons(3);
-    g_RoomViewer().OnMic = 0;
     g_RoomViewer().OnHostScreen = 0;
-    m_connection.SetInRoom(0);
     m_managersPresent.clear();
-    if (!full) {
-        m_connection.SetKeepAliveValues(0, 0);
-        m_connection.ClearUsers();
-    }
-    EndSettingsProgram();
+    EndRoomVisit(full);
 }

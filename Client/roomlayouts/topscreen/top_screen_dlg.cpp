@@ -612,23 +612,9 @@ void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CTopScreenDlg::ResetRoom(int full)
 {
-    ClearAVServerList();
-    if (HasWindow(m_pGiftBar))
-        m_pGiftBar->ResetReceivers();
-    if (HasWindow(m_pUserBar))
-        m_pUserBar->Reset();
+    ResetRoomBars(full);
     if (CWndMaixuBar* bar = MicQueueBar())
         bar->RemoveAllUsers();
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ClearLines();
-    if (!full) {
-        SetRoomTitle(nullptr, 0);
-        if (g_RoomViewer().EnteredInvisibly) {
-            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
-            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
-            g_RoomViewer().EnteredInvisibly = 0;
-        }
-    }
     m_upperChat.ClearChat();
     m_lowerChat.ClearChat();
     CloseSharedEggDialog();
@@ -640,14 +626,8 @@ void CTopScreenDlg::ResetRoom(int full)
     m_micEvents.Reset();
     if (CWndSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButtons(3);
-    g_RoomViewer().OnMic = 0;
-    m_connection.SetInRoom(0);
     m_managersPresent.clear();
-    if (!full) {
-        m_connection.SetKeepAliveValues(0, 0);
-        m_connection.ClearUsers();
-    }
-    EndSettingsProgram();
+    EndRoomVisit(full);
 }
 
 // The base's handling but for an entry, which this room's own rules settle.

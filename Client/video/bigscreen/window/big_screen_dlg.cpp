@@ -1317,23 +1317,9 @@ void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CBigScreenDlg::ResetRoom(int full)
 {
-    ClearAVServerList();
-    if (HasWindow(m_pGiftBar))
-        m_pGiftBar->ResetReceivers();
-    if (HasWindow(m_pUserBar))
-        m_pUserBar->Reset();
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ClearLines();
+    ResetRoomBars(full);
     if (CWndNewMaixuBar* list = GetMicListBar())
         list->RemoveAllUsers();
-    if (!full) {
-        SetRoomTitle(nullptr, 0);
-        if (g_RoomViewer().EnteredInvisibly) {
-            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
-            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
-            g_RoomViewer().EnteredInvisibly = 0;
-        }
-    }
     ClearGiftShows();
     m_giftLines.Reset();
     if (HasWindow(m_pChatView))
@@ -1346,18 +1332,12 @@ void CBigScreenDlg::ResetRoom(int full)
     m_micEvents.Reset();
     if (CWndNewSScreenManangerBar* bar = GetManagerBar())
         bar->ResetMicButtons(3);
-    g_RoomViewer().OnMic = 0;
     g_RoomViewer().OnHostScreen = 0;
-    m_connection.SetInRoom(0);
     m_managersPresent.clear();
     if (GetSafeHwnd()) {
         KillTimer(kCountdownTimer);
         KillTimer(kCounterTimer);
     }
     m_countdown.Start(0);
-    if (!full) {
-        m_connection.SetKeepAliveValues(0, 0);
-        m_connection.ClearUsers();
-    }
-    EndSettingsProgram();
+    EndRoomVisit(full);
 }
