@@ -1,5 +1,6 @@
 #include "std_room_dlg.h"
 
+#include "room_user_steps.h"
 #include "room_header_steps.h"
 #include "chat_view.h"
 #include "shared_egg_dialog.h"
@@ -279,13 +280,8 @@ void CStdRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_m
 
 void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
-    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
-    if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
-        return;
-    if (!HasWindow(m_pUserBar))
-        return;
-    m_pUserBar->AddUser(record);
-    AfterUserListed(record, mark, isNew != 0);
+    if (ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+        AfterUserListed(record, mark, isNew != 0);
 }
 
 // The user bar takes the list sorted once; the rest follows user by user.
@@ -307,10 +303,10 @@ void CStdRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int
 void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
     const bool self = IsViewer(record.userId);
-    if (announce && mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+    if (GreetsEnteredUser(record, mark, announce))
         SendRoomGreeting(record);
     if (announce && HasWindow(m_pChatView))
-        m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
+        m_pChatView->OnChatMessage(EnterLineCode(mark),
                                    reinterpret_cast<LPARAM>(&record));
     if (self) {
         m_micEvents.OnViewerEntered();

@@ -1,5 +1,6 @@
 #include "game_screen_dlg.h"
 
+#include "room_user_steps.h"
 #include "room_header_steps.h"
 #include "settings_program.h"
 #include "shared_egg_dialog.h"
@@ -745,18 +746,14 @@ void CGameScreenDlg::OnFansMicLeft(WPARAM seat, LPARAM target)
 
 void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
+    if (!ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+        return;
     const bool self = IsViewerId(record.userId);
-    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
-    if (IsHiddenFromViewer(record, self, viewerRole, GetViewerExtraFlags()))
-        return;
-    if (!HasWindow(m_pUserBar))
-        return;
-    m_pUserBar->AddUser(record);
     // A user the table knew already (a re-entry's list) is not announced again.
-    if (isNew && mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
+    if (GreetsEnteredUser(record, mark, isNew != 0))
         SendRoomGreeting(record);
     if (isNew)
-        m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+        m_upperChat.ShowEnterLine(EnterLineCode(mark), record);
     // The manager bar keeps its own flag here.
     if (CUserRights::GetHostLevel(record.roleWord, nullptr) != 0)
         OpenPrivateMics(true, nullptr);

@@ -1,5 +1,6 @@
 #include "top_screen_dlg.h"
 
+#include "room_user_steps.h"
 #include "room_header_steps.h"
 #include "shared_egg_dialog.h"
 
@@ -557,22 +558,17 @@ void CTopScreenDlg::RemoveMicQueueUser(const RoomUserRecord& record)
 
 void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
-    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
-    if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
-        return;
-    if (!HasWindow(m_pUserBar))
-        return;
-    m_pUserBar->AddUser(record);
-    AfterUserListed(record, mark, isNew != 0);
+    if (ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+        AfterUserListed(record, mark, isNew != 0);
 }
 
 void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
     const bool self = IsViewer(record.userId);
-    if (announce && mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+    if (GreetsEnteredUser(record, mark, announce))
         SendRoomGreeting(record);
     if (announce)
-        m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+        m_upperChat.ShowEnterLine(EnterLineCode(mark), record);
     if (self) {
         m_micEvents.OnViewerEntered();
         if (CInputChatEdit* input = ChatInput())

@@ -1,5 +1,6 @@
 #include "big_screen_dlg.h"
 
+#include "room_user_steps.h"
 #include "room_header_steps.h"
 #include "chat_tool_bar.h"
 
@@ -1268,18 +1269,14 @@ void CBigScreenDlg::DestroyFansPopups()
 
 void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
+    if (!ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+        return;
     const bool self = IsViewer(record.userId);
-    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
-    if (IsHiddenFromViewer(record, self, viewerRole, GetViewerExtraFlags()))
-        return;
-    if (!HasWindow(m_pUserBar))
-        return;
-    m_pUserBar->AddUser(record);
     // A user the table knew already (a re-entry's list) is not announced again.
-    if (isNew && mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
+    if (GreetsEnteredUser(record, mark, isNew != 0))
         SendRoomGreeting(record);
     if (isNew && HasWindow(m_pChatView))
-        m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
+        m_pChatView->OnChatMessage(EnterLineCode(mark),
                                    reinterpret_cast<LPARAM>(&record));
     const bool hostLevel = CUserRights::GetHostLevel(record.roleWord, nullptr) != 0;
     if (hostLevel)
