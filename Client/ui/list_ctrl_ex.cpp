@@ -258,7 +258,8 @@ void CListCtrlEx::OnPaint()
     CRect client;
     GetClientRect(&client);
     CMemoryDC mem;
-    if (client.IsRectEmpty() || !mem.Create(&dc, client.Width(), client.Height(), FALSE))
+    // A row that changed repaints that row.
+    if (client.IsRectEmpty() || !mem.CreateForPaint(&dc, client.Width(), client.Height(), FALSE))
         return;
     mem.FillSolidRect(&client, GetBkColor());
     DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(mem.m_hDC), 0);

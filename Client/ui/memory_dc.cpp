@@ -23,6 +23,21 @@ int CMemoryDC::Create(CDC* reference, int width, int height, BOOL fill)
     return 1;
 }
 
+int CMemoryDC::CreateForPaint(CDC* target, int width, int height, BOOL fill)
+{
+    CRect shown(0, 0, width, height), box;
+    if (target && target->GetClipBox(&box) != RGN_ERROR)
+        shown.IntersectRect(shown, box);
+    if (shown.IsRectEmpty())
+        shown = CRect(0, 0, 1, 1); // nothing shows: all drawing falls outside
+    if (!Create(target, shown.Width(), shown.Height(), FALSE))
+        return 0;
+    SetViewportOrg(-shown.left, -shown.top);
+    if (fill)
+        FillSolidRect(0, 0, width, height, g_SkinManager.ThemeColor);
+    return 1;
+}
+
 int CMemoryDC::Release()
 {
     if (m_hDC) {

@@ -10,6 +10,11 @@ public:
     ~CMemoryDC() override;
     // fill: the whole bitmap in the skin's ThemeColor first.
     int Create(CDC* reference, int width, int height, BOOL fill);
+    // A surface for a paint that draws the target's whole client area
+    // (width x height) and copies it over from the origin: it covers only
+    // what the target shows (the paint's update region), drawn in client
+    // coordinates, so that repainting a small part costs that part.
+    int CreateForPaint(CDC* target, int width, int height, BOOL fill);
     int Release();
     // StretchBlt from another memory DC (null: from no DC) into this one.
     BOOL StretchBltFrom(int x, int y, int width, int height, CMemoryDC* source, int srcX, int srcY, int srcWidth,

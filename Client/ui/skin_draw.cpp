@@ -40,15 +40,36 @@ private:
 
 } // namespace
 
+namespace {
+
+// Calls blit(dx, dy, w, h) for the tiles of the area that reach the
+// destination's clip: a narrow tile across a wide window is hundreds of
+// blits, and a paint of a small part needs only those over it.
+template <class Blit>
+void ForEachShownTile(HDC dest, int x, int y, int width, int height, int tileWidth, int tileHeight, Blit blit)
+{
+    if (tileWidth <= 0 || tileHeight <= 0)
+        return;
+    RECT shown{};
+    const int kind = GetClipBox(dest, &shown);
+    if (kind == NULLREGION)
+        return;
+    if (kind == RGN_ERROR)
+        shown = {x, y, x + width, y + height};
+    const int firstX = std::max(0, (static_cast<int>(shown.left) - x) / tileWidth * tileWidth);
+    const int firstY = std::max(0, (static_cast<int>(shown.top) - y) / tileHeight * tileHeight);
+    for (int dy = firstY; dy < height && y + dy < shown.bottom; dy += tileHeight)
+        for (int dx = firstX; dx < width && x + dx < shown.right; dx += tileWidth)
+            blit(dx, dy, std::min(tileWidth, width - dx), std::min(tileHeight, height - dy));
+}
+
+} // namespace
+
 int TileBlit(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int tileWidth, int tileHeight,
              DWORD rop)
 {
-    if (tileWidth <= 0 || tileHeight <= 0)
-        return 1;
-    for (int dy = 0; dy < height; dy += tileHeight)
-        for (int dx = 0; dx < width; dx += tileWidth)
-            BitBlt(dest, x + dx, y + dy, std::min(tileWidth, width - dx), std::min(tileHeight, height - dy), src, srcX,
-                   srcY, rop);
+    ForEachShownTile(dest, x, y, width, height, tileWidth, tileHeight,
+                     [&](int dx, int dy, int w, int h) { BitBlt(dest, x + dx, y + dy, w, h, src, srcX, srcY, rop); });
     return 1;
 }
 
@@ -61,13 +82,9 @@ BOOL TransparentBlit(HDC dest, int x, int y, int width, int height, HDC src, int
 int TransparentTileBlit(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int tileWidth,
                         int tileHeight, COLORREF key)
 {
-    if (tileWidth <= 0 || tileHeight <= 0)
-        return 1;
-    for (int dy = 0; dy < height; dy += tileHeight)
-        for (int dx = 0; dx < width; dx += tileWidth) {
-            int w = std::min(tileWidth, width - dx), h = std::min(tileHeight, height - dy);
-            TransparentBlt(dest, x + dx, y + dy, w, h, src, srcX, srcY, w, h, key);
-        }
+    ForEachShownTile(dest, x, y, width, height, tileWidth, tileHeight, [&](int dx, int dy, int w, int h) {
+        TransparentBlt(dest, x + dx, y + dy, w, h, src, srcX, srcY, w, h, key);
+    });
     return 1;
 }
 

@@ -250,21 +250,24 @@ void CUserInfoPopup::RelayEvent(const MSG* msg)
 {
     if (!msg || !GetSafeHwnd())
         return;
-    const CPoint point = Cursor();
+    // The cursor is asked of the display (a round trip) only when a move
+    // needs it, not for every message the list relays (its timers' ticks).
     if (!s_hasLastPoint) {
-        s_lastPoint = point;
+        s_lastPoint = Cursor();
         s_hasLastPoint = true;
     }
     if (msg->hwnd == m_hWnd || IsSelfOrDescendant(msg->hwnd, m_hWnd))
         return;
     switch (msg->message) {
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
+        const CPoint point = Cursor();
         if (point == s_lastPoint)
             return;
         if (m_pOwner && (IsSelfOrDescendant(msg->hwnd, m_pOwner->GetSafeHwnd()) || IsWindowVisible()))
             Restart(kOwnerTimer, m_nHideDelay);
         s_lastPoint = point;
         break;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:

@@ -111,7 +111,7 @@ void RunTransfer(std::shared_ptr<Transfer> t, DWORD receiveTimeoutMs)
             // The receive time-out starts once the connection stands; the
             // connect time-out covers the time before.
             curl_off_t connectTime = 0;
-            curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+            Curl()->easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectTime);
             connected = connectTime > 0;
             std::lock_guard<std::mutex> g(t->lock);
             t->lastActivity = Clock::now();
@@ -131,10 +131,10 @@ void RunTransfer(std::shared_ptr<Transfer> t, DWORD receiveTimeoutMs)
         }
         // Unlocked: resuming delivers the held-back data to OnBody at once.
         if (resume)
-            curl_easy_pause(t->easy, CURLPAUSE_CONT);
-        curl_multi_perform(t->multi, &running);
+            Curl()->easy_pause(t->easy, CURLPAUSE_CONT);
+        Curl()->multi_perform(t->multi, &running);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(t->multi, &queued)) {
+        while (CURLMsg* msg = Curl()->multi_info_read(t->multi, &queued)) {
             if (msg->msg != CURLMSG_DONE)
                 continue;
             if (msg->data.result != CURLE_OK) {
@@ -159,7 +159,7 @@ void RunTransfer(std::shared_ptr<Transfer> t, DWORD receiveTimeoutMs)
                 return;
             }
         }
-        curl_multi_poll(t->multi, nullptr, 0, kPollMs, nullptr);
+        Curl()->multi_poll(t->multi, nullptr, 0, kPollMs, nullptr);
     }
     std::lock_guard<std::mutex> g(t->lock);
     if (!t->failed) {

@@ -5,7 +5,7 @@
 
 #include "wintypes.h"
 
-#include <curl/curl.h>
+#include "curl_api.h"
 
 #include <atomic>
 #include <chrono>

@@ -73,7 +73,7 @@ struct RequestHandle : HandleBase {
             return;
         transfer->abort = true;
         if (transfer->multi)
-            curl_multi_wakeup(transfer->multi);
+            Curl()->multi_wakeup(transfer->multi);
         transfer->changed.notify_all();
     }
 
@@ -87,14 +87,16 @@ struct RequestHandle : HandleBase {
         }
         if (worker.joinable())
             worker.join();
+        // Handles exist only where libcurl was loaded.
         if (t) {
             if (t->multi && t->easy)
-                curl_multi_remove_handle(t->multi, t->easy);
+                Curl()->multi_remove_handle(t->multi, t->easy);
             if (t->easy)
-                curl_easy_cleanup(t->easy);
+                Curl()->easy_cleanup(t->easy);
             if (t->multi)
-                curl_multi_cleanup(t->multi);
-            curl_slist_free_all(t->headerList);
+                Curl()->multi_cleanup(t->multi);
+            if (t->headerList)
+                Curl()->slist_free_all(t->headerList);
         }
     }
 
@@ -102,7 +104,5 @@ struct RequestHandle : HandleBase {
 };
 
 std::shared_ptr<RequestHandle> NewRequest(const Settings& settings);
-// libcurl's global set-up, once per process.
-void EnsureCurl();
 
 } // namespace http_internal

@@ -17,7 +17,6 @@ using namespace http_internal;
 
 HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR, DWORD)
 {
-    EnsureCurl();
     auto s = std::make_shared<HandleBase>(HandleBase::Session);
     s->settings.agent = Narrow(agent);
     s->settings.direct = accessType == INTERNET_OPEN_TYPE_DIRECT;
@@ -260,7 +259,7 @@ BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* byte
         *bytesRead = n;
         // Wake the transfer only when it can go on, not at every read.
         if (t.ReadyToResume() && t.multi)
-            curl_multi_wakeup(t.multi);
+            Curl()->multi_wakeup(t.multi);
         return TRUE;
     }
     if (t.finished)

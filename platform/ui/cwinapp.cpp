@@ -62,8 +62,7 @@ void InitWindowLayer(int argc, char** argv)
 {
     if (!QCoreApplication::instance() && argv) {
         static int count = argc;
-        ShareGlContextsForWebViews();
-        new QApplication(count, argv);
+        MakeApplication(count, argv);
     }
     EnsureWindowLayer();
 }

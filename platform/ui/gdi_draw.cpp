@@ -6,15 +6,72 @@
 #include <QFontMetrics>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 using namespace gdi;
 
 namespace {
 
-
 // Device rectangle of a logical one, as drawn (clipped to the target).
 QRect Drawn(const Target& t, const QRect& logical) { return t.clip.boundingRect().intersected(logical.translated(t.origin)); }
+
+// An opaque fill of a logical rectangle straight into the target's pixels:
+// the painter a fill would set up costs more than the fill of a small part.
+// False when the target is not a 32-bit image (the caller paints then).
+bool FillDirect(DC& dc, const QRect& logical, QRgb colour)
+{
+    Target t;
+    if (!Resolve(dc, t))
+        return true;
+    const QImage::Format f = t.image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect dest = logical.translated(t.origin);
+    for (const QRect& r : t.clip) {
+        const QRect part = r.intersected(dest);
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(t.image->scanLine(y)) + part.left(), part.width(), colour);
+    }
+    ReportDrawing(dc, Drawn(t, logical));
+    return true;
+}
+
+// Whether any of a logical rectangle would reach the DC's target.
+bool Shows(DC& dc, const QRect& logical)
+{
+    Target t;
+    return Resolve(dc, t) && t.clip.intersects(logical.translated(t.origin));
+}
+
+// Widths of the texts measured lately, by font and text: windows measure the
+// same labels at every paint, and laying a line out is most of measuring it.
+// (Fonts and their substitutes are set once, as the layer starts.)
+struct MeasuredText {
+    QFont font;
+    QString text;
+    bool operator==(const MeasuredText& o) const { return text == o.text && font == o.font; }
+};
+struct MeasuredTextHash {
+    size_t operator()(const MeasuredText& m) const { return qHash(m.text, qHash(m.font)); }
+};
+
+int CachedAdvance(const QFont& font, const QString& text)
+{
+    constexpr size_t kMost = 2048;
+    // Never destroyed: fonts must not outlive the toolkit, which may end first.
+    thread_local auto& widths = *new std::unordered_map<MeasuredText, int, MeasuredTextHash>;
+    MeasuredText key{font, text};
+    if (auto found = widths.find(key); found != widths.end())
+        return found->second;
+    if (widths.size() >= kMost)
+        widths.clear();
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    widths.emplace(std::move(key), width);
+    return width;
+}
+
 
 struct Source {
     const QImage* image = nullptr;
@@ -25,7 +82,7 @@ struct Source {
 bool ResolveSource(HDC src, const Target& target, Source& s)
 {
     auto dc = GetDC(src);
-    if (!dc || !dc->state.bitmap || dc->state.bitmap->image.isNull())
+    if (!dc || !UsedBitmap(*dc) || dc->state.bitmap->image.isNull())
         return false;
     s.origin = dc->state.origin;
     if (&dc->state.bitmap->image == target.image) {
@@ -46,18 +103,40 @@ void ForEachPixel(const Target& t, int x, int y, int w, int h, int srcX, int src
     if (w <= 0 || h <= 0)
         return;
     QRect dest(x + t.origin.x(), y + t.origin.y(), w, h);
+    // Skin pictures are mostly drawn at their size: no division a pixel then.
+    const bool sameWidth = srcW == w;
     for (const QRect& r : t.clip) {
         QRect part = r.intersected(dest);
         for (int dy = part.top(); dy <= part.bottom(); ++dy) {
             QRgb* row = reinterpret_cast<QRgb*>(t.image->scanLine(dy));
-            int sy = srcY + static_cast<int>(static_cast<long long>(dy - dest.top()) * srcH / h);
+            int sy = srcY + (srcH == h ? dy - dest.top() : static_cast<int>(static_cast<long long>(dy - dest.top()) * srcH / h));
             for (int dx = part.left(); dx <= part.right(); ++dx) {
-                int sx = srcX + static_cast<int>(static_cast<long long>(dx - dest.left()) * srcW / w);
+                int sx = srcX + (sameWidth ? dx - dest.left() : static_cast<int>(static_cast<long long>(dx - dest.left()) * srcW / w));
                 op(row[dx], sx, sy);
             }
         }
     }
 }
+
+// A source image's row for pixel ops called row after row: looked up once a
+// row, not once a pixel.
+class SourceRows {
+public:
+    explicit SourceRows(const QImage& image) : m_image(image) {}
+    const QRgb* Row(int y)
+    {
+        if (y != m_y) {
+            m_y = y;
+            m_row = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+        }
+        return m_row;
+    }
+
+private:
+    const QImage& m_image;
+    int m_y = -1;
+    const QRgb* m_row = nullptr;
+};
 
 QRgb Rop(DWORD rop, QRgb dst, QRgb src, QRgb pattern)
 {
@@ -117,9 +196,10 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
             }
         }
     } else {
+        SourceRows rows(img);
         ForEachPixel(t, x, y, w, h, ox, oy, sw, sh, [&](QRgb& d, int px, int py) {
             if (px >= 0 && py >= 0 && px < iw && py < ih)
-                d = Rop(rop, d, reinterpret_cast<const QRgb*>(img.constScanLine(py))[px], pattern);
+                d = Rop(rop, d, rows.Row(py)[px], pattern);
         });
     }
     ReportDrawing(*dc, Drawn(t, QRect(x, y, w, h)));
@@ -198,7 +278,13 @@ QString gdi::StripPrefix(const QString& s)
 
 namespace {
 
-QFont DcFont(const DC& dc) { return dc.state.font ? dc.state.font->font : DefaultGuiFont()->font; }
+QFont DcFont(const DC& dc)
+{
+    if (dc.state.font)
+        return dc.state.font->font;
+    static const QFont* fallback = new QFont(DefaultGuiFont()->font); // see CachedAdvance
+    return *fallback;
+}
 
 } // namespace
 
@@ -231,8 +317,9 @@ BOOL TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int s
     if (ox < 0 || oy < 0 || ox + sw > img.width() || oy + sh > img.height())
         return FALSE;
     QRgb keyRgb = ToRgb(key) & 0xFFFFFF;
+    SourceRows rows(img);
     ForEachPixel(t, x, y, w, h, ox, oy, sw, sh, [&](QRgb& d, int px, int py) {
-        QRgb p = reinterpret_cast<const QRgb*>(img.constScanLine(py))[px];
+        QRgb p = rows.Row(py)[px];
         if ((p & 0xFFFFFF) != keyRgb)
             d = p;
     });
@@ -247,6 +334,9 @@ int FillRect(HDC h, const RECT* r, HBRUSH brush)
     auto b = Get<Brush>(brush);
     if (!r || !b)
         return 0;
+    if (!b->hollow && !b->pattern)
+        if (auto dc = GetDC(h); dc && FillDirect(*dc, LogicalRect(r->left, r->top, r->right, r->bottom), ToRgb(b->color)))
+            return 1;
     return Paint(h, [&](QPainter& p, DC&) {
         QRect q = LogicalRect(r->left, r->top, r->right, r->bottom);
         FillWith(p, q, *b);
@@ -422,7 +512,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color)
 COLORREF GetPixel(HDC h, int x, int y)
 {
     auto dc = GetDC(h);
-    if (!dc || !dc->state.bitmap)
+    if (!dc || !UsedBitmap(*dc))
         return CLR_INVALID;
     const QImage& img = dc->state.bitmap->image;
     QPoint d(x + dc->state.origin.x(), y + dc->state.origin.y());
@@ -493,10 +583,19 @@ int DrawTextW(HDC h, LPCWSTR text, int length, RECT* rect, UINT format)
         return bounds.height();
     }
 
-    if ((format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) && fm.horizontalAdvance(s) > box.width())
+    const int height = fm.height();
+    int y = box.top();
+    if (format & DT_VCENTER)
+        y = box.top() + (box.height() - height) / 2;
+    else if (format & DT_BOTTOM)
+        y = box.bottom() + 1 - height;
+    // A line kept to its box shows nothing when the box is outside the clip
+    // (a paint of another part of the window): it is not laid out at all.
+    if (!(format & (DT_CALCRECT | DT_NOCLIP)) && !Shows(*dc, box))
+        return y - box.top() + height;
+    if ((format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) && CachedAdvance(font, s) > box.width())
         s = fm.elidedText(s, (format & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight, box.width());
-    int width = fm.horizontalAdvance(s);
-    int height = fm.height();
+    int width = CachedAdvance(font, s);
     if (format & DT_CALCRECT) {
         rect->right = rect->left + width;
         rect->bottom = rect->top + height;
@@ -507,11 +606,6 @@ int DrawTextW(HDC h, LPCWSTR text, int length, RECT* rect, UINT format)
         x = box.left() + (box.width() - width) / 2;
     else if (format & DT_RIGHT)
         x = box.right() + 1 - width;
-    int y = box.top();
-    if (format & DT_VCENTER)
-        y = box.top() + (box.height() - height) / 2;
-    else if (format & DT_BOTTOM)
-        y = box.bottom() + 1 - height;
     Paint(h, [&](QPainter& p, DC& d) {
         if (!(format & DT_NOCLIP))
             p.setClipRect(box, Qt::IntersectClip);
@@ -531,6 +625,10 @@ BOOL ExtTextOutW(HDC h, int x, int y, UINT options, const RECT* rect, LPCWSTR te
     auto dc = GetDC(h);
     if (!dc)
         return FALSE;
+    // A fill without text (FillSolidRect's way).
+    if (length == 0 && (options & ETO_OPAQUE) && rect && !dc->recordingPath &&
+        FillDirect(*dc, LogicalRect(rect->left, rect->top, rect->right, rect->bottom), ToRgb(dc->state.bkColor)))
+        return TRUE;
     QString s = ToQString(text, static_cast<int>(length));
     QFont font = DcFont(*dc);
     QFontMetrics fm(font);
@@ -542,17 +640,25 @@ BOOL ExtTextOutW(HDC h, int x, int y, UINT options, const RECT* rect, LPCWSTR te
         AddTextToPath(*dc, font, s, QPoint(left, top));
         return TRUE;
     }
+    const int width = CachedAdvance(font, s);
+    const UINT align = dc->state.textAlign;
+    const int left = (align & TA_CENTER) == TA_CENTER ? x - width / 2 : (align & TA_RIGHT) ? x - width : x;
+    const int top = (align & TA_BASELINE) == TA_BASELINE ? y - fm.ascent() : (align & TA_BOTTOM) ? y - fm.height() : y;
+    const QRect line(left, top, width, fm.height());
+    const QRect box = rect ? LogicalRect(rect->left, rect->top, rect->right, rect->bottom) : QRect();
+    // Text nowhere near the clip (a paint of another part) is not drawn at
+    // all; the margin keeps glyphs that reach past their advance.
+    const int margin = fm.height();
+    QRect reach = ((options & ETO_CLIPPED) && rect) ? box : line.adjusted(-margin, -margin, margin, margin);
+    if ((options & ETO_OPAQUE) && rect)
+        reach |= box;
+    if (!Shows(*dc, reach))
+        return TRUE;
     return Paint(h, [&](QPainter& p, DC& d) {
-        QRect box = rect ? LogicalRect(rect->left, rect->top, rect->right, rect->bottom) : QRect();
         if ((options & ETO_OPAQUE) && rect)
             p.fillRect(box, ToQColor(d.state.bkColor));
         if ((options & ETO_CLIPPED) && rect)
             p.setClipRect(box, Qt::IntersectClip);
-        int width = fm.horizontalAdvance(s);
-        UINT align = d.state.textAlign;
-        int left = (align & TA_CENTER) == TA_CENTER ? x - width / 2 : (align & TA_RIGHT) ? x - width : x;
-        int top = (align & TA_BASELINE) == TA_BASELINE ? y - fm.ascent() : (align & TA_BOTTOM) ? y - fm.height() : y;
-        QRect line(left, top, width, fm.height());
         if (d.state.bkMode == OPAQUE && !(options & ETO_OPAQUE))
             p.fillRect(line, ToQColor(d.state.bkColor));
         p.setFont(font);
@@ -570,14 +676,15 @@ BOOL TextOutW(HDC h, int x, int y, LPCWSTR text, int length)
     return ExtTextOutW(h, x, y, 0, nullptr, text, length < 0 ? static_cast<UINT>(WideLength(text)) : length, nullptr);
 }
 
+
 BOOL GetTextExtentPoint32W(HDC h, LPCWSTR text, int length, SIZE* size)
 {
     auto dc = GetDC(h);
     if (!dc || !size)
         return FALSE;
-    QFontMetrics fm(DcFont(*dc));
-    size->cx = fm.horizontalAdvance(ToQString(text, length));
-    size->cy = fm.height();
+    const QFont font = DcFont(*dc);
+    size->cx = CachedAdvance(font, ToQString(text, length));
+    size->cy = QFontMetrics(font).height();
     return TRUE;
 }
 

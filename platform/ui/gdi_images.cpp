@@ -4,6 +4,11 @@
 #include "paths.h"
 #include "program_resources.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
+
 #include <cstring>
 
 using namespace gdi;
@@ -16,6 +21,72 @@ int DibStride(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
 bool DibFormatOk(const BITMAPINFOHEADER& h)
 {
     return (h.biBitCount == 24 || h.biBitCount == 32) && h.biCompression == BI_RGB && h.biWidth > 0;
+}
+
+// An uncompressed 24- or 32-bit BMP file with the plain header (what every
+// skin picture is), read in one go: Qt's reader takes it through a data
+// stream a few bytes at a time. Null for any other file.
+QImage ReadPlainBmp(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    constexpr qsizetype kFileHeader = 14;
+    if (bytes.size() < kFileHeader + qsizetype(sizeof(BITMAPINFOHEADER)) || !bytes.startsWith("BM"))
+        return {};
+    DWORD offset = 0;
+    BITMAPINFOHEADER h{};
+    std::memcpy(&offset, bytes.constData() + 10, 4);
+    std::memcpy(&h, bytes.constData() + kFileHeader, sizeof h);
+    constexpr LONG kLargest = 1 << 15;
+    if (h.biSize != sizeof h || h.biPlanes != 1 || !DibFormatOk(h) || h.biWidth > kLargest || h.biHeight == 0 ||
+        std::abs(h.biHeight) > kLargest)
+        return {};
+    const int width = h.biWidth, height = std::abs(h.biHeight), bytesPerPixel = h.biBitCount / 8;
+    const qsizetype stride = DibStride(width, h.biBitCount);
+    if (offset < kFileHeader + sizeof h || offset + stride * height > bytes.size())
+        return {};
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    const auto* rows = reinterpret_cast<const uchar*>(bytes.constData()) + offset;
+    uchar* pixels = image.bits();
+    const qsizetype line = image.bytesPerLine();
+    // Blue, green, red in a row's bytes are the low three bytes of a QRgb
+    // read little-endian: a four-byte load and the opaque alpha make the
+    // pixel. The row's last pixel is read byte by byte (its fourth byte may
+    // be past the file's end).
+    for (int y = 0; y < height; ++y) {
+        const uchar* src = rows + stride * (h.biHeight < 0 ? y : height - 1 - y);
+        auto* dst = reinterpret_cast<QRgb*>(pixels + line * y);
+        for (int x = 0; x + 1 < width; ++x, src += bytesPerPixel) {
+            quint32 bgr;
+            std::memcpy(&bgr, src, 4);
+            dst[x] = 0xFF000000u | (qFromLittleEndian(bgr) & 0x00FFFFFFu);
+        }
+        dst[width - 1] = qRgb(src[2], src[1], src[0]);
+    }
+    return image;
+}
+
+// A picture file, read by the built-in handler its name says (asking the
+// format plugins first loads every one of them, a start-up's worth of
+// time); by its content when the name says nothing Qt has built in or lies.
+QImage ReadPictureFile(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix == "bmp")
+        if (QImage image = ReadPlainBmp(path); !image.isNull())
+            return image;
+    if (suffix == "bmp" || suffix == "png") {
+        QImageReader reader(path, suffix);
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (!image.isNull())
+            return image;
+    }
+    return QImage(path);
 }
 
 } // namespace
@@ -96,7 +167,7 @@ HANDLE LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int width, int height, UIN
 {
     if (!name || reinterpret_cast<std::uintptr_t>(name) < 0x10000 || !(flags & LR_LOADFROMFILE))
         return type == IMAGE_ICON ? LoadIconW(nullptr, name) : nullptr;
-    QImage image(QString::fromStdString(NativePath(CString(name))));
+    const QImage image = ReadPictureFile(QString::fromStdString(NativePath(CString(name))));
     if (image.isNull())
         return nullptr;
     if (type == IMAGE_BITMAP) {

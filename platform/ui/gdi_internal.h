@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,18 @@ struct DC : Object {
     // changed, so the window shows it without a paint.
     HWND window = nullptr;
     bool reportsDrawing = false;
+    // A window without pixels yet (never on the screen) gets them when its
+    // DC first draws or is read, not when the DC is taken to measure text.
+    std::function<std::shared_ptr<Bitmap>()> pixelsWhenUsed;
 };
+
+// The DC's bitmap, made first for a window DC that waited for a use.
+inline const std::shared_ptr<Bitmap>& UsedBitmap(DC& dc)
+{
+    if (!dc.state.bitmap && dc.pixelsWhenUsed)
+        dc.state.bitmap = dc.pixelsWhenUsed();
+    return dc.state.bitmap;
+}
 
 // Handle table: handles are numbers that are never reused.
 HGDIOBJ Add(std::shared_ptr<Object> object);

@@ -242,7 +242,7 @@ void ReportDrawing(DC& dc, const QRect& deviceRect)
 
 bool Resolve(DC& dc, Target& target)
 {
-    if (!dc.state.bitmap || dc.state.bitmap->image.isNull())
+    if (!UsedBitmap(dc) || dc.state.bitmap->image.isNull())
         return false;
     target.image = &dc.state.bitmap->image;
     target.origin = dc.state.origin;
@@ -463,7 +463,7 @@ int GetClipBox(HDC h, RECT* box)
     auto dc = GetDC(h);
     if (!dc || !box)
         return RGN_ERROR;
-    QRegion r = dc->state.bitmap ? QRegion(dc->state.bitmap->image.rect()) : QRegion();
+    QRegion r = UsedBitmap(*dc) ? QRegion(dc->state.bitmap->image.rect()) : QRegion();
     if (dc->state.clipped)
         r = r.intersected(dc->state.clip);
     QRect b = r.boundingRect().translated(-dc->state.origin);

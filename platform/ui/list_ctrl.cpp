@@ -172,7 +172,8 @@ void MeasureRows(ListViewHost* h)
 }
 
 // An owner-drawn list's own painting into a DC: each visible row through
-// WM_DRAWITEM, within the rows' area.
+// WM_DRAWITEM, within the rows' area; rows the DC's clip leaves out are not
+// asked to draw.
 void PaintRowsInto(ListViewHost* h, HDC dc)
 {
     QTreeView* t = h->View();
@@ -180,6 +181,11 @@ void PaintRowsInto(ListViewHost* h, HDC dc)
     const QPoint offset = h->SurfaceOffset();
     int saved = SaveDC(dc);
     IntersectClipRect(dc, offset.x(), offset.y(), offset.x() + area->width(), offset.y() + area->height());
+    RECT shown{};
+    if (GetClipBox(dc, &shown) == NULLREGION) {
+        RestoreDC(dc, saved);
+        return;
+    }
     // Only the rows the viewport shows: from the one at its top on.
     const QModelIndex top = t->indexAt(QPoint(1, 0));
     for (int i = top.isValid() ? top.row() : 0; i < h->RowCount(); ++i) {
@@ -199,6 +205,8 @@ void PaintRowsInto(ListViewHost* h, HDC dc)
         d.hwndItem = h->m_hwnd;
         d.hDC = dc;
         d.rcItem = {offset.x(), offset.y() + r.top(), offset.x() + area->width(), offset.y() + r.top() + r.height()};
+        if (d.rcItem.bottom <= shown.top || d.rcItem.top >= shown.bottom)
+            continue;
         d.itemData = static_cast<DWORD_PTR>(index.data(kDataRole).toULongLong());
         ::SendMessageW(h->m_parent, WM_DRAWITEM, static_cast<WPARAM>(h->m_id), reinterpret_cast<LPARAM>(&d));
     }

@@ -92,6 +92,9 @@ HRESULT IPicture::DrawPart(HDC dc, int x, int y, int srcX, int srcY, int width, 
     if (source.isEmpty())
         return S_OK;
     const QPoint at(x + source.left() - srcX, y + source.top() - srcY);
+    // A paint of another part: no painter for what the clip leaves out.
+    if (!t.clip.boundingRect().intersects(QRect(at, source.size()).translated(t.origin)))
+        return S_OK;
     QPainter p(t.image);
     gdi::SetUpPainter(p, t);
     p.drawImage(at, m_data->image, source);

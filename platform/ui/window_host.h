@@ -90,6 +90,7 @@ public:
 
     // Painting.
     std::shared_ptr<gdi::Bitmap> Backing();
+    bool HasBacking() const { return m_backing != nullptr; }
     void Invalidate(const QRegion& region, bool erase);
     void Validate(const QRegion& region);
     void Flush(const QRect& rect); // drawn outside WM_PAINT: show it without a paint
@@ -202,9 +203,8 @@ bool WalkPreTranslate(MSG& msg);
 // Turns the window layer on (Qt application, fonts, message pump); any call
 // that needs it runs it, on the thread that becomes the UI thread.
 void EnsureWindowLayer();
-// Before the application is made: web views need shared GL contexts, which
-// cost a GL start-up; set only in programs that link the web engine.
-void ShareGlContextsForWebViews();
+// Makes the Qt application for the layer (argc and argv live as long as it).
+void MakeApplication(int& argc, char** argv);
 WindowHost* HostOf(HWND window);
 // Keys typed into an inner editor of a control become the control's messages.
 void ForwardKeys(WindowHost* host, QWidget* inner);

@@ -12,11 +12,16 @@
 #include "window_message_sender.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
-#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+
 #include <QFont>
+#include <QFontMetrics>
 
 #include <functional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 void ClearTempDCs();
@@ -67,13 +72,24 @@ WindowHost* DialogHost(CWnd* wnd, HWND hwnd)
 
 } // namespace
 
-void ShareGlContextsForWebViews()
+namespace {
+std::thread* g_busConnect = nullptr;
+std::thread* g_fontWarmUp = nullptr;
+}
+
+void MakeApplication(int& argc, char** argv)
 {
-    // A program that links the engine has it loaded before main().
-    if (void* engine = ::dlopen("libQt6WebEngineCore.so.6", RTLD_NOW | RTLD_NOLOAD)) {
-        ::dlclose(engine);
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    }
+    // The font configuration's first load (its files and caches) is the
+    // longest step of the first text drawn; it runs beside the toolkit's
+    // start, which does not touch fonts.
+    std::thread fonts([] { FcInit(); });
+    new QApplication(argc, argv);
+    fonts.join();
+    // The accessibility bridge waits for the session bus with the first
+    // item view made (where there is none, for a failed start of one);
+    // connected from here meanwhile, it finds the connection made.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        g_busConnect = new std::thread([] { QDBusConnection::sessionBus(); });
 }
 
 void EnsureWindowLayer()
@@ -86,11 +102,18 @@ void EnsureWindowLayer()
         static int argc = 1;
         static char name[] = "ostrel";
         static char* argv[] = {name, nullptr};
-        ShareGlContextsForWebViews();
-        new QApplication(argc, argv);
+        MakeApplication(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
     SetUpFonts();
+    // The font database's first fill (every installed font's entry, the
+    // fallbacks of the dialog font's scripts) runs beside the settings' load
+    // and the first windows' making, which wait for it under the database's
+    // own lock only when they measure text before it is done.
+    g_fontWarmUp = new std::thread([font = QApplication::font()] {
+        QFontMetrics metrics(font);
+        metrics.horizontalAdvance(QString::fromUtf8("用户登录 Login"));
+    });
     gdi::SetDrawReport(&ReportDrawing);
     RegisterHostClass(u"AfxWnd", nullptr, nullptr, CS_DBLCLKS);
     RegisterHostClass(WC_DIALOG, &DialogHost, nullptr, CS_DBLCLKS);
@@ -139,6 +162,12 @@ void ShutdownWindowLayer()
     queue::ClearTempObjects();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     queue::Stop();
+    for (std::thread** helper : {&g_busConnect, &g_fontWarmUp}) {
+        if (*helper) {
+            (*helper)->join();
+            delete std::exchange(*helper, nullptr);
+        }
+    }
     delete app;
 }
 

@@ -400,7 +400,18 @@ LONG SetWindowLongW(HWND window, int index, LONG value)
 HDC GetDC(HWND window)
 {
     WindowHost* h = HostOf(window);
-    return h ? gdi::CreateWindowDC(window, h->Backing(), true) : nullptr;
+    if (!h)
+        return nullptr;
+    if (h->HasBacking() || (h->Widget() && h->Widget()->isVisible()))
+        return gdi::CreateWindowDC(window, h->Backing(), true);
+    // A window not yet on the screen gets its pixels with the first drawing:
+    // a DC taken to measure text does not make it a surface of its size.
+    HDC dc = gdi::CreateWindowDC(window, nullptr, true);
+    gdi::GetDC(dc)->pixelsWhenUsed = [window]() -> std::shared_ptr<gdi::Bitmap> {
+        WindowHost* host = HostOf(window);
+        return host ? host->Backing() : nullptr;
+    };
+    return dc;
 }
 
 HDC GetWindowDC(HWND window) { return GetDC(window); }

@@ -1,11 +1,9 @@
 #include "flash_player.h"
 
+#include "engine_module.h"
 #include "paths.h"
 
 namespace web {
-
-std::unique_ptr<IFlashPlayer> CreateEngineFlashPlayer(HWND host, const FlashPlayerOptions& options,
-                                                      FlashPlayerSink* sink);
 
 namespace {
 FlashPlayerFactory& Factory()
@@ -19,7 +17,8 @@ std::unique_ptr<IFlashPlayer> CreateFlashPlayer(HWND host, const FlashPlayerOpti
 {
     if (Factory())
         return Factory()(host, options, sink);
-    return CreateEngineFlashPlayer(host, options, sink);
+    const EngineEntry* engine = Engine();
+    return engine ? engine->createFlashPlayer(host, options, sink) : nullptr;
 }
 
 void SetFlashPlayerFactory(FlashPlayerFactory factory) { Factory() = std::move(factory); }

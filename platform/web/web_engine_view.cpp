@@ -2,6 +2,7 @@
 // them on one profile. Pane pages get their helper, their window.external
 // shim over a web channel, and a request filter; browser pages are plain.
 #include "cwinapp.h"
+#include "engine_module.h"
 #include "external_bridge.h"
 #include "page_control_bridge.h"
 #include "message_box.h"
@@ -44,18 +45,6 @@ QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 std::u16string U(const QString& s) { return s.toStdU16String(); }
 
 QWebEngineProfile* Profile() { return QWebEngineProfile::defaultProfile(); }
-
-// The program folder as a path with a closing "/".
-std::string ProgramFolderPath()
-{
-    std::string folder = WideToUtf8(GetAppPath().str());
-    for (char& c : folder)
-        if (c == '\\')
-            c = '/';
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 RequestKind KindOf(QWebEngineUrlRequestInfo::ResourceType type)
 {
@@ -285,6 +274,9 @@ EngineView::EngineView(HWND parent, ViewKind kind, WebViewSink* sink) : m_parent
         Hook(child);
     if (parentWidget)
         m_view->setGeometry(parentWidget->rect());
+    // Made when first needed, perhaps after the parent's other children:
+    // it lies under them, as if it had come first.
+    m_view->lower();
     m_view->show();
 
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
@@ -571,11 +563,6 @@ void EngineView::Hook(QObject* child)
 }
 
 } // namespace
-
-std::u16string ProgramFolderUrl()
-{
-    return U(QUrl::fromLocalFile(QString::fromStdString(ProgramFolderPath())).toString(QUrl::FullyEncoded));
-}
 
 std::unique_ptr<IWebView> CreateEngineView(HWND parent, ViewKind kind, WebViewSink* sink)
 {

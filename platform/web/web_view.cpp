@@ -1,11 +1,14 @@
 #include "web_view.h"
 
+#include "engine_module.h"
+#include "lazy_web_view.h"
 #include "ticks.h"
 #include "window_host.h"
 
-namespace web {
+#include <QString>
+#include <QUrl>
 
-std::unique_ptr<IWebView> CreateEngineView(HWND parent, ViewKind kind, WebViewSink* sink); // web_engine_view.cpp
+namespace web {
 
 namespace {
 WebViewFactory& Factory()
@@ -19,7 +22,7 @@ std::unique_ptr<IWebView> CreateWebView(HWND parent, ViewKind kind, WebViewSink*
 {
     if (!::IsWindow(parent))
         return nullptr;
-    return Factory() ? Factory()(parent, kind, sink) : CreateEngineView(parent, kind, sink);
+    return Factory() ? Factory()(parent, kind, sink) : std::make_unique<LazyWebView>(parent, kind, sink);
 }
 
 void SetWebViewFactory(WebViewFactory factory) { Factory() = std::move(factory); }
@@ -33,6 +36,11 @@ const PageControlHandler& CurrentPageControlHandler()
 void SetPageControlHandler(PageControlHandler handler)
 {
     const_cast<PageControlHandler&>(CurrentPageControlHandler()) = std::move(handler);
+}
+
+std::u16string ProgramFolderUrl()
+{
+    return QUrl::fromLocalFile(QString::fromStdString(ProgramFolderPath())).toString(QUrl::FullyEncoded).toStdU16String();
 }
 
 bool OfferToWindows(HWND parent, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,11 +1,13 @@
 // Device contexts and window painting, read back from small images.
 #include "cwnd.h"
 #include "ole_picture.h"
+#include "temp_folder.h"
 #include "ui_testing.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -212,6 +214,27 @@ TEST(WindowPainting, PaintHandlerDrawsIntoTheBackingImage)
     EXPECT_EQ(uitest::BackingPixel(&w, 10, 10), kBlue);
 }
 
+TEST(WindowPainting, AWindowNotYetShownMeasuresTextThroughItsDcAndPaintsWholeOnItsFirstShow)
+{
+    PaintedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP, CRect(10, 10, 40, 40), nullptr, 0));
+    CSize hidden;
+    {
+        CClientDC dc(&w);
+        hidden = dc.GetTextExtent(u"用户登录 Login");
+        dc.FillSolidRect(0, 0, 30, 30, kGreen); // drawn before the window has been shown
+    }
+    EXPECT_GT(hidden.cx, 0);
+    EXPECT_GT(hidden.cy, 0);
+    w.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return w.paints > 0; }));
+    EXPECT_EQ(uitest::BackingPixel(&w, 0, 0), kBlue);
+    EXPECT_EQ(uitest::BackingPixel(&w, 3, 3), kRed);
+    EXPECT_EQ(uitest::BackingPixel(&w, 20, 20), kBlue);
+    CClientDC dc(&w);
+    EXPECT_EQ(dc.GetTextExtent(u"用户登录 Login"), hidden);
+}
+
 TEST(WindowPainting, ClicksArriveAtTheChildUnderThePoint)
 {
     PaintedWnd top;
@@ -380,3 +403,142 @@ TEST(Gdi, APictureDrawsABandOfItsRowsUnscaled)
 }
 
 } // namespace
+
+namespace {
+
+// A BMP file of the pixels (rows from the top), stored top-down when asked,
+// with 8 bits a pixel over a palette of the colours used.
+std::vector<BYTE> BmpFile(const std::vector<std::vector<COLORREF>>& rows, int bits, bool topDown)
+{
+    const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
+    std::vector<COLORREF> palette;
+    if (bits == 8)
+        for (const auto& row : rows)
+            for (COLORREF c : row)
+                if (std::find(palette.begin(), palette.end(), c) == palette.end())
+                    palette.push_back(c);
+    const DWORD stride = static_cast<DWORD>(((w * bits + 31) / 32) * 4);
+    const DWORD offset = static_cast<DWORD>(54 + 4 * palette.size()), size = offset + stride * static_cast<DWORD>(h);
+    std::vector<BYTE> b(size, 0);
+    auto put32 = [&](size_t at, DWORD v) { std::memcpy(&b[at], &v, 4); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, static_cast<DWORD>(w));
+    put32(22, static_cast<DWORD>(topDown ? -h : h));
+    b[26] = 1;
+    b[28] = static_cast<BYTE>(bits);
+    put32(34, stride * static_cast<DWORD>(h));
+    put32(46, static_cast<DWORD>(palette.size()));
+    for (size_t i = 0; i < palette.size(); ++i) {
+        b[54 + 4 * i] = GetBValue(palette[i]);
+        b[55 + 4 * i] = GetGValue(palette[i]);
+        b[56 + 4 * i] = GetRValue(palette[i]);
+    }
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = &b[offset + stride * static_cast<DWORD>(topDown ? y : h - 1 - y)];
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            if (bits == 8) {
+                row[x] = static_cast<BYTE>(std::find(palette.begin(), palette.end(), c) - palette.begin());
+                continue;
+            }
+            BYTE* p = row + x * bits / 8;
+            p[0] = GetBValue(c);
+            p[1] = GetGValue(c);
+            p[2] = GetRValue(c);
+            if (bits == 32)
+                p[3] = 0x7F; // not alpha in a plain 32-bit file
+        }
+    }
+    return b;
+}
+
+HBITMAP LoadBmpFile(const TempFolder& folder, const std::vector<BYTE>& bytes)
+{
+    const std::string path = folder.file("picture.bmp");
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                   static_cast<std::streamsize>(bytes.size()));
+    return static_cast<HBITMAP>(
+        LoadImageW(nullptr, CString(Utf8ToWide(path)), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+}
+
+} // namespace
+
+TEST(Gdi, BmpFilesLoadPixelForPixelWhateverTheirRowsAndDepth)
+{
+    const COLORREF kGrey = RGB(0x12, 0x34, 0x56);
+    // Three wide: 24-bit rows carry padding.
+    const std::vector<std::vector<COLORREF>> rows{{kRed, kGreen, kBlue}, {kGrey, kKey, kRed}};
+    struct Case {
+        int bits;
+        bool topDown;
+    };
+    TempFolder folder;
+    for (const Case& c : {Case{24, false}, Case{24, true}, Case{32, false}, Case{32, true}, Case{8, false}}) {
+        SCOPED_TRACE(std::to_string(c.bits) + (c.topDown ? " bits, top-down" : " bits, bottom-up"));
+        HBITMAP bitmap = LoadBmpFile(folder, BmpFile(rows, c.bits, c.topDown));
+        ASSERT_TRUE(bitmap);
+        BITMAP info{};
+        ASSERT_TRUE(GetObjectW(bitmap, sizeof info, &info));
+        EXPECT_EQ(info.bmWidth, 3);
+        EXPECT_EQ(info.bmHeight, 2);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(dc.GetPixel(x, y), rows[static_cast<size_t>(y)][static_cast<size_t>(x)]) << x << "," << y;
+        ::SelectObject(dc.GetSafeHdc(), old);
+        DeleteObject(bitmap);
+    }
+}
+
+TEST(Gdi, ABrokenBmpFileLoadsAsNothing)
+{
+    TempFolder folder;
+    const std::vector<BYTE> whole = BmpFile({{kRed, kGreen}, {kBlue, kRed}}, 24, false);
+    std::vector<BYTE> huge = whole;
+    const DWORD tall = 1u << 30;
+    std::memcpy(&huge[22], &tall, 4);
+    EXPECT_FALSE(LoadBmpFile(folder, huge)) << "a height the file cannot hold";
+    EXPECT_FALSE(LoadBmpFile(folder, std::vector<BYTE>(whole.begin(), whole.begin() + 20))) << "a header cut short";
+}
+
+
+// A line whose box the clip leaves out is skipped, yet answers the height
+// the drawn one does (callers step down by it).
+TEST(Gdi, ALineOutsideTheClipAnswersAsIfDrawn)
+{
+    for (const UINT format : {UINT(DT_SINGLELINE), UINT(DT_SINGLELINE | DT_VCENTER), UINT(DT_SINGLELINE | DT_BOTTOM)}) {
+        SCOPED_TRACE(format);
+        Canvas shown(80, 60, RGB(255, 255, 255)), clipped(80, 60, RGB(255, 255, 255));
+        clipped.dc.IntersectClipRect(0, 0, 80, 10);
+        CRect a(0, 20, 80, 50), b = a;
+        const int drawn = shown.dc.DrawText(u"房间 Room", &a, format);
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(clipped.dc.DrawText(u"房间 Room", &b, format), drawn);
+        EXPECT_EQ(b, a);
+    }
+}
+
+// Text that starts outside the clip still draws what reaches into it.
+TEST(Gdi, TextReachingIntoTheClipDrawsThere)
+{
+    Canvas whole(80, 30, RGB(255, 255, 255)), part(80, 30, RGB(255, 255, 255));
+    part.dc.IntersectClipRect(20, 0, 80, 30);
+    for (Canvas* c : {&whole, &part}) {
+        c->dc.SetBkMode(TRANSPARENT);
+        c->dc.SetTextColor(RGB(0, 0, 0));
+        c->dc.TextOut(2, 5, CString(u"房间房间房间"));
+    }
+    int inked = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 20; x < 80; ++x) {
+            EXPECT_EQ(part.At(x, y), whole.At(x, y)) << x << "," << y;
+            inked += whole.At(x, y) != RGB(255, 255, 255);
+        }
+    EXPECT_GT(inked, 0);
+}

@@ -165,6 +165,9 @@ void CWndRoomHeader::ReloadSkin()
 {
     DeleteBitmaps();
     LoadBitmaps();
+    m_frameSize = CSize();    // drawn again from the skin's pictures
+    m_strTickerStrip.Empty(); // and in its font
+    m_nTickerWidth = -1;
     if (m_menuButton.GetSafeHwnd())
         m_menuButton.SetBitmap(LoadSkinBitmap(u"head_Menu.bmp"), kSkinKey, 4);
     if (m_infoButton.GetSafeHwnd())
@@ -196,6 +199,7 @@ void CWndRoomHeader::SetJackpotWinner(const BYTE* record)
         return;
     std::memcpy(m_jackpot.get(), record, kJackpotRecordSize);
     m_winner = ReadJackpotRecord(*reinterpret_cast<const BYTE(*)[kJackpotRecordSize]>(m_jackpot.get()));
+    m_nTickerWidth = -1;
     if (!GetSafeHwnd() || !m_bJackpotPlate)
         return;
     if (m_nTickerTimer)
@@ -249,7 +253,8 @@ void CWndRoomHeader::OnTimer(UINT_PTR id)
             m_nCounterTimer = 0;
             return;
         }
-        Invalidate(FALSE);
+        // A step rolls the counter's digits alone.
+        InvalidateRect(&m_rcCounter, FALSE);
         return;
     }
     CWnd::OnTimer(id);
@@ -257,12 +262,16 @@ void CWndRoomHeader::OnTimer(UINT_PTR id)
 
 void CWndRoomHeader::StepTicker()
 {
-    const CString kind = JackpotKindText(m_winner.kindId, g_GlobalData.PartnerSites, g_GlobalData.PartnerSiteCount);
-    m_strTicker = JackpotTickerText(m_winner, kind);
-    CClientDC dc(this);
-    CDCSelector font(&dc, &g_SkinManager.NormalFont);
-    const int width = dc.GetTextExtent(m_strTicker).cx;
-    m_nTickerOffset = NextTickerOffset(m_nTickerOffset, width, m_rcTicker.Width(), 3);
+    // The text changes with the winner only; a tick moves it.
+    if (m_nTickerWidth < 0) {
+        const CString kind =
+            JackpotKindText(m_winner.kindId, g_GlobalData.PartnerSites, g_GlobalData.PartnerSiteCount);
+        m_strTicker = JackpotTickerText(m_winner, kind);
+        CClientDC dc(this);
+        CDCSelector font(&dc, &g_SkinManager.NormalFont);
+        m_nTickerWidth = dc.GetTextExtent(m_strTicker).cx;
+    }
+    m_nTickerOffset = NextTickerOffset(m_nTickerOffset, m_nTickerWidth, m_rcTicker.Width(), 3);
     InvalidateRect(&m_rcTicker, FALSE);
 }
 
@@ -321,10 +330,10 @@ void CWndRoomHeader::Draw(CDC* dc)
     }
     CRect client;
     GetClientRect(&client);
-    CMemoryDC memory;
-    if (!memory.Create(dc, client.Width(), client.Height(), FALSE))
+    CMemoryDC memory; // the ticker's tick repaints the ticker only
+    if (!memory.CreateForPaint(dc, client.Width(), client.Height(), FALSE))
         return;
-    DrawBackground(&memory, client);
+    DrawFrame(&memory, client);
     DrawTitlePlate(&memory);
     DrawJackpotPlate(&memory, client);
     DrawTreasureBox(&memory);
@@ -332,6 +341,27 @@ void CWndRoomHeader::Draw(CDC* dc)
     DrawStatusAndSettings(&memory, client);
     DrawNetPicture(&memory, client);
     dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+}
+
+// The background and the plates are tiled from narrow pictures, hundreds of
+// blits: they are drawn once and copied at each paint.
+void CWndRoomHeader::DrawFrame(CDC* dc, const CRect& client)
+{
+    const CSize size = client.Size();
+    if (size.cx != m_frameSize.cx || size.cy != m_frameSize.cy || g_SkinManager.ThemeDarkColor != m_frameTheme) {
+        m_frameSize = CSize();
+        m_frame.Release();
+        if (!m_frame.Create(dc, size.cx, size.cy, FALSE))
+            return;
+        DrawBackground(&m_frame, client);
+        if (m_hRoomName)
+            DrawPlate(&m_frame, 200, 6, 512, m_hRoomName, 138);
+        if (m_hRoomFight)
+            DrawPlate(&m_frame, 517, 5, client.Width() - 247, m_hRoomFight, 158);
+        m_frameSize = size;
+        m_frameTheme = g_SkinManager.ThemeDarkColor;
+    }
+    dc->BitBlt(0, 0, client.Width(), client.Height(), &m_frame, 0, 0, SRCCOPY);
 }
 
 void CWndRoomHeader::DrawBackground(CDC* dc, const CRect& client)
@@ -357,7 +387,6 @@ void CWndRoomHeader::DrawTitlePlate(CDC* dc)
 {
     if (!m_hRoomName)
         return;
-    DrawPlate(dc, 200, 6, 512, m_hRoomName, 138);
     CDCSaver saved(dc);
     dc->SetBkMode(TRANSPARENT);
     dc->SelectObject(&g_SkinManager.NormalFont);
@@ -378,11 +407,10 @@ void CWndRoomHeader::DrawTitlePlate(CDC* dc)
     dc->FillSolidRect(450, 15, 1, 14, link);
 }
 
-void CWndRoomHeader::DrawJackpotPlate(CDC* dc, const CRect& client)
+void CWndRoomHeader::DrawJackpotPlate(CDC* dc, const CRect&)
 {
     if (!m_hRoomFight)
         return;
-    DrawPlate(dc, 517, 5, client.Width() - 247, m_hRoomFight, 158);
     DrawCounter(dc);
     DrawTicker(dc);
 }
@@ -402,43 +430,50 @@ void CWndRoomHeader::DrawTicker(CDC* dc)
     if (m_rcTicker.Width() <= 0)
         return;
     const bool winner = m_nTickerTimer && m_winner.userId != 0;
-    const CString kind = winner ? JackpotKindText(m_winner.kindId, g_GlobalData.PartnerSites,
-                                                  g_GlobalData.PartnerSiteCount)
-                                : CString();
-    const CString rest = winner ? JackpotWinnerText(m_winner) : m_strTicker;
-    CSize kindSize, restSize;
-    {
-        CDCSelector font(dc, &g_SkinManager.NormalFont);
-        kindSize = dc->GetTextExtent(kind);
-        restSize = dc->GetTextExtent(rest);
-    }
-    const int width = kindSize.cx + restSize.cx, height = m_rcTicker.Height();
-    if (width <= 0)
-        return;
-    CMemoryDC strip;
-    if (!strip.Create(dc, width, height, FALSE))
-        return;
-    strip.FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
-    {
-        CDCSaver saved(&strip);
-        strip.SetBkMode(TRANSPARENT);
-        strip.SelectObject(&g_SkinManager.NormalFont);
-        if (winner) {
-            strip.SetTextColor(0x0A0A0A);
-            strip.TextOut(0, height - 12 - (kindSize.cy - 12), kind);
-            strip.SetTextColor(0x0935EE);
-            CRect r(kindSize.cx, 0, width, height);
-            strip.DrawText(rest, &r, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
-        } else {
-            strip.SetTextColor(0x14FFFC);
-            CRect r(0, 0, width, height);
-            strip.DrawText(rest, &r, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
+    const int height = m_rcTicker.Height();
+    // The text is laid out and drawn when it changes (the winner's ticker
+    // text holds all it shows); a tick only moves it.
+    const CString shows = CString(winner ? u"1" : u"0") + m_strTicker;
+    if (shows != m_strTickerStrip || height != m_nTickerStripHeight) {
+        m_strTickerStrip.Empty();
+        m_tickerStrip.Release();
+        const CString kind = winner ? JackpotKindText(m_winner.kindId, g_GlobalData.PartnerSites,
+                                                      g_GlobalData.PartnerSiteCount)
+                                    : CString();
+        const CString rest = winner ? JackpotWinnerText(m_winner) : m_strTicker;
+        CSize kindSize, restSize;
+        {
+            CDCSelector font(dc, &g_SkinManager.NormalFont);
+            kindSize = dc->GetTextExtent(kind);
+            restSize = dc->GetTextExtent(rest);
         }
+        const int width = kindSize.cx + restSize.cx;
+        if (width <= 0 || !m_tickerStrip.Create(dc, width, height, FALSE))
+            return;
+        m_tickerStrip.FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
+        CDCSaver saved(&m_tickerStrip);
+        m_tickerStrip.SetBkMode(TRANSPARENT);
+        m_tickerStrip.SelectObject(&g_SkinManager.NormalFont);
+        if (winner) {
+            m_tickerStrip.SetTextColor(0x0A0A0A);
+            m_tickerStrip.TextOut(0, height - 12 - (kindSize.cy - 12), kind);
+            m_tickerStrip.SetTextColor(0x0935EE);
+            CRect r(kindSize.cx, 0, width, height);
+            m_tickerStrip.DrawText(rest, &r, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
+        } else {
+            m_tickerStrip.SetTextColor(0x14FFFC);
+            CRect r(0, 0, width, height);
+            m_tickerStrip.DrawText(rest, &r, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
+        }
+        m_strTickerStrip = shows;
+        m_nTickerStripWidth = width;
+        m_nTickerStripHeight = height;
     }
+    const int width = m_nTickerStripWidth;
     CDCSaver saved(dc);
     dc->IntersectClipRect(&m_rcTicker);
-    TransparentBlit(*dc, m_rcTicker.left - m_nTickerOffset, m_rcTicker.top, width, height, strip, 0, 0, width, height,
-                    RGB(0, 0, 0));
+    TransparentBlit(*dc, m_rcTicker.left - m_nTickerOffset, m_rcTicker.top, width, height, m_tickerStrip, 0, 0, width,
+                    height, RGB(0, 0, 0));
 }
 
 void CWndRoomHeader::DrawTreasureBox(CDC* dc)

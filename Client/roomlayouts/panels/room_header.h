@@ -9,6 +9,7 @@
 #include "cwnd.h"
 #include "ctooltipctrl.h"
 #include "jackpot_record.h"
+#include "memory_dc.h"
 #include "png_picture.h"
 #include "rolling_counter.h"
 #include "room_header_room.h"
@@ -136,6 +137,7 @@ private:
     void DrawJackpotPlate(CDC* dc, const CRect& client);
     void DrawCounter(CDC* dc);
     void DrawTicker(CDC* dc);
+    void DrawFrame(CDC* dc, const CRect& client);
     void DrawTreasureBox(CDC* dc);
     void DrawStatusAndSettings(CDC* dc, const CRect& client);
     void DrawNetPicture(CDC* dc, const CRect& client);
@@ -152,6 +154,17 @@ private:
     bool m_bFollowed = false;
     CString m_strTicker;
     int m_nTickerOffset = 0;
+    // What stays between paints (the background and the plates), drawn once
+    // for the window's size and theme; m_frameSize is empty until drawn.
+    CMemoryDC m_frame;
+    CSize m_frameSize;
+    COLORREF m_frameTheme = 0;
+    // The ticker's text drawn once and moved at each tick; what it shows
+    // ("" before it is drawn) and its width.
+    CMemoryDC m_tickerStrip;
+    CString m_strTickerStrip;
+    int m_nTickerStripWidth = 0, m_nTickerStripHeight = 0;
+    int m_nTickerWidth = -1; // of m_strTicker; -1 when the winner changed
     UINT_PTR m_nTickerTimer = 0;
     std::unique_ptr<BYTE[]> m_jackpot; // 140 bytes while the window lives
     JackpotWinner m_winner;

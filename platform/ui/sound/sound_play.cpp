@@ -2,15 +2,12 @@
 
 #include "cstring.h"
 #include "cwinapp.h"
+#include "module_entry.h"
 #include "paths.h"
+#include "sound_player.h"
 #include "winuser.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QTimer>
-#include <QUrl>
 
 #include <fstream>
 #include <string>
@@ -24,60 +21,32 @@ bool IsWaveFile(const std::string& path)
     return in.read(head, sizeof head) && std::string(head, 4) == "RIFF" && std::string(head + 8, 4) == "WAVE";
 }
 
-// The sound that plays, kept so that the next one stops it and the same file
-// played again is not loaded again. UI thread only.
-QPointer<QSoundEffect>& Current()
+const SoundPlayer* LoadPlayer()
 {
-    static QPointer<QSoundEffect> current;
-    return current;
+    using Entry = const SoundPlayer* (*)();
+    auto entry = reinterpret_cast<Entry>(LoadModuleEntry("libplatform_sound_player.so", "OstrelSoundPlayer", "the sound player"));
+    return entry ? entry() : nullptr;
 }
 
-// Qt's sample cache is torn down at exit and deadlocks with its loader
-// thread when a sample is still being decoded then, so the layer's shutdown
-// lets a loading sound finish (or give up) first.
-bool g_shutdownStepSet = false;
+// UI thread only: loaded with the first sound.
+bool g_loaded = false;
+const SoundPlayer* g_player = nullptr;
 
-void FinishLoadingAtShutdown()
+void PlayOnUiThread(const std::string& path)
 {
-    g_shutdownStepSet = false;
-    QPointer<QSoundEffect>& current = Current();
-    if (current && current->status() == QSoundEffect::Loading) {
-        QEventLoop wait;
-        QObject::connect(current.data(), &QSoundEffect::statusChanged, &wait, &QEventLoop::quit);
-        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-        if (current->status() == QSoundEffect::Loading)
-            wait.exec();
+    if (!g_loaded) {
+        g_loaded = true;
+        g_player = LoadPlayer();
     }
-    delete current.data();
-}
-
-void PlayOnUiThread(const QUrl& source)
-{
-    if (!g_shutdownStepSet) {
-        g_shutdownStepSet = true;
-        AtWindowLayerShutdown(&FinishLoadingAtShutdown);
-    }
-    QPointer<QSoundEffect>& current = Current();
-    if (current && current->source() == source) {
-        current->stop();
-        current->play();
-        return;
-    }
-    if (current) {
-        current->stop();
-        current->deleteLater();
-    }
-    current = new QSoundEffect(QCoreApplication::instance());
-    current->setSource(source);
-    current->play(); // starts once loaded
+    if (g_player)
+        g_player->play(path);
 }
 
 void StopOnUiThread()
 {
-    if (QPointer<QSoundEffect>& current = Current()) {
-        current->stop();
-        delete current.data();
-    }
+    // Before the first sound nothing plays.
+    if (g_player)
+        g_player->stop();
 }
 
 } // namespace
@@ -99,10 +68,9 @@ BOOL sndPlaySoundW(LPCWSTR sound, UINT flags)
     const std::string path = NativePath(CString(sound));
     if (!FileExists(CString(sound)) || !IsWaveFile(path))
         return FALSE;
-    const QUrl source = QUrl::fromLocalFile(QString::fromStdString(path));
     if (IsUiThread()) {
-        PlayOnUiThread(source);
+        PlayOnUiThread(path);
         return TRUE;
     }
-    return PostUiTask([source] { PlayOnUiThread(source); });
+    return PostUiTask([path] { PlayOnUiThread(path); });
 }

@@ -96,6 +96,9 @@ protected:
         ASSERT_EQ(room->ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0), 1);
         ASSERT_TRUE(server.WaitMembers(kRoomId, 1, kWaitMs));
         ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().GetRoomId() == kRoomId; }, kWaitMs));
+        // The room's record resets the star grab and the manager: a test's own
+        // settings must come after it.
+        ASSERT_TRUE(uitest::PumpUntil([&] { return !room->GetRoomTitle().IsEmpty(); }, kWaitMs));
         g_GlobalData.CurrentUser.dotMoney = kMoney;
         g_GlobalData.WordFilter = {u"坏话"};
         SetRoomMessageBox([this](const CString& text, UINT, CWnd*) {

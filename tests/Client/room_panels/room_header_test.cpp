@@ -6,7 +6,9 @@
 
 #include "carrow_records.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CPanelRoom, CPlayerDlg)
     ON_WM_SYSCOMMAND()
@@ -118,6 +120,36 @@ TEST_F(RoomHeaderTest, ThePoolRollsToItsDigitsAndStops)
 
     bar.SetTreasurePool(1234567890u);
     EXPECT_FALSE(bar.IsTimerRunning(CWndRoomHeader::kCounterTimer)) << "the same value again rolls nothing";
+}
+
+TEST_F(RoomHeaderTest, TheTimersRedrawTheDigitsAndTheTickerTheyMove)
+{
+    CWndRoomHeader& bar = Header();
+    const auto shown = [&](const CRect& r) {
+        std::vector<COLORREF> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                pixels.push_back(uitest::BackingPixel(&bar, x, y));
+        return pixels;
+    };
+    const CRect digits(bar.m_rcCounter.TopLeft(), CSize(kCounterCells * 11, bar.m_rcCounter.Height()));
+    const auto drawn = [&](const CRect& r) {
+        const auto pixels = shown(r);
+        return std::any_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c != pixels.front(); });
+    };
+    ASSERT_TRUE(uitest::PumpUntil([&] { return drawn(digits); }));
+    const auto digitsBefore = shown(digits);
+    bar.SetTreasurePool(1234567890u);
+    timers.Advance(60 * CWndRoomHeader::kCounterMs);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return shown(digits) != digitsBefore; })) << "the rolled digits show";
+
+    const JackpotBytes winner(30000001, 8800, u"小明", 1, u"测试房间一");
+    bar.SetJackpotWinner(winner.bytes);
+    timers.Advance(100);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return drawn(bar.m_rcTicker); }));
+    const auto tickerBefore = shown(bar.m_rcTicker);
+    timers.Advance(100);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return shown(bar.m_rcTicker) != tickerBefore; })) << "the ticker's step shows";
 }
 
 TEST_F(RoomHeaderTest, NetworkPictureBoxCountAndOnlineSwitch)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -204,6 +205,36 @@ TEST(ListCtrlEx, ArrowAndSelectedRowByPixels)
     s.list.SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED);
     s.list.Invalidate();
     EXPECT_TRUE(uitest::PumpUntil([&] { return uitest::BackingPixel(&s.list, row.left + 150, row.top + 5) == kRowFocused; }));
+}
+
+// A timer that redraws one row (an animated badge) must not have every row
+// drawn again.
+TEST(ListCtrlEx, ARowInvalidatedAloneIsTheOnlyOneDrawnAgain)
+{
+    struct CountingList : CListCtrlEx {
+        std::vector<UINT> drawn;
+        void DrawItem(LPDRAWITEMSTRUCT item) override
+        {
+            drawn.push_back(item->itemID);
+            CListCtrlEx::DrawItem(item);
+        }
+    };
+    ListSkin skin;
+    TestParent parent;
+    CountingList list;
+    list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(10, 10, 290, 190), &parent, 51);
+    list.InsertColumn(0, u"名字", LVCFMT_LEFT, 120);
+    for (int i = 0; i < 4; ++i)
+        list.InsertItem(i, u"行");
+    ASSERT_TRUE(uitest::PumpUntil([&] { return std::count(list.drawn.begin(), list.drawn.end(), 3u) > 0; }));
+    CRect row;
+    list.GetItemRect(2, &row, LVIR_BOUNDS);
+    uitest::Pump();
+    list.drawn.clear();
+    list.InvalidateRect(&row, FALSE);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !list.drawn.empty(); }));
+    uitest::Pump();
+    EXPECT_EQ(list.drawn, std::vector<UINT>{2});
 }
 
 TEST(SkinListBox, HoverOnlyWithARowPictureAndIconsFromTheStrip)

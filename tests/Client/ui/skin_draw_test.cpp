@@ -49,6 +49,20 @@ TEST(SkinDraw, TileBlitCutsTheLastColumnAndRow)
     Target none(10, 10);
     EXPECT_EQ(TileBlit(none.dc, 0, 0, 10, 10, src, 0, 0, 0, 10, SRCCOPY), 1);
     EXPECT_EQ(none.At(0, 0), RGB(255, 255, 255));
+
+    // A target that shows only a part (a paint of that part) gets the same
+    // tiles there, from an area that starts left of it too.
+    for (const CPoint origin : {CPoint(0, 0), CPoint(-7, 3)}) {
+        SCOPED_TRACE(origin.x);
+        Target part(30, 14);
+        part.dc.IntersectClipRect(13, 5, 22, 12);
+        EXPECT_EQ(TileBlit(part.dc, origin.x, origin.y, 30 - origin.x, 12, src, 0, 0, 10, 10, SRCCOPY), 1);
+        for (const CPoint p : {CPoint(13, 5), CPoint(21, 11), CPoint(17, 9)})
+            EXPECT_EQ(part.At(p.x, p.y), RGB((p.x - origin.x) % 10, (p.y - origin.y) % 10, 7)) << p.x << "," << p.y;
+        part.dc.SelectClipRgn(nullptr);
+        EXPECT_EQ(part.At(12, 5), RGB(255, 255, 255));
+        EXPECT_EQ(part.At(22, 11), RGB(255, 255, 255));
+    }
     src.SelectObject(old);
     DeleteObject(tile);
 }
@@ -181,4 +195,35 @@ TEST(SkinDraw, DestroyingAMemoryDcLeavesTheWindowAlone)
         m.FillSolidRect(0, 0, 8, 8, RGB(200, 0, 0));
     }
     EXPECT_EQ(uitest::BackingPixel(&w, 4, 4), RGB(1, 2, 3));
+}
+
+// A paint of a part: the surface covers that part alone, drawn and copied in
+// the window's own coordinates.
+TEST(SkinDraw, APaintSurfaceCoversWhatThePaintShowsInWindowCoordinates)
+{
+    HBITMAP picture = Numbered(40, 20);
+    for (const CRect shown : {CRect(13, 5, 22, 12), CRect(0, 0, 0, 0)}) {
+        SCOPED_TRACE(shown.left);
+        Target window(40, 20);
+        window.dc.IntersectClipRect(&shown);
+        CMemoryDC surface;
+        ASSERT_TRUE(surface.CreateForPaint(&window.dc, 40, 20, FALSE));
+        BITMAP size{};
+        GetObjectW(static_cast<HBITMAP>(GetCurrentObject(surface.m_hDC, OBJ_BITMAP)), sizeof size, &size);
+        EXPECT_LE(size.bmWidth, std::max(1, shown.Width()));
+        CDC from;
+        from.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = from.SelectObject(picture);
+        surface.BitBlt(0, 0, 40, 20, &from, 0, 0, SRCCOPY);
+        from.SelectObject(old);
+        window.dc.BitBlt(0, 0, 40, 20, &surface, 0, 0, SRCCOPY);
+        window.dc.SelectClipRgn(nullptr);
+        if (!shown.IsRectEmpty()) {
+            EXPECT_EQ(window.At(13, 5), RGB(13, 5, 7));
+            EXPECT_EQ(window.At(21, 11), RGB(21, 11, 7));
+        }
+        EXPECT_EQ(window.At(12, 5), RGB(255, 255, 255));
+        EXPECT_EQ(window.At(22, 11), RGB(255, 255, 255));
+    }
+    DeleteObject(picture);
 }
