@@ -34,7 +34,7 @@ struct ManagerChangeBody {
     LONG flag;
 };
 
-bool GetManagerChangeBody(const RoomChatRecord& record, ManagerChangeBody& body)
+bool GetManagerChangeBody(const QueuedChatRecord& record, ManagerChangeBody& body)
 {
     if (ChatPayloadSize(record) < sizeof(body))
         return false;
@@ -88,7 +88,7 @@ ChatDispatchResult CChatDispatcher::OnChatMessage(unsigned wParam, const void* l
         return {};
     const unsigned what = wParam & 0xFFFF;
     if (what == kChatRecordMessage)
-        return OnChatRecord(*static_cast<const RoomChatRecord*>(lParam));
+        return OnChatRecord(*static_cast<const QueuedChatRecord*>(lParam));
     if (what != kUserEnteredMessage && what != kUserLeftMessage)
         return {};
     const auto& user = *static_cast<const RoomUserRecord*>(lParam);
@@ -101,7 +101,7 @@ ChatDispatchResult CChatDispatcher::OnChatMessage(unsigned wParam, const void* l
     return {1, false};
 }
 
-ChatDispatchResult CChatDispatcher::OnChatRecord(const RoomChatRecord& record)
+ChatDispatchResult CChatDispatcher::OnChatRecord(const QueuedChatRecord& record)
 {
     switch (record.kind) {
     case kPrivateLine:
@@ -126,7 +126,7 @@ ChatDispatchResult CChatDispatcher::OnChatRecord(const RoomChatRecord& record)
     }
 }
 
-ChatDispatchResult CChatDispatcher::SayLine(const RoomChatRecord& record)
+ChatDispatchResult CChatDispatcher::SayLine(const QueuedChatRecord& record)
 {
     const CString text = GetChatText(record);
     const COLORREF colour = record.format.color;
@@ -210,7 +210,7 @@ void CChatDispatcher::SendAutoReply(DWORD senderId, ChatDispatchResult& result)
     result.showPrivatePane = result.showPrivatePane || sent.showPrivatePane;
 }
 
-ChatDispatchResult CChatDispatcher::ManagerChange(const RoomChatRecord& record)
+ChatDispatchResult CChatDispatcher::ManagerChange(const QueuedChatRecord& record)
 {
     ManagerChangeBody body;
     if (!GetManagerChangeBody(record, body))
@@ -240,7 +240,7 @@ ChatDispatchResult CChatDispatcher::ManagerChange(const RoomChatRecord& record)
     return result;
 }
 
-ChatDispatchResult CChatDispatcher::TempNotice(const RoomChatRecord& record)
+ChatDispatchResult CChatDispatcher::TempNotice(const QueuedChatRecord& record)
 {
     // A notice names its author at 4; only the author may send it.
     const DWORD author = static_cast<DWORD>(record.targetId);
@@ -257,7 +257,7 @@ ChatDispatchResult CChatDispatcher::TempNotice(const RoomChatRecord& record)
     return result;
 }
 
-ChatDispatchResult CChatDispatcher::MicCommand(const RoomChatRecord& record)
+ChatDispatchResult CChatDispatcher::MicCommand(const QueuedChatRecord& record)
 {
     UserCommandBody body;
     if (!GetUserCommandBody(record, body) || body.userId != record.senderId)
@@ -309,7 +309,7 @@ ChatDispatchResult CChatDispatcher::MicCommand(const RoomChatRecord& record)
     return result;
 }
 
-ChatDispatchResult CChatDispatcher::CardGameCommand(const RoomChatRecord& record)
+ChatDispatchResult CChatDispatcher::CardGameCommand(const QueuedChatRecord& record)
 {
     UserCommandBody body;
     if (!GetUserCommandBody(record, body) || body.userId != record.senderId)
@@ -334,7 +334,7 @@ ChatDispatchResult CChatDispatcher::CardGameCommand(const RoomChatRecord& record
     return {};
 }
 
-ChatDispatchResult CChatDispatcher::GiftShow(const RoomChatRecord& record)
+ChatDispatchResult CChatDispatcher::GiftShow(const QueuedChatRecord& record)
 {
     if (m_room) {
         BYTE gift[kGiftShowRecordSize] = {};

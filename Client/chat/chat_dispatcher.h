@@ -38,11 +38,11 @@ public:
     void SetNoticeRoomWindow(IChatRoomWindow* room) { m_noticeRoom = room; }
     void SetArrivalLines(IChatArrivalLines* lines) { m_arrivals = lines; }
 
-    // wParam low word 0: lParam is a RoomChatRecord; 1: the arriving user's
+    // wParam low word 0: lParam is a QueuedChatRecord; 1: the arriving user's
     // RoomUserRecord with the user-list mark in the high word; 2: the
     // departing user's record.
     ChatDispatchResult OnChatMessage(unsigned wParam, const void* lParam);
-    ChatDispatchResult OnChatRecord(const RoomChatRecord& record);
+    ChatDispatchResult OnChatRecord(const QueuedChatRecord& record);
 
     // A blocked user's automatic replies are not shown until he leaves.
     void BlockAutoReply(DWORD userId) { m_blocked.push_back(userId); }
@@ -50,12 +50,12 @@ public:
     bool IsBlocked(DWORD userId) const;
 
 private:
-    ChatDispatchResult SayLine(const RoomChatRecord& record);
-    ChatDispatchResult ManagerChange(const RoomChatRecord& record);
-    ChatDispatchResult TempNotice(const RoomChatRecord& record);
-    ChatDispatchResult MicCommand(const RoomChatRecord& record);
-    ChatDispatchResult CardGameCommand(const RoomChatRecord& record);
-    ChatDispatchResult GiftShow(const RoomChatRecord& record);
+    ChatDispatchResult SayLine(const QueuedChatRecord& record);
+    ChatDispatchResult ManagerChange(const QueuedChatRecord& record);
+    ChatDispatchResult TempNotice(const QueuedChatRecord& record);
+    ChatDispatchResult MicCommand(const QueuedChatRecord& record);
+    ChatDispatchResult CardGameCommand(const QueuedChatRecord& record);
+    ChatDispatchResult GiftShow(const QueuedChatRecord& record);
     void SendAutoReply(DWORD senderId, ChatDispatchResult& result);
     ChatDispatchResult Finish(ChatDispatchResult result) const;
 

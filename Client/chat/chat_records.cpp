@@ -34,14 +34,14 @@ void SetChatPayload(ChatSendRecord& record, WORD kind, const TextFormat* format,
         std::memcpy(record.payload, data, size);
 }
 
-size_t ChatPayloadSize(const RoomChatRecord& record)
+size_t ChatPayloadSize(const QueuedChatRecord& record)
 {
     if (record.length <= kChatRecordHeader)
         return 0;
     return std::min<size_t>(record.length - kChatRecordHeader, sizeof(record.payload));
 }
 
-CString GetChatText(const RoomChatRecord& record)
+CString GetChatText(const QueuedChatRecord& record)
 {
     size_t units = ChatPayloadSize(record) / 2;
     std::u16string text;
@@ -55,7 +55,7 @@ CString GetChatText(const RoomChatRecord& record)
     return CString(std::move(text));
 }
 
-bool GetUserCommandBody(const RoomChatRecord& record, UserCommandBody& body)
+bool GetUserCommandBody(const QueuedChatRecord& record, UserCommandBody& body)
 {
     if (ChatPayloadSize(record) < sizeof(body))
         return false;
@@ -63,9 +63,9 @@ bool GetUserCommandBody(const RoomChatRecord& record, UserCommandBody& body)
     return true;
 }
 
-RoomChatRecord MakeRoomChatRecord(const ChatSendRecord& sent, LONG targetId, LONG senderId)
+QueuedChatRecord MakeQueuedChatRecord(const ChatSendRecord& sent, LONG targetId, LONG senderId)
 {
-    RoomChatRecord record;
+    QueuedChatRecord record;
     std::memset(&record, 0, sizeof(record));
     record.targetId = targetId;
     record.senderId = senderId;

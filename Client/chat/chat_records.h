@@ -23,7 +23,7 @@ static_assert(sizeof(ChatSendRecord) == 1024);
 static_assert(offsetof(ChatSendRecord, payload) == 100);
 
 // One received chat line as the room connection queues it.
-struct RoomChatRecord {
+struct QueuedChatRecord {
     BYTE reserved0[4];    // 0
     LONG targetId;       // 4: addressee, 0 = everyone
     BYTE reserved8[4];    // 8
@@ -34,12 +34,12 @@ struct RoomChatRecord {
     TextFormat format;    // 32
     BYTE payload[412];    // 128
 };
-static_assert(sizeof(RoomChatRecord) == 540);
-static_assert(offsetof(RoomChatRecord, targetId) == 4);
-static_assert(offsetof(RoomChatRecord, senderId) == 12);
-static_assert(offsetof(RoomChatRecord, kind) == 28);
-static_assert(offsetof(RoomChatRecord, format) == 32);
-static_assert(offsetof(RoomChatRecord, payload) == 128);
+static_assert(sizeof(QueuedChatRecord) == 540);
+static_assert(offsetof(QueuedChatRecord, targetId) == 4);
+static_assert(offsetof(QueuedChatRecord, senderId) == 12);
+static_assert(offsetof(QueuedChatRecord, kind) == 28);
+static_assert(offsetof(QueuedChatRecord, format) == 32);
+static_assert(offsetof(QueuedChatRecord, payload) == 128);
 
 // The 12-byte payload of the private-mic and card-game commands.
 struct UserCommandBody {
@@ -62,10 +62,10 @@ void SetChatPayload(ChatSendRecord& record, WORD kind, const TextFormat* format,
 
 // Bytes of the payload a received record carries: its length less the
 // header, within the record.
-size_t ChatPayloadSize(const RoomChatRecord& record);
+size_t ChatPayloadSize(const QueuedChatRecord& record);
 // The text of a received record: up to its first zero unit or its length.
-CString GetChatText(const RoomChatRecord& record);
+CString GetChatText(const QueuedChatRecord& record);
 // The command body of kinds 268 and 273; false when the payload is shorter.
-bool GetUserCommandBody(const RoomChatRecord& record, UserCommandBody& body);
+bool GetUserCommandBody(const QueuedChatRecord& record, UserCommandBody& body);
 // A received record built from a sent one (the local echo, and tests).
-RoomChatRecord MakeRoomChatRecord(const ChatSendRecord& sent, LONG targetId, LONG senderId);
+QueuedChatRecord MakeQueuedChatRecord(const ChatSendRecord& sent, LONG targetId, LONG senderId);

@@ -23,7 +23,7 @@ public:
     virtual void AddWatcher(DWORD userId) = 0;
     virtual void ShowGift(const BYTE (&record)[kGiftShowRecordSize], int extra) = 0;
     // Shows a chat record as if it had been received.
-    virtual void AddRoomChat(const RoomChatRecord& record) = 0;
+    virtual void AddRoomChat(const QueuedChatRecord& record) = 0;
     // The room connection's send; false when the line was not sent.
     virtual bool SendChat(const void* record, int length, DWORD target, DWORD target2) = 0;
 };

@@ -182,7 +182,7 @@ ChatSendOutcome CChatSender::SendChatRecord(const ChatSendRecord& record, DWORD 
 void CChatSender::Echo(const ChatSendRecord& record, DWORD target, ChatSendOutcome& outcome)
 {
     const DWORD ownId = m_context.viewer->UserId();
-    const RoomChatRecord echo = MakeRoomChatRecord(record, static_cast<LONG>(target), static_cast<LONG>(ownId));
+    const QueuedChatRecord echo = MakeQueuedChatRecord(record, static_cast<LONG>(target), static_cast<LONG>(ownId));
     const COLORREF colour = record.format.color;
     const LOGFONTW* font = &record.format.font;
     IChatPane* pane = m_panes.privatePane;

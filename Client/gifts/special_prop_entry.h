@@ -7,11 +7,11 @@
 
 #include "prop_records.h"
 
-class CPlayerDlg;
+class ISpecialGiftRoomWindow;
 
 // `fromPackage`: the prop was taken from the package (its fireworks and
 // god-of-wealth props); `receiverId` is then the package prop's id.
-void OpenSpecialPropDialog(CPlayerDlg& room, const PropInfo& prop, LONG receiverId, bool fromPackage);
+void OpenSpecialPropDialog(ISpecialGiftRoomWindow& room, const PropInfo& prop, LONG receiverId, bool fromPackage);
 // 消费明细 and 积分换币: modal, and never twice at once.
-void OpenGiftRecordsDialog(CPlayerDlg& room);
-void OpenPointExchangeDialog(CPlayerDlg& room);
+void OpenGiftRecordsDialog(ISpecialGiftRoomWindow& room);
+void OpenPointExchangeDialog(ISpecialGiftRoomWindow& room);

@@ -45,6 +45,7 @@ class CDialogLogin;
 class CDialogRoomFull;
 class CDialogWaitting;
 class CPlayerDlg;
+class IUserInfoRoom;
 struct RoomEntryRequest;
 
 constexpr int IDC_MAIN_BULLETIN = 244, IDC_MAIN_LINK_1135 = 1135, IDC_MAIN_SETTINGS_LINK = 1188;
@@ -149,6 +150,8 @@ public:
     void EnterRoomAfterLogin();
     void OnRoomListArrived();
     CPlayerDlg* GetRoomWindow() const { return m_pRoomDlg; }
+    // The open room window as the own-user panel sees it, null without one.
+    IUserInfoRoom* GetUserInfoRoom() const;
     // After a theme change: the frame's pictures again, every window repainted.
     void ReloadSkin() override;
     // The event lists for other windows: null when none has the id; logos count from 1.

@@ -247,6 +247,8 @@ void CMainFrameDlg::InstallRoomHost(bool install)
     InstallGameServices(install);
 }
 
+IUserInfoRoom* CMainFrameDlg::GetUserInfoRoom() const { return m_pRoomDlg; }
+
 int CMainFrameDlg::CreateRoomWindow(LONG kind, LONG partner)
 {
     InstallRoomHost(true);

@@ -11,7 +11,7 @@
 #include "memory_dc.h"
 #include "menu_template.h"
 #include "paths.h"
-#include "player_dlg.h"
+#include "user_info_room.h"
 #include "profile.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -458,7 +458,7 @@ void CWndUserInfo::OnHideIdentity()
         return;
     // In a room the server decides and its answer sets the role word.
     CMainFrameDlg* main = GetMainFrame();
-    CPlayerDlg* room = main ? main->GetRoomWindow() : nullptr;
+    IUserInfoRoom* room = main ? main->GetUserInfoRoom() : nullptr;
     if (room && room->HasServerAddress()) {
         room->OnInvisible();
         return;

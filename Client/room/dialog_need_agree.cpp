@@ -3,7 +3,6 @@
 #include "dc_scopes.h"
 #include "global_data.h"
 #include "management_records.h"
-#include "player_dlg.h"
 #include "skin_manager.h"
 
 #include <mutex>
@@ -27,7 +26,8 @@ CCriticalSection& ConsentLock()
     return lock;
 }
 
-CDialogNeedAgree::CDialogNeedAgree(CPlayerDlg* roomWindow) : CDialogPopup(kTemplate, roomWindow), m_pRoom(roomWindow)
+CDialogNeedAgree::CDialogNeedAgree(INeedAgreeRoom* roomWindow)
+    : CDialogPopup(kTemplate, roomWindow ? roomWindow->RoomWindow() : nullptr), m_pRoom(roomWindow)
 {
 }
 

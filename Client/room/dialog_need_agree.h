@@ -3,11 +3,10 @@
 #pragma once
 
 #include "dialog_popup.h"
+#include "need_agree_room.h"
 #include "skin_picture.h"
 #include "sync.h"
 #include "zw_dlg_btn.h"
-
-class CPlayerDlg;
 
 constexpr UINT IDD_NEED_AGREE = 359;
 constexpr int IDC_NEED_AGREE_REFUSE = 1357, IDC_NEED_AGREE_AGREE = 1144;
@@ -16,7 +15,7 @@ class CDialogNeedAgree : public CDialogPopup {
     DECLARE_DYNAMIC(CDialogNeedAgree)
 public:
     static const DialogResource kTemplate;
-    explicit CDialogNeedAgree(CPlayerDlg* roomWindow);
+    explicit CDialogNeedAgree(INeedAgreeRoom* roomWindow);
     void SetRequest(LONG userId) { m_nUserId = userId; }
     bool HasPicture() const { return m_picture.IsLoaded(); }
 
@@ -31,7 +30,7 @@ protected:
 private:
     void Answer(LONG operation, int result);
 
-    CPlayerDlg* m_pRoom;
+    INeedAgreeRoom* m_pRoom;
     CSkinPicture m_picture;
     LONG m_nUserId = 0;
     CZWDlgBtn m_agree, m_refuse;

@@ -5,6 +5,7 @@
 // place the panels.
 #pragma once
 
+#include "av_bar_room.h"
 #include "av_server_failover.h"
 #include "catalogue_chunks.h"
 #include "chat_msg_record.h"
@@ -20,17 +21,24 @@
 #include "golden_egg.h"
 #include "private_mic_seats.h"
 #include "horn_bar_room.h"
+#include "need_agree_room.h"
+#include "user_info_room.h"
 #include "prop_result_json.h"
 #include "resource_downloaders.h"
 #include "room_chat_settings.h"
 #include "room_connection.h"
+#include "room_gift_link.h"
 #include "room_ip_lookup.h"
+#include "ranking_bar_room.h"
+#include "room_header_room.h"
 #include "room_management_target.h"
+#include "room_mic_bar_link.h"
 #include "room_horn_host.h"
 #include "room_notice.h"
 #include "room_relay_link.h"
 #include "room_window_link.h"
 #include "sorvane_chat.h"
+#include "special_gift_room_window.h"
 #include "user_menu_model.h"
 #include "wnd_user_option_bar.h"
 
@@ -75,7 +83,14 @@ class CPlayerDlg : public CDialogPopup,
                    public IHornBarRoom,
                    public IGiftShowRoom,
                    public IGoldenEggRoom,
-                   public IRoomGameTarget {
+                   public IRoomGameTarget,
+                   public IAVBarRoom,
+                   public IMicBarRoomSource,
+                   public IRoomHeaderRoom,
+                   public IRankingBarRoom,
+                   public ISpecialGiftRoomWindow,
+                   public INeedAgreeRoom,
+                   public IUserInfoRoom {
     DECLARE_DYNAMIC(CPlayerDlg)
 public:
     static const DialogResource kTemplate;
@@ -104,7 +119,7 @@ public:
     void CloseRoom();
     void LeaveRoom();
     void Reconnect();
-    int HasServerAddress() const { return m_connection.GetServerAddress() != 0; }
+    int HasServerAddress() const override { return m_connection.GetServerAddress() != 0; }
     void KillCloseTimer();
     void StopAutoMicTimer();
     // After an account login the chat input's check box is cleared (in the
@@ -126,7 +141,7 @@ public:
     CString AnonymousNameOf(LONG userId, bool hidden) const;
     // The pictures the last catalogue update lacked.
     const std::vector<GiftImageJob>& GetGiftImageJobs() const { return m_giftImageJobs; }
-    int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
+    int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const override
     {
         return m_connection.GetUserInfo(userId, name, flags, word2);
     }
@@ -140,11 +155,12 @@ public:
     void RequestLogin();
     // body: 12 bytes.
     void SendUserCommand(const void* body, LONG userId, WORD kind);
-    void SendLatencyReport(LONG value);
+    void SendLatencyReport(LONG value) override;
+    void SendAVReport(LONG value, LONG userId, int seat) override;
     // A peer's latency report (chat kind 264).
     void ShowLatency(LONG userId, LONG delay);
     // The user becomes the gift bar's receiver unless it is the viewer or a guest.
-    void SelectGiftTarget(const CString& name, LONG userId, int enable);
+    void SelectGiftTarget(const CString& name, LONG userId, int enable) override;
     void RefreshBalance();
     CString GetMicName(int seat) const;
     int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
@@ -164,13 +180,13 @@ public:
     void SetRoomKind(LONG kind) { m_nRoomKind = kind; }
     int GetRoomKind() const override { return m_nRoomKind; }
     void SetPartnerId(LONG partner) { m_nPartnerId = partner; }
-    LONG GetPartnerId() const { return m_nPartnerId; }
+    LONG GetPartnerId() const override { return m_nPartnerId; }
     LONG GetManagerId() const { return m_nManagerId; }
     LONG GetRoomNumber() const { return m_nRoomId; }
     int GetMicQueueCollapsed() const { return m_nMicQueueCollapsed; }
     // The hall list's name until the room's own confirms it.
     const CString& GetRoomName() const { return m_strRoomName; }
-    const CString& GetRoomTitle() const { return m_strRoomTitle; }
+    const CString& GetRoomTitle() const override { return m_strRoomTitle; }
     const CString& GetCaptionText() const { return m_strCaptionText; }
     int GetFavouriteMark() const { return m_nFavouriteMark; }
     int IsFullMode() const { return m_bFullMode; }
@@ -184,7 +200,10 @@ public:
     // Where "Sorvane.dll" is looked for: the program folder unless set
     // (tests load a recording module from a folder of their own).
     static void SetAVModuleFolder(const CString& folder);
-    HMODULE GetAVModule() const { return m_hAVModule; }
+    HMODULE GetAVModule() const override { return m_hAVModule; }
+    CWnd* RoomWindow() override { return this; }
+    IGiftRoom& GiftRoom() override { return m_giftLink; }
+    IMicBarRoom& MicBarRoom() override { return m_micBarLink; }
     ISorvaneChat* GetAVEngine() const { return m_pAVEngine; }
     int IsAVConnected() const { return m_bAVConnected; }
     // The loss figure of the engine for the viewer's own place: the relay's
@@ -223,10 +242,10 @@ public:
     // The users admitted to watch the viewer's private mic.
     std::vector<RoomUserRecord>& Watchers() { return m_watchers; }
     CChatView* GetChatView() const { return m_pChatView; }
-    CWndUserBar* GetUserBar() const { return m_pUserBar; }
+    CWndUserBar* GetUserBar() const override { return m_pUserBar; }
     CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
     CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
-    CWndStageBar* GetGiftBar() const { return m_pGiftBar; }
+    CWndStageBar* GetGiftBar() const override { return m_pGiftBar; }
     // The weekly gift tally through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
     int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
     // A successful gift of the viewer's into the tally: sent (other = the
@@ -266,11 +285,16 @@ public:
 
     // Room operations the layouts replace.
     virtual void ResetRoom(int full) {}
+    // The reset steps every layout shares: first the bars (and with a
+    // partial reset the title and the invisible entry), last the viewer's
+    // seat and the connection's room state.
+    void ResetRoomBars(int full);
+    void EndRoomVisit(int full);
     // The title changed (SetRoomTitle): the marquee's welcome line follows.
     virtual void OnRoomTitleChanged() {}
     virtual void ResetPanelHeight(int flag);
     virtual void OnUserListChanged(int a, int relayout);
-    virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
+    void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
     // The tool bar that shows the chat target: the chat view's, or in the
     // layouts without one their chat input's; null while there is none.
     virtual CChatToolBar* ChatTargetBar();
@@ -377,7 +401,14 @@ public:
     // The room's last jackpot winner: the 140-byte record.
     virtual void SetJackpotWinner(const BYTE* record) {}
     // The room's invisibility command from the caption bar's status switch.
-    void OnInvisible();
+    void OnInvisible() override;
+    void RequestOwnUserInfo() override { m_connection.UpdateUserInfo(); }
+    // The room server requests of the special props.
+    void SendGiftRequest(const GiftRequestBytes& request, int flag) override;
+    void RequestFindUser(LONG userId) override { m_connection.RequestFindUser(userId); }
+    void SendFireworks(LONG roomId, const std::string& json, LONG receiverClass) override;
+    void SetStage(LONG roomId, const std::vector<BYTE>& record) override;
+    void ExchangePoints(LONG points) override { m_connection.ExchangePoints(points); }
     virtual void OnRoomItem28(const BYTE* payload) {}
     virtual void OnGrabStarState(LONG a, LONG b) {}
     virtual void ShowGrabStar(LONG a, LONG b) {}
@@ -426,15 +457,11 @@ public:
     virtual void ReloadCategoryPages();
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
     // The chat tool bar's whisper box follows.
-    virtual void StartPrivateChat(int on);
-    virtual void SelectUserRow(LONG userId);
+    void StartPrivateChat(int on) override;
+    void SelectUserRow(LONG userId) override;
     virtual void NotifyPriMgrDialog(LONG userId);
     // The user's automatic replies are no longer shown, with a line saying so.
     virtual void BlockAutoReply(LONG userId);
-    // The message-prop dialog for a user of the menu, installed by the
-    // program with the special gifts.
-    using MessagePropOpener = std::function<void(CPlayerDlg& room, LONG userId)>;
-    static void SetMessagePropOpener(MessagePropOpener open);
     void ShowRoomManagerDialog(LONG userId);
     // The chat tool bar's target, 0 without one.
     LONG ChatTargetId();
@@ -504,6 +531,12 @@ public:
     void OnFrameCreated() override { OnSkinChanged(); }
 
 protected:
+    // The mic link the standard and top-screen layouts share.
+    friend class CRoomMicLink;
+    // The gift bar the layout chose, on the room's gift link, made and shown.
+    void PlaceGiftBar(CWndStageBar* bar, UINT id);
+    // The message bar's colour and band of the current skin.
+    void ApplyMsgBarSkin();
     BOOL OnInitDialog() override;
     void OnOK() override {}
     void OnCancel() override {}
@@ -608,6 +641,9 @@ protected:
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomHornHost m_hornHost{*this};
+    // What the gift windows of the room and of its video bars send through.
+    CRoomGiftLink m_giftLink{*this};
+    CRoomMicBarLink m_micBarLink{*this};
     CRoomRelayLink m_relayLink{*this};
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;

@@ -7,9 +7,13 @@
 #include "room_host.h"
 #include "room_timers.h"
 #include "room_viewer_state.h"
+#include "settings_program.h"
 #include "shared_egg_dialog.h"
+#include "stage_bar.h"
 #include "user_rights.h"
+#include "wnd_horn_msg_bar.h"
 #include "wnd_host_av_bar.h"
+#include "wnd_user_bar.h"
 
 #include <mutex>
 
@@ -170,4 +174,34 @@ void CPlayerDlg::OnEnterRoomResult(LONG code, LONG roomId)
         break;
     case EnterOutcome::Nothing: break;
     }
+}
+
+void CPlayerDlg::ResetRoomBars(int full)
+{
+    ClearAVServerList();
+    if (m_pGiftBar && m_pGiftBar->GetSafeHwnd())
+        m_pGiftBar->ResetReceivers();
+    if (m_pUserBar && m_pUserBar->GetSafeHwnd())
+        m_pUserBar->Reset();
+    if (m_pHornBar && m_pHornBar->GetSafeHwnd())
+        m_pHornBar->ClearLines();
+    if (full)
+        return;
+    SetRoomTitle(nullptr, 0);
+    if (g_RoomViewer().EnteredInvisibly) {
+        g_GlobalData.CurrentUser.roleWord &= ~0x80u;
+        g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
+        g_RoomViewer().EnteredInvisibly = 0;
+    }
+}
+
+void CPlayerDlg::EndRoomVisit(int full)
+{
+    g_RoomViewer().OnMic = 0;
+    m_connection.SetInRoom(0);
+    if (!full) {
+        m_connection.SetKeepAliveValues(0, 0);
+        m_connection.ClearUsers();
+    }
+    EndSettingsProgram();
 }

@@ -86,3 +86,12 @@ void CPlayerDlg::ReloadCategoryPages()
     if (BarOpen(m_pGiftBar))
         m_pGiftBar->ReloadCategoryPages();
 }
+
+void CPlayerDlg::PlaceGiftBar(CWndStageBar* bar, UINT id)
+{
+    m_pGiftBar = bar;
+    bar->SetRoomWnd(&m_giftLink);
+    bar->SetPartnerId(GetPartnerId());
+    if (bar->CreateBar(this, id))
+        bar->ShowWindow(SW_SHOW);
+}

@@ -4,7 +4,9 @@
 
 #include "gift_notice_record.h"
 #include "room_viewer_state.h"
+#include "skin_manager.h"
 #include "wnd_horn_msg_bar.h"
+#include "wnd_msg_bar.h"
 #include "wnd_user_bar.h"
 
 #include <algorithm>
@@ -72,4 +74,16 @@ void CPlayerDlg::OnSiegeResult(const BYTE* data, size_t size, LPARAM value)
     std::memcpy(ids, data + 8, sizeof ids);
     const auto first = m_connection.FindUser(ids[0]), second = m_connection.FindUser(ids[1]);
     m_pUserBar->OnSiegeResult(first ? &*first : nullptr, second ? &*second : nullptr);
+}
+
+void CPlayerDlg::ApplyMsgBarSkin()
+{
+    if (!m_pMsgBar || !m_pMsgBar->GetSafeHwnd())
+        return;
+    m_pMsgBar->SetBkColor(g_SkinManager.PanelColor);
+    HBITMAP band = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"msg_bar_bk_1.bmp", kNoTint);
+    m_pMsgBar->SetBackground(band, 3, 0, 0);
+    if (band)
+        ::DeleteObject(band);
+    m_pMsgBar->Redraw();
 }

@@ -29,18 +29,6 @@
 
 namespace {
 
-CPlayerDlg::MessagePropOpener& MessagePropOpenerSlot()
-{
-    static CPlayerDlg::MessagePropOpener open;
-    return open;
-}
-
-} // namespace
-
-void CPlayerDlg::SetMessagePropOpener(MessagePropOpener open) { MessagePropOpenerSlot() = std::move(open); }
-
-namespace {
-
 using R = CUserRights;
 using namespace UserMenuId;
 
@@ -270,7 +258,7 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
         break;
     }
     case SendMessageProp:
-        if (MessagePropOpener& open = MessagePropOpenerSlot())
+        if (const MessagePropOpener& open = GetMessagePropOpener())
             open(*this, tid);
         break;
     case PrivateChat:

@@ -58,8 +58,7 @@ int CRoomGiftLink::GetRoomKind() { return m_room.GetRoomKind(); }
 
 void CRoomGiftLink::SendGift(const GiftRequestBytes& request, int flag)
 {
-    GiftRequestBytes copy = request; // the connection writes the room id into it
-    m_room.GetConnection().SendGift(copy.data(), flag);
+    m_room.SendGiftRequest(request, flag);
 }
 
 void CRoomGiftLink::SendJsonRequest(const std::string& json, LONG receiverId)

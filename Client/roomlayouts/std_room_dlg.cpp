@@ -1,5 +1,7 @@
 #include "std_room_dlg.h"
 
+#include "room_user_steps.h"
+#include "room_header_steps.h"
 #include "chat_view.h"
 #include "shared_egg_dialog.h"
 #include "global_data.h"
@@ -81,23 +83,11 @@ int CStdRoomDlg::CreateChatView()
 }
 
 // The caption bar gives the room's settings menu, moves and sizes the window.
-void CStdRoomDlg::CreateRoomHeader()
-{
-    auto header = std::make_unique<CWndRoomHeader>();
-    header->SetPartnerId(static_cast<int>(GetPartnerId()));
-    if (!header->Create(this))
-        return;
-    header->ModifyStyle(0, SS_NOTIFY);
-    m_roomHeader = std::move(header);
-}
+void CStdRoomDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId()); }
 
 void CStdRoomDlg::CreateGiftBar()
 {
-    m_pGiftBar = new CWndStageBar;
-    m_pGiftBar->SetRoomWnd(&m_giftLink);
-    m_pGiftBar->SetPartnerId(GetPartnerId());
-    if (m_pGiftBar->CreateBar(this, kGiftBarId))
-        m_pGiftBar->ShowWindow(SW_SHOW);
+    PlaceGiftBar(new CWndStageBar, kGiftBarId);
 }
 
 void CStdRoomDlg::CreateManagerBar()
@@ -163,18 +153,6 @@ void CStdRoomDlg::CreateHostBars()
     }
 }
 
-void CStdRoomDlg::ApplyMsgBarSkin()
-{
-    if (!HasWindow(m_pMsgBar))
-        return;
-    m_pMsgBar->SetBkColor(g_SkinManager.PanelColor);
-    HBITMAP band = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"msg_bar_bk_1.bmp", kNoTint);
-    m_pMsgBar->SetBackground(band, 3, 0, 0);
-    if (band)
-        ::DeleteObject(band);
-    m_pMsgBar->Redraw();
-}
-
 void CStdRoomDlg::OnSkinChanged()
 {
     CPlayerDlg::OnSkinChanged();
@@ -197,21 +175,7 @@ void CStdRoomDlg::OnSkinChanged()
         }
 }
 
-void CStdRoomDlg::OnRoomTitleChanged()
-{
-    if (HasWindow(m_pMsgBar))
-        m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
-    CWndRoomHeader* header = GetRoomHeader();
-    if (!header || GetRoomTitle().IsEmpty())
-        return;
-    // The title is "name(id)"; the caption bar puts the id first.
-    const std::u16string title = GetRoomTitle().str();
-    const size_t open = title.rfind(u'(');
-    if (open == std::u16string::npos)
-        return;
-    const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
-    header->SetRoomTitle(roomId, CString(title.substr(0, open).c_str()));
-}
+void CStdRoomDlg::OnRoomTitleChanged() { ShowRoomTitle(GetRoomTitle(), m_pMsgBar, GetRoomHeader()); }
 
 void CStdRoomDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {
@@ -316,13 +280,8 @@ void CStdRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_m
 
 void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
-    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
-    if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
-        return;
-    if (!HasWindow(m_pUserBar))
-        return;
-    m_pUserBar->AddUser(record);
-    AfterUserListed(record, mark, isNew != 0);
+    if (ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+        AfterUserListed(record, mark, isNew != 0);
 }
 
 // The user bar takes the list sorted once; the rest follows user by user.
@@ -344,10 +303,10 @@ void CStdRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int
 void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
     const bool self = IsViewer(record.userId);
-    if (announce && mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+    if (GreetsEnteredUser(record, mark, announce))
         SendRoomGreeting(record);
     if (announce && HasWindow(m_pChatView))
-        m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
+        m_pChatView->OnChatMessage(EnterLineCode(mark),
                                    reinterpret_cast<LPARAM>(&record));
     if (self) {
         m_micEvents.OnViewerEntered();
@@ -386,21 +345,7 @@ void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CStdRoomDlg::ResetRoom(int full)
 {
-    ClearAVServerList();
-    if (HasWindow(m_pGiftBar))
-        m_pGiftBar->ResetReceivers();
-    if (HasWindow(m_pUserBar))
-        m_pUserBar->Reset();
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ClearLines();
-    if (!full) {
-        SetRoomTitle(nullptr, 0);
-        if (g_RoomViewer().EnteredInvisibly) {
-            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
-            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
-            g_RoomViewer().EnteredInvisibly = 0;
-        }
-    }
+    ResetRoomBars(full);
     if (HasWindow(m_pChatView))
         m_pChatView->ClearPendingLines();
     CloseSharedEggDialog();
@@ -415,14 +360,8 @@ void CStdRoomDlg::ResetRoom(int full)
         m_pChatView->SetChatMode();
     if (CWndSScreenManangerBar* bar = GetManagerBar())
         bar->ResetMicButtons(3);
-    g_RoomViewer().OnMic = 0;
-    m_connection.SetInRoom(0);
     m_managersPresent.clear();
-    if (!full) {
-        m_connection.SetKeepAliveValues(0, 0);
-        m_connection.ClearUsers();
-    }
-    EndSettingsProgram();
+    EndRoomVisit(full);
 }
 
 void CStdRoomDlg::BringChatPopupToTop()

@@ -7,7 +7,6 @@
 
 #include "player_dlg.h"
 #include "room_chat_host.h"
-#include "room_gift_link.h"
 #include "room_header.h"
 #include "room_user_bar_link.h"
 #include "std_room_layout.h"
@@ -79,7 +78,6 @@ private:
     void CreateManagerBar();
     // Hosts and room staff are offered as gift receivers.
     void OfferGiftReceiver(const RoomUserRecord& record);
-    void ApplyMsgBarSkin();
     void LoadHostBarBackground();
     // What follows a user's listing: greeting and enter line (announced:
     // not for one the table knew already, as after a re-entry), own entry, seats.
@@ -94,5 +92,4 @@ private:
     CStdRoomMicEvents m_micEvents{m_micLink};
     CRoomChatHost m_chatHost{*this};
     CRoomUserBarLink m_userBarLink{*this};
-    CRoomGiftLink m_giftLink{*this};
 };

@@ -1,7 +1,6 @@
 #include "big_screen_av_bar.h"
 
 #include "paths.h"
-#include "player_dlg.h"
 #include "skin_manager.h"
 
 IMPLEMENT_DYNAMIC(CBigScreenAvBar, CWndHostAVBar)

@@ -1,12 +1,10 @@
 // What the mic queue bars and the manager bars ask of their room window.
-// A bar created with a room window as parent reaches it through
-// CPlayerDlgMicBarRoom; tests and other hosts hand a bar their own.
+// A bar created with a room window as parent asks that window for it; tests
+// and other hosts hand a bar their own.
 #pragma once
 
 #include "management_records.h"
 #include "mic_queue_model.h"
-
-class CPlayerDlg;
 
 class IMicBarRoom : public IMicQueueUsers {
 public:
@@ -26,22 +24,11 @@ public:
     virtual void OnMicQueueFolded(int folded) = 0;
 };
 
-class CPlayerDlgMicBarRoom : public IMicBarRoom {
+// The room window a bar is created in hands the bar its host.
+class IMicBarRoomSource {
 public:
-    explicit CPlayerDlgMicBarRoom(CPlayerDlg& room) : m_room(room) {}
+    virtual IMicBarRoom& MicBarRoom() = 0;
 
-    int GetRoomKind() override;
-    LONG GetMicUserId(int seat) override;
-    bool GetUser(LONG userId, RoomUserRecord& out) override;
-    void MicRequest(const MicRequestRecord& record) override;
-    void StopAutoMicTimer() override;
-    void RequestPrivateMic(LONG userId, int up, int consent) override;
-    void ShowPrivateMicManager() override;
-    size_t PrivateMicSeatCount(bool consent) override;
-    void OnMicQueueFolded(int folded) override;
-    std::optional<RoomUserRecord> FindUser(LONG userId) override;
-    std::optional<RoomUserRecord> SetMicPosition(LONG userId, LONG position) override;
-
-private:
-    CPlayerDlg& m_room;
+protected:
+    ~IMicBarRoomSource() = default;
 };

@@ -2,7 +2,6 @@
 
 #include "paths.h"
 #include "game_screen_room.h"
-#include "player_dlg.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
 

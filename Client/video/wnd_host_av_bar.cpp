@@ -5,10 +5,9 @@
 #include "global_data.h"
 #include "menu_template.h"
 #include "paths.h"
-#include "player_dlg.h"
 #include "program_resources.h"
 #include "quick_gift_wnd.h"
-#include "room_gift_link.h"
+#include "gift_room.h"
 #include "room_host.h"
 #include "save_dialog.h"
 #include "room_menus.h"
@@ -86,7 +85,7 @@ BOOL CWndHostAVBar::Create(CWnd* parent, int seat)
 {
     if (!m_hFlag)
         m_hFlag = g_SkinManager.LoadBitmap(SkinFile(u"room_user_flag.bmp"), kNoTint);
-    m_pOwner = dynamic_cast<CPlayerDlg*>(parent);
+    m_pOwner = dynamic_cast<IAVBarRoom*>(parent);
     m_nSeat = seat;
     return CWnd::Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, 0);
 }
@@ -220,7 +219,7 @@ void CWndHostAVBar::ShowUserVideo(DWORD userId, const CString& name, int mode)
         GetVideoRect(&rect);
         CRect inBar = rect;
         if (m_pOwner)
-            MapWindowPoints(m_pOwner, &rect);
+            MapWindowPoints(m_pOwner->RoomWindow(), &rect);
         CWnd* video = nullptr;
         BOOL started = FALSE;
         if (mode == 1) {
@@ -451,8 +450,8 @@ void CWndHostAVBar::DrawBackground(CDC* dc, RECT rect)
         if (m_pOwner) {
             CRect mine, owner;
             GetWindowRect(&mine);
-            m_pOwner->ScreenToClient(&mine);
-            m_pOwner->GetClientRect(&owner);
+            m_pOwner->RoomWindow()->ScreenToClient(&mine);
+            m_pOwner->RoomWindow()->GetClientRect(&owner);
             offsetY = mine.top + bm.bmHeight - owner.Height();
         } else {
             offsetY = 2;
@@ -594,11 +593,8 @@ BOOL CWndHostAVBar::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_AVBAR_FUNC: ShowUserMenu(); return TRUE;
     case IDC_AVBAR_CLOSE: OnCloseCommand(); return TRUE;
     case IDC_AVBAR_GIFT:
-        if (m_pOwner) {
-            if (!m_giftRoom)
-                m_giftRoom = std::make_unique<CRoomGiftLink>(*m_pOwner);
-            OpenQuickGift(m_quickGift, this, *m_giftRoom, m_nSeat);
-        }
+        if (m_pOwner)
+            OpenQuickGift(m_quickGift, this, m_pOwner->GiftRoom(), m_nSeat);
         return TRUE;
     default: break;
     }
@@ -754,7 +750,7 @@ LRESULT CWndHostAVBar::OnEvent8003(WPARAM, LPARAM hasMic)
 LRESULT CWndHostAVBar::OnReport(WPARAM value, LPARAM)
 {
     if (m_pEngine && m_pOwner && IsViewer(m_dwUserId))
-        m_pOwner->GetConnection().SendAVReport(static_cast<LONG>(value), static_cast<LONG>(m_dwUserId), m_nSeat);
+        m_pOwner->SendAVReport(static_cast<LONG>(value), static_cast<LONG>(m_dwUserId), m_nSeat);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 // the room window's engine and owns none.
 #pragma once
 
+#include "av_bar_room.h"
 #include "cstatic.h"
 #include "skin_button_ex.h"
 #include "sorvane_chat.h"
@@ -15,9 +16,7 @@
 #include <functional>
 #include <memory>
 
-class CPlayerDlg;
 class CQuickGiftWnd;
-class CRoomGiftLink;
 struct RoomUserRecord;
 
 constexpr UINT WM_SHOW_PENDING_USER = WM_USER + 402; // wParam user id
@@ -39,7 +38,7 @@ public:
 
     BOOL Create(CWnd* parent, int seat);
     void SetAVEngine(ISorvaneChat* engine);
-    void SetOwnerWnd(CPlayerDlg* owner) { m_pOwner = owner; }
+    void SetOwnerWnd(IAVBarRoom* owner) { m_pOwner = owner; }
     void SetThemeColor(COLORREF color) { m_crTheme = color; }
     void EnableMirror() { m_bMirror = 1; }
     virtual void SetBackground(HBITMAP bitmap, int mode, int offsetFlag);
@@ -144,9 +143,8 @@ protected:
     int m_nBadge = 0;
     DWORD m_dwBadgeRole = 0;
     HBITMAP m_hFlag = nullptr;
-    CPlayerDlg* m_pOwner = nullptr;
-    // The popup keeps the link it sends through: the link goes last.
-    std::unique_ptr<CRoomGiftLink> m_giftRoom;
+    // The room window the bar was created in, null under another parent.
+    IAVBarRoom* m_pOwner = nullptr;
     std::unique_ptr<CQuickGiftWnd> m_quickGift;
     int m_bMirror = 0;
     COLORREF m_crTheme = 0;

@@ -3,7 +3,6 @@
 #include "dc_scopes.h"
 #include "memory_dc.h"
 #include "paths.h"
-#include "player_dlg.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
 #include "user_list_view.h"
@@ -87,10 +86,8 @@ CWndNewMaixuBar::~CWndNewMaixuBar() { Forget(m_hIcon); }
 
 BOOL CWndMaixuBar::Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    if (auto* room = dynamic_cast<CPlayerDlg*>(parent); room && !m_pRoom) {
-        m_parentRoom = std::make_unique<CPlayerDlgMicBarRoom>(*room);
-        m_pRoom = m_parentRoom.get();
-    }
+    if (auto* room = dynamic_cast<IMicBarRoomSource*>(parent); room && !m_pRoom)
+        m_pRoom = &room->MicBarRoom();
     return CStatic::Create(text, style, rect, parent, id);
 }
 

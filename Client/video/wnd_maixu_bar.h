@@ -79,7 +79,6 @@ protected:
     CMicQueueModel m_model;
     HBITMAP m_hCode = nullptr;
     IMicBarRoom* m_pRoom = nullptr;
-    std::unique_ptr<CPlayerDlgMicBarRoom> m_parentRoom;
 };
 
 class CWndNewMaixuBar : public CWndMaixuBar {

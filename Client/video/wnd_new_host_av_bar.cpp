@@ -1,7 +1,6 @@
 #include "wnd_new_host_av_bar.h"
 
 #include "paths.h"
-#include "player_dlg.h"
 #include "skin_manager.h"
 #include "user_menu_model.h"
 #include "video_bar_rules.h"
@@ -126,6 +125,6 @@ BOOL CWndNewHostAVBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
     if (m_pOwner && (id == AVBarMenuId::GiftRanking || id == AVBarMenuId::FansRanking))
-        m_pOwner->SendMessage(WM_COMMAND, wParam, static_cast<LPARAM>(m_dwUserId));
+        m_pOwner->RoomWindow()->SendMessage(WM_COMMAND, wParam, static_cast<LPARAM>(m_dwUserId));
     return CWndHostAVBar::OnCommand(wParam, lParam);
 }

@@ -2,7 +2,6 @@
 
 #include "paths.h"
 #include "game_screen_room.h"
-#include "player_dlg.h"
 #include "skin_manager.h"
 
 IMPLEMENT_DYNAMIC(CWndPopGameAvBar, CWndPopupAVBar)
@@ -190,7 +189,7 @@ void CWndPopGameAvBar::AskViewMode(int mode)
 {
     if (auto* game = dynamic_cast<IGameScreenRoom*>(m_pOwner)) {
         game->SetViewMode(mode);
-        m_pOwner->Invalidate(FALSE);
+        m_pOwner->RoomWindow()->Invalidate(FALSE);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "dc_scopes.h"
 #include "global_data.h"
 #include "paths.h"
-#include "player_dlg.h"
 #include "room_window_messages.h"
 #include "skin_manager.h"
 #include "textconv.h"
@@ -223,7 +222,7 @@ void CWndPopupAVBar::OnCloseButton()
             OnCommandId(AVBarMenuId::MicDown);
             Close();
         } else {
-            m_pOwner->SendMessage(WM_MIC_STATE_CHANGED, 2, static_cast<LPARAM>(m_dwUserId));
+            m_pOwner->RoomWindow()->SendMessage(WM_MIC_STATE_CHANGED, 2, static_cast<LPARAM>(m_dwUserId));
         }
         return;
     }
@@ -232,7 +231,7 @@ void CWndPopupAVBar::OnCloseButton()
             OnCommandId(AVBarMenuId::MicDown);
             Close();
         } else if (const RoomUserRecord* user = m_pOwner->FindUser(static_cast<LONG>(m_dwUserId))) {
-            m_pOwner->SendMessage(WM_AV_PANEL_COMMAND, 1, reinterpret_cast<LPARAM>(user));
+            m_pOwner->RoomWindow()->SendMessage(WM_AV_PANEL_COMMAND, 1, reinterpret_cast<LPARAM>(user));
         } else {
             Close();
         }

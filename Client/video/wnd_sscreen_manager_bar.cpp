@@ -5,7 +5,6 @@
 #include "global_data.h"
 #include "memory_dc.h"
 #include "paths.h"
-#include "player_dlg.h"
 #include "room_viewer_state.h"
 #include "settings_program.h"
 #include "skin_draw.h"
@@ -62,10 +61,8 @@ CWndSScreenManangerBar::~CWndSScreenManangerBar()
 
 BOOL CWndSScreenManangerBar::Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    if (auto* room = dynamic_cast<CPlayerDlg*>(parent); room && !m_pRoom) {
-        m_parentRoom = std::make_unique<CPlayerDlgMicBarRoom>(*room);
-        m_pRoom = m_parentRoom.get();
-    }
+    if (auto* room = dynamic_cast<IMicBarRoomSource*>(parent); room && !m_pRoom)
+        m_pRoom = &room->MicBarRoom();
     return CZWStatic::Create(text, style, rect, parent, id);
 }
 

@@ -105,7 +105,6 @@ protected:
     CSystemMixer m_mixer;
     HBITMAP m_hSlider = nullptr, m_hThumb = nullptr, m_hBackground = nullptr;
     IMicBarRoom* m_pRoom = nullptr;
-    std::unique_ptr<CPlayerDlgMicBarRoom> m_parentRoom;
 };
 
 class CWndNewSScreenManangerBar : public CWndSScreenManangerBar {

@@ -605,7 +605,7 @@ private:
         TextFormat format{colour, font};
         ChatSendRecord sent;
         SetChatText(sent, kind, &format, text);
-        const RoomChatRecord record = MakeRoomChatRecord(sent, to, from);
+        const QueuedChatRecord record = MakeQueuedChatRecord(sent, to, from);
         bar.OnChatMessageIfOpen(&record);
     }
 

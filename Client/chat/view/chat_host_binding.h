@@ -36,7 +36,7 @@ struct ChatHostBinding : IChatRoomWindow, IChatUsers, IChatRoom {
     bool HasWatcher(DWORD userId) const override { return room && room->HasWatcher(userId); }
     void AddWatcher(DWORD userId) override { if (room) room->AddWatcher(userId); }
     void ShowGift(const BYTE (&record)[kGiftShowRecordSize], int extra) override { if (room) room->ShowGift(record, extra); }
-    void AddRoomChat(const RoomChatRecord& record) override { if (room) room->AddRoomChat(&record); }
+    void AddRoomChat(const QueuedChatRecord& record) override { if (room) room->AddRoomChat(&record); }
     bool SendChat(const void* record, int length, DWORD target, DWORD target2) override
     {
         return room && room->SendChat(record, length, target, target2);

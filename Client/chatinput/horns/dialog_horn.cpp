@@ -504,7 +504,7 @@ void CDialogHorn::SendTempNotice(const CString& typed)
     const ChatSendRecord record = BuildTempNoticeRecord(g_GlobalData.HornTextFormat, text);
     if (!m_room.SendChat(reinterpret_cast<const BYTE*>(&record), record.length, OwnId(), 0))
         return;
-    const RoomChatRecord echo = BuildTempNoticeEcho(record, OwnId());
+    const QueuedChatRecord echo = BuildTempNoticeEcho(record, OwnId());
     m_room.AddRoomChat(reinterpret_cast<const BYTE*>(&echo));
     ClearText();
 }

@@ -40,9 +40,9 @@ ChatSendRecord BuildTempNoticeRecord(const TextFormat& hornFormat, const CString
     return record;
 }
 
-RoomChatRecord BuildTempNoticeEcho(const ChatSendRecord& sent, LONG ownId)
+QueuedChatRecord BuildTempNoticeEcho(const ChatSendRecord& sent, LONG ownId)
 {
-    return MakeRoomChatRecord(sent, ownId, ownId);
+    return MakeQueuedChatRecord(sent, ownId, ownId);
 }
 
 int WideToUtf8(char* buffer, size_t size, const CString& text)

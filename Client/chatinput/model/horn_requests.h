@@ -15,7 +15,7 @@ ChatSendRecord BuildHornRecord(COLORREF color, const CString& text);
 // Kind 266 with the whole horn format.
 ChatSendRecord BuildTempNoticeRecord(const TextFormat& hornFormat, const CString& text);
 // The notice as the room's chat shows a received line of the sender.
-RoomChatRecord BuildTempNoticeEcho(const ChatSendRecord& sent, LONG ownId);
+QueuedChatRecord BuildTempNoticeEcho(const ChatSendRecord& sent, LONG ownId);
 
 // The text as UTF-8 with its terminator into a buffer of size bytes, cut
 // before the first character that does not fit; 0 when size is 0.

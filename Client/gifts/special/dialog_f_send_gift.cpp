@@ -293,7 +293,7 @@ std::vector<LONG> CDialogFSendGift::TickedIds() const
 
 void CDialogFSendGift::OnSend()
 {
-    CPlayerDlg* roomWindow = m_pUserBar ? FindRoomWindow(m_pUserBar) : nullptr;
+    ISpecialGiftRoomWindow* roomWindow = m_pUserBar ? FindRoomWindow(m_pUserBar) : nullptr;
     CRoomGiftAdapter adapter(roomWindow, this);
     ISpecialGiftRoom* room = m_pRoomOverride ? m_pRoomOverride : roomWindow ? &adapter : nullptr;
     if (!room)

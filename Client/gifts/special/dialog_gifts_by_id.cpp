@@ -4,7 +4,6 @@
 #include "global_data.h"
 #include "group_prop_rules.h"
 #include "paths.h"
-#include "player_dlg.h"
 #include "room_gift_adapter.h"
 #include "skin_manager.h"
 

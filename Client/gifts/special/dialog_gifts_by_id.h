@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class CPlayerDlg;
+class ISpecialGiftRoomWindow;
 
 constexpr UINT IDD_SEND_ACROSS_STAGE = 344, IDD_SEND_CHECK = 341;
 constexpr UINT IDC_ACROSS_ID = 1322, IDC_ACROSS_BLESSING = 1323, IDC_ACROSS_SEND = 1324, IDC_ACROSS_MISSILE = 1333,
@@ -27,7 +27,7 @@ constexpr UINT IDC_CHECK_AMOUNT = 1318, IDC_CHECK_ID = 1319, IDC_CHECK_CONFIRM =
 class CGiftByIdDialog : public CDialogPopup, public IUserLookupDialog {
 public:
     CGiftByIdDialog(const DialogResource& resource, CWnd* parent);
-    void SetRoomWnd(CPlayerDlg* room) { m_pRoom = room; }
+    void SetRoomWnd(ISpecialGiftRoomWindow* room) { m_pRoom = room; }
     void SetRoom(ISpecialGiftRoom* room) { m_pRoomOverride = room; }
     void OnUserInfoReply(const RoomUserRecord* record, LONG error) override;
 
@@ -39,7 +39,7 @@ protected:
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
-    CPlayerDlg* m_pRoom = nullptr;
+    ISpecialGiftRoomWindow* m_pRoom = nullptr;
     UINT_PTR m_nTimer = 0;
 
 private:

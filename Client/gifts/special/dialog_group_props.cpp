@@ -1,7 +1,6 @@
 #include "dialog_group_props.h"
 
 #include "format_text.h"
-#include "player_dlg.h"
 #include "room_gift_adapter.h"
 #include "skin_manager.h"
 

@@ -9,7 +9,7 @@
 #include "zw_edit.h"
 #include "zw_static.h"
 
-class CPlayerDlg;
+class ISpecialGiftRoomWindow;
 
 constexpr UINT IDD_FIRE_WORKS = 347, IDD_SPREADING = 342;
 constexpr UINT IDC_CLASS_HOSTS = 1327, IDC_CLASS_MANAGERS = 1328, IDC_CLASS_VIP = 1329, IDC_CLASS_REGISTERED = 1330;
@@ -21,7 +21,7 @@ class CDialogFireWorks : public CDialogPopup {
 public:
     static const DialogResource kTemplate;
     explicit CDialogFireWorks(CWnd* parent);
-    void SetRoomWnd(CPlayerDlg* room) { m_pRoom = room; }
+    void SetRoomWnd(ISpecialGiftRoomWindow* room) { m_pRoom = room; }
     void SetPropId(LONG id) { m_nPropId = id; }
     void SetPackageMode(int mode) { m_nMode = mode; }
     // Tests give a room of their own.
@@ -34,7 +34,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CPlayerDlg* m_pRoom = nullptr;
+    ISpecialGiftRoomWindow* m_pRoom = nullptr;
     LONG m_nPropId = 0;
     int m_nMode = 0;
     CZWDlgBtn m_send, m_cancel;
@@ -45,7 +45,7 @@ class CDialogSpreading : public CDialogPopup {
 public:
     static const DialogResource kTemplate;
     explicit CDialogSpreading(CWnd* parent);
-    void SetRoomWnd(CPlayerDlg* room) { m_pRoom = room; }
+    void SetRoomWnd(ISpecialGiftRoomWindow* room) { m_pRoom = room; }
     void SetPropId(LONG id) { m_result.propId = id; }
     void SetRoomId(LONG id);
     void GetResult(CString& message, LONG& targetRoomId, LONG& propId, LONG& receiverClass) const;
@@ -60,7 +60,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CPlayerDlg* m_pRoom = nullptr;
+    ISpecialGiftRoomWindow* m_pRoom = nullptr;
     LONG m_nRoomId = 0;
     SpreadingResult m_result;
     CZWEdit m_roomEdit, m_message;

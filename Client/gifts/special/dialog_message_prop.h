@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class CPlayerDlg;
+class ISpecialGiftRoomWindow;
 
 constexpr UINT IDD_MESSAGE_PROP = 339;
 constexpr UINT IDC_MESSAGE_PROP_EDIT = 1143, IDC_MESSAGE_PROP_LEFT = 1312, IDC_MESSAGE_PROP_RECEIVER = 1135,
@@ -25,7 +25,7 @@ public:
     static const DialogResource kTemplate;
     explicit CDialogMessageProp(CWnd* parent);
     void SetTargetUserId(LONG id) { m_nReceiver = id; }
-    void SetRoomWnd(CPlayerDlg* room) { m_pRoom = room; }
+    void SetRoomWnd(ISpecialGiftRoomWindow* room) { m_pRoom = room; }
     void SetTargetName(const CString& name);
     void SetChosenProp(LONG propId, int fromList) override;
     LONG ChosenProp() const { return m_nProp; }
@@ -50,6 +50,6 @@ private:
     CString m_strReceiver;
     LONG m_nProp = 0;
     LONG m_nReceiver = 0;
-    CPlayerDlg* m_pRoom = nullptr;
+    ISpecialGiftRoomWindow* m_pRoom = nullptr;
     ISpecialGiftRoom* m_pRoomOverride = nullptr;
 };

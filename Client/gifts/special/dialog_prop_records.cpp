@@ -3,7 +3,6 @@
 #include "format_text.h"
 #include "gift_catalogue.h"
 #include "global_data.h"
-#include "player_dlg.h"
 #include "room_gift_adapter.h"
 #include "skin_manager.h"
 #include "text_utils.h"
@@ -170,7 +169,7 @@ CString CDialogPropInfo::PropName(LONG propId)
 
 bool CDialogPropInfo::FindUser(LONG userId, CString& name, DWORD& roleWord)
 {
-    CPlayerDlg* room = FindRoomWindow(m_pOwner);
+    ISpecialGiftRoomWindow* room = FindRoomWindow(m_pOwner);
     WCHAR buffer[32] = {};
     if (!room || !room->GetUserInfo(userId, buffer, &roleWord, nullptr))
         return false;
@@ -251,7 +250,7 @@ void OpenPropRecordsDialog(CWnd* owner, CWndStageBar* bar)
     dialog.DoModal();
 }
 
-void OpenExchangeDialog(CWnd* parent, CPlayerDlg* room, LONG points)
+void OpenExchangeDialog(CWnd* parent, ISpecialGiftRoomWindow* room, LONG points)
 {
     CDialogExchange dialog(parent, points);
     dialog.SetRoomWnd(room);

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-class CPlayerDlg;
+class ISpecialGiftRoomWindow;
 class ISpecialGiftRoom;
 
 constexpr UINT IDD_PROP_INFO = 320, IDD_EXCHANGE = 321;
@@ -65,7 +65,7 @@ class CDialogExchange : public CDialogPopup, public IExchangeDialog {
 public:
     static const DialogResource kTemplate;
     CDialogExchange(CWnd* parent, LONG points);
-    void SetRoomWnd(CPlayerDlg* room) { m_pRoom = room; }
+    void SetRoomWnd(ISpecialGiftRoomWindow* room) { m_pRoom = room; }
     void SetRoom(ISpecialGiftRoom* room) { m_pRoomOverride = room; }
     void OnExchangeDone(int result) override;
 
@@ -81,11 +81,11 @@ private:
     CZWEdit m_points;
     CZWDlgBtn m_exchange, m_cancel;
     LONG m_nPoints;
-    CPlayerDlg* m_pRoom = nullptr;
+    ISpecialGiftRoomWindow* m_pRoom = nullptr;
     ISpecialGiftRoom* m_pRoomOverride = nullptr;
     CWndStageBar* m_pBar = nullptr; // the room's, told while the dialog is open
 };
 
 // The gift bars' links 消费明细 and 积分换币.
 void OpenPropRecordsDialog(CWnd* owner, CWndStageBar* bar);
-void OpenExchangeDialog(CWnd* parent, CPlayerDlg* room, LONG points);
+void OpenExchangeDialog(CWnd* parent, ISpecialGiftRoomWindow* room, LONG points);

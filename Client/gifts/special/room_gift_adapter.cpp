@@ -6,7 +6,6 @@
 #include "cwinapp.h"
 #include "main_frame_dlg.h"
 #include "message_box.h"
-#include "player_dlg.h"
 #include "room_message_box.h"
 #include "text_utils.h"
 
@@ -56,24 +55,23 @@ void CRoomGiftAdapter::SendGift(const GiftRequestBytes& request, int flag)
 {
     if (!m_room)
         return;
-    GiftRequestBytes copy = request;
-    m_room->GetConnection().SendGift(copy.data(), flag);
+    m_room->SendGiftRequest(request, flag);
 }
 
 void CRoomGiftAdapter::RequestFindUser(LONG userId)
 {
     if (m_room)
-        m_room->GetConnection().RequestFindUser(userId);
+        m_room->RequestFindUser(userId);
 }
 
-LONG CRoomGiftAdapter::GetRoomId() { return m_room ? m_room->GetConnection().GetRoomId() : 0; }
+LONG CRoomGiftAdapter::GetRoomId() { return m_room ? m_room->GetCurrentRoomId() : 0; }
 
 CString CRoomGiftAdapter::GetRoomTitle() { return m_room ? m_room->GetRoomTitle() : CString(); }
 
 void CRoomGiftAdapter::SendFireworks(LONG roomId, const std::string& json, LONG receiverClass)
 {
     if (m_room)
-        m_room->GetConnection().SendFireworks(roomId, json.c_str(), static_cast<LONG>(json.size()), receiverClass);
+        m_room->SendFireworks(roomId, json, receiverClass);
 }
 
 void CRoomGiftAdapter::RequestHallText(LONG roomId)
@@ -86,14 +84,13 @@ void CRoomGiftAdapter::RequestHallText(LONG roomId)
 void CRoomGiftAdapter::SetStage(LONG roomId, const std::vector<BYTE>& record)
 {
     if (m_room)
-        m_room->GetConnection().SetStage(roomId, reinterpret_cast<const char*>(record.data()),
-                                         static_cast<LONG>(record.size()));
+        m_room->SetStage(roomId, record);
 }
 
 void CRoomGiftAdapter::ExchangePoints(LONG points)
 {
     if (m_room)
-        m_room->GetConnection().ExchangePoints(points);
+        m_room->ExchangePoints(points);
 }
 
 SpecialGiftViewer CurrentGiftViewer()
@@ -108,10 +105,10 @@ SpecialGiftViewer CurrentGiftViewer()
     return v;
 }
 
-CPlayerDlg* FindRoomWindow(CWnd* window)
+ISpecialGiftRoomWindow* FindRoomWindow(CWnd* window)
 {
     for (CWnd* w = window; w; w = w->GetParent())
-        if (auto* room = dynamic_cast<CPlayerDlg*>(w))
+        if (auto* room = dynamic_cast<ISpecialGiftRoomWindow*>(w))
             return room;
     return nullptr;
 }

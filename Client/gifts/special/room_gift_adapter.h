@@ -4,13 +4,13 @@
 #pragma once
 
 #include "special_gift_room.h"
+#include "special_gift_room_window.h"
 
-class CPlayerDlg;
 class CWnd;
 
 class CRoomGiftAdapter : public ISpecialGiftRoom {
 public:
-    CRoomGiftAdapter(CPlayerDlg* room, CWnd* owner) : m_room(room), m_owner(owner) {}
+    CRoomGiftAdapter(ISpecialGiftRoomWindow* room, CWnd* owner) : m_room(room), m_owner(owner) {}
 
     void ShowSystemText(const CString& text) override;
     void ShowSystemMessage(const CString& text, int kind) override;
@@ -29,7 +29,7 @@ public:
     void ExchangePoints(LONG points) override;
 
 private:
-    CPlayerDlg* m_room;
+    ISpecialGiftRoomWindow* m_room;
     CWnd* m_owner;
 };
 
@@ -37,4 +37,4 @@ private:
 SpecialGiftViewer CurrentGiftViewer();
 
 // The room window a panel or dialog lives in: the first parent that is one.
-CPlayerDlg* FindRoomWindow(CWnd* window);
+ISpecialGiftRoomWindow* FindRoomWindow(CWnd* window);

@@ -5,11 +5,11 @@
 #include "dialog_group_props.h"
 #include "dialog_message_prop.h"
 #include "global_data.h"
-#include "player_dlg.h"
+#include "special_gift_room_window.h"
 #include "text_utils.h"
 #include "wnd_user_bar.h"
 
-void OpenChequeDialog(CWnd* parent, CPlayerDlg* room, LONG receiverId)
+void OpenChequeDialog(CWnd* parent, ISpecialGiftRoomWindow* room, LONG receiverId)
 {
     CDialogSendCheck dialog(parent);
     dialog.SetTitleText(u"支票");
@@ -19,7 +19,7 @@ void OpenChequeDialog(CWnd* parent, CPlayerDlg* room, LONG receiverId)
     dialog.DoModal();
 }
 
-void OpenWorldPropDialog(CWnd* parent, CPlayerDlg* room, LONG receiverId, LONG partnerId)
+void OpenWorldPropDialog(CWnd* parent, ISpecialGiftRoomWindow* room, LONG receiverId, LONG partnerId)
 {
     CDialogSendAcrossStage dialog(parent);
     dialog.SetTitleText(u"世界道具");
@@ -30,7 +30,7 @@ void OpenWorldPropDialog(CWnd* parent, CPlayerDlg* room, LONG receiverId, LONG p
     dialog.DoModal();
 }
 
-void OpenFireworksDialog(CWnd* parent, CPlayerDlg* room, LONG giftId, LONG propId, int packageMode)
+void OpenFireworksDialog(CWnd* parent, ISpecialGiftRoomWindow* room, LONG giftId, LONG propId, int packageMode)
 {
     CDialogFireWorks dialog(parent);
     dialog.SetTitleText(giftId == kGodOfWealthProp ? u"天降财神" : u"烟花");
@@ -40,26 +40,26 @@ void OpenFireworksDialog(CWnd* parent, CPlayerDlg* room, LONG giftId, LONG propI
     dialog.DoModal();
 }
 
-bool OpenSpreadingDialog(CWnd* parent, CPlayerDlg* room, LONG propId, SpreadingResult& result)
+bool OpenSpreadingDialog(CWnd* parent, ISpecialGiftRoomWindow* room, LONG propId, SpreadingResult& result)
 {
     CDialogSpreading dialog(parent);
     dialog.SetTitleText(u"仙女散花");
     dialog.SetRoomWnd(room);
     dialog.SetPropId(propId);
-    dialog.SetRoomId(room ? room->GetConnection().GetRoomId() : 0);
+    dialog.SetRoomId(room ? room->GetCurrentRoomId() : 0);
     const bool sent = dialog.DoModal() == IDOK;
     result = dialog.Result();
     return sent;
 }
 
-void OpenMessagePropDialog(CWnd* parent, CPlayerDlg* room, LONG receiverId)
+void OpenMessagePropDialog(CWnd* parent, ISpecialGiftRoomWindow* room, LONG receiverId)
 {
     CDialogMessageProp dialog(parent);
     dialog.SetTitleText(u"赠言道具");
     dialog.SetTargetUserId(receiverId);
     dialog.SetRoomWnd(room);
     WCHAR name[32] = {};
-    if (room && room->GetConnection().GetUserInfo(receiverId, name, nullptr, nullptr))
+    if (room && room->GetUserInfo(receiverId, name, nullptr, nullptr))
         dialog.SetTargetName(FieldText(name));
     OpenGiftDialogSlot<IMessagePropDialog> slot(g_GlobalData.CurrentMessagePropDialog, &dialog);
     dialog.DoModal();
@@ -71,6 +71,6 @@ void InstallSpecialGiftDialogs()
         auto* userBar = dynamic_cast<CWndUserBar*>(bar);
         OpenMassGiftDialog(bar, userBar ? userBar->Users() : std::vector<RoomUserRecord>{});
     };
-    CPlayerDlg::SetMessagePropOpener(
-        [](CPlayerDlg& room, LONG userId) { OpenMessagePropDialog(&room, &room, userId); });
+    SetMessagePropOpener(
+        [](ISpecialGiftRoomWindow& room, LONG userId) { OpenMessagePropDialog(room.RoomWindow(), &room, userId); });
 }

@@ -8,7 +8,6 @@
 #include "mass_gift_rules.h"
 #include "memory_dc.h"
 #include "paths.h"
-#include "player_dlg.h"
 #include "prop_list_wnd.h"
 #include "room_gift_adapter.h"
 #include "room_prop_state.h"

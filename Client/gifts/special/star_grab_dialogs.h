@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-class CPlayerDlg;
+class ISpecialGiftRoomWindow;
 
 // The audience's cells share the gift bar's prop list template.
 constexpr UINT IDD_SET_STAGE = 357, IDD_STAR_STAGE = 358, IDD_STAR_STAGE_LIST = IDD_PROP_LIST;
@@ -73,7 +73,7 @@ public:
     ~CStarStageFrame() override;
     void SetSize(int width, int height) { m_nWidth = width, m_nHeight = height; }
     void SetAnchorRect(int left, int top, int right, int bottom) { m_anchor = CRect(left, top, right, bottom); }
-    void SetRoomWnd(CPlayerDlg* room) { m_pRoom = room; }
+    void SetRoomWnd(ISpecialGiftRoomWindow* room) { m_pRoom = room; }
     void SetRoom(ISpecialGiftRoom* room) { m_pRoomOverride = room; }
 
 protected:
@@ -95,7 +95,7 @@ protected:
     CRect m_anchor;
     CRect m_closeRect;
     CZWStatic m_title;
-    CPlayerDlg* m_pRoom = nullptr;
+    ISpecialGiftRoomWindow* m_pRoom = nullptr;
 
 private:
     HBITMAP m_hTitle = nullptr, m_hClose = nullptr;

@@ -1,5 +1,7 @@
 #include "game_screen_dlg.h"
 
+#include "room_user_steps.h"
+#include "room_header_steps.h"
 #include "settings_program.h"
 #include "shared_egg_dialog.h"
 
@@ -83,22 +85,13 @@ BOOL CGameScreenDlg::OnInitDialog()
 
 void CGameScreenDlg::CreateChildren()
 {
-    auto header = std::make_unique<CWndNewRoomHeader>();
-    header->SetPartnerId(static_cast<int>(GetPartnerId()));
-    if (header->Create(this)) {
-        header->ModifyStyle(0, SS_NOTIFY);
-        m_roomHeader = std::move(header);
-    }
+    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId());
 
     m_pUserBar = new CWndNewUserBar;
     if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
 
-    m_pGiftBar = new CWndNewStageBar;
-    m_pGiftBar->SetRoomWnd(&m_giftLink);
-    m_pGiftBar->SetPartnerId(GetPartnerId());
-    if (m_pGiftBar->CreateBar(this, kGiftBarId))
-        m_pGiftBar->ShowWindow(SW_SHOW);
+    PlaceGiftBar(new CWndNewStageBar, kGiftBarId);
 
     m_pHornBar = new CWndNewHornMsgBar;
     m_pHornBar->SetRoom(this);
@@ -610,21 +603,9 @@ void CGameScreenDlg::OnSkinChanged()
 
 void CGameScreenDlg::OnRoomTitleChanged()
 {
-    if (HasWindow(m_pMsgBar))
-        m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
-    CWndRoomHeader* header = GetRoomHeader();
-    if (!header || GetRoomTitle().IsEmpty())
-        return;
-    const std::u16string title = GetRoomTitle().str();
-    const size_t open = title.rfind(u'(');
-    if (open == std::u16string::npos)
-        return;
-    const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
-    const CString name(title.substr(0, open).c_str());
-    header->SetRoomTitle(roomId, name);
-    // The new caption bar shows the room's information instead: its name
-    // over its id.
-    header->SetRoomInfo(name, static_cast<int>(roomId));
+    // The new caption bar also shows the room's information: its name over its id.
+    if (const auto parts = ShowRoomTitle(GetRoomTitle(), m_pMsgBar, GetRoomHeader()))
+        GetRoomHeader()->SetRoomInfo(parts->name, static_cast<int>(parts->roomId));
 }
 
 // The big-screen room's entry, on this room's own bars: the chat line takes
@@ -672,40 +653,20 @@ void CGameScreenDlg::ConfigureAVEngine()
 
 // ---- chat routing
 
-void CGameScreenDlg::AddRoomChat(const RoomChatRecord* record)
-{
-    if (!record)
-        return;
-    WORD kind;
-    std::memcpy(&kind, record->chat, sizeof kind);
-    m_relay.AddRoomChat(record, record->target, kind);
-}
+void CGameScreenDlg::AddRoomChat(const RoomChatRecord* record) { m_routing.AddRoomChat(record); }
 
 void CGameScreenDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
 {
-    m_relay.AddChatMessage(record, static_cast<int>(value));
+    m_routing.AddChatMessage(record, value);
 }
 
-void CGameScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM)
-{
-    if (record)
-        m_relay.AddChatNotice(record, record->kind);
-}
+void CGameScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM) { m_routing.AddChatNotice(record); }
 
-void CGameScreenDlg::AddHornMessage(const BYTE* data, size_t size)
-{
-    if (!data || size < sizeof(HornNoticeRecord))
-        return;
-    HornNoticeRecord horn;
-    std::memcpy(&horn, data, sizeof horn);
-    m_targets.size = size;
-    m_relay.AddHornMessage(data, horn.kind);
-}
+void CGameScreenDlg::AddHornMessage(const BYTE* data, size_t size) { m_routing.AddHornMessage(data, size); }
 
 int CGameScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
 {
-    m_targets.size = static_cast<size_t>(std::max<LONG>(length, 0));
-    return m_relay.SendRoomData(static_cast<const BYTE*>(data), static_cast<int>(length), static_cast<int>(type));
+    return m_routing.SendRoomData(data, length, type);
 }
 
 void CGameScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
@@ -785,18 +746,14 @@ void CGameScreenDlg::OnFansMicLeft(WPARAM seat, LPARAM target)
 
 void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
+    if (!ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+        return;
     const bool self = IsViewerId(record.userId);
-    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
-    if (IsHiddenFromViewer(record, self, viewerRole, GetViewerExtraFlags()))
-        return;
-    if (!HasWindow(m_pUserBar))
-        return;
-    m_pUserBar->AddUser(record);
     // A user the table knew already (a re-entry's list) is not announced again.
-    if (isNew && mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
+    if (GreetsEnteredUser(record, mark, isNew != 0))
         SendRoomGreeting(record);
     if (isNew)
-        m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+        m_upperChat.ShowEnterLine(EnterLineCode(mark), record);
     // The manager bar keeps its own flag here.
     if (CUserRights::GetHostLevel(record.roleWord, nullptr) != 0)
         OpenPrivateMics(true, nullptr);
@@ -838,24 +795,10 @@ void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CGameScreenDlg::ResetRoom(int full)
 {
-    ClearAVServerList();
-    if (HasWindow(m_pGiftBar))
-        m_pGiftBar->ResetReceivers();
-    if (HasWindow(m_pUserBar))
-        m_pUserBar->Reset();
+    ResetRoomBars(full);
     if (CWndNewMaixuBar* bar = MicListBar())
         bar->RemoveAllUsers();
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ClearLines();
     ClearGiftShows();
-    if (!full) {
-        SetRoomTitle(nullptr, 0);
-        if (g_RoomViewer().EnteredInvisibly) {
-            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
-            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
-            g_RoomViewer().EnteredInvisibly = 0;
-        }
-    }
     m_upperChat.ClearChat();
     m_lowerChat.ClearChat();
     CloseSharedEggDialog();
@@ -868,13 +811,7 @@ void CGameScreenDlg::ResetRoom(int full)
     m_micEvents.Reset();
     if (CWndNewSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButtons(3);
-    g_RoomViewer().OnMic = 0;
     g_RoomViewer().OnHostScreen = 0;
-    m_connection.SetInRoom(0);
     m_managersPresent.clear();
-    if (!full) {
-        m_connection.SetKeepAliveValues(0, 0);
-        m_connection.ClearUsers();
-    }
-    EndSettingsProgram();
+    EndRoomVisit(full);
 }

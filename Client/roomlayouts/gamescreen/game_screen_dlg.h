@@ -17,8 +17,7 @@
 #include "input_chat_edit.h"
 #include "new_room_header.h"
 #include "room_chat_bar.h"
-#include "room_chat_bar_targets.h"
-#include "room_gift_link.h"
+#include "room_chat_bar_routing.h"
 #include "splitter_bar.h"
 #include "wnd_game_av_bar.h"
 #include "wnd_maixu_bar.h"
@@ -174,11 +173,9 @@ private:
     CWndTabCtrl m_tabCtrl;
     CRoomChatBar m_upperChat, m_lowerChat;
     CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
-    CRoomGiftLink m_giftLink{*this};
     CRoomChatHost m_gameChatHost{*this};
     CRoomUserBarLink m_gameUserBarLink{*this};
-    CRoomChatBarTargets m_targets{*this, m_upperChat, m_lowerChat};
-    CTopScreenChatRelay m_relay{m_targets};
+    CRoomChatBarRouting m_routing{*this, m_upperChat, m_lowerChat};
     CGameScreenMicLink m_micLink{*this};
     CBigScreenMicEvents m_micEvents{m_micLink};
 };

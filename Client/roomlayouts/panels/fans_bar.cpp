@@ -3,7 +3,6 @@
 #include "dc_scopes.h"
 #include "global_data.h"
 #include "html_messages.h"
-#include "player_dlg.h"
 #include "skin_manager.h"
 
 IMPLEMENT_DYNAMIC(CRankingBar, CZWStatic)
@@ -55,13 +54,13 @@ CRankingBar::~CRankingBar()
         }
 }
 
-BOOL CRankingBar::Create(LPCWSTR text, DWORD style, const RECT& rect, CPlayerDlg* room, UINT id)
+BOOL CRankingBar::Create(LPCWSTR text, DWORD style, const RECT& rect, IRankingBarRoom* room, UINT id)
 {
     m_pRoom = room;
-    return CStatic::Create(text, style, rect, room, id);
+    return CStatic::Create(text, style, rect, room ? room->RoomWindow() : nullptr, id);
 }
 
-LONG CRankingBar::CurrentRoomId() const { return m_pRoom ? m_pRoom->GetConnection().GetRoomId() : 0; }
+LONG CRankingBar::CurrentRoomId() const { return m_pRoom ? m_pRoom->GetCurrentRoomId() : 0; }
 
 void CRankingBar::LoadBitmaps()
 {

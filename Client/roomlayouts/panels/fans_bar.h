@@ -5,11 +5,10 @@
 #pragma once
 
 #include "html_ctrl.h"
+#include "ranking_bar_room.h"
 #include "ranking_links.h"
 #include "zw_dfl_btn.h"
 #include "zw_static.h"
-
-class CPlayerDlg;
 
 constexpr UINT IDC_FANS_PAGE = 65313;
 
@@ -19,7 +18,7 @@ public:
     ~CRankingBar() override;
 
     // The parent is the room window, which becomes the owner.
-    virtual BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, CPlayerDlg* room, UINT id);
+    virtual BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, IRankingBarRoom* room, UINT id);
     // After the room was entered: the page of the room.
     void NavigateRoomPage();
     virtual void ReloadSkin();
@@ -27,7 +26,7 @@ public:
     CHtmlCtrl m_page;
     CZWDflBtn m_week, m_day, m_month, m_star;
     HBITMAP m_hButtons = nullptr, m_hStrip = nullptr;
-    CPlayerDlg* m_pRoom = nullptr;
+    IRankingBarRoom* m_pRoom = nullptr;
 
 protected:
     CRankingBar(FansBarKind kind, const char16_t* buttons, const char16_t* strip);

@@ -4,7 +4,6 @@
 #include "gift_catalogue.h"
 #include "global_data.h"
 #include "memory_dc.h"
-#include "player_dlg.h"
 #include "room_host.h"
 #include "skin_draw.h"
 #include "skin_manager.h"

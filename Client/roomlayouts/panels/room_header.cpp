@@ -4,7 +4,6 @@
 #include "dc_scopes.h"
 #include "global_data.h"
 #include "memory_dc.h"
-#include "player_dlg.h"
 #include "room_host.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -77,12 +76,12 @@ CWndRoomHeader::~CWndRoomHeader()
     DeleteBitmaps();
 }
 
-BOOL CWndRoomHeader::Create(CPlayerDlg* room)
+BOOL CWndRoomHeader::Create(IRoomHeaderRoom* room)
 {
     m_pRoom = room;
     if (!room || !RegisterHeaderClass())
         return FALSE;
-    return CreateEx(0, kClassName, u"", 0x50010100, CRect(0, 0, 0, 0), room, IDC_ROOM_HEADER);
+    return CreateEx(0, kClassName, u"", 0x50010100, CRect(0, 0, 0, 0), room->RoomWindow(), IDC_ROOM_HEADER);
 }
 
 HBITMAP CWndRoomHeader::LoadSkinBitmap(const char16_t* name)
@@ -540,7 +539,11 @@ void CWndRoomHeader::DrawNetPicture(CDC* dc, const CRect& client)
 
 // Mouse -----------------------------------------------------------------------
 
-bool CWndRoomHeader::IsRoomMaximized() const { return m_pRoom && m_pRoom->GetSafeHwnd() && m_pRoom->IsZoomed(); }
+bool CWndRoomHeader::IsRoomMaximized() const
+{
+    CWnd* room = m_pRoom ? m_pRoom->RoomWindow() : nullptr;
+    return room && room->GetSafeHwnd() && room->IsZoomed();
+}
 
 void CWndRoomHeader::TrackLeave()
 {
@@ -690,8 +693,8 @@ bool CWndRoomHeader::PressCaptionButton(CPoint point)
 
 void CWndRoomHeader::PostRoomCommand(UINT command, CPoint point)
 {
-    if (m_pRoom && m_pRoom->GetSafeHwnd())
-        m_pRoom->PostMessage(WM_SYSCOMMAND, command, MAKELPARAM(point.x, point.y));
+    if (m_pRoom && m_pRoom->RoomWindow()->GetSafeHwnd())
+        m_pRoom->RoomWindow()->PostMessage(WM_SYSCOMMAND, command, MAKELPARAM(point.x, point.y));
 }
 
 bool CWndRoomHeader::ReleaseCaptionButton(CPoint point)
@@ -719,13 +722,13 @@ bool CWndRoomHeader::ReleaseCaptionButton(CPoint point)
 
 void CWndRoomHeader::DragRoomWindow(CPoint point)
 {
-    if (!m_pRoom || !m_pRoom->GetSafeHwnd() || IsRoomMaximized())
+    if (!m_pRoom || !m_pRoom->RoomWindow()->GetSafeHwnd() || IsRoomMaximized())
         return;
     CRect client;
     GetClientRect(&client);
     const BorderHit hit = HitBorder(point.x, point.y, client.Width(), client.Height());
     const UINT command = hit != kBorderNone ? SizeCommandFor(hit) : kDragWindowCommand;
-    m_pRoom->SendMessage(WM_SYSCOMMAND, command, MAKELPARAM(point.x, point.y));
+    m_pRoom->RoomWindow()->SendMessage(WM_SYSCOMMAND, command, MAKELPARAM(point.x, point.y));
 }
 
 void CWndRoomHeader::OnLButtonDown(UINT flags, CPoint point)
@@ -769,8 +772,8 @@ void CWndRoomHeader::OnLButtonDblClk(UINT flags, CPoint point)
         GetRoomHost().OpenSettingsDialog(kSettingsNetworkPage, this);
         return;
     }
-    if (m_pRoom && m_pRoom->GetSafeHwnd())
-        m_pRoom->PostMessage(WM_SYSCOMMAND, IsRoomMaximized() ? SC_RESTORE : SC_MAXIMIZE, 0);
+    if (m_pRoom && m_pRoom->RoomWindow()->GetSafeHwnd())
+        m_pRoom->RoomWindow()->PostMessage(WM_SYSCOMMAND, IsRoomMaximized() ? SC_RESTORE : SC_MAXIMIZE, 0);
 }
 
 void CWndRoomHeader::ToggleFollow()
@@ -781,7 +784,7 @@ void CWndRoomHeader::ToggleFollow()
         m_pRoom->ShowSystemMessage(u"对不起游客不能关注房间，请登录或注册！", 10);
         return;
     }
-    const LONG roomId = m_pRoom->GetConnection().GetRoomId();
+    const LONG roomId = m_pRoom->GetCurrentRoomId();
     if (roomId <= 0) // not in a room (yet): there is nothing to follow
         return;
     {
@@ -804,7 +807,7 @@ void CWndRoomHeader::OnMenuButton()
 void CWndRoomHeader::OnInfoButton()
 {
     if (m_pRoom)
-        m_pRoom->GetConnection().UpdateUserInfo();
+        m_pRoom->RequestOwnUserInfo();
 }
 
 BOOL CWndRoomHeader::PreTranslateMessage(MSG* msg)

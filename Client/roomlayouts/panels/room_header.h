@@ -12,13 +12,12 @@
 #include "memory_dc.h"
 #include "png_picture.h"
 #include "rolling_counter.h"
+#include "room_header_room.h"
 #include "room_header_rules.h"
 #include "room_window_messages.h"
 #include "skin_button_ex.h"
 
 #include <memory>
-
-class CPlayerDlg;
 
 constexpr UINT IDC_ROOM_HEADER = 0xFFC0;
 constexpr UINT ID_ROOM_HEADER_MENU = 8211, ID_ROOM_HEADER_INFO = 8212;
@@ -38,7 +37,7 @@ public:
     ~CWndRoomHeader() override;
 
     // A child of the room window, which it remembers as its owner.
-    virtual BOOL Create(CPlayerDlg* room);
+    virtual BOOL Create(IRoomHeaderRoom* room);
     // The room's information block (the new-style bar draws it).
     virtual void SetRoomInfo(const CString& text, int number) {}
     // Draws the whole bar; with a null DC on a window DC of its own.
@@ -117,7 +116,7 @@ protected:
     static CSize BitmapSize(HBITMAP bitmap);
     static void DeleteBitmap(HBITMAP& bitmap);
 
-    CPlayerDlg* m_pRoom = nullptr;
+    IRoomHeaderRoom* m_pRoom = nullptr;
     CToolTipCtrl m_tooltip;
     CString m_strTip;
     int m_nCloseState = kNormal, m_nMaxState = kNormal, m_nMinState = kNormal;

@@ -1,5 +1,7 @@
 #include "top_screen_dlg.h"
 
+#include "room_user_steps.h"
+#include "room_header_steps.h"
 #include "shared_egg_dialog.h"
 
 #include "dialog_room_msg.h"
@@ -89,15 +91,7 @@ BOOL CTopScreenDlg::OnInitDialog()
     return TRUE;
 }
 
-void CTopScreenDlg::CreateRoomHeader()
-{
-    auto header = std::make_unique<CWndRoomHeader>();
-    header->SetPartnerId(static_cast<int>(GetPartnerId()));
-    if (!header->Create(this))
-        return;
-    header->ModifyStyle(0, SS_NOTIFY);
-    m_roomHeader = std::move(header);
-}
+void CTopScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId()); }
 
 void CTopScreenDlg::CreateMsgBar()
 {
@@ -108,18 +102,6 @@ void CTopScreenDlg::CreateMsgBar()
     m_pMsgBar->SetFont(&g_SkinManager.NormalFont, FALSE);
     ApplyMsgBarSkin();
     m_pMsgBar->ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-}
-
-void CTopScreenDlg::ApplyMsgBarSkin()
-{
-    if (!HasWindow(m_pMsgBar))
-        return;
-    m_pMsgBar->SetBkColor(g_SkinManager.PanelColor);
-    HBITMAP band = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"msg_bar_bk_1.bmp", kNoTint);
-    m_pMsgBar->SetBackground(band, 3, 0, 0);
-    if (band)
-        ::DeleteObject(band);
-    m_pMsgBar->Redraw();
 }
 
 void CTopScreenDlg::LoadBitmaps()
@@ -137,11 +119,7 @@ void CTopScreenDlg::CreateChildren()
     if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
         m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
 
-    m_pGiftBar = new CWndStageBar;
-    m_pGiftBar->SetRoomWnd(&m_giftLink);
-    m_pGiftBar->SetPartnerId(GetPartnerId());
-    if (m_pGiftBar->CreateBar(this, kGiftBarId))
-        m_pGiftBar->ShowWindow(SW_SHOW);
+    PlaceGiftBar(new CWndStageBar, kGiftBarId);
 
     m_pHornBar = new CWndHornMsgBar;
     m_pHornBar->SetRoom(this);
@@ -365,20 +343,7 @@ void CTopScreenDlg::OnSkinChanged()
         Invalidate(TRUE);
 }
 
-void CTopScreenDlg::OnRoomTitleChanged()
-{
-    if (HasWindow(m_pMsgBar))
-        m_pMsgBar->SetWelcome(GetRoomTitle().GetString(), nullptr);
-    CWndRoomHeader* header = GetRoomHeader();
-    if (!header || GetRoomTitle().IsEmpty())
-        return;
-    const std::u16string title = GetRoomTitle().str();
-    const size_t open = title.rfind(u'(');
-    if (open == std::u16string::npos)
-        return;
-    const LONG roomId = std::strtol(WideToUtf8(title.substr(open + 1)).c_str(), nullptr, 10);
-    header->SetRoomTitle(roomId, CString(title.substr(0, open).c_str()));
-}
+void CTopScreenDlg::OnRoomTitleChanged() { ShowRoomTitle(GetRoomTitle(), m_pMsgBar, GetRoomHeader()); }
 
 void CTopScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {
@@ -410,40 +375,20 @@ void CTopScreenDlg::ConfigureAVEngine()
 
 // ---- chat routing
 
-void CTopScreenDlg::AddRoomChat(const RoomChatRecord* record)
-{
-    if (!record)
-        return;
-    WORD kind;
-    std::memcpy(&kind, record->chat, sizeof kind);
-    m_relay.AddRoomChat(record, record->target, kind);
-}
+void CTopScreenDlg::AddRoomChat(const RoomChatRecord* record) { m_routing.AddRoomChat(record); }
 
 void CTopScreenDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
 {
-    m_relay.AddChatMessage(record, static_cast<int>(value));
+    m_routing.AddChatMessage(record, value);
 }
 
-void CTopScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM)
-{
-    if (record)
-        m_relay.AddChatNotice(record, record->kind);
-}
+void CTopScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM) { m_routing.AddChatNotice(record); }
 
-void CTopScreenDlg::AddHornMessage(const BYTE* data, size_t size)
-{
-    if (!data || size < sizeof(HornNoticeRecord))
-        return;
-    HornNoticeRecord horn;
-    std::memcpy(&horn, data, sizeof horn);
-    m_targets.size = size;
-    m_relay.AddHornMessage(data, horn.kind);
-}
+void CTopScreenDlg::AddHornMessage(const BYTE* data, size_t size) { m_routing.AddHornMessage(data, size); }
 
 int CTopScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
 {
-    m_targets.size = static_cast<size_t>(std::max<LONG>(length, 0));
-    return m_relay.SendRoomData(static_cast<const BYTE*>(data), static_cast<int>(length), static_cast<int>(type));
+    return m_routing.SendRoomData(data, length, type);
 }
 
 // The line of a gift sent anywhere: to the horn bar unless the flag says
@@ -613,22 +558,17 @@ void CTopScreenDlg::RemoveMicQueueUser(const RoomUserRecord& record)
 
 void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
-    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
-    if (IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
-        return;
-    if (!HasWindow(m_pUserBar))
-        return;
-    m_pUserBar->AddUser(record);
-    AfterUserListed(record, mark, isNew != 0);
+    if (ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+        AfterUserListed(record, mark, isNew != 0);
 }
 
 void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
     const bool self = IsViewer(record.userId);
-    if (announce && mark == 0 && !self && !R::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
+    if (GreetsEnteredUser(record, mark, announce))
         SendRoomGreeting(record);
     if (announce)
-        m_upperChat.ShowEnterLine(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1, record);
+        m_upperChat.ShowEnterLine(EnterLineCode(mark), record);
     if (self) {
         m_micEvents.OnViewerEntered();
         if (CInputChatEdit* input = ChatInput())
@@ -668,23 +608,9 @@ void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CTopScreenDlg::ResetRoom(int full)
 {
-    ClearAVServerList();
-    if (HasWindow(m_pGiftBar))
-        m_pGiftBar->ResetReceivers();
-    if (HasWindow(m_pUserBar))
-        m_pUserBar->Reset();
+    ResetRoomBars(full);
     if (CWndMaixuBar* bar = MicQueueBar())
         bar->RemoveAllUsers();
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ClearLines();
-    if (!full) {
-        SetRoomTitle(nullptr, 0);
-        if (g_RoomViewer().EnteredInvisibly) {
-            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
-            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
-            g_RoomViewer().EnteredInvisibly = 0;
-        }
-    }
     m_upperChat.ClearChat();
     m_lowerChat.ClearChat();
     CloseSharedEggDialog();
@@ -696,14 +622,8 @@ void CTopScreenDlg::ResetRoom(int full)
     m_micEvents.Reset();
     if (CWndSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButtons(3);
-    g_RoomViewer().OnMic = 0;
-    m_connection.SetInRoom(0);
     m_managersPresent.clear();
-    if (!full) {
-        m_connection.SetKeepAliveValues(0, 0);
-        m_connection.ClearUsers();
-    }
-    EndSettingsProgram();
+    EndRoomVisit(full);
 }
 
 // The base's handling but for an entry, which this room's own rules settle.

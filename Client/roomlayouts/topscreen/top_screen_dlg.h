@@ -12,9 +12,8 @@
 #include "player_dlg.h"
 #include "room_chat_host.h"
 #include "room_chat_bar.h"
-#include "room_chat_bar_targets.h"
+#include "room_chat_bar_routing.h"
 #include "chat_bar_input_owner.h"
-#include "room_gift_link.h"
 #include "room_header.h"
 #include "room_user_bar_link.h"
 #include "splitter_bar.h"
@@ -125,7 +124,6 @@ private:
     void CreateMsgBar();
     void CreateChildren();
     void LoadBitmaps();
-    void ApplyMsgBarSkin();
     void PlaceChatPanes(const TopScreenChatPanes& panes);
     void AfterUserListed(const RoomUserRecord& record, int mark, bool announce);
 
@@ -146,7 +144,5 @@ private:
     CRoomChatHost m_chatHost{*this};
     CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
     CRoomUserBarLink m_userBarLink{*this};
-    CRoomGiftLink m_giftLink{*this};
-    CRoomChatBarTargets m_targets{*this, m_upperChat, m_lowerChat};
-    CTopScreenChatRelay m_relay{m_targets};
+    CRoomChatBarRouting m_routing{*this, m_upperChat, m_lowerChat};
 };

@@ -21,19 +21,19 @@ enum User : DWORD {
     kAbsent = 900,
 };
 
-RoomChatRecord Record(int kind, LONG target, LONG sender, const CString& text = u"")
+QueuedChatRecord Record(int kind, LONG target, LONG sender, const CString& text = u"")
 {
     ChatSendRecord sent;
     SetChatText(sent, static_cast<WORD>(kind), nullptr, text);
-    return MakeRoomChatRecord(sent, target, sender);
+    return MakeQueuedChatRecord(sent, target, sender);
 }
 
-RoomChatRecord BodyRecord(int kind, LONG target, LONG sender, std::initializer_list<LONG> fields)
+QueuedChatRecord BodyRecord(int kind, LONG target, LONG sender, std::initializer_list<LONG> fields)
 {
     std::vector<LONG> values(fields);
     ChatSendRecord sent;
     SetChatPayload(sent, static_cast<WORD>(kind), nullptr, values.data(), values.size() * sizeof(LONG));
-    return MakeRoomChatRecord(sent, target, sender);
+    return MakeQueuedChatRecord(sent, target, sender);
 }
 
 struct Fixture {
@@ -54,7 +54,7 @@ struct Fixture {
         sender.SetInRoom(true);
         dispatcher.SetRoomWindow(&room);
     }
-    ChatDispatchResult Dispatch(const RoomChatRecord& record) { return dispatcher.OnChatMessage(0, &record); }
+    ChatDispatchResult Dispatch(const QueuedChatRecord& record) { return dispatcher.OnChatMessage(0, &record); }
     size_t Lines() const { return publicPane.lines.size() + privatePane.lines.size(); }
 
     FakeChat chat;
@@ -124,7 +124,7 @@ TEST(ChatDispatch, MessagesAndKindsWithoutARow)
 {
     Fixture f;
     EXPECT_EQ(f.dispatcher.OnChatMessage(0, nullptr).result, 0);
-    const RoomChatRecord record = Record(257, 0, kVip, u"张三 说： 你好");
+    const QueuedChatRecord record = Record(257, 0, kVip, u"张三 说： 你好");
     EXPECT_EQ(f.dispatcher.OnChatMessage(3, &record).result, 0);
     EXPECT_EQ(f.dispatcher.OnChatMessage(0x10000 | 3, &record).result, 0);
     for (int kind : {0, 255, 258, 259, 260, 262, 263, 264, 267, 274, 0xFFFF})
@@ -259,7 +259,7 @@ TEST(ChatDispatch, BlockedRepliesUntilTheSenderLeaves)
     Fixture f;
     f.dispatcher.BlockAutoReply(kVip);
     f.dispatcher.BlockAutoReply(kVip);
-    const RoomChatRecord reply = Record(270, kViewer, kVip, u"张三 对： 我自己 悄悄地说： 忙");
+    const QueuedChatRecord reply = Record(270, kViewer, kVip, u"张三 对： 我自己 悄悄地说： 忙");
     EXPECT_EQ(f.Dispatch(reply).result, 1);
     f.dispatcher.UnblockAutoReply(kVip);
     f.Dispatch(reply);
@@ -274,7 +274,7 @@ TEST(ChatDispatch, SendersAreChecked)
 {
     struct Case {
         const char* name;
-        RoomChatRecord record;
+        QueuedChatRecord record;
         int result;
         size_t lines;
         size_t messages;
@@ -390,7 +390,7 @@ TEST(ChatDispatch, PrivateMicNoticeLineAndItsLinks)
 TEST(ChatDispatch, WatchersAreKeptOnceAndOnlyForUsersInTheRoom)
 {
     Fixture f;
-    const RoomChatRecord agree = BodyRecord(268, kViewer, kVip, {kVip, 4, 1});
+    const QueuedChatRecord agree = BodyRecord(268, kViewer, kVip, {kVip, 4, 1});
     f.Dispatch(agree);
     f.Dispatch(agree);
     EXPECT_EQ(f.room.watchers, std::vector<DWORD>{kVip});
@@ -481,12 +481,12 @@ TEST(ChatDispatch, GiftShowHandsOnTheFixedRecord)
         gift[i] = static_cast<LONG>(0x01010101 * (i + 1));
     ChatSendRecord sent;
     SetChatPayload(sent, 271, nullptr, gift.data(), gift.size() * sizeof(LONG));
-    EXPECT_EQ(f.Dispatch(MakeRoomChatRecord(sent, 0, kVip)).result, 1);
+    EXPECT_EQ(f.Dispatch(MakeQueuedChatRecord(sent, 0, kVip)).result, 1);
     ASSERT_EQ(f.room.gifts.size(), 1u);
     EXPECT_EQ(std::memcmp(f.room.gifts[0].data(), gift.data(), kGiftShowRecordSize), 0);
     EXPECT_EQ(f.room.giftExtras[0], 0);
     f.dispatcher.SetRoomWindow(nullptr);
-    EXPECT_EQ(f.Dispatch(MakeRoomChatRecord(sent, 0, kVip)).result, 1);
+    EXPECT_EQ(f.Dispatch(MakeQueuedChatRecord(sent, 0, kVip)).result, 1);
     EXPECT_EQ(f.room.gifts.size(), 1u);
 }
 

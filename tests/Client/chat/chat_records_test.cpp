@@ -13,7 +13,7 @@ std::vector<BYTE> Bytes(const void* data, size_t size)
     return std::vector<BYTE>(p, p + size);
 }
 
-void PutText(RoomChatRecord& record, WORD length, std::u16string units)
+void PutText(QueuedChatRecord& record, WORD length, std::u16string units)
 {
     record.length = length;
     std::memcpy(record.payload, units.data(), std::min(units.size() * 2, sizeof(record.payload)));
@@ -66,7 +66,7 @@ TEST(ChatSendRecord, BinaryPayload)
     EXPECT_EQ(Bytes(record.payload, 12), (std::vector<BYTE>{7, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
-TEST(RoomChatRecord, LayoutOfAReceivedLine)
+TEST(QueuedChatRecord, LayoutOfAReceivedLine)
 {
     std::vector<BYTE> bytes(540, 0);
     bytes[4] = 0x39; bytes[5] = 0x30;        // addressee 12345
@@ -76,7 +76,7 @@ TEST(RoomChatRecord, LayoutOfAReceivedLine)
     bytes[32] = 0xFF;                        // red
     bytes[36] = 16;                          // height
     bytes[128] = 'h'; bytes[130] = 'i';
-    RoomChatRecord record;
+    QueuedChatRecord record;
     std::memcpy(&record, bytes.data(), sizeof(record));
     EXPECT_EQ(record.targetId, 12345);
     EXPECT_EQ(record.senderId, 1000);
@@ -86,7 +86,7 @@ TEST(RoomChatRecord, LayoutOfAReceivedLine)
     EXPECT_EQ(GetChatText(record), u"hi");
 }
 
-TEST(RoomChatRecord, TextEndsAtZeroOrLength)
+TEST(QueuedChatRecord, TextEndsAtZeroOrLength)
 {
     struct Case {
         const char* name;
@@ -102,15 +102,15 @@ TEST(RoomChatRecord, TextEndsAtZeroOrLength)
         {"length past the record", 0xFFFF, std::u16string(206, u'z'), std::u16string(206, u'z')},
     };
     for (const Case& c : cases) {
-        RoomChatRecord record = {};
+        QueuedChatRecord record = {};
         PutText(record, c.length, c.units);
         EXPECT_EQ(GetChatText(record).str(), c.expected) << c.name;
     }
 }
 
-TEST(RoomChatRecord, UserCommandBodyNeedsTwelveBytes)
+TEST(QueuedChatRecord, UserCommandBodyNeedsTwelveBytes)
 {
-    RoomChatRecord record = {};
+    QueuedChatRecord record = {};
     UserCommandBody body = {};
     record.length = 111;
     EXPECT_FALSE(GetUserCommandBody(record, body));
@@ -124,11 +124,11 @@ TEST(RoomChatRecord, UserCommandBodyNeedsTwelveBytes)
     EXPECT_EQ(body.value, 9);
 }
 
-TEST(RoomChatRecord, EchoKeepsAddresseeAndSender)
+TEST(QueuedChatRecord, EchoKeepsAddresseeAndSender)
 {
     ChatSendRecord sent;
     SetChatText(sent, 256, nullptr, u"hello");
-    RoomChatRecord echo = MakeRoomChatRecord(sent, 42, 7);
+    QueuedChatRecord echo = MakeQueuedChatRecord(sent, 42, 7);
     EXPECT_EQ(echo.targetId, 42);
     EXPECT_EQ(echo.senderId, 7);
     EXPECT_EQ(echo.kind, 256);

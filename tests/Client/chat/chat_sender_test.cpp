@@ -330,7 +330,7 @@ TEST(ChatSend, EchoByKind)
     Fixture f;
     f.sender.SendChat(u"<number>1<number>", kColourBarKind, To(u"李四", kPlain));
     ASSERT_EQ(f.room.roomChats.size(), 1u);
-    const RoomChatRecord& bar = f.room.roomChats[0];
+    const QueuedChatRecord& bar = f.room.roomChats[0];
     EXPECT_EQ(bar.kind, 261);
     EXPECT_EQ(bar.targetId, LONG(kPlain));
     EXPECT_EQ(bar.senderId, LONG(kViewer));

@@ -30,7 +30,7 @@ public:
         gifts.emplace_back(record, record + kGiftShowRecordSize);
         giftExtras.push_back(extra);
     }
-    void AddRoomChat(const RoomChatRecord& record) override { roomChats.push_back(record); }
+    void AddRoomChat(const QueuedChatRecord& record) override { roomChats.push_back(record); }
     bool SendChat(const void* record, int length, DWORD target, DWORD target2) override
     {
         const BYTE* bytes = static_cast<const BYTE*>(record);
@@ -48,7 +48,7 @@ public:
     std::vector<DWORD> watchers;
     std::vector<std::vector<BYTE>> gifts;
     std::vector<int> giftExtras;
-    std::vector<RoomChatRecord> roomChats;
+    std::vector<QueuedChatRecord> roomChats;
     std::vector<Sent> sent;
     bool sendResult = true;
 };

@@ -196,7 +196,7 @@ TEST_F(ChatThroughRoomTest, EachKindReachesTheServerAsTheRecordItIs)
              preferences.replyStatus = 1;
              ChatSendRecord whisper;
              SetChatText(whisper, 256, nullptr, u"小明 对： 测试者 悄悄地说： 在吗");
-             dispatcher.OnChatRecord(MakeRoomChatRecord(whisper, static_cast<LONG>(kViewer), kXiaoming));
+             dispatcher.OnChatRecord(MakeQueuedChatRecord(whisper, static_cast<LONG>(kViewer), kXiaoming));
              preferences.replyStatus = 0;
          },
          270, u"测试者 对： 小明 悄悄地说： 外出就餐，稍后联系您", kXiaoming, kXiaoming},

@@ -95,11 +95,11 @@ TEST_F(ChatBarTest, OnePaneTakesEveryLineAndTheRoomsRecords)
     // A member's public line and a whisper to the viewer land in the one pane.
     ChatSendRecord said;
     SetChatText(said, 257, nullptr, u"大家晚上好");
-    const RoomChatRecord hello = MakeRoomChatRecord(said, 0, kMember);
+    const QueuedChatRecord hello = MakeQueuedChatRecord(said, 0, kMember);
     bar->SendMessage(WM_PRIVATE_MIC_NOTICE, 0, reinterpret_cast<LPARAM>(&hello));
     ChatSendRecord whisper;
     SetChatText(whisper, 256, nullptr, u"只说给你听");
-    const RoomChatRecord secret = MakeRoomChatRecord(whisper, kViewer, kMember);
+    const QueuedChatRecord secret = MakeQueuedChatRecord(whisper, kViewer, kMember);
     bar->OnChatMessageIfOpen(&secret);
     const ChatMsgRecord system = MakeChatMsgRecord(12, 0, u"房间公告");
     bar->AddMsgRecordIfOpen(system);
@@ -183,7 +183,7 @@ TEST_F(ChatBarTest, BlockingTwiceGivesOneNoticeWithTheNickEscaped)
     // A blocked member's automatic reply is dropped until unblocked.
     ChatSendRecord reply;
     SetChatText(reply, 269, nullptr, u"我不在");
-    const RoomChatRecord record = MakeRoomChatRecord(reply, kViewer, kTricky);
+    const QueuedChatRecord record = MakeQueuedChatRecord(reply, kViewer, kTricky);
     bar->OnChatMessageIfOpen(&record);
     EXPECT_FALSE(Has(Body(), u"我不在"));
     bar->UnblockAutoReply(kTricky);

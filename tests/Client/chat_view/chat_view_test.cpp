@@ -85,7 +85,7 @@ TEST_F(ChatViewTest, EnterSendsTheInputAndEchoesIt)
 TEST_F(ChatViewTest, BothPanesEmptyThemselvesPastFiveThousandPixels)
 {
     view.AddPrivatePaneNotice(u"提示", RGB(255, 0, 0), 0, -1);
-    RoomChatRecord line{};
+    QueuedChatRecord line{};
     line.senderId = 30000001;
     line.kind = 257;
     const std::u16string said = u"小明 说： 大家好";

@@ -54,7 +54,7 @@ protected:
         TextFormat format{colour, font};
         ChatSendRecord sent;
         SetChatText(sent, kind, &format, text);
-        const RoomChatRecord record = MakeRoomChatRecord(sent, to, from);
+        const QueuedChatRecord record = MakeQueuedChatRecord(sent, to, from);
         view.OnChatMessageIfOpen(&record);
     }
 

@@ -1,5 +1,7 @@
 #include "big_screen_dlg.h"
 
+#include "room_user_steps.h"
+#include "room_header_steps.h"
 #include "chat_tool_bar.h"
 
 #include "chat_view.h"
@@ -160,23 +162,11 @@ BOOL CBigScreenDlg::OnInitDialog()
     return TRUE;
 }
 
-void CBigScreenDlg::CreateRoomHeader()
-{
-    auto header = std::make_unique<CWndNewRoomHeader>();
-    header->SetPartnerId(static_cast<int>(GetPartnerId()));
-    if (!header->Create(this))
-        return;
-    header->ModifyStyle(0, SS_NOTIFY);
-    m_roomHeader = std::move(header);
-}
+void CBigScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId()); }
 
 void CBigScreenDlg::CreateGiftBar()
 {
-    m_pGiftBar = new CWndNewStageBar;
-    m_pGiftBar->SetRoomWnd(&m_giftLink);
-    m_pGiftBar->SetPartnerId(GetPartnerId());
-    if (m_pGiftBar->CreateBar(this, kGiftBarId))
-        m_pGiftBar->ShowWindow(SW_SHOW);
+    PlaceGiftBar(new CWndNewStageBar, kGiftBarId);
 }
 
 void CBigScreenDlg::CreateLeftBars()
@@ -1279,18 +1269,14 @@ void CBigScreenDlg::DestroyFansPopups()
 
 void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
+    if (!ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+        return;
     const bool self = IsViewer(record.userId);
-    const DWORD viewerRole = g_GlobalData.OwnRoomUser.roleWord;
-    if (IsHiddenFromViewer(record, self, viewerRole, GetViewerExtraFlags()))
-        return;
-    if (!HasWindow(m_pUserBar))
-        return;
-    m_pUserBar->AddUser(record);
     // A user the table knew already (a re-entry's list) is not announced again.
-    if (isNew && mark == 0 && !self && !CUserRights::IsInvisible(viewerRole))
+    if (GreetsEnteredUser(record, mark, isNew != 0))
         SendRoomGreeting(record);
     if (isNew && HasWindow(m_pChatView))
-        m_pChatView->OnChatMessage(mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1,
+        m_pChatView->OnChatMessage(EnterLineCode(mark),
                                    reinterpret_cast<LPARAM>(&record));
     const bool hostLevel = CUserRights::GetHostLevel(record.roleWord, nullptr) != 0;
     if (hostLevel)
@@ -1328,23 +1314,9 @@ void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CBigScreenDlg::ResetRoom(int full)
 {
-    ClearAVServerList();
-    if (HasWindow(m_pGiftBar))
-        m_pGiftBar->ResetReceivers();
-    if (HasWindow(m_pUserBar))
-        m_pUserBar->Reset();
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ClearLines();
+    ResetRoomBars(full);
     if (CWndNewMaixuBar* list = GetMicListBar())
         list->RemoveAllUsers();
-    if (!full) {
-        SetRoomTitle(nullptr, 0);
-        if (g_RoomViewer().EnteredInvisibly) {
-            g_GlobalData.CurrentUser.roleWord &= ~0x80u;
-            g_GlobalData.OwnRoomUser.roleWord &= ~0x80u;
-            g_RoomViewer().EnteredInvisibly = 0;
-        }
-    }
     ClearGiftShows();
     m_giftLines.Reset();
     if (HasWindow(m_pChatView))
@@ -1357,18 +1329,12 @@ void CBigScreenDlg::ResetRoom(int full)
     m_micEvents.Reset();
     if (CWndNewSScreenManangerBar* bar = GetManagerBar())
         bar->ResetMicButtons(3);
-    g_RoomViewer().OnMic = 0;
     g_RoomViewer().OnHostScreen = 0;
-    m_connection.SetInRoom(0);
     m_managersPresent.clear();
     if (GetSafeHwnd()) {
         KillTimer(kCountdownTimer);
         KillTimer(kCounterTimer);
     }
     m_countdown.Start(0);
-    if (!full) {
-        m_connection.SetKeepAliveValues(0, 0);
-        m_connection.ClearUsers();
-    }
-    EndSettingsProgram();
+    EndRoomVisit(full);
 }

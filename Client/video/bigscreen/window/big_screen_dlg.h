@@ -27,7 +27,6 @@
 #include "skin_picture.h"
 #include "star_grab_dialogs.h"
 #include "room_chat_host.h"
-#include "room_gift_link.h"
 #include "room_user_bar_link.h"
 #include "wnd_maixu_bar.h"
 #include "wnd_popup_av_bar.h"
@@ -281,5 +280,4 @@ private:
     CBigScreenMicEvents m_micEvents{m_micLink};
     CRoomChatHost m_chatHost{*this};
     CRoomUserBarLink m_userBarLink{*this};
-    CRoomGiftLink m_giftLink{*this};
 };

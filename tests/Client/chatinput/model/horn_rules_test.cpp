@@ -163,7 +163,7 @@ TEST(HornRequests, TempNoticeRecordAndItsEcho)
     EXPECT_EQ(std::memcmp(&record.format, &horn, sizeof horn), 0);
     EXPECT_EQ(Hex(record.payload, 4), Utf16Hex(u"公告"));
 
-    const RoomChatRecord echo = BuildTempNoticeEcho(record, 20000001);
+    const QueuedChatRecord echo = BuildTempNoticeEcho(record, 20000001);
     const BYTE* b = reinterpret_cast<const BYTE*>(&echo);
     EXPECT_EQ(Hex(b, 32), "00000000" "012d3101" "00000000" "012d3101" "000000000000000000000000" "0a016800");
     EXPECT_EQ(std::memcmp(b + 28, &record, 104), 0);
