@@ -36,14 +36,21 @@ __attribute__((constructor(101))) void MakeTestFolders()
     ::setenv(kOwnerVariable, g_folder, 1);
 }
 
-// After the global objects' destructors, which may still save settings.
-__attribute__((destructor(101))) void RemoveTestFolders()
+} // namespace
+
+void RemoveTestFolders()
 {
     if (!g_folder[0] || ::getpid() != g_owner)
         return;
     ::nftw(
         g_folder, [](const char* path, const struct stat*, int, FTW*) { return ::remove(path), 0; }, 16,
         FTW_DEPTH | FTW_PHYS);
+    g_folder[0] = '\0';
 }
+
+namespace {
+
+// After the global objects' destructors, which may still save settings.
+__attribute__((destructor(101))) void RemoveTestFoldersAtExit() { RemoveTestFolders(); }
 
 } // namespace
