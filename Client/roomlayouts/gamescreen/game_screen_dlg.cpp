@@ -653,22 +653,6 @@ void CGameScreenDlg::ConfigureAVEngine()
 
 // ---- chat routing
 
-void CGameScreenDlg::AddRoomChat(const RoomChatRecord* record) { m_routing.AddRoomChat(record); }
-
-void CGameScreenDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
-{
-    m_routing.AddChatMessage(record, value);
-}
-
-void CGameScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM) { m_routing.AddChatNotice(record); }
-
-void CGameScreenDlg::AddHornMessage(const BYTE* data, size_t size) { m_routing.AddHornMessage(data, size); }
-
-int CGameScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
-{
-    return m_routing.SendRoomData(data, length, type);
-}
-
 void CGameScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
 {
     m_upperChat.ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);

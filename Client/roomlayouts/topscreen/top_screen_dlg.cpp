@@ -375,22 +375,6 @@ void CTopScreenDlg::ConfigureAVEngine()
 
 // ---- chat routing
 
-void CTopScreenDlg::AddRoomChat(const RoomChatRecord* record) { m_routing.AddRoomChat(record); }
-
-void CTopScreenDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
-{
-    m_routing.AddChatMessage(record, value);
-}
-
-void CTopScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM) { m_routing.AddChatNotice(record); }
-
-void CTopScreenDlg::AddHornMessage(const BYTE* data, size_t size) { m_routing.AddHornMessage(data, size); }
-
-int CTopScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
-{
-    return m_routing.SendRoomData(data, length, type);
-}
-
 // The line of a gift sent anywhere: to the horn bar unless the flag says
 // the line was shown already; the record itself to both panes.
 void CTopScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)

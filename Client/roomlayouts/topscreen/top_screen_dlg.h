@@ -12,7 +12,7 @@
 #include "player_dlg.h"
 #include "room_chat_host.h"
 #include "room_chat_bar.h"
-#include "room_chat_bar_routing.h"
+#include "chat_bar_routed_room.h"
 #include "chat_bar_input_owner.h"
 #include "room_header.h"
 #include "room_user_bar_link.h"
@@ -34,7 +34,7 @@ constexpr UINT ID_ROOM_MANAGERS = 33059, ID_RECHARGE_NOTICE = 33060;
 
 class CTopScreenDlg;
 
-class CTopScreenDlg : public CPlayerDlg {
+class CTopScreenDlg : public CChatBarRoutedRoom<CPlayerDlg> {
 public:
     static constexpr UINT kUserBarId = 1276, kGiftBarId = 1277, kHornBarId = 1278, kBarId = 0xFFFF;
 
@@ -61,12 +61,7 @@ public:
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void UpdateOnlineState() override;
 
-    // The chat routing (the chat relay decides the pane).
-    void AddRoomChat(const RoomChatRecord* record) override;
-    void AddChatMessage(const ChatMsgRecord* record, LPARAM value) override;
-    void AddChatNotice(const ChatMsgRecord* record, LPARAM value) override;
-    void AddHornMessage(const BYTE* record, size_t size) override;
-    int SendRoomData(const void* data, LONG length, LONG type) override;
+    // The chat lines beside the routing (the chat relay decides its pane).
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
     // Rank changes show their line in the lower chat bar.
     bool HasRankLinePane() const override;
@@ -145,4 +140,5 @@ private:
     CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
     CRoomUserBarLink m_userBarLink{*this};
     CRoomChatBarRouting m_routing{*this, m_upperChat, m_lowerChat};
+    CRoomChatBarRouting& Routing() override { return m_routing; }
 };
