@@ -179,9 +179,10 @@ void CStdRoomDlg::OnRoomTitleChanged() { ShowRoomTitle(GetRoomTitle(), m_pMsgBar
 
 void CStdRoomDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->SetNetState(static_cast<int>(roundTripMs), networkArea);
+    ShowHeaderNetState(GetRoomHeader(), roundTripMs, networkArea);
 }
+
+void CStdRoomDlg::UpdateOnlineState() { ShowHeaderOnlineState(GetRoomHeader()); }
 
 void CStdRoomDlg::SetTreasureBoxCount(LONG count)
 {
@@ -199,12 +200,6 @@ void CStdRoomDlg::SetJackpotWinner(const BYTE* record)
 {
     if (CWndRoomHeader* header = GetRoomHeader())
         header->SetJackpotWinner(record);
-}
-
-void CStdRoomDlg::UpdateOnlineState()
-{
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->UpdateOnlineState();
 }
 
 StdRoomLayout CStdRoomDlg::CurrentLayout()

@@ -347,15 +347,10 @@ void CTopScreenDlg::OnRoomTitleChanged() { ShowRoomTitle(GetRoomTitle(), m_pMsgB
 
 void CTopScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->SetNetState(static_cast<int>(roundTripMs), networkArea);
+    ShowHeaderNetState(GetRoomHeader(), roundTripMs, networkArea);
 }
 
-void CTopScreenDlg::UpdateOnlineState()
-{
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->UpdateOnlineState();
-}
+void CTopScreenDlg::UpdateOnlineState() { ShowHeaderOnlineState(GetRoomHeader()); }
 
 // ---- the engine
 

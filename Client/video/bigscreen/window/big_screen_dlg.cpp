@@ -540,15 +540,10 @@ int CBigScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
 
 void CBigScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {
-    if (CWndNewRoomHeader* header = GetRoomHeader())
-        header->SetNetState(static_cast<int>(roundTripMs), networkArea);
+    ShowHeaderNetState(GetRoomHeader(), roundTripMs, networkArea);
 }
 
-void CBigScreenDlg::UpdateOnlineState()
-{
-    if (CWndNewRoomHeader* header = GetRoomHeader())
-        header->UpdateOnlineState();
-}
+void CBigScreenDlg::UpdateOnlineState() { ShowHeaderOnlineState(GetRoomHeader()); }
 
 int CBigScreenDlg::GetPopupAreaLeft()
 {
