@@ -761,7 +761,7 @@ void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
     RoomUserRecord leaving{};
     if (m_connection.GetUser(userId, &leaving) && CUserRights::GetHostLevel(leaving.roleWord, nullptr) != 0)
         OpenPrivateMics(false, nullptr);
-    std::erase(m_managersPresent, userId);
+    m_managersPresent.NoteLeft(userId);
     m_micEvents.OnUserLeft(userId);
     if (CWndPopGameAvBar* popup = GetPopupVideo(); popup && popup->GetUserId() == static_cast<DWORD>(userId)) {
         const MicRequestRecord leave{userId, 3, 1, userId};
@@ -796,6 +796,6 @@ void CGameScreenDlg::ResetRoom(int full)
     if (CWndNewSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButtons(3);
     g_RoomViewer().OnHostScreen = 0;
-    m_managersPresent.clear();
+    m_managersPresent.Clear();
     EndRoomVisit(full);
 }

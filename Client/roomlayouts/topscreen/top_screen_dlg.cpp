@@ -43,12 +43,6 @@ template <size_t N> CString FixedText(const WCHAR (&text)[N])
     return CString(reinterpret_cast<const char16_t*>(text), static_cast<int>(n));
 }
 
-bool IsRoomStaff(DWORD role)
-{
-    return R::IsSysManager(role) || R::IsPatrolManager(role) || R::IsRoomManager(role) || R::IsAreaManager(role) ||
-           R::IsRoomOwner(role) || R::IsDeputyRoomOwner(role);
-}
-
 const COLORREF kHostBarTheme = 0xF3E9D7, kSplitterColour = 0xEBAC62;
 // The room game record: its JSON text in the system code page.
 constexpr size_t kRoomTextAt = 80, kRoomTextField = 512;
@@ -555,18 +549,14 @@ void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool
     }
     if (mark != 0 && record.seatValue == 0)
         m_micEvents.DropStaleSeats(record.userId);
-    if (IsRoomStaff(record.roleWord) && !self &&
-        std::find(m_managersPresent.begin(), m_managersPresent.end(), record.userId) == m_managersPresent.end()) {
-        m_managersPresent.push_back(record.userId);
-        if (HasWindow(m_pGiftBar))
-            m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
-    }
+    if (m_managersPresent.NoteListed(record, self) && HasWindow(m_pGiftBar))
+        m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
     m_micEvents.OnUserListedOnMic(record);
 }
 
 void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
 {
-    std::erase(m_managersPresent, userId);
+    m_managersPresent.NoteLeft(userId);
     m_micEvents.OnUserLeft(userId);
     if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
@@ -601,7 +591,7 @@ void CTopScreenDlg::ResetRoom(int full)
     m_micEvents.Reset();
     if (CWndSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButtons(3);
-    m_managersPresent.clear();
+    m_managersPresent.Clear();
     EndRoomVisit(full);
 }
 

@@ -10,6 +10,7 @@
 #include "fans_bar.h"
 #include "input_chat_edit.h"
 #include "player_dlg.h"
+#include "room_staff_present.h"
 #include "room_chat_host.h"
 #include "room_chat_bar.h"
 #include "chat_bar_routed_room.h"
@@ -133,7 +134,7 @@ private:
     CSplitterBar m_splitter;
     std::unique_ptr<CWndRoomHeader> m_roomHeader;
     std::unique_ptr<CWndNewHostAVBar> m_hostBars[3];
-    std::vector<LONG> m_managersPresent;
+    CRoomStaffPresent m_managersPresent;
     CTopScreenMicLink m_micLink{*this};
     CStdRoomMicEvents m_micEvents{m_micLink, kTopScreenMicPolicy};
     CRoomChatHost m_chatHost{*this};
