@@ -68,7 +68,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend class CStdRoomMicLink;
+    friend CStdRoomMicLink;
 
     bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateMsgBar();

@@ -113,7 +113,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend class CTopScreenMicLink;
+    friend CTopScreenMicLink;
 
     bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateRoomHeader();
