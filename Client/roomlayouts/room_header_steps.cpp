@@ -21,3 +21,15 @@ std::optional<RoomTitleParts> ShowRoomTitle(const CString& title, CWndMsgBar* ms
     header->SetRoomTitle(parts.roomId, parts.name);
     return parts;
 }
+
+void ShowHeaderNetState(CWndRoomHeader* header, LONG roundTripMs, int networkArea)
+{
+    if (header)
+        header->SetNetState(static_cast<int>(roundTripMs), networkArea);
+}
+
+void ShowHeaderOnlineState(CWndRoomHeader* header)
+{
+    if (header)
+        header->UpdateOnlineState();
+}

@@ -31,3 +31,8 @@ struct RoomTitleParts {
 
 // The parts the caption bar was given; none without a bar, a title or an id.
 std::optional<RoomTitleParts> ShowRoomTitle(const CString& title, CWndMsgBar* msgBar, CWndRoomHeader* header);
+
+// The connection's round trip and network area, and the online state, on the
+// caption bar; nothing without one.
+void ShowHeaderNetState(CWndRoomHeader* header, LONG roundTripMs, int networkArea);
+void ShowHeaderOnlineState(CWndRoomHeader* header);

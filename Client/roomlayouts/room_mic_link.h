@@ -48,3 +48,19 @@ protected:
     CPlayerDlg& m_room;
     CWndSScreenManangerBar& m_managerBar;
 };
+
+// The link of one room window: where the user bar's changes go and where its
+// chat lines land are the four steps each room defines beside itself.
+template <class Room>
+class CRoomMicLinkFor : public CRoomMicLink {
+public:
+    explicit CRoomMicLinkFor(Room& room) : CRoomMicLink(room, room.m_managerBar), m_window(room) {}
+
+    std::optional<RoomUserRecord> ApplyToUserBar(const MicRequestRecord& change) override;
+    bool HasChatView() const override;
+    void AddPrivateMicNotice(LONG userId, const CString& html) override;
+    void UpdateOwnMicButtons(LONG userId, int state) override;
+
+private:
+    Room& m_window;
+};

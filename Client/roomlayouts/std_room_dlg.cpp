@@ -1,6 +1,7 @@
 #include "std_room_dlg.h"
 
 #include "room_user_steps.h"
+#include "mic_event_ranks.h"
 #include "room_header_steps.h"
 #include "chat_view.h"
 #include "shared_egg_dialog.h"
@@ -25,12 +26,6 @@
 using R = CUserRights;
 
 namespace {
-
-bool IsRoomStaff(DWORD role)
-{
-    return R::IsSysManager(role) || R::IsPatrolManager(role) || R::IsRoomManager(role) || R::IsAreaManager(role) ||
-           R::IsRoomOwner(role) || R::IsDeputyRoomOwner(role);
-}
 
 bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
 
@@ -179,9 +174,10 @@ void CStdRoomDlg::OnRoomTitleChanged() { ShowRoomTitle(GetRoomTitle(), m_pMsgBar
 
 void CStdRoomDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->SetNetState(static_cast<int>(roundTripMs), networkArea);
+    ShowHeaderNetState(GetRoomHeader(), roundTripMs, networkArea);
 }
+
+void CStdRoomDlg::UpdateOnlineState() { ShowHeaderOnlineState(GetRoomHeader()); }
 
 void CStdRoomDlg::SetTreasureBoxCount(LONG count)
 {
@@ -199,12 +195,6 @@ void CStdRoomDlg::SetJackpotWinner(const BYTE* record)
 {
     if (CWndRoomHeader* header = GetRoomHeader())
         header->SetJackpotWinner(record);
-}
-
-void CStdRoomDlg::UpdateOnlineState()
-{
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->UpdateOnlineState();
 }
 
 StdRoomLayout CStdRoomDlg::CurrentLayout()
@@ -317,17 +307,14 @@ void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool a
     }
     if (mark != 0 && record.seatValue == 0)
         m_micEvents.DropStaleSeats(record.userId);
-    if (IsRoomStaff(record.roleWord) && !self &&
-        std::find(m_managersPresent.begin(), m_managersPresent.end(), record.userId) == m_managersPresent.end()) {
-        m_managersPresent.push_back(record.userId);
+    if (m_managersPresent.NoteListed(record, self))
         OfferGiftReceiver(record);
-    }
     m_micEvents.OnUserListedOnMic(record);
 }
 
 void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
 {
-    std::erase(m_managersPresent, userId);
+    m_managersPresent.NoteLeft(userId);
     m_micEvents.OnUserLeft(userId);
     if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
@@ -360,7 +347,7 @@ void CStdRoomDlg::ResetRoom(int full)
         m_pChatView->SetChatMode();
     if (CWndSScreenManangerBar* bar = GetManagerBar())
         bar->ResetMicButtons(3);
-    m_managersPresent.clear();
+    m_managersPresent.Clear();
     EndRoomVisit(full);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "player_dlg.h"
+#include "room_staff_present.h"
 #include "room_chat_host.h"
 #include "room_header.h"
 #include "room_user_bar_link.h"
@@ -54,7 +55,7 @@ public:
     CWndRoomHeader* GetRoomHeader() const;
     CWndSScreenManangerBar* GetManagerBar();
     const CStdRoomMicEvents& MicEvents() const { return m_micEvents; }
-    const std::vector<LONG>& ManagersPresent() const { return m_managersPresent; }
+    const std::vector<LONG>& ManagersPresent() const { return m_managersPresent.Ids(); }
     // Where the children go now, from the window's own areas.
     StdRoomLayout CurrentLayout();
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
@@ -67,7 +68,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend class CStdRoomMicLink;
+    friend CStdRoomMicLink;
 
     bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateMsgBar();
@@ -87,7 +88,7 @@ private:
     std::unique_ptr<CWndHostAVBar> m_hostBars[3];
     CWndSScreenManangerBar m_managerBar;
     HBITMAP m_hHostBarBk = nullptr;
-    std::vector<LONG> m_managersPresent;
+    CRoomStaffPresent m_managersPresent;
     CStdRoomMicLink m_micLink{*this};
     CStdRoomMicEvents m_micEvents{m_micLink};
     CRoomChatHost m_chatHost{*this};

@@ -4,15 +4,16 @@
 #include "chat_view.h"
 #include "std_room_dlg.h"
 
-CStdRoomMicLink::CStdRoomMicLink(CStdRoomDlg& room) : CRoomMicLink(room, room.m_managerBar), m_window(room) {}
-
+template <>
 std::optional<RoomUserRecord> CStdRoomMicLink::ApplyToUserBar(const MicRequestRecord& change)
 {
     return ApplyToListedUsers(change);
 }
 
+template <>
 bool CStdRoomMicLink::HasChatView() const { return HasWindow(m_window.m_pChatView); }
 
+template <>
 void CStdRoomMicLink::AddPrivateMicNotice(LONG userId, const CString& html)
 {
     if (!HasChatView())
@@ -23,6 +24,7 @@ void CStdRoomMicLink::AddPrivateMicNotice(LONG userId, const CString& html)
 
 // The chat view's mic button follows the viewer's own seat and queue place,
 // also when someone else moved him.
+template <>
 void CStdRoomMicLink::UpdateOwnMicButtons(LONG userId, int state)
 {
     if (userId == 0 || userId != ViewerId())

@@ -5,17 +5,8 @@
 
 #include "room_mic_link.h"
 
-class CStdRoomDlg;
-
-class CStdRoomMicLink : public CRoomMicLink {
-public:
-    explicit CStdRoomMicLink(CStdRoomDlg& room);
-
-    std::optional<RoomUserRecord> ApplyToUserBar(const MicRequestRecord& change) override;
-    bool HasChatView() const override;
-    void AddPrivateMicNotice(LONG userId, const CString& html) override;
-    void UpdateOwnMicButtons(LONG userId, int state) override;
-
-private:
-    CStdRoomDlg& m_window;
-};
+using CStdRoomMicLink = CRoomMicLinkFor<class CStdRoomDlg>;
+template <> std::optional<RoomUserRecord> CStdRoomMicLink::ApplyToUserBar(const MicRequestRecord& change);
+template <> bool CStdRoomMicLink::HasChatView() const;
+template <> void CStdRoomMicLink::AddPrivateMicNotice(LONG userId, const CString& html);
+template <> void CStdRoomMicLink::UpdateOwnMicButtons(LONG userId, int state);

@@ -653,22 +653,6 @@ void CGameScreenDlg::ConfigureAVEngine()
 
 // ---- chat routing
 
-void CGameScreenDlg::AddRoomChat(const RoomChatRecord* record) { m_routing.AddRoomChat(record); }
-
-void CGameScreenDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
-{
-    m_routing.AddChatMessage(record, value);
-}
-
-void CGameScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM) { m_routing.AddChatNotice(record); }
-
-void CGameScreenDlg::AddHornMessage(const BYTE* data, size_t size) { m_routing.AddHornMessage(data, size); }
-
-int CGameScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
-{
-    return m_routing.SendRoomData(data, length, type);
-}
-
 void CGameScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
 {
     m_upperChat.ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
@@ -777,7 +761,7 @@ void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
     RoomUserRecord leaving{};
     if (m_connection.GetUser(userId, &leaving) && CUserRights::GetHostLevel(leaving.roleWord, nullptr) != 0)
         OpenPrivateMics(false, nullptr);
-    std::erase(m_managersPresent, userId);
+    m_managersPresent.NoteLeft(userId);
     m_micEvents.OnUserLeft(userId);
     if (CWndPopGameAvBar* popup = GetPopupVideo(); popup && popup->GetUserId() == static_cast<DWORD>(userId)) {
         const MicRequestRecord leave{userId, 3, 1, userId};
@@ -812,6 +796,6 @@ void CGameScreenDlg::ResetRoom(int full)
     if (CWndNewSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButtons(3);
     g_RoomViewer().OnHostScreen = 0;
-    m_managersPresent.clear();
+    m_managersPresent.Clear();
     EndRoomVisit(full);
 }

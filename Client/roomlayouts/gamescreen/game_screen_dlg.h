@@ -17,7 +17,7 @@
 #include "input_chat_edit.h"
 #include "new_room_header.h"
 #include "room_chat_bar.h"
-#include "room_chat_bar_routing.h"
+#include "chat_bar_routed_room.h"
 #include "splitter_bar.h"
 #include "wnd_game_av_bar.h"
 #include "wnd_maixu_bar.h"
@@ -27,7 +27,7 @@
 
 #include <memory>
 
-class CGameScreenDlg : public CBigScreenDlg, public IGameScreenRoom, public IGameTabOwner, private IGameScreenPopup {
+class CGameScreenDlg : public CChatBarRoutedRoom<CBigScreenDlg>, public IGameScreenRoom, public IGameTabOwner, private IGameScreenPopup {
 public:
     static constexpr UINT kTabCtrlId = 12345, kBarId = 0xFFFF;
     static constexpr UINT_PTR kMoveVideoTimer = 1006, kRestartVideoTimer = 1007;
@@ -69,12 +69,7 @@ public:
     void OnRoomTitleChanged() override;
     void OnEnterRoomResult(LONG code, LONG roomId) override;
 
-    // The chat routing through the two chat bars.
-    void AddRoomChat(const RoomChatRecord* record) override;
-    void AddChatMessage(const ChatMsgRecord* record, LPARAM value) override;
-    void AddChatNotice(const ChatMsgRecord* record, LPARAM value) override;
-    void AddHornMessage(const BYTE* record, size_t size) override;
-    int SendRoomData(const void* data, LONG length, LONG type) override;
+    // The chat lines beside the routing through the two chat bars.
     void ShowTempNotice(const PackageResult& result, const CString& senderName) override;
     void ResetChatPanes() override;
     void ShowChatFloatWnd(int show) override;
@@ -176,6 +171,7 @@ private:
     CRoomChatHost m_gameChatHost{*this};
     CRoomUserBarLink m_gameUserBarLink{*this};
     CRoomChatBarRouting m_routing{*this, m_upperChat, m_lowerChat};
+    CRoomChatBarRouting& Routing() override { return m_routing; }
     CGameScreenMicLink m_micLink{*this};
     CBigScreenMicEvents m_micEvents{m_micLink};
 };

@@ -43,12 +43,6 @@ template <size_t N> CString FixedText(const WCHAR (&text)[N])
     return CString(reinterpret_cast<const char16_t*>(text), static_cast<int>(n));
 }
 
-bool IsRoomStaff(DWORD role)
-{
-    return R::IsSysManager(role) || R::IsPatrolManager(role) || R::IsRoomManager(role) || R::IsAreaManager(role) ||
-           R::IsRoomOwner(role) || R::IsDeputyRoomOwner(role);
-}
-
 const COLORREF kHostBarTheme = 0xF3E9D7, kSplitterColour = 0xEBAC62;
 // The room game record: its JSON text in the system code page.
 constexpr size_t kRoomTextAt = 80, kRoomTextField = 512;
@@ -347,15 +341,10 @@ void CTopScreenDlg::OnRoomTitleChanged() { ShowRoomTitle(GetRoomTitle(), m_pMsgB
 
 void CTopScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->SetNetState(static_cast<int>(roundTripMs), networkArea);
+    ShowHeaderNetState(GetRoomHeader(), roundTripMs, networkArea);
 }
 
-void CTopScreenDlg::UpdateOnlineState()
-{
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->UpdateOnlineState();
-}
+void CTopScreenDlg::UpdateOnlineState() { ShowHeaderOnlineState(GetRoomHeader()); }
 
 // ---- the engine
 
@@ -374,22 +363,6 @@ void CTopScreenDlg::ConfigureAVEngine()
 }
 
 // ---- chat routing
-
-void CTopScreenDlg::AddRoomChat(const RoomChatRecord* record) { m_routing.AddRoomChat(record); }
-
-void CTopScreenDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
-{
-    m_routing.AddChatMessage(record, value);
-}
-
-void CTopScreenDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM) { m_routing.AddChatNotice(record); }
-
-void CTopScreenDlg::AddHornMessage(const BYTE* data, size_t size) { m_routing.AddHornMessage(data, size); }
-
-int CTopScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
-{
-    return m_routing.SendRoomData(data, length, type);
-}
 
 // The line of a gift sent anywhere: to the horn bar unless the flag says
 // the line was shown already; the record itself to both panes.
@@ -576,18 +549,14 @@ void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool
     }
     if (mark != 0 && record.seatValue == 0)
         m_micEvents.DropStaleSeats(record.userId);
-    if (IsRoomStaff(record.roleWord) && !self &&
-        std::find(m_managersPresent.begin(), m_managersPresent.end(), record.userId) == m_managersPresent.end()) {
-        m_managersPresent.push_back(record.userId);
-        if (HasWindow(m_pGiftBar))
-            m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
-    }
+    if (m_managersPresent.NoteListed(record, self) && HasWindow(m_pGiftBar))
+        m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
     m_micEvents.OnUserListedOnMic(record);
 }
 
 void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
 {
-    std::erase(m_managersPresent, userId);
+    m_managersPresent.NoteLeft(userId);
     m_micEvents.OnUserLeft(userId);
     if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
@@ -622,7 +591,7 @@ void CTopScreenDlg::ResetRoom(int full)
     m_micEvents.Reset();
     if (CWndSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButtons(3);
-    m_managersPresent.clear();
+    m_managersPresent.Clear();
     EndRoomVisit(full);
 }
 

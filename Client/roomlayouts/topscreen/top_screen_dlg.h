@@ -10,9 +10,10 @@
 #include "fans_bar.h"
 #include "input_chat_edit.h"
 #include "player_dlg.h"
+#include "room_staff_present.h"
 #include "room_chat_host.h"
 #include "room_chat_bar.h"
-#include "room_chat_bar_routing.h"
+#include "chat_bar_routed_room.h"
 #include "chat_bar_input_owner.h"
 #include "room_header.h"
 #include "room_user_bar_link.h"
@@ -34,7 +35,7 @@ constexpr UINT ID_ROOM_MANAGERS = 33059, ID_RECHARGE_NOTICE = 33060;
 
 class CTopScreenDlg;
 
-class CTopScreenDlg : public CPlayerDlg {
+class CTopScreenDlg : public CChatBarRoutedRoom<CPlayerDlg> {
 public:
     static constexpr UINT kUserBarId = 1276, kGiftBarId = 1277, kHornBarId = 1278, kBarId = 0xFFFF;
 
@@ -61,12 +62,7 @@ public:
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void UpdateOnlineState() override;
 
-    // The chat routing (the chat relay decides the pane).
-    void AddRoomChat(const RoomChatRecord* record) override;
-    void AddChatMessage(const ChatMsgRecord* record, LPARAM value) override;
-    void AddChatNotice(const ChatMsgRecord* record, LPARAM value) override;
-    void AddHornMessage(const BYTE* record, size_t size) override;
-    int SendRoomData(const void* data, LONG length, LONG type) override;
+    // The chat lines beside the routing (the chat relay decides its pane).
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
     // Rank changes show their line in the lower chat bar.
     bool HasRankLinePane() const override;
@@ -117,7 +113,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend class CTopScreenMicLink;
+    friend CTopScreenMicLink;
 
     bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateRoomHeader();
@@ -138,11 +134,12 @@ private:
     CSplitterBar m_splitter;
     std::unique_ptr<CWndRoomHeader> m_roomHeader;
     std::unique_ptr<CWndNewHostAVBar> m_hostBars[3];
-    std::vector<LONG> m_managersPresent;
+    CRoomStaffPresent m_managersPresent;
     CTopScreenMicLink m_micLink{*this};
     CStdRoomMicEvents m_micEvents{m_micLink, kTopScreenMicPolicy};
     CRoomChatHost m_chatHost{*this};
     CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
     CRoomUserBarLink m_userBarLink{*this};
     CRoomChatBarRouting m_routing{*this, m_upperChat, m_lowerChat};
+    CRoomChatBarRouting& Routing() override { return m_routing; }
 };

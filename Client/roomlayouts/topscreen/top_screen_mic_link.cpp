@@ -3,10 +3,9 @@
 #include "chat_msg_record.h"
 #include "top_screen_dlg.h"
 
-CTopScreenMicLink::CTopScreenMicLink(CTopScreenDlg& room) : CRoomMicLink(room, room.m_managerBar), m_window(room) {}
-
 // The mic queue bar applies the change and names its target; the user bar
 // hears of it too, its answer unused.
+template <>
 std::optional<RoomUserRecord> CTopScreenMicLink::ApplyToUserBar(const MicRequestRecord& change)
 {
     ApplyToListedUsers(change);
@@ -17,8 +16,10 @@ std::optional<RoomUserRecord> CTopScreenMicLink::ApplyToUserBar(const MicRequest
     return queue->UpdateQueue(&queued);
 }
 
+template <>
 bool CTopScreenMicLink::HasChatView() const { return m_window.m_lowerChat.Wnd() != nullptr; }
 
+template <>
 void CTopScreenMicLink::AddPrivateMicNotice(LONG userId, const CString& html)
 {
     if (!HasChatView())
@@ -29,6 +30,7 @@ void CTopScreenMicLink::AddPrivateMicNotice(LONG userId, const CString& html)
 
 // The manager bar's buttons follow the viewer's own seat and queue place
 // only, whoever moved him.
+template <>
 void CTopScreenMicLink::UpdateOwnMicButtons(LONG userId, int state)
 {
     if (userId != 0 && userId == ViewerId())

@@ -5,17 +5,8 @@
 
 #include "room_mic_link.h"
 
-class CTopScreenDlg;
-
-class CTopScreenMicLink : public CRoomMicLink {
-public:
-    explicit CTopScreenMicLink(CTopScreenDlg& room);
-
-    std::optional<RoomUserRecord> ApplyToUserBar(const MicRequestRecord& change) override;
-    bool HasChatView() const override;
-    void AddPrivateMicNotice(LONG userId, const CString& html) override;
-    void UpdateOwnMicButtons(LONG userId, int state) override;
-
-private:
-    CTopScreenDlg& m_window;
-};
+using CTopScreenMicLink = CRoomMicLinkFor<class CTopScreenDlg>;
+template <> std::optional<RoomUserRecord> CTopScreenMicLink::ApplyToUserBar(const MicRequestRecord& change);
+template <> bool CTopScreenMicLink::HasChatView() const;
+template <> void CTopScreenMicLink::AddPrivateMicNotice(LONG userId, const CString& html);
+template <> void CTopScreenMicLink::UpdateOwnMicButtons(LONG userId, int state);

@@ -540,15 +540,10 @@ int CBigScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
 
 void CBigScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 {
-    if (CWndNewRoomHeader* header = GetRoomHeader())
-        header->SetNetState(static_cast<int>(roundTripMs), networkArea);
+    ShowHeaderNetState(GetRoomHeader(), roundTripMs, networkArea);
 }
 
-void CBigScreenDlg::UpdateOnlineState()
-{
-    if (CWndNewRoomHeader* header = GetRoomHeader())
-        header->UpdateOnlineState();
-}
+void CBigScreenDlg::UpdateOnlineState() { ShowHeaderOnlineState(GetRoomHeader()); }
 
 int CBigScreenDlg::GetPopupAreaLeft()
 {
@@ -1221,10 +1216,7 @@ void CBigScreenDlg::OpenPrivateMics(bool open, CWndNewSScreenManangerBar* bar)
 
 void CBigScreenDlg::NoteListedStaff(const RoomUserRecord& record, bool self)
 {
-    if (self || !IsRoomStaff(record.roleWord) || std::ranges::find(m_managersPresent, record.userId) != m_managersPresent.end())
-        return;
-    m_managersPresent.push_back(record.userId);
-    if (HasWindow(m_pGiftBar))
+    if (m_managersPresent.NoteListed(record, self) && HasWindow(m_pGiftBar))
         m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
 }
 
@@ -1299,7 +1291,7 @@ void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
     RoomUserRecord leaving{};
     if (m_connection.GetUser(userId, &leaving) && CUserRights::GetHostLevel(leaving.roleWord, nullptr) != 0)
         OpenPrivateMics(false, GetManagerBar());
-    std::erase(m_managersPresent, userId);
+    m_managersPresent.NoteLeft(userId);
     m_micEvents.OnUserLeft(userId);
     if (m_connection.FindUser(userId)) {
         OnPrivateMicVideo(1, userId);
@@ -1330,7 +1322,7 @@ void CBigScreenDlg::ResetRoom(int full)
     if (CWndNewSScreenManangerBar* bar = GetManagerBar())
         bar->ResetMicButtons(3);
     g_RoomViewer().OnHostScreen = 0;
-    m_managersPresent.clear();
+    m_managersPresent.Clear();
     if (GetSafeHwnd()) {
         KillTimer(kCountdownTimer);
         KillTimer(kCounterTimer);

@@ -24,6 +24,7 @@
 #include "new_room_header.h"
 #include "png_picture.h"
 #include "player_dlg.h"
+#include "room_staff_present.h"
 #include "skin_picture.h"
 #include "star_grab_dialogs.h"
 #include "room_chat_host.h"
@@ -203,7 +204,7 @@ protected:
     std::unique_ptr<CWndTabCtrl> m_gameTabs;
     // Fans mics 2 and 3; a deriving room places them its own way.
     std::unique_ptr<CWndPopupAVBar> m_fansPopups[2];
-    std::vector<LONG> m_managersPresent;
+    CRoomStaffPresent m_managersPresent;
     CMicPromptTable m_prompts;
     CBigScreenGiftLines m_giftLines;
 
