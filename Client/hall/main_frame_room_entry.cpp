@@ -247,7 +247,7 @@ void CMainFrameDlg::InstallRoomHost(bool install)
     InstallGameServices(install);
 }
 
-IUserInfoRoom* CMainFrameDlg::GetUserInfoRoom() const { return m_pRoomDlg; }
+IUserInfoRoom* CMainFrameDlg::GetUserInfoRoom() const { return m_pRoomDlg ? &m_pRoomDlg->UserInfoRoom() : nullptr; }
 
 int CMainFrameDlg::CreateRoomWindow(LONG kind, LONG partner)
 {

@@ -146,7 +146,7 @@ BOOL CPlayerDlg::OnInitDialog()
     // of its handle they are dropped instead of waiting for it.
     auto window = std::make_shared<std::atomic<HWND>>(GetSafeHwnd());
     m_ipWindow = window;
-    m_ipLookup = std::make_unique<CRoomIpLookup>(*this, [window](UINT message, IpLookupResult* record) {
+    m_ipLookup = std::make_unique<CRoomIpLookup>(m_management, [window](UINT message, IpLookupResult* record) {
         while (HWND hwnd = window->load()) {
             DWORD_PTR result = 0;
             if (::SendMessageTimeoutW(hwnd, message, 0, reinterpret_cast<LPARAM>(record), 0, 100, &result) ||

@@ -11,27 +11,23 @@
 #include "chat_msg_record.h"
 #include "chat_send_bytes.h"
 #include "dialog_popup.h"
-#include "dialog_mgr_game_setting.h"
-#include "dialog_set_pwd.h"
-#include "dialog_transfer.h"
+#include "room_game_link.h"
 #include "dynamic_library.h"
 #include "gift_broadcast_line.h"
 #include "gift_notice_record.h"
-#include "gift_show_wnd.h"
+#include "room_gift_show_link.h"
 #include "golden_egg.h"
 #include "private_mic_seats.h"
-#include "horn_bar_room.h"
-#include "need_agree_room.h"
-#include "user_info_room.h"
+#include "room_horn_bar_link.h"
+#include "room_mic_consent_link.h"
+#include "room_user_info_link.h"
 #include "prop_result_json.h"
 #include "resource_downloaders.h"
-#include "room_chat_settings.h"
+#include "room_dialogs_host.h"
 #include "room_connection.h"
 #include "room_gift_link.h"
-#include "room_ip_lookup.h"
-#include "ranking_bar_room.h"
-#include "room_header_room.h"
-#include "room_management_target.h"
+#include "room_header_link.h"
+#include "room_management_link.h"
 #include "room_mic_bar_link.h"
 #include "room_horn_host.h"
 #include "room_notice.h"
@@ -75,22 +71,10 @@ constexpr int kDefaultAVPort = 17600;
 constexpr UINT IDC_ROOM_CHAT_SPLITTER = 65469;
 
 class CPlayerDlg : public CDialogPopup,
-                   public IRoomManagementTarget,
-                   public IIpLookupOwner,
-                   public IRoomSettingsHost,
-                   public IRoomTransferHost,
-                   public IRoomPasswordSender,
-                   public IHornBarRoom,
-                   public IGiftShowRoom,
                    public IGoldenEggRoom,
-                   public IRoomGameTarget,
                    public IAVBarRoom,
                    public IMicBarRoomSource,
-                   public IRoomHeaderRoom,
-                   public IRankingBarRoom,
-                   public ISpecialGiftRoomWindow,
-                   public INeedAgreeRoom,
-                   public IUserInfoRoom {
+                   public ISpecialGiftRoomWindow {
     DECLARE_DYNAMIC(CPlayerDlg)
 public:
     static const DialogResource kTemplate;
@@ -119,7 +103,7 @@ public:
     void CloseRoom();
     void LeaveRoom();
     void Reconnect();
-    int HasServerAddress() const override { return m_connection.GetServerAddress() != 0; }
+    int HasServerAddress() const { return m_connection.GetServerAddress() != 0; }
     void KillCloseTimer();
     void StopAutoMicTimer();
     // After an account login the chat input's check box is cleared (in the
@@ -135,8 +119,8 @@ public:
 
     // Services for the panels.
     // 1 and a copy of the catalogue's first entry with the id, else 0.
-    int GetPropInfo(LONG propId, PropInfo& out) const override;
-    CString GetRoomUserName(LONG userId) const override;
+    int GetPropInfo(LONG propId, PropInfo& out) const;
+    CString GetRoomUserName(LONG userId) const;
     // A gift's sender or receiver under the anonymous rule.
     CString AnonymousNameOf(LONG userId, bool hidden) const;
     // The pictures the last catalogue update lacked.
@@ -254,18 +238,10 @@ public:
     // The package list changed: the gift bar's package page follows.
     void RefreshPackage(LONG propId, LONG count);
 
-    // What the horn bars and the marquee ask of the room (player_dlg_horns.cpp).
-    DWORD GetHornRoomId() const override { return static_cast<DWORD>(m_connection.GetRoomId()); }
-    LONG GetHornRoomPartner() const override { return m_nPartnerId; }
-    bool GetHornPropPicture(DWORD propId, CString& picture) const override;
-    void ShowHornGift(const BYTE (&record)[68]) override;
-    void ShowHornSystemText(const CString& text) override { ShowSystemText(text); }
-    LONG GetHornMicUserId() const override { return GetMicUserId(1); }
-    void OpenHornDialog(bool newStyle) override;
-    void SetHornClockTime(long long time) override { m_llClockTime = time; }
-    bool IsHornRoomSoundOff() const override;
-    void ShowHornRoomMenu(CWnd* bar) override;
-    long long GetClockTime() const { return m_llClockTime; }
+    IHornBarRoom& HornBarRoom() { return m_hornBarLink; }
+    CRoomHeaderLink& HeaderRoom() { return m_headerLink; }
+    INeedAgreeRoom& MicConsentRoom() { return m_micConsentLink; }
+    IUserInfoRoom& UserInfoRoom() { return m_userInfoLink; }
 
     // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp);
     // a layout without a chat view sends them to its chat bars.
@@ -299,7 +275,7 @@ public:
     // layouts without one their chat input's; null while there is none.
     virtual CChatToolBar* ChatTargetBar();
     // The user on public seat 1 to 3; none while the seats are not built.
-    LONG GetMicUserId(int seat) const override { return 0; }
+    virtual LONG GetMicUserId(int seat) const { return 0; }
     // Host video bar 1 to 3 of the layout, null when it has none.
     virtual CWndHostAVBar* GetHostAVBar(int seat) const { return nullptr; }
     virtual void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) {}
@@ -349,8 +325,6 @@ public:
     // A room game the room server echoed (room data of kind 15): into the
     // chat view (player_dlg_games.cpp).
     virtual void OpenRoomGame(const BYTE* record);
-    // The manager's choice of room game, sent as JSON for the room to echo.
-    void OnRoomGameInfo(const CString& height, const CString& width, const CString& url) override;
     // Command 33080: the room game settings dialog.
     void OnRoomGameSettings();
     // A peer's golden-egg prize (chat kind 271); the room chat record.
@@ -401,8 +375,7 @@ public:
     // The room's last jackpot winner: the 140-byte record.
     virtual void SetJackpotWinner(const BYTE* record) {}
     // The room's invisibility command from the caption bar's status switch.
-    void OnInvisible() override;
-    void RequestOwnUserInfo() override { m_connection.UpdateUserInfo(); }
+    void OnInvisible();
     // The room server requests of the special props.
     void SendGiftRequest(const GiftRequestBytes& request, int flag) override;
     void RequestFindUser(LONG userId) override { m_connection.RequestFindUser(userId); }
@@ -473,49 +446,19 @@ public:
     // Whether an item of the room settings menu is enabled for the viewer now.
     bool IsRoomMenuItemEnabled(UINT id) const;
 
-    // What the management commands and results reach.
-    RoomViewer GetViewer() const override;
-    CString GetViewerNick() const override;
-    DWORD GetViewerExtraFlags() const override;
+    // The viewer and the room's users as the room's rules see them.
+    RoomViewer GetViewer() const;
+    DWORD GetViewerExtraFlags() const;
     LONG GetCurrentRoomId() const override { return m_connection.GetRoomId(); }
     const RoomUserRecord* FindUser(LONG userId) const override;
     bool Confirm(const CString& text) override { return AskQuestion(text); }
-    void CopyToClipboard(const CString& text) override;
-    void KickUser(const UserCommandRecord& record) override;
-    void MuteUser(const UserCommandRecord& record) override;
-    void UnmuteUser(const UnmuteCommandRecord& record) override;
     void MicRequest(const MicRequestRecord& record) override;
-    void SetManager(LONG targetId, LONG operation) override { m_connection.SetManager(targetId, operation); }
-    void SetTempManager(LONG operation, LONG targetId) override { m_connection.SetTempManager(operation, targetId); }
-    void AddToBlacklist(LONG targetId, LONG operation) override { m_connection.AddToBlacklist(targetId, operation); }
-    void QueryUserIp(LONG targetId) override { m_connection.QueryUserIp(targetId); }
-    void SetInvisible(LONG on) override { m_connection.SetInvisible(on); }
-    void ApplyRoleChange(LONG userId, int changeCode) override;
-    void ClearUserMicState(LONG userId) override { m_connection.ClearUserMicState(userId); }
-    void SetUserFlags(LONG userId, DWORD clear, DWORD set) override;
-    void SetInvisibleMark(LONG userId, bool on) override;
-    void OnUserLeft(LONG userId) override { OnUserLeft(0, userId); }
-    void OnUserEntered(const RoomUserRecord& record) override { OnUserEntered(record, 0, 1); }
-    void RemoveMicQueueUser(const RoomUserRecord& record) override {}
-    void SetViewerInvisibleBit(bool on) override;
-    void UpdateOnlineState() override {}
-    void StoreFirstBalance(LONG value) override;
-    void StoreSecondBalance(LONG value) override;
-    LONG GetFirstBalance() const override;
+    virtual void RemoveMicQueueUser(const RoomUserRecord& record) {}
+    virtual void UpdateOnlineState() {}
     // The windows that show balances hear of it (the gift bar, and the point exchange closes).
-    void OnBalanceChanged() override;
-    void ShowStageBarBalances(LONG first, LONG second) override;
-    bool HasHornDialog() const override { return m_pHornDialog != nullptr; }
-    // The room chat settings dialog's host.
-    RoomChatSettings GetRoomSettings() const override;
-    void SetRoomSettings(const RoomChatSettings& settings) override { m_connection.SetRoomSettings(&settings); }
-    void SetRoomTime(const RoomTimeRecord& record) override { m_connection.SetRoomTime(&record); }
-    void ApplyRoomSettings() override { OnRoomSettingsStored(0, 0); }
-    bool IsRoomManagerViewer() const override;
-    // The transfer and password dialogs' host.
-    LONG GetRoomId() const override { return m_connection.GetRoomId(); }
-    void TransferUsers(LONG sourceRoom, LONG targetRoom) override { m_connection.TransferUsers(sourceRoom, targetRoom); }
-    LONG SetRoomPassword(const char* data, LONG length, LONG roomId) override;
+    virtual void OnBalanceChanged();
+    IRoomManagementTarget& Management() { return m_management; }
+    RoomChatSettings GetRoomSettings() const;
 
     // The skinned frame's hooks.
     void DrawCaptionText(CDC* dc, int x, int y) override;
@@ -533,6 +476,7 @@ public:
 protected:
     // The mic link the standard and top-screen layouts share.
     friend class CRoomMicLink;
+    friend class CRoomDialogsHost;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.
@@ -645,6 +589,14 @@ protected:
     CRoomGiftLink m_giftLink{*this};
     CRoomMicBarLink m_micBarLink{*this};
     CRoomRelayLink m_relayLink{*this};
+    CRoomManagementLink m_management{*this};
+    CRoomDialogsHost m_dialogsHost{*this};
+    CRoomHornBarLink m_hornBarLink{*this};
+    CRoomHeaderLink m_headerLink{*this};
+    CRoomGiftShowLink m_giftShowLink{*this};
+    CRoomGameLink m_gameLink{*this};
+    CRoomMicConsentLink m_micConsentLink{*this};
+    CRoomUserInfoLink m_userInfoLink{*this};
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
@@ -652,7 +604,6 @@ protected:
     CWndHornMsgBar* m_pHornBar = nullptr; // made by the layout, deleted here
     CWndMsgBar* m_pMsgBar = nullptr;      // made by the layout, deleted here
     CWndStageBar* m_pGiftBar = nullptr;   // made by the layout, deleted here
-    long long m_llClockTime = 0;
 
     CString m_strRoomName;
     LONG m_nRoomId = 0;

@@ -15,13 +15,12 @@
 namespace {
 
 constexpr size_t kRoomTextAt = 80, kRoomTextField = 512;
-constexpr LONG kRoomGameKind = 15;
 
 } // namespace
 
 void CPlayerDlg::OnRoomGameSettings()
 {
-    CDialogMgrGameSetting dialog(this, this);
+    CDialogMgrGameSetting dialog(this, &m_gameLink);
     dialog.SetTitleText(u"房间游戏设置");
     if (m_pChatView && m_pChatView->GetSafeHwnd()) {
         dialog.SetUrl(m_pChatView->GetRoomGameUrl());
@@ -29,12 +28,6 @@ void CPlayerDlg::OnRoomGameSettings()
         dialog.SetHeight(m_pChatView->GetRoomGameHeight());
     }
     dialog.DoModal();
-}
-
-void CPlayerDlg::OnRoomGameInfo(const CString& height, const CString& width, const CString& url)
-{
-    const std::string json = RoomGameJson({url, width, height});
-    m_connection.SendData(json.data(), static_cast<LONG>(json.size()), kRoomGameKind);
 }
 
 // The address and sizes come from another client: only digits for sizes

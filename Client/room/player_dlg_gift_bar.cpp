@@ -59,12 +59,6 @@ void CPlayerDlg::RefreshPackage(LONG propId, LONG count)
     }
 }
 
-void CPlayerDlg::ShowStageBarBalances(LONG first, LONG second)
-{
-    if (BarOpen(m_pGiftBar))
-        m_pGiftBar->OnBalanceChanged(first, second);
-}
-
 int CPlayerDlg::QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const
 {
     return BarOpen(m_pGiftBar) ? m_pGiftBar->QueryPropUserRecord(propId, userId, out) : 0;

@@ -227,7 +227,7 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
 {
     m_foundUsers.clear();
     const UserMenuContext context = MakeMenuContext();
-    if (RunManagementCommand(id, context, m_menuTarget, *this))
+    if (RunManagementCommand(id, context, m_menuTarget, m_management))
         return;
     const LONG tid = m_menuTarget.userId;
     const LONG self = g_GlobalData.CurrentUser.userId;
@@ -319,7 +319,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
     switch (id) {
     case Greetings: OpenGreetingEditor(); break;
     case ChatSettings: {
-        CDialogSettingRoomTimeGrap dialog(this, *this);
+        CDialogSettingRoomTimeGrap dialog(this, m_dialogsHost);
         dialog.SetTitleText(u"房间聊天设置");
         dialog.DoModal();
         break;
@@ -330,7 +330,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
     case RoomMenuId::TransferUsers: {
         CDialogTransfer dialog(this);
         dialog.SetTitleText(u"转移房间用户");
-        dialog.SetRoomWindow(this);
+        dialog.SetRoomWindow(&m_dialogsHost);
         dialog.DoModal();
         break;
     }
@@ -338,7 +338,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
     case Blacklist: GetRoomHost().RunBlackListDialog(this, roomId, 0); break;
     case SetPassword: {
         CDialogSetPwd dialog(this);
-        dialog.SetRoom(roomId, m_connection.GetQuillet() ? this : nullptr);
+        dialog.SetRoom(roomId, m_connection.GetQuillet() ? &m_dialogsHost : nullptr);
         dialog.DoModal();
         break;
     }

@@ -78,7 +78,7 @@ int CStdRoomDlg::CreateChatView()
 }
 
 // The caption bar gives the room's settings menu, moves and sizes the window.
-void CStdRoomDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId()); }
+void CStdRoomDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(HeaderRoom(), GetPartnerId()); }
 
 void CStdRoomDlg::CreateGiftBar()
 {
@@ -109,7 +109,7 @@ CWndSScreenManangerBar* CStdRoomDlg::GetManagerBar() { return HasWindow(&m_manag
 void CStdRoomDlg::CreateMsgBar()
 {
     m_pMsgBar = new CWndMsgBar;
-    m_pMsgBar->SetRoom(this);
+    m_pMsgBar->SetRoom(&HornBarRoom());
     if (m_pMsgBar->Create(this, kMsgBarId))
         ApplyMsgBarSkin();
 }
@@ -117,7 +117,7 @@ void CStdRoomDlg::CreateMsgBar()
 void CStdRoomDlg::CreateHornBar()
 {
     m_pHornBar = new CWndHornMsgBar;
-    m_pHornBar->SetRoom(this);
+    m_pHornBar->SetRoom(&HornBarRoom());
     if (!m_pHornBar->Create(this))
         return;
     m_pHornBar->SetDlgCtrlID(kHornBarId);

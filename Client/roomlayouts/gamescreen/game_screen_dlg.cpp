@@ -85,7 +85,7 @@ BOOL CGameScreenDlg::OnInitDialog()
 
 void CGameScreenDlg::CreateChildren()
 {
-    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId());
+    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(HeaderRoom(), GetPartnerId());
 
     m_pUserBar = new CWndNewUserBar;
     if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents()))
@@ -94,7 +94,7 @@ void CGameScreenDlg::CreateChildren()
     PlaceGiftBar(new CWndNewStageBar, kGiftBarId);
 
     m_pHornBar = new CWndNewHornMsgBar;
-    m_pHornBar->SetRoom(this);
+    m_pHornBar->SetRoom(&HornBarRoom());
     if (m_pHornBar->Create(this)) {
         m_pHornBar->SetDlgCtrlID(kHornBarId);
         m_pHornBar->SetColor(g_SkinManager.PanelColor);
@@ -119,7 +119,7 @@ void CGameScreenDlg::CreateChildren()
         m_splitter.SetBkColor(g_SkinManager.TintColor(kSplitterColour));
         m_splitter.SetBorder(g_SkinManager.LineColor, TRUE);
     }
-    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
+    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &HeaderRoom(), kBarId);
     LoadBanners();
     m_tabCtrl.Create(WS_CHILD | WS_VISIBLE, CRect(), this, kTabCtrlId);
     m_micListBar.Create(u"", 0x50000100, CRect(), this, kBarId);

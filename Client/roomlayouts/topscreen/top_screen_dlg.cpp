@@ -85,12 +85,12 @@ BOOL CTopScreenDlg::OnInitDialog()
     return TRUE;
 }
 
-void CTopScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId()); }
+void CTopScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(HeaderRoom(), GetPartnerId()); }
 
 void CTopScreenDlg::CreateMsgBar()
 {
     m_pMsgBar = new CWndMsgBar;
-    m_pMsgBar->SetRoom(this);
+    m_pMsgBar->SetRoom(&HornBarRoom());
     if (!m_pMsgBar->Create(this, kBarId))
         return;
     m_pMsgBar->SetFont(&g_SkinManager.NormalFont, FALSE);
@@ -116,7 +116,7 @@ void CTopScreenDlg::CreateChildren()
     PlaceGiftBar(new CWndStageBar, kGiftBarId);
 
     m_pHornBar = new CWndHornMsgBar;
-    m_pHornBar->SetRoom(this);
+    m_pHornBar->SetRoom(&HornBarRoom());
     if (m_pHornBar->Create(this)) {
         m_pHornBar->SetDlgCtrlID(kHornBarId);
         m_pHornBar->SetColor(g_SkinManager.PanelColor);
@@ -148,7 +148,7 @@ void CTopScreenDlg::CreateChildren()
 
     m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
     m_micQueueBar.Create(u"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(), this, kBarId);
-    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
+    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &HeaderRoom(), kBarId);
     if (m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_ROOM_CHAT_SPLITTER, CSplitterBar::kHorizontal)) {
         m_splitter.SetBkColor(g_SkinManager.TintColor(kSplitterColour));
         m_splitter.SetBorder(g_SkinManager.TintColor(kSplitterColour), TRUE);

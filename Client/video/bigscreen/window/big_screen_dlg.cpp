@@ -83,7 +83,7 @@ void DrawRow(CDC* dc, HBITMAP picture, int rows, int row, const RECT& at)
 class CMicPrompt : public CDialogNeedAgree {
 public:
     CMicPrompt(CPlayerDlg* room, CMicPromptTable& table, LONG userId)
-        : CDialogNeedAgree(room), m_table(table), m_userId(userId)
+        : CDialogNeedAgree(&room->MicConsentRoom()), m_table(table), m_userId(userId)
     {
     }
 
@@ -146,7 +146,7 @@ BOOL CBigScreenDlg::OnInitDialog()
     CreateLeftBars();
     CreateHornBar();
     CreateHostBar();
-    if (m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId))
+    if (m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &HeaderRoom(), kBarId))
         m_fansBar.SetBkColor(g_SkinManager.PanelColor);
     CreateChatView();
     LoadStripPictures();
@@ -162,7 +162,7 @@ BOOL CBigScreenDlg::OnInitDialog()
     return TRUE;
 }
 
-void CBigScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId()); }
+void CBigScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(HeaderRoom(), GetPartnerId()); }
 
 void CBigScreenDlg::CreateGiftBar()
 {
@@ -631,7 +631,7 @@ int CBigScreenDlg::CreateChatView()
 void CBigScreenDlg::CreateHornBar()
 {
     m_pHornBar = new CWndNewHornMsgBar;
-    m_pHornBar->SetRoom(this);
+    m_pHornBar->SetRoom(&HornBarRoom());
     if (!m_pHornBar->Create(this))
         return;
     m_pHornBar->SetDlgCtrlID(kHornBarId);
