@@ -124,8 +124,6 @@ int CPlayerDlg::OnCreate(LPCREATESTRUCT cs)
     m_link.Open(GetSafeHwnd());
     GetRoomHost().SetRelayTarget(&m_relayLink, true);
     CreateAVEngine();
-    m_giftRecordA.reset(new (std::nothrow) BYTE[68]());
-    m_giftRecordB.reset(new (std::nothrow) BYTE[68]());
     return 0;
 }
 
@@ -353,26 +351,10 @@ void CPlayerDlg::AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host)
 {
     if (!IsRoomTimerRunning(room_timers::kCars))
         StartRoomTimer(room_timers::kCars, room_timers::kCarsMs);
-    m_carShows.push_back({std::move(host), lifetimeMs});
+    m_shows.AddCar(std::move(host), lifetimeMs);
 }
 
 void CPlayerDlg::StartAVFailureTimer() { StartRoomTimer(room_timers::kAVFailures, room_timers::kAVFailuresMs); }
-
-void CPlayerDlg::OnCarTick()
-{
-    for (auto it = m_carShows.begin(); it != m_carShows.end();) {
-        it->remainingMs -= static_cast<int>(room_timers::kCarsMs);
-        if (it->remainingMs > 0) {
-            ++it;
-            continue;
-        }
-        if (it->host)
-            it->host->Close();
-        it = m_carShows.erase(it);
-    }
-    if (m_carShows.empty())
-        StopRoomTimer(room_timers::kCars);
-}
 
 void CPlayerDlg::OnTimer(UINT_PTR id)
 {
@@ -397,7 +379,8 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
     } else if (id == kChatFlush) {
         m_connection.FlushQueuedChat();
     } else if (id == kCars) {
-        OnCarTick();
+        if (!m_shows.AgeCars(static_cast<int>(kCarsMs)))
+            StopRoomTimer(kCars);
     } else if (id == kFlashShow) {
         ShowNextFlash();
     } else if (id == kGiftShow) {
@@ -416,18 +399,16 @@ void CPlayerDlg::OnDestroy()
 {
     GetRoomHost().SetRelayTarget(&m_relayLink, false);
     DestroyHornDialog();
-    CloseCarShows();
+    m_shows.CloseCars();
     StopRoomTimer(room_timers::kCars);
     StopIpLookup();
     if (m_ipWindow)
         m_ipWindow->store(nullptr);
     m_ipLookup.reset();
     ResetMicState();
-    m_giftRecordA.reset();
-    m_giftRecordB.reset();
     m_giftImages.Release(true);
     ReleaseUpdaterMutex();
-    CloseFlashShows();
+    m_shows.CloseFlashes();
     ClearGiftShows();
     ReleaseAVEngine();
     using namespace room_timers;

@@ -5,7 +5,7 @@
 // place the panels.
 #pragma once
 
-#include "av_bar_room.h"
+#include "room_av_bar_link.h"
 #include "av_server_failover.h"
 #include "catalogue_chunks.h"
 #include "chat_msg_record.h"
@@ -16,7 +16,7 @@
 #include "gift_broadcast_line.h"
 #include "gift_notice_record.h"
 #include "room_gift_show_link.h"
-#include "golden_egg.h"
+#include "room_egg_link.h"
 #include "private_mic_seats.h"
 #include "room_horn_bar_link.h"
 #include "room_mic_consent_link.h"
@@ -32,16 +32,16 @@
 #include "room_horn_host.h"
 #include "room_notice.h"
 #include "room_relay_link.h"
+#include "room_shows.h"
 #include "room_window_link.h"
 #include "sorvane_chat.h"
-#include "special_gift_room_window.h"
+#include "room_panel_hosts.h"
+#include "room_special_gift_link.h"
 #include "user_menu_model.h"
 #include "wnd_user_option_bar.h"
 
-#include "gift_show_text.h"
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,10 +71,7 @@ constexpr int kDefaultAVPort = 17600;
 constexpr UINT IDC_ROOM_CHAT_SPLITTER = 65469;
 
 class CPlayerDlg : public CDialogPopup,
-                   public IGoldenEggRoom,
-                   public IAVBarRoom,
-                   public IMicBarRoomSource,
-                   public ISpecialGiftRoomWindow {
+                   public IRoomPanelHosts {
     DECLARE_DYNAMIC(CPlayerDlg)
 public:
     static const DialogResource kTemplate;
@@ -125,26 +122,24 @@ public:
     CString AnonymousNameOf(LONG userId, bool hidden) const;
     // The pictures the last catalogue update lacked.
     const std::vector<GiftImageJob>& GetGiftImageJobs() const { return m_giftImageJobs; }
-    int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const override
+    int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
     {
         return m_connection.GetUserInfo(userId, name, flags, word2);
     }
     LONG FindUserIdByName(const CString& name, int a) const;
     int GetUserList(LONG* ids, int count) const;
-    void ShowSystemText(const CString& text) override;
+    void ShowSystemText(const CString& text);
     void ShowSystemText12(const CString& text);
-    void ShowSystemMessage(const CString& text, int kind) override;
+    void ShowSystemMessage(const CString& text, int kind);
     void FlashIfInactive();
     // A guest is asked to log in: the main window's login dialog.
     void RequestLogin();
     // body: 12 bytes.
     void SendUserCommand(const void* body, LONG userId, WORD kind);
-    void SendLatencyReport(LONG value) override;
-    void SendAVReport(LONG value, LONG userId, int seat) override;
     // A peer's latency report (chat kind 264).
     void ShowLatency(LONG userId, LONG delay);
     // The user becomes the gift bar's receiver unless it is the viewer or a guest.
-    void SelectGiftTarget(const CString& name, LONG userId, int enable) override;
+    void SelectGiftTarget(const CString& name, LONG userId, int enable);
     void RefreshBalance();
     CString GetMicName(int seat) const;
     int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
@@ -162,15 +157,15 @@ public:
     int SendPackageFlyScreenRequest(LONG roomId, const char* json, LONG length);
     void AutoOnMic(int on);
     void SetRoomKind(LONG kind) { m_nRoomKind = kind; }
-    int GetRoomKind() const override { return m_nRoomKind; }
+    int GetRoomKind() const { return m_nRoomKind; }
     void SetPartnerId(LONG partner) { m_nPartnerId = partner; }
-    LONG GetPartnerId() const override { return m_nPartnerId; }
+    LONG GetPartnerId() const { return m_nPartnerId; }
     LONG GetManagerId() const { return m_nManagerId; }
     LONG GetRoomNumber() const { return m_nRoomId; }
     int GetMicQueueCollapsed() const { return m_nMicQueueCollapsed; }
     // The hall list's name until the room's own confirms it.
     const CString& GetRoomName() const { return m_strRoomName; }
-    const CString& GetRoomTitle() const override { return m_strRoomTitle; }
+    const CString& GetRoomTitle() const { return m_strRoomTitle; }
     const CString& GetCaptionText() const { return m_strCaptionText; }
     int GetFavouriteMark() const { return m_nFavouriteMark; }
     int IsFullMode() const { return m_bFullMode; }
@@ -184,10 +179,12 @@ public:
     // Where "Sorvane.dll" is looked for: the program folder unless set
     // (tests load a recording module from a folder of their own).
     static void SetAVModuleFolder(const CString& folder);
-    HMODULE GetAVModule() const override { return m_hAVModule; }
-    CWnd* RoomWindow() override { return this; }
-    IGiftRoom& GiftRoom() override { return m_giftLink; }
-    IMicBarRoom& MicBarRoom() override { return m_micBarLink; }
+    HMODULE GetAVModule() const { return m_hAVModule; }
+    IGiftRoom& GiftRoom() { return m_giftLink; }
+    IAVBarRoom* AVBarRoom() override { return &m_avBarLink; }
+    IMicBarRoom* MicBarRoom() override { return &m_micBarLink; }
+    IGoldenEggRoom* EggRoom() override { return &m_eggLink; }
+    ISpecialGiftRoomWindow* SpecialGiftRoom() override { return &m_specialGiftLink; }
     ISorvaneChat* GetAVEngine() const { return m_pAVEngine; }
     int IsAVConnected() const { return m_bAVConnected; }
     // The loss figure of the engine for the viewer's own place: the relay's
@@ -226,10 +223,10 @@ public:
     // The users admitted to watch the viewer's private mic.
     std::vector<RoomUserRecord>& Watchers() { return m_watchers; }
     CChatView* GetChatView() const { return m_pChatView; }
-    CWndUserBar* GetUserBar() const override { return m_pUserBar; }
+    CWndUserBar* GetUserBar() const { return m_pUserBar; }
     CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
     CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
-    CWndStageBar* GetGiftBar() const override { return m_pGiftBar; }
+    CWndStageBar* GetGiftBar() const { return m_pGiftBar; }
     // The weekly gift tally through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
     int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
     // A successful gift of the viewer's into the tally: sent (other = the
@@ -270,7 +267,7 @@ public:
     virtual void OnRoomTitleChanged() {}
     virtual void ResetPanelHeight(int flag);
     virtual void OnUserListChanged(int a, int relayout);
-    void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
+    virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
     // The tool bar that shows the chat target: the chat view's, or in the
     // layouts without one their chat input's; null while there is none.
     virtual CChatToolBar* ChatTargetBar();
@@ -296,10 +293,8 @@ public:
     virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value);
     void StartGiftShowTimer();
     void AnimateGiftShow();
-    // The strips waiting to slide, the sliding one first.
-    size_t GiftShowCount() const { return m_giftShows.size(); }
-    CGiftShowWnd* GiftShowAt(size_t i) const { return m_giftShows[i].get(); }
-    const StripMotion& GetGiftStripMotion() const { return m_giftStrip; }
+    // The Flash shows, cars and gift strips waiting or on screen.
+    const CRoomShows& Shows() const { return m_shows; }
     const std::vector<BYTE>& GetLastGiftRecord() const { return m_lastGift; }
     // The gift the viewer sent last, for a layout's own gift send.
     void StoreLastGift(const BYTE* data, size_t size);
@@ -330,15 +325,6 @@ public:
     // A peer's golden-egg prize (chat kind 271); the room chat record.
     void OnPeerEggPrize(const RoomChatRecord* record, size_t size);
 
-    // The golden egg's receivers reach the room here.
-    LONG EggRoomId() const override { return m_connection.GetRoomId(); }
-    bool SendEggChat(const BYTE* record, LONG length) override;
-    void ShowEggGift(const EggGiftBlock& block) override;
-    bool GetEggPropName(LONG propId, CString& name) const override;
-    void AddEggHornRecord(const std::vector<BYTE>& record) override { AddHornBarRecord(record.data(), 3); }
-    void RefreshEggBalance() override { RefreshBalance(); }
-    void ShowEggSystemText(const CString& text) override { ShowSystemText(text); }
-    void ShowEggPrizeNotice(LONG propId, LONG count) override;
     virtual BOOL RecalcLayout(int a, int b);
     // The chat area after its splitter moved by drag pixels: non-zero when
     // the window must repaint.
@@ -376,12 +362,6 @@ public:
     virtual void SetJackpotWinner(const BYTE* record) {}
     // The room's invisibility command from the caption bar's status switch.
     void OnInvisible();
-    // The room server requests of the special props.
-    void SendGiftRequest(const GiftRequestBytes& request, int flag) override;
-    void RequestFindUser(LONG userId) override { m_connection.RequestFindUser(userId); }
-    void SendFireworks(LONG roomId, const std::string& json, LONG receiverClass) override;
-    void SetStage(LONG roomId, const std::vector<BYTE>& record) override;
-    void ExchangePoints(LONG points) override { m_connection.ExchangePoints(points); }
     virtual void OnRoomItem28(const BYTE* payload) {}
     virtual void OnGrabStarState(LONG a, LONG b) {}
     virtual void ShowGrabStar(LONG a, LONG b) {}
@@ -393,15 +373,10 @@ public:
     void QueueFlashShow(std::unique_ptr<CFlashHostWnd> host, int lifetimeMs);
     // Timer 1004 and the queue's start: the shown movie goes, the next comes.
     virtual void ShowNextFlash();
-    // The queued shows, the one on screen first.
-    size_t FlashShowCount() const { return m_flashShows.size(); }
-    const CFlashHostWnd* FlashShowAt(size_t i) const { return m_flashShows[i].host.get(); }
     // The car movie of a user who enters, shown at once for ten seconds;
     // the event movies of a user's badges, queued as Flash shows.
     virtual void PlayCarAnimation(LONG carNumber);
     void PlayEventAnimations(const RoomUserRecord& user);
-    size_t CarShowCount() const { return m_carShows.size(); }
-    const CFlashHostWnd* CarShowAt(size_t i) const { return m_carShows[i].host.get(); }
     virtual void OnPackageSendResult(const PackageResult& result) {}
     virtual void OnPackageGift(const PackageResult& result, int own) {}
     // The star shower of a prop given from the package (player_dlg_gift_shows.cpp).
@@ -430,8 +405,8 @@ public:
     virtual void ReloadCategoryPages();
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
     // The chat tool bar's whisper box follows.
-    void StartPrivateChat(int on) override;
-    void SelectUserRow(LONG userId) override;
+    virtual void StartPrivateChat(int on);
+    void SelectUserRow(LONG userId);
     virtual void NotifyPriMgrDialog(LONG userId);
     // The user's automatic replies are no longer shown, with a line saying so.
     virtual void BlockAutoReply(LONG userId);
@@ -449,10 +424,10 @@ public:
     // The viewer and the room's users as the room's rules see them.
     RoomViewer GetViewer() const;
     DWORD GetViewerExtraFlags() const;
-    LONG GetCurrentRoomId() const override { return m_connection.GetRoomId(); }
-    const RoomUserRecord* FindUser(LONG userId) const override;
-    bool Confirm(const CString& text) override { return AskQuestion(text); }
-    void MicRequest(const MicRequestRecord& record) override;
+    LONG GetCurrentRoomId() const { return m_connection.GetRoomId(); }
+    const RoomUserRecord* FindUser(LONG userId) const;
+    bool Confirm(const CString& text) { return AskQuestion(text); }
+    void MicRequest(const MicRequestRecord& record);
     virtual void RemoveMicQueueUser(const RoomUserRecord& record) {}
     virtual void UpdateOnlineState() {}
     // The windows that show balances hear of it (the gift bar, and the point exchange closes).
@@ -597,6 +572,9 @@ protected:
     CRoomGameLink m_gameLink{*this};
     CRoomMicConsentLink m_micConsentLink{*this};
     CRoomUserInfoLink m_userInfoLink{*this};
+    CRoomAVBarLink m_avBarLink{*this};
+    CRoomEggLink m_eggLink{*this};
+    CRoomSpecialGiftLink m_specialGiftLink{*this};
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
@@ -661,7 +639,6 @@ protected:
     CString m_strRoomTitle, m_strCaptionText;
     int m_nFavouriteMark = 0;
     int m_nPanelHeight = 268, m_nPanelWidth = 300, m_nBarHeight = 38;
-    std::unique_ptr<BYTE[]> m_giftRecordA, m_giftRecordB;
     // A gift-show strip for the gift, queued behind the one scrolling; the
     // reset drops them all.
     void QueueGiftShow(const GiftNotice& notice);
@@ -676,26 +653,12 @@ private:
         UINT_PTR running; // what starting it returned, 0 when stopped
     };
     UINT_PTR& TimerSlot(UINT_PTR id);
-    void OnCarTick();
 
-    struct FlashShow {
-        std::unique_ptr<CFlashHostWnd> host; // marked started once shown
-        int lifetimeMs;
-    };
-    void CloseFlashShows();
     void QueueGiftFlash(const GiftNotice& notice);
     void QueueStarShower(const CString& pictureFolder, LONG pictureNumber, LONG count, const CString& sender,
                          const CString& receiver);
-    std::deque<FlashShow> m_flashShows;
     std::vector<BYTE> m_lastGift;
     GiftNoticeRecord m_lastBroadcastGift{}, m_lastPlainGift{};
-    std::deque<std::unique_ptr<CGiftShowWnd>> m_giftShows;
-    StripMotion m_giftStrip;
+    CRoomShows m_shows;
     std::vector<RoomTimer> m_timers;
-    struct CarShow {
-        std::unique_ptr<CFlashHostWnd> host;
-        int remainingMs;
-    };
-    std::vector<CarShow> m_carShows;
-    void CloseCarShows();
 };

@@ -1,5 +1,5 @@
-// The room's games: room games a manager puts into the room, and golden-egg
-// prizes, the viewer's own and the peers'.
+// The room's games: room games a manager puts into the room, and the peers'
+// golden-egg prizes.
 #include "player_dlg.h"
 
 #include "chat_view.h"
@@ -55,37 +55,5 @@ void CPlayerDlg::OnPeerEggPrize(const RoomChatRecord* record, size_t size)
     EggGiftBlock block{};
     if (record && size > kChatAt &&
         ReadPeerEggPrize(record->chat, std::min(size - kChatAt, sizeof record->chat), record->sessionId, block))
-        ShowEggGift(block);
-}
-
-bool CPlayerDlg::SendEggChat(const BYTE* record, LONG length)
-{
-    return m_connection.SendChat(record, length, 0, 0) != 0;
-}
-
-void CPlayerDlg::ShowEggGift(const EggGiftBlock& block)
-{
-    GiftNotice notice;
-    if (ReadGiftNotice(block.data(), block.size(), notice))
-        ShowGift(notice, 0);
-}
-
-bool CPlayerDlg::GetEggPropName(LONG propId, CString& name) const
-{
-    {
-        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
-        for (const PropInfo& prop : CurrentProps())
-            if (prop.ID == propId) {
-                name = CString(prop.Name);
-                return true;
-            }
-    }
-    name = g_GlobalData.GetStagePropName(propId);
-    return !name.IsEmpty();
-}
-
-void CPlayerDlg::ShowEggPrizeNotice(LONG propId, LONG)
-{
-    if (propId != 0)
-        ShowSystemText(u"您砸金蛋获得的道具已经放到包裹中，请登录手机端使用");
+        m_eggLink.ShowEggGift(block);
 }

@@ -137,18 +137,6 @@ void CPlayerDlg::SendUserCommand(const void* body, LONG userId, WORD kind)
     m_connection.SendChat(record.data.data(), record.length, userId, userId);
 }
 
-void CPlayerDlg::SendLatencyReport(LONG value)
-{
-    if (m_bMuted)
-        return;
-    BYTE record[8] = {};
-    const WORD kind = 264, length = 8;
-    std::memcpy(record, &kind, 2);
-    std::memcpy(record + 2, &length, 2);
-    std::memcpy(record + 4, &value, 4);
-    m_connection.SendChat(record, 8, 0, 0);
-}
-
 // A peer's latency report reaches the host video bar showing him.
 void CPlayerDlg::ShowLatency(LONG userId, LONG delay)
 {

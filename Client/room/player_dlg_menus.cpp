@@ -259,7 +259,7 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     }
     case SendMessageProp:
         if (const MessagePropOpener& open = GetMessagePropOpener())
-            open(*this, tid);
+            open(m_specialGiftLink, tid);
         break;
     case PrivateChat:
         if (!isSelf && !R::IsInvisible(m_menuTarget.roleWord)) {

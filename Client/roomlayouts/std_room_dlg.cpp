@@ -143,7 +143,7 @@ void CStdRoomDlg::CreateHostBars()
         bar->SetThemeColor(g_SkinManager.TintColor(0xF3E9D7));
         if (m_hHostBarBk)
             bar->SetBackground(m_hHostBarBk, 9, 0);
-        bar->SetOwnerWnd(this);
+        bar->SetOwnerWnd(AVBarRoom());
         m_hostBars[seat - 1] = std::move(bar);
     }
 }

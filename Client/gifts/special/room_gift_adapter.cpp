@@ -7,6 +7,7 @@
 #include "main_frame_dlg.h"
 #include "message_box.h"
 #include "room_message_box.h"
+#include "room_panel_hosts.h"
 #include "text_utils.h"
 
 #include <mutex>
@@ -108,7 +109,7 @@ SpecialGiftViewer CurrentGiftViewer()
 ISpecialGiftRoomWindow* FindRoomWindow(CWnd* window)
 {
     for (CWnd* w = window; w; w = w->GetParent())
-        if (auto* room = dynamic_cast<ISpecialGiftRoomWindow*>(w))
-            return room;
+        if (IRoomPanelHosts* room = PanelHostsOf(w); room && room->SpecialGiftRoom())
+            return room->SpecialGiftRoom();
     return nullptr;
 }

@@ -106,7 +106,7 @@ void CGameScreenDlg::CreateChildren()
     if (host->Create(this, 1)) {
         host->SetAVEngine(m_pAVEngine);
         host->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
-        host->SetOwnerWnd(this);
+        host->SetOwnerWnd(AVBarRoom());
         m_hostBar = std::move(host);
     }
 
@@ -125,7 +125,7 @@ void CGameScreenDlg::CreateChildren()
     m_micListBar.Create(u"", 0x50000100, CRect(), this, kBarId);
 
     auto popup = std::make_unique<CWndPopGameAvBar>();
-    popup->SetOwnerWnd(this);
+    popup->SetOwnerWnd(AVBarRoom());
     if (popup->Create(this, 1)) {
         popup->SetAVEngine(m_pAVEngine);
         popup->ShowWindow(SW_HIDE);

@@ -132,7 +132,7 @@ void CTopScreenDlg::CreateChildren()
         bar->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
         if (m_hHostBarBk)
             bar->SetBackground(m_hHostBarBk, 9, 0);
-        bar->SetOwnerWnd(this);
+        bar->SetOwnerWnd(AVBarRoom());
         m_hostBars[seat - 1] = std::move(bar);
     }
 

@@ -646,7 +646,7 @@ void CBigScreenDlg::CreateHostBar()
     if (!bar->Create(this, 1))
         return;
     bar->SetAVEngine(m_pAVEngine);
-    bar->SetOwnerWnd(this);
+    bar->SetOwnerWnd(AVBarRoom());
     bar->EnableMirror(); // the host sees himself as in a mirror
     m_hostBar = std::move(bar);
 }
@@ -974,7 +974,7 @@ void CBigScreenDlg::OnLButtonDown(UINT flags, CPoint point)
 void CBigScreenDlg::CreateStarStagePopup()
 {
     auto popup = std::make_unique<CDialogStarStage>(this);
-    popup->SetRoomWnd(this);
+    popup->SetRoomWnd(SpecialGiftRoom());
     popup->SetSize(326, 129);
     if (popup->Create(0, this))
         m_starStage = std::move(popup);
@@ -1049,7 +1049,7 @@ void CBigScreenDlg::OpenStarGrab()
     ClientToScreen(&client);
     if (ViewerSetsStarGifts()) {
         CDialogSetStage dialog(this);
-        dialog.SetRoomWnd(this);
+        dialog.SetRoomWnd(SpecialGiftRoom());
         dialog.SetAnchorRect(client.left, client.top, client.right, client.bottom);
         dialog.SetSize(388, 269);
         dialog.DoModal();

@@ -43,7 +43,7 @@ bool CBigScreenMicLink::CreateFansPopup(int seat, POINT clientPoint)
         return false;
     auto& slot = m_room.m_fansPopups[seat - 2];
     slot = std::make_unique<CWndPopupAVBar>(1);
-    slot->SetOwnerWnd(&m_room);
+    slot->SetOwnerWnd(m_room.AVBarRoom());
     if (!slot->Create(&m_room, seat))
         return false;
     slot->ConnectPrivate(m_room.m_connection.GetRoomId(), m_room.GetAVServer(), m_room.GetAVPort(), seat);
