@@ -122,7 +122,7 @@ int CPlayerDlg::OnCreate(LPCREATESTRUCT cs)
     if (CDialogBase::OnCreate(cs) == -1)
         return -1;
     m_link.Open(GetSafeHwnd());
-    GetRoomHost().SetRelayTarget(&m_relayLink, true);
+    GetRoomHost().SetRelayTarget(&m_links.relay, true);
     CreateAVEngine();
     return 0;
 }
@@ -144,7 +144,7 @@ BOOL CPlayerDlg::OnInitDialog()
     // of its handle they are dropped instead of waiting for it.
     auto window = std::make_shared<std::atomic<HWND>>(GetSafeHwnd());
     m_ipWindow = window;
-    m_ipLookup = std::make_unique<CRoomIpLookup>(m_management, [window](UINT message, IpLookupResult* record) {
+    m_ipLookup = std::make_unique<CRoomIpLookup>(m_links.management, [window](UINT message, IpLookupResult* record) {
         while (HWND hwnd = window->load()) {
             DWORD_PTR result = 0;
             if (::SendMessageTimeoutW(hwnd, message, 0, reinterpret_cast<LPARAM>(record), 0, 100, &result) ||
@@ -397,7 +397,7 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
 // room is left and the session's thread stopped before the panels go.
 void CPlayerDlg::OnDestroy()
 {
-    GetRoomHost().SetRelayTarget(&m_relayLink, false);
+    GetRoomHost().SetRelayTarget(&m_links.relay, false);
     DestroyHornDialog();
     m_shows.CloseCars();
     StopRoomTimer(room_timers::kCars);

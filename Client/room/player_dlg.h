@@ -5,41 +5,26 @@
 // place the panels.
 #pragma once
 
-#include "room_av_bar_link.h"
 #include "av_server_failover.h"
 #include "catalogue_chunks.h"
 #include "chat_msg_record.h"
 #include "chat_send_bytes.h"
 #include "dialog_popup.h"
-#include "room_game_link.h"
 #include "dynamic_library.h"
 #include "gift_broadcast_line.h"
 #include "gift_notice_record.h"
-#include "room_gift_show_link.h"
-#include "room_egg_link.h"
 #include "private_mic_seats.h"
-#include "room_horn_bar_link.h"
-#include "room_mic_consent_link.h"
-#include "room_user_info_link.h"
 #include "prop_result_json.h"
 #include "resource_downloaders.h"
-#include "room_dialogs_host.h"
 #include "room_connection.h"
-#include "room_gift_link.h"
-#include "room_header_link.h"
-#include "room_management_link.h"
-#include "room_mic_bar_link.h"
-#include "room_horn_host.h"
+#include "room_links.h"
 #include "room_notice.h"
-#include "room_relay_link.h"
+#include "room_panel_hosts.h"
 #include "room_shows.h"
 #include "room_window_link.h"
 #include "sorvane_chat.h"
-#include "room_panel_hosts.h"
-#include "room_special_gift_link.h"
 #include "user_menu_model.h"
 #include "wnd_user_option_bar.h"
-
 
 #include <atomic>
 #include <functional>
@@ -180,11 +165,11 @@ public:
     // (tests load a recording module from a folder of their own).
     static void SetAVModuleFolder(const CString& folder);
     HMODULE GetAVModule() const { return m_hAVModule; }
-    IGiftRoom& GiftRoom() { return m_giftLink; }
-    IAVBarRoom* AVBarRoom() override { return &m_avBarLink; }
-    IMicBarRoom* MicBarRoom() override { return &m_micBarLink; }
-    IGoldenEggRoom* EggRoom() override { return &m_eggLink; }
-    ISpecialGiftRoomWindow* SpecialGiftRoom() override { return &m_specialGiftLink; }
+    IGiftRoom& GiftRoom() { return m_links.gift; }
+    IAVBarRoom* AVBarRoom() override { return &m_links.avBar; }
+    IMicBarRoom* MicBarRoom() override { return &m_links.micBar; }
+    IGoldenEggRoom* EggRoom() override { return &m_links.egg; }
+    ISpecialGiftRoomWindow* SpecialGiftRoom() override { return &m_links.specialGift; }
     ISorvaneChat* GetAVEngine() const { return m_pAVEngine; }
     int IsAVConnected() const { return m_bAVConnected; }
     // The loss figure of the engine for the viewer's own place: the relay's
@@ -235,10 +220,10 @@ public:
     // The package list changed: the gift bar's package page follows.
     void RefreshPackage(LONG propId, LONG count);
 
-    IHornBarRoom& HornBarRoom() { return m_hornBarLink; }
-    CRoomHeaderLink& HeaderRoom() { return m_headerLink; }
-    INeedAgreeRoom& MicConsentRoom() { return m_micConsentLink; }
-    IUserInfoRoom& UserInfoRoom() { return m_userInfoLink; }
+    IHornBarRoom& HornBarRoom() { return m_links.hornBar; }
+    CRoomHeaderLink& HeaderRoom() { return m_links.header; }
+    INeedAgreeRoom& MicConsentRoom() { return m_links.micConsent; }
+    IUserInfoRoom& UserInfoRoom() { return m_links.userInfo; }
 
     // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp);
     // a layout without a chat view sends them to its chat bars.
@@ -432,7 +417,7 @@ public:
     virtual void UpdateOnlineState() {}
     // The windows that show balances hear of it (the gift bar, and the point exchange closes).
     virtual void OnBalanceChanged();
-    IRoomManagementTarget& Management() { return m_management; }
+    IRoomManagementTarget& Management() { return m_links.management; }
     RoomChatSettings GetRoomSettings() const;
 
     // The skinned frame's hooks.
@@ -559,22 +544,7 @@ protected:
     void OpenGreetingEditor();
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
-    CRoomHornHost m_hornHost{*this};
-    // What the gift windows of the room and of its video bars send through.
-    CRoomGiftLink m_giftLink{*this};
-    CRoomMicBarLink m_micBarLink{*this};
-    CRoomRelayLink m_relayLink{*this};
-    CRoomManagementLink m_management{*this};
-    CRoomDialogsHost m_dialogsHost{*this};
-    CRoomHornBarLink m_hornBarLink{*this};
-    CRoomHeaderLink m_headerLink{*this};
-    CRoomGiftShowLink m_giftShowLink{*this};
-    CRoomGameLink m_gameLink{*this};
-    CRoomMicConsentLink m_micConsentLink{*this};
-    CRoomUserInfoLink m_userInfoLink{*this};
-    CRoomAVBarLink m_avBarLink{*this};
-    CRoomEggLink m_eggLink{*this};
-    CRoomSpecialGiftLink m_specialGiftLink{*this};
+    CRoomLinks m_links{*this};
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here

@@ -20,7 +20,7 @@ constexpr size_t kRoomTextAt = 80, kRoomTextField = 512;
 
 void CPlayerDlg::OnRoomGameSettings()
 {
-    CDialogMgrGameSetting dialog(this, &m_gameLink);
+    CDialogMgrGameSetting dialog(this, &m_links.game);
     dialog.SetTitleText(u"房间游戏设置");
     if (m_pChatView && m_pChatView->GetSafeHwnd()) {
         dialog.SetUrl(m_pChatView->GetRoomGameUrl());
@@ -55,5 +55,5 @@ void CPlayerDlg::OnPeerEggPrize(const RoomChatRecord* record, size_t size)
     EggGiftBlock block{};
     if (record && size > kChatAt &&
         ReadPeerEggPrize(record->chat, std::min(size - kChatAt, sizeof record->chat), record->sessionId, block))
-        m_eggLink.ShowEggGift(block);
+        m_links.egg.ShowEggGift(block);
 }

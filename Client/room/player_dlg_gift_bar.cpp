@@ -84,7 +84,7 @@ void CPlayerDlg::ReloadCategoryPages()
 void CPlayerDlg::PlaceGiftBar(CWndStageBar* bar, UINT id)
 {
     m_pGiftBar = bar;
-    bar->SetRoomWnd(&m_giftLink);
+    bar->SetRoomWnd(&m_links.gift);
     bar->SetPartnerId(GetPartnerId());
     if (bar->CreateBar(this, id))
         bar->ShowWindow(SW_SHOW);

@@ -250,7 +250,7 @@ void CPlayerDlg::QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepar
         return;
     auto strip = std::make_unique<CGiftShowWnd>();
     strip->SetPartnerId(m_nPartnerId);
-    if (!strip->Create(this, &m_giftShowLink))
+    if (!strip->Create(this, &m_links.giftShow))
         return;
     prepare(*strip);
     m_shows.Strips().push_back(std::move(strip));

@@ -9,7 +9,7 @@
 int CPlayerDlg::ShowHornDialog(int hornMode, int packageMode)
 {
     if (!m_pHornDialog) {
-        m_pHornDialog = m_nNewHornDialog ? new CNewDialogHorn(m_hornHost, hornMode) : new CDialogHorn(m_hornHost, hornMode);
+        m_pHornDialog = m_nNewHornDialog ? new CNewDialogHorn(m_links.hornHost, hornMode) : new CDialogHorn(m_links.hornHost, hornMode);
         m_pHornDialog->SetPackageMode(packageMode);
     }
     if (!m_pHornDialog->GetSafeHwnd()) {
@@ -23,7 +23,7 @@ int CPlayerDlg::ShowHornDialog(int hornMode, int packageMode)
 void CPlayerDlg::ShowHornDialogText(const CString& text)
 {
     if (!m_pHornDialog)
-        m_pHornDialog = new CDialogHorn(m_hornHost, 0);
+        m_pHornDialog = new CDialogHorn(m_links.hornHost, 0);
     if (!m_pHornDialog->GetSafeHwnd()) {
         m_pHornDialog->SetText(text);
         if (!m_pHornDialog->Create(IDD_HORN, this))
@@ -70,7 +70,7 @@ void CPlayerDlg::OpenTimedNoticeEditor()
 {
     CDialogRoomMsg dialog(this);
     dialog.SetTitleText(u"充值公告设置");
-    dialog.SetRoomWindow(&m_hornHost);
+    dialog.SetRoomWindow(&m_links.hornHost);
     if (m_pChatView) {
         dialog.SetTimedNoticePart2(m_pChatView->GetTimedNoticePart2());
         dialog.SetTimedNoticePart3(m_pChatView->GetTimedNoticePart3());
@@ -81,7 +81,7 @@ void CPlayerDlg::OpenTimedNoticeEditor()
 
 void CPlayerDlg::OpenGreetingEditor()
 {
-    CDialogSetGreetings dialog(&m_hornHost);
+    CDialogSetGreetings dialog(&m_links.hornHost);
     dialog.SetTitleText(u"设置问候语");
     dialog.DoModal();
 }

@@ -227,7 +227,7 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
 {
     m_foundUsers.clear();
     const UserMenuContext context = MakeMenuContext();
-    if (RunManagementCommand(id, context, m_menuTarget, m_management))
+    if (RunManagementCommand(id, context, m_menuTarget, m_links.management))
         return;
     const LONG tid = m_menuTarget.userId;
     const LONG self = g_GlobalData.CurrentUser.userId;
@@ -259,7 +259,7 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     }
     case SendMessageProp:
         if (const MessagePropOpener& open = GetMessagePropOpener())
-            open(m_specialGiftLink, tid);
+            open(m_links.specialGift, tid);
         break;
     case PrivateChat:
         if (!isSelf && !R::IsInvisible(m_menuTarget.roleWord)) {
@@ -319,7 +319,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
     switch (id) {
     case Greetings: OpenGreetingEditor(); break;
     case ChatSettings: {
-        CDialogSettingRoomTimeGrap dialog(this, m_dialogsHost);
+        CDialogSettingRoomTimeGrap dialog(this, m_links.dialogs);
         dialog.SetTitleText(u"房间聊天设置");
         dialog.DoModal();
         break;
@@ -330,7 +330,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
     case RoomMenuId::TransferUsers: {
         CDialogTransfer dialog(this);
         dialog.SetTitleText(u"转移房间用户");
-        dialog.SetRoomWindow(&m_dialogsHost);
+        dialog.SetRoomWindow(&m_links.dialogs);
         dialog.DoModal();
         break;
     }
@@ -338,7 +338,7 @@ void CPlayerDlg::RunRoomMenuCommand(UINT id)
     case Blacklist: GetRoomHost().RunBlackListDialog(this, roomId, 0); break;
     case SetPassword: {
         CDialogSetPwd dialog(this);
-        dialog.SetRoom(roomId, m_connection.GetQuillet() ? &m_dialogsHost : nullptr);
+        dialog.SetRoom(roomId, m_connection.GetQuillet() ? &m_links.dialogs : nullptr);
         dialog.DoModal();
         break;
     }

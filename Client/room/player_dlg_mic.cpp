@@ -166,7 +166,7 @@ void CPlayerDlg::OpenPrivateMicPopup(LONG userId)
         ShowWindow(SW_RESTORE);
     }
     auto* popup = new CWndPopupAVBar(0);
-    popup->SetOwnerWnd(&m_avBarLink);
+    popup->SetOwnerWnd(&m_links.avBar);
     if (!popup->Create(this, static_cast<int>(seat))) {
         delete popup;
         return;

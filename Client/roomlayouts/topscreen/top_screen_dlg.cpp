@@ -512,7 +512,7 @@ void CTopScreenDlg::OnRechargeNotice()
 {
     CDialogRoomMsg dialog(this);
     dialog.SetTitleText(u"充值公告设置");
-    dialog.SetRoomWindow(&m_hornHost);
+    dialog.SetRoomWindow(&m_links.hornHost);
     dialog.SetTimedNoticePart2(m_lowerChat.TimedNoticePart(2));
     dialog.SetTimedNoticePart3(m_lowerChat.TimedNoticePart(3));
     dialog.SetTimedNoticePart1(m_lowerChat.TimedNoticePart(1));
