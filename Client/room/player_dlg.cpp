@@ -109,8 +109,8 @@ CPlayerDlg::~CPlayerDlg()
     delete m_pHornBar;
     delete m_pMsgBar;
     delete m_pGiftBar;
-    if (m_hMenuButton)
-        DeleteObject(m_hMenuButton);
+    if (m_frame.menuButton)
+        DeleteObject(m_frame.menuButton);
     if (m_hAVModule)
         FreeLibrary(m_hAVModule);
 }
@@ -130,11 +130,11 @@ int CPlayerDlg::OnCreate(LPCREATESTRUCT cs)
 BOOL CPlayerDlg::OnInitDialog()
 {
     CDialogPopup::OnInitDialog();
-    if (!m_bEmbedded) {
+    if (!m_frame.embedded) {
         CRect rc;
         GetWindowRect(&rc);
         CRect grown = GrowToMinimum(rc, kMinTrackWidth, kMinTrackHeight);
-        SetWindowPos(m_bTopMost ? &wndTopMost : &wndNoTopMost, grown.left, grown.top, grown.Width(), grown.Height(),
+        SetWindowPos(m_frame.topMost ? &wndTopMost : &wndNoTopMost, grown.left, grown.top, grown.Width(), grown.Height(),
                      SWP_HIDEWINDOW);
         CenterWindow();
     }
@@ -158,16 +158,16 @@ BOOL CPlayerDlg::OnInitDialog()
 void CPlayerDlg::SetEmbedded(CWnd* parent, int embedded)
 {
     if (!GetSafeHwnd()) {
-        m_bEmbedded = embedded;
+        m_frame.embedded = embedded;
         if (!embedded) {
             SetResizableStyle(TRUE);
             SetMinTrackSize(kMinTrackWidth, kMinTrackHeight);
         }
         return;
     }
-    if (embedded == m_bEmbedded && GetParent() == parent)
+    if (embedded == m_frame.embedded && GetParent() == parent)
         return;
-    m_bEmbedded = embedded;
+    m_frame.embedded = embedded;
     if (embedded) {
         SetParent(parent);
     } else {
@@ -177,9 +177,9 @@ void CPlayerDlg::SetEmbedded(CWnd* parent, int embedded)
         GetWindowRect(&rc);
         CRect grown = GrowToMinimum(rc, m_nMinTrackWidth, m_nMinTrackHeight);
         SetParent(parent);
-        SetWindowPos(m_bTopMost ? &wndTopMost : &wndNoTopMost, grown.left, grown.top, grown.Width(), grown.Height(),
+        SetWindowPos(m_frame.topMost ? &wndTopMost : &wndNoTopMost, grown.left, grown.top, grown.Width(), grown.Height(),
                      SWP_SHOWWINDOW);
-        if (!m_bFullMode && !IsZoomed()) {
+        if (!m_frame.fullMode && !IsZoomed()) {
             SetWindowPos(nullptr, grown.left, grown.top, 400, 400, SWP_NOZORDER);
             CenterWindow();
             SetFrameVisible(0);
@@ -211,15 +211,15 @@ BOOL CPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CPlayerDlg::ToggleFullMode()
 {
-    m_bFullMode = !m_bFullMode;
-    const int show = m_bFullMode ? SW_SHOW : SW_HIDE;
+    m_frame.fullMode = !m_frame.fullMode;
+    const int show = m_frame.fullMode ? SW_SHOW : SW_HIDE;
     for (CWnd* panel : {static_cast<CWnd*>(m_pUserBar), static_cast<CWnd*>(m_pChatView)})
         if (panel && panel->GetSafeHwnd())
             panel->ShowWindow(show);
-    if (!m_bEmbedded) {
+    if (!m_frame.embedded) {
         CRect rc;
         GetWindowRect(&rc);
-        if (m_bFullMode) {
+        if (m_frame.fullMode) {
             SetMinTrackSize(kMinTrackWidth, kMinTrackHeight);
             if (rc.Width() < kMinTrackWidth || rc.Height() < kMinTrackHeight) {
                 SetWindowPos(nullptr, rc.left, rc.top, std::max<int>(rc.Width(), kMinTrackWidth),
@@ -255,7 +255,7 @@ BOOL CPlayerDlg::RecalcLayout(int, int)
     CRect rc;
     GetClientRect(&rc);
     HRGN region = CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom, 5, 5);
-    if (region && !m_bEmbedded && m_bFrameVisible)
+    if (region && !m_frame.embedded && m_frame.frameVisible)
         SetWindowRgn(region, TRUE);
     else if (region)
         DeleteObject(region);
@@ -272,7 +272,7 @@ void CPlayerDlg::OnSize(UINT type, int cx, int cy)
 
 void CPlayerDlg::OnSizing(UINT side, RECT* rect)
 {
-    if (m_bEmbedded)
+    if (m_frame.embedded)
         CDialog::OnSizing(side, rect);
     else
         CDialogBase::OnSizing(side, rect);
@@ -281,7 +281,7 @@ void CPlayerDlg::OnSizing(UINT side, RECT* rect)
 void CPlayerDlg::OnMove(int x, int y)
 {
     CDialogPopup::OnMove(x, y);
-    GetWindowRect(&m_lastWindowRect);
+    GetWindowRect(&m_frame.lastWindowRect);
     RetilePrivateMicPopups();
 }
 
@@ -361,7 +361,7 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
     using namespace room_timers;
     if (id == kFrameHide) {
         StopRoomTimer(kFrameHide);
-        if (!m_bFullMode)
+        if (!m_frame.fullMode)
             SetFrameVisible(0);
         return;
     }
@@ -406,8 +406,8 @@ void CPlayerDlg::OnDestroy()
         m_ipWindow->store(nullptr);
     m_ipLookup.reset();
     ResetMicState();
-    m_giftImages.Release(true);
-    ReleaseUpdaterMutex();
+    m_catalogue.images.Release(true);
+    m_catalogue.ReleaseMutex();
     m_shows.CloseFlashes();
     ClearGiftShows();
     ReleaseAVEngine();

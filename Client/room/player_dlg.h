@@ -6,7 +6,6 @@
 #pragma once
 
 #include "av_server_failover.h"
-#include "catalogue_chunks.h"
 #include "chat_msg_record.h"
 #include "chat_send_bytes.h"
 #include "dialog_popup.h"
@@ -15,8 +14,9 @@
 #include "gift_notice_record.h"
 #include "private_mic_seats.h"
 #include "prop_result_json.h"
-#include "resource_downloaders.h"
+#include "room_catalogue_update.h"
 #include "room_connection.h"
+#include "room_frame_state.h"
 #include "room_links.h"
 #include "room_notice.h"
 #include "room_panel_hosts.h"
@@ -106,7 +106,7 @@ public:
     // A gift's sender or receiver under the anonymous rule.
     CString AnonymousNameOf(LONG userId, bool hidden) const;
     // The pictures the last catalogue update lacked.
-    const std::vector<GiftImageJob>& GetGiftImageJobs() const { return m_giftImageJobs; }
+    const std::vector<GiftImageJob>& GetGiftImageJobs() const { return m_catalogue.imageJobs; }
     int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
     {
         return m_connection.GetUserInfo(userId, name, flags, word2);
@@ -153,10 +153,10 @@ public:
     const CString& GetRoomTitle() const { return m_strRoomTitle; }
     const CString& GetCaptionText() const { return m_strCaptionText; }
     int GetFavouriteMark() const { return m_nFavouriteMark; }
-    int IsFullMode() const { return m_bFullMode; }
-    int IsFrameVisible() const { return m_bFrameVisible; }
-    int IsEmbedded() const { return m_bEmbedded; }
-    int IsTopMost() const { return m_bTopMost; }
+    int IsFullMode() const { return m_frame.fullMode; }
+    int IsFrameVisible() const { return m_frame.frameVisible; }
+    int IsEmbedded() const { return m_frame.embedded; }
+    int IsTopMost() const { return m_frame.topMost; }
     DWORD GetAVServer() const { return m_avServers.Current().address; }
     LONG GetAVPort() const { return m_avServers.Current().port; }
     const AvServerFailover& GetAVServers() const { return m_avServers; }
@@ -576,19 +576,13 @@ protected:
     void OpenPrivateMicPopup(LONG userId);
     // The popup showing the user goes; false when none did.
     bool ClosePrivateMicPopup(LONG userId);
-    int m_nLastCatalogueVersion = 0;
     BYTE m_avParams[20] = {};
     RoomUserRecord m_menuTarget{};
-    CatalogueChunks m_catalogueChunks;
+    CRoomCatalogueUpdate m_catalogue;
     // The catalogue file of the room's partner into the room's catalogue
     // while no gift bar keeps its own.
     void LoadPropCatalogue();
     void StorePropCatalogue();
-    void ReleaseUpdaterMutex();
-    static void PostFromDownload(HWND window, UINT message, WPARAM wParam);
-    std::vector<GiftImageJob> m_giftImageJobs;
-    CGiftImageDownloader m_giftImages{PostFromDownload};
-    HANDLE m_hUpdaterMutex = nullptr; // "lanmoor", held while the pictures come
     std::vector<RoomUserRecord> m_watchers;
     CDialogPriMgr* m_pPriMgr = nullptr; // while it runs
     std::unique_ptr<CRoomIpLookup> m_ipLookup;
@@ -599,16 +593,10 @@ protected:
     // Copies of table records handed out by FindUser; a node keeps its place.
     mutable std::map<LONG, RoomUserRecord> m_foundUsers;
 
-    int m_bEmbedded = 0;
-    int m_bFullMode = 1;
-    int m_bFrameVisible = 1;
-    int m_bTopMost = 0;
-    int m_bTracked = 0, m_bHover = 0, m_bSizingCursor = 0;
-    HBITMAP m_hMenuButton = nullptr;
-    CRect m_lastWindowRect;
+    RoomFrameState m_frame;
     CString m_strRoomTitle, m_strCaptionText;
     int m_nFavouriteMark = 0;
-    int m_nPanelHeight = 268, m_nPanelWidth = 300, m_nBarHeight = 38;
+    int m_nPanelHeight = 268;
     // A gift-show strip for the gift, queued behind the one scrolling; the
     // reset drops them all.
     void QueueGiftShow(const GiftNotice& notice);

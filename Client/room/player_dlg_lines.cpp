@@ -120,7 +120,7 @@ void CPlayerDlg::FlashIfInactive()
     if (!GetSafeHwnd())
         return;
     HWND foreground = ::GetForegroundWindow();
-    if (!m_bEmbedded) {
+    if (!m_frame.embedded) {
         if (foreground != GetSafeHwnd())
             ::FlashWindow(GetSafeHwnd(), TRUE);
     } else if (CWnd* parent = GetParent(); parent && foreground != parent->GetSafeHwnd()) {

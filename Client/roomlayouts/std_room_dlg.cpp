@@ -365,7 +365,7 @@ void CStdRoomDlg::NotifyChatInputBar()
 
 void CStdRoomDlg::OnMove(int x, int y)
 {
-    const CRect before = m_lastWindowRect;
+    const CRect before = m_frame.lastWindowRect;
     CPlayerDlg::OnMove(x, y);
     if (!GetSafeHwnd() || !HasWindow(m_pChatView))
         return;

@@ -899,17 +899,17 @@ void CBigScreenDlg::OnTimer(UINT_PTR id)
 // The fans-mic popups float beside the host screen and follow the window.
 void CBigScreenDlg::OnMove(int x, int y)
 {
-    const CRect before = m_lastWindowRect;
+    const CRect before = m_frame.lastWindowRect;
     CPlayerDlg::OnMove(x, y);
     if (const BigScreenLayout l = CurrentLayout(); l.laidOut) {
         PlaceActivityMovie(l.centre.hostVideo);
         PlaceFreeStageMovie(l.centre.hostVideo);
     }
-    const int dx = m_lastWindowRect.left - before.left, dy = m_lastWindowRect.top - before.top;
+    const int dx = m_frame.lastWindowRect.left - before.left, dy = m_frame.lastWindowRect.top - before.top;
     if (before.IsRectNull() || (dx == 0 && dy == 0))
         return;
     if (HasWindow(m_pChatView))
-        m_pChatView->MoveFloatWndWithParent(m_lastWindowRect, before);
+        m_pChatView->MoveFloatWndWithParent(m_frame.lastWindowRect, before);
     for (auto& popup : m_fansPopups) {
         if (!popup || !popup->GetSafeHwnd())
             continue;
