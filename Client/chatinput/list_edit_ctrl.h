@@ -22,7 +22,6 @@ public:
     void CancelEdit();
     int EditedRow() const { return m_nEditRow; }
     int EditedColumn() const { return m_nEditColumn; }
-    CZWEdit& Editor() { return m_editor; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
 

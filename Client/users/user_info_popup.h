@@ -36,8 +36,6 @@ public:
     void UpdateButtons();
     // The level bar's pictures and the buttons' look, again after a theme change.
     void LoadLevelBar(BOOL repaint);
-    CZWDlgBtn& AccountButton() { return m_account; }
-    CZWDlgBtn& UserCentreButton() { return m_userCentre; }
 
     void SetAvatar(const CString& path) { m_strAvatar = path; }
     void SetNickname(const CString& name) { m_strNickname = name; }

@@ -60,10 +60,8 @@ public:
     // The engine said the shown user's sound arrives.
     int IsSoundArriving() const { return m_bSoundArriving; }
     const CToolTipHolder& DelayIndicator() const { return m_delay; }
-    CStateBar& NameLabel() { return m_nameLabel; }
     // The quick-gift popup of this seat, once the gift command made it.
     CQuickGiftWnd* QuickGift() const { return m_quickGift.get(); }
-    CSkinButtonEx& FuncButton() { return m_funcButton; }
 
     virtual void ReloadSkin();
     virtual void Paint(CDC* dc);

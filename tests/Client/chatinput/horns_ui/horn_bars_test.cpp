@@ -3,6 +3,7 @@
 #include "wnd_msg_bar.h"
 #include "wnd_new_horn_msg_bar.h"
 
+#include "child_window.h"
 #include "fake_web_view.h"
 #include "html_messages.h"
 #include "ui_testing.h"
@@ -208,7 +209,7 @@ TEST_F(HornBars, NewBarLooksAndOpensTheNewDialog)
 
     // A theme change reloads the pictures and the tab's purple.
     bar.ReloadSkin();
-    EXPECT_EQ(bar.TabButton().m_crText, 0xC500B5u);
+    EXPECT_EQ(ChildWindow<CZWDflBtn>(bar, IDC_HORN_TAB).m_crText, 0xC500B5u);
     EXPECT_GT(bar.SendButton().m_nRows, 0);
 
     const auto stage = HornChat(2, u":\r\n去看看");
