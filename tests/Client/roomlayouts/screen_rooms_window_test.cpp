@@ -12,7 +12,7 @@
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
 #include "gift_catalogue.h"
-#include "gift_notice_record.h"
+#include "gift_notice_bytes.h"
 #include "horn_line_builder.h"
 #include "html_display_wnd.h"
 #include "http_server.h"
