@@ -146,7 +146,7 @@ TEST_F(VideoBarVariantsTest, TheGameBarsStripAndItsGameButton)
     bar->SetPendingUser(kMemberId, u"小明", 2);
     const CRect label = Placed(ChildWindow<CStateBar>(*bar, IDC_AVBAR_NAME), *bar);
     const CRect func = Placed(ChildWindow<CSkinButtonEx>(*bar, IDC_AVBAR_FUNC), *bar);
-    const CRect game = Placed(bar->GameButton(), *bar);
+    const CRect game = Placed(ChildWindow<CZWDlgBtn>(*bar, IDC_AVBAR_GAME), *bar);
     EXPECT_EQ(label.left, 1 + 6 + 20 + 27) << "27 pixels right of the delay indicator";
     EXPECT_EQ(label.Height(), 16);
     EXPECT_EQ(func.right, 239 - 5);

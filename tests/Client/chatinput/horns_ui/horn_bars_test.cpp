@@ -16,6 +16,9 @@
 
 namespace {
 
+// What the bar's clock label shows.
+const CString& ClockLabelText(const CWnd& bar) { return ChildWindow<CZWStatic>(bar, IDC_HORN_CLOCK).m_strText; }
+
 class HornBars : public ::testing::Test {
 protected:
     void SetUp() override
@@ -141,14 +144,14 @@ TEST_F(HornBars, ClockOfTheHeader)
 {
     CWndHornMsgBar bar;
     Make(bar);
-    EXPECT_TRUE(std::regex_match(WideToUtf8(bar.ClockLabelText().str()), std::regex("\\d\\d:\\d\\d:\\d\\d")));
+    EXPECT_TRUE(std::regex_match(WideToUtf8(ClockLabelText(bar).str()), std::regex("\\d\\d:\\d\\d:\\d\\d")));
 
     MakeRvRoom();
     CWndHornMsgBar rv;
     Make(rv);
-    EXPECT_EQ(WideToUtf8(rv.ClockLabelText().str()), "麦时 00:00:00");
+    EXPECT_EQ(WideToUtf8(ClockLabelText(rv).str()), "麦时 00:00:00");
     rv.SendMessage(WM_TIMER, kHornClockTimer, 0);
-    EXPECT_EQ(WideToUtf8(rv.ClockLabelText().str()), "麦时 00:00:00") << "no counter: it stands";
+    EXPECT_EQ(WideToUtf8(ClockLabelText(rv).str()), "麦时 00:00:00") << "no counter: it stands";
     BYTE mic[16] = {};
     const LONG user = 5, seconds = 3599;
     std::memcpy(mic + 4, &user, 4);
@@ -156,7 +159,7 @@ TEST_F(HornBars, ClockOfTheHeader)
     rv.SetMicTime(mic, sizeof mic);
     room.micUser = 5;
     rv.SendMessage(WM_TIMER, kHornClockTimer, 0);
-    EXPECT_EQ(WideToUtf8(rv.ClockLabelText().str()), "麦时 01:00:00");
+    EXPECT_EQ(WideToUtf8(ClockLabelText(rv).str()), "麦时 01:00:00");
 }
 
 TEST_F(HornBars, HeaderLayoutKeysAndSendLink)
