@@ -21,7 +21,6 @@ public:
     // Hides the editor and forgets the cell.
     void CancelEdit();
     int EditedRow() const { return m_nEditRow; }
-    int EditedColumn() const { return m_nEditColumn; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -51,7 +51,6 @@ public:
 
     CWnd* Owner() const { return m_pOwner; }
     int Tag() const { return m_tag.tag; }
-    const CString& TagText() const { return m_tag.text; }
     int Percent() const { return m_nPercent; }
     BOOL IsShown() const { return GetSafeHwnd() && IsWindowVisible(); }
     // Where the pointer is, in screen coordinates; tests put it anywhere.

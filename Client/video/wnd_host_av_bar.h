@@ -49,7 +49,6 @@ public:
     DWORD GetUserId() const { return m_dwUserId; }
     CString GetUserName() const { return m_strUserName; }
     int GetMode() const { return m_nMode; }
-    int GetSeat() const { return m_nSeat; }
     void SetAudioEnabled(BOOL on);
     void SetVideoEnabled(BOOL on);
     void OnUserUpdated(const RoomUserRecord* record);

@@ -136,10 +136,8 @@ public:
     // Read by tests and the room window.
     int GetSpeakingClock() const;
     int IsNoticeMode() const { return m_bNoticeMode; }
-    int GetAutoScroll() const { return m_bAutoScroll; }
     int IsInRoom() const { return m_bInRoom; }
     LONG GetOwnUserId() const { return m_nOwnUserId; }
-    const CString& GetOwnNick() const { return m_strOwnNick; }
     const CString& GetTimedNoticePart1() const;
     const CString& GetTimedNoticePart2() const;
     const CString& GetTimedNoticePart3() const;
