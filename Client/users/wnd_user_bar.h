@@ -75,7 +75,6 @@ public:
     void SetSearchText(const CString& text);
     void ApplySearch();
     void FindMyself();
-    BOOL IsSearchShown() const { return m_bSearchShown; }
 
     CUserListView* GetCurrentList() const { return m_model ? List(m_model->CurrentTab()) : nullptr; }
     CUserListView* List(UserTab tab) const;
