@@ -252,8 +252,9 @@ protected:
         uitest::DoubleClick(&list, CellPoint(row, 100));
         uitest::Pump();
         ASSERT_EQ(list.EditedRow(), row);
-        ChildWindow<CZWEdit>(list, CListEditCtrl::kEditorId).SetWindowText(u"新的");
+        Editor().SetWindowText(u"新的");
     }
+    CZWEdit& Editor() { return ChildWindow<CZWEdit>(list, CListEditCtrl::kEditorId); }
 
     uitest::RecordingWnd parent{CRect(20, 20, 500, 420)};
     CListEditCtrl list;
@@ -262,20 +263,20 @@ protected:
 TEST_F(ListEdit, EnterAndAClickElsewhereStoreEscapeKeepsTheOldText)
 {
     Edit(1);
-    EXPECT_TRUE(ChildWindow<CZWEdit>(list, CListEditCtrl::kEditorId).IsWindowVisible());
-    EXPECT_EQ(ChildWindow<CZWEdit>(list, CListEditCtrl::kEditorId).GetLimitText(), 30u);
-    uitest::Key(&ChildWindow<CZWEdit>(list, CListEditCtrl::kEditorId), VK_RETURN);
+    EXPECT_TRUE(Editor().IsWindowVisible());
+    EXPECT_EQ(Editor().GetLimitText(), 30u);
+    uitest::Key(&Editor(), VK_RETURN);
     uitest::Pump();
     EXPECT_EQ(list.GetItemText(1, 1), CString(u"新的"));
     EXPECT_EQ(list.EditedRow(), -1);
-    EXPECT_FALSE(ChildWindow<CZWEdit>(list, CListEditCtrl::kEditorId).IsWindowVisible());
+    EXPECT_FALSE(Editor().IsWindowVisible());
     const auto edited = parent.Of(WM_LIST_CELL_EDITED);
     ASSERT_EQ(edited.size(), 1u);
     EXPECT_EQ(edited[0].wParam, static_cast<WPARAM>(MAKEWPARAM(1, 1)));
     EXPECT_EQ(edited[0].lParam, reinterpret_cast<LPARAM>(list.m_hWnd));
 
     Edit(2);
-    uitest::Key(&ChildWindow<CZWEdit>(list, CListEditCtrl::kEditorId), VK_ESCAPE);
+    uitest::Key(&Editor(), VK_ESCAPE);
     uitest::Pump();
     EXPECT_EQ(list.GetItemText(2, 1), CString(u"旧的"));
     EXPECT_EQ(list.EditedRow(), -1);

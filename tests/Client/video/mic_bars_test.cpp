@@ -237,12 +237,14 @@ TEST_F(MicBarsTest, WithoutARoomNothingIsAsked)
     EXPECT_TRUE(room.calls.empty());
 }
 
+CWideUserList& QueueList(CWndMaixuBar& bar) { return ChildWindow<CWideUserList>(bar, IDC_MAIXU_LIST); }
+
 std::vector<LONG> ListedIds(CWndMaixuBar& bar)
 {
     std::vector<LONG> ids;
-    CWideUserList* list = FindChild<CWideUserList>(bar, IDC_MAIXU_LIST);
-    for (int row = 0; row < list->RowCount(); ++row)
-        ids.push_back(list->RecordAt(row)->userId);
+    CWideUserList& list = QueueList(bar);
+    for (int row = 0; row < list.RowCount(); ++row)
+        ids.push_back(list.RecordAt(row)->userId);
     return ids;
 }
 
@@ -252,13 +254,13 @@ TEST_F(MicBarsTest, TheQueueBarListsTheQueueByPlace)
     for (LONG id : {kOther, kOther + 1, kOther + 2})
         AddRoomUser(id, u"排麦的人");
     EXPECT_TRUE(bar.GetCaption() == u"麦序(0)");
-    EXPECT_FALSE(FindChild<CWideUserList>(bar, IDC_MAIXU_LIST)->IsWindowVisible());
+    EXPECT_FALSE(QueueList(bar).IsWindowVisible());
     bar.UpdateQueue(Change(0, 15, kOther));
     bar.UpdateQueue(Change(0, 14, kOther + 1));
     bar.UpdateQueue(Change(4, 3, kOther + 2)); // not an action of the notification
     EXPECT_EQ(ListedIds(bar), (std::vector<LONG>{kOther + 1, kOther}));
     EXPECT_TRUE(bar.GetCaption() == u"麦序(2)");
-    EXPECT_TRUE(FindChild<CWideUserList>(bar, IDC_MAIXU_LIST)->IsWindowVisible());
+    EXPECT_TRUE(QueueList(bar).IsWindowVisible());
     EXPECT_EQ(room.table[kOther].seatValue, 15); // written in the room's table
     EXPECT_EQ(room.table[kOther + 2].seatValue, 0);
     EXPECT_EQ(bar.WalkQueue()->userId, kOther + 1);
@@ -272,9 +274,9 @@ TEST_F(MicBarsTest, TheQueueBarListsTheQueueByPlace)
     bar.RemoveUserRecord(&gone);
     EXPECT_TRUE(ListedIds(bar).empty());
     EXPECT_TRUE(bar.GetCaption() == u"麦序(0)");
-    EXPECT_TRUE(FindChild<CWideUserList>(bar, IDC_MAIXU_LIST)->IsWindowVisible()); // until the next change
+    EXPECT_TRUE(QueueList(bar).IsWindowVisible()); // until the next change
     bar.UpdateQueue(Change(1, 0, kOther));
-    EXPECT_FALSE(FindChild<CWideUserList>(bar, IDC_MAIXU_LIST)->IsWindowVisible());
+    EXPECT_FALSE(QueueList(bar).IsWindowVisible());
 }
 
 TEST_F(MicBarsTest, ThePrivateMicBarKeepsUsersOnPrivateSeats)

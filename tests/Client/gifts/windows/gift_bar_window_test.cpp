@@ -144,11 +144,11 @@ TEST_F(GiftBarTest, TheQuickGiftPopupSendsTheCheckedGiftToTheSeat)
     for (const PropInfo& p : popup.Gifts())
         order.push_back(p.ID);
     EXPECT_EQ(order, (std::vector<LONG>{1018, 1002, 1006, 1008, 1012})) << "cheapest first, missing gifts left out";
-    EXPECT_EQ(FindChild<CButton>(popup, CQuickGiftWnd::kFirstRadio + 0)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(ChildWindow<CButton>(popup, CQuickGiftWnd::kFirstRadio).GetCheck(), BST_CHECKED);
     popup.ShowAt(100, 100);
     uitest::Click(popup.Picture(3), CPoint(10, 10));
-    EXPECT_EQ(FindChild<CButton>(popup, CQuickGiftWnd::kFirstRadio + 3)->GetCheck(), BST_CHECKED);
-    EXPECT_EQ(FindChild<CButton>(popup, CQuickGiftWnd::kFirstRadio + 0)->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(ChildWindow<CButton>(popup, CQuickGiftWnd::kFirstRadio + 3).GetCheck(), BST_CHECKED);
+    EXPECT_EQ(ChildWindow<CButton>(popup, CQuickGiftWnd::kFirstRadio).GetCheck(), BST_UNCHECKED);
 
     popup.ShowAt(100000, 100000);
     CRect shown;
