@@ -138,7 +138,7 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             // The resident comes in, speaks to all, then whispers to the
             // user, whose lower pane is closed until then.
             chat.TogglePrivatePane(1);
-            ASSERT_FALSE(PrivatePaneOf(chat).IsWindowVisible());
+            ASSERT_FALSE(lower.GetStyle() & WS_VISIBLE) << "the lower pane is closed";
             fake::WireUser star;
             star.userId = kStarId;
             star.name = "星光";
@@ -162,7 +162,7 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             EXPECT_TRUE(std::regex_search(line, std::regex("\\(\\d\\d:\\d\\d:\\d\\d\\)"))) << "time stamp: " << line;
 
             ASSERT_TRUE(apptest::PumpUntil([&] { return PageText(lower).Find(u"房主晚上好") >= 0; }));
-            EXPECT_TRUE(PrivatePaneOf(chat).IsWindowVisible()) << "a whisper opens the lower pane";
+            EXPECT_TRUE(lower.IsWindowVisible()) << "a whisper opens the lower pane";
 
             // The user's public line reaches the other client; his whisper
             // leaves addressed to the resident.
