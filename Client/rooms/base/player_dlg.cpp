@@ -199,7 +199,7 @@ BOOL CPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (lParam == 0 && IsRoomMenuCommandId(id)) {
-        RunRoomMenuCommand(id);
+        m_settingsMenu.Run(id);
         return TRUE;
     }
     if (lParam == 0 && IsUserMenuCommandId(id)) {

@@ -20,6 +20,7 @@
 #include "room_links.h"
 #include "room_notice.h"
 #include "room_panel_hosts.h"
+#include "room_settings_menu.h"
 #include "room_shows.h"
 #include "room_window_link.h"
 #include "sorvane_chat.h"
@@ -305,8 +306,6 @@ public:
     // A room game the room server echoed (room data of kind 15): into the
     // chat view (player_dlg_games.cpp).
     virtual void OpenRoomGame(const BYTE* record);
-    // Command 33080: the room game settings dialog.
-    void OnRoomGameSettings();
     // A peer's golden-egg prize (chat kind 271); the room chat record.
     void OnPeerEggPrize(const RoomChatRecord* record, size_t size);
 
@@ -403,8 +402,6 @@ public:
     afx_msg LRESULT OnUserMenu(WPARAM, LPARAM record);
     afx_msg LRESULT OnPrivateMicUserMenu(WPARAM, LPARAM record);
     void ShowRoomSettingsMenu(int x, int y);
-    // Whether an item of the room settings menu is enabled for the viewer now.
-    bool IsRoomMenuItemEnabled(UINT id) const;
 
     // The viewer and the room's users as the room's rules see them.
     RoomViewer GetViewer() const;
@@ -437,6 +434,7 @@ protected:
     // The mic link the standard and top-screen layouts share.
     friend class CRoomMicLink;
     friend class CRoomDialogsHost;
+    friend class CRoomSettingsMenu;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.
@@ -531,7 +529,6 @@ protected:
     CString VisibleNameOf(LONG userId) const;
     void ApplyLevelRule(LONG userId, const PackageResult& result);
     void RunUserMenuCommand(UINT id);
-    void RunRoomMenuCommand(UINT id);
     void GrowOwnValue(int what, LONG amount, LONG propId);
     void SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer);
     void ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& prop);
@@ -540,11 +537,10 @@ protected:
     void HornBroadcastRecord(const ChatSendBytes& record, LONG roomId);
 
     void DestroyHornDialog();
-    void OpenTimedNoticeEditor();
-    void OpenGreetingEditor();
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomLinks m_links{*this};
+    CRoomSettingsMenu m_settingsMenu{*this};
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here

@@ -18,18 +18,6 @@ constexpr size_t kRoomTextAt = 80, kRoomTextField = 512;
 
 } // namespace
 
-void CPlayerDlg::OnRoomGameSettings()
-{
-    CDialogMgrGameSetting dialog(this, &m_links.game);
-    dialog.SetTitleText(u"房间游戏设置");
-    if (m_pChatView && m_pChatView->GetSafeHwnd()) {
-        dialog.SetUrl(m_pChatView->GetRoomGameUrl());
-        dialog.SetWidth(m_pChatView->GetRoomGameWidth());
-        dialog.SetHeight(m_pChatView->GetRoomGameHeight());
-    }
-    dialog.DoModal();
-}
-
 // The address and sizes come from another client: only digits for sizes
 // and a web address reach the chat panes.
 void CPlayerDlg::OpenRoomGame(const BYTE* record)
