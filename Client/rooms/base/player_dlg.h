@@ -156,11 +156,8 @@ public:
     int GetFavouriteMark() const { return m_nFavouriteMark; }
     int IsFullMode() const { return m_frame.fullMode; }
     int IsFrameVisible() const { return m_frame.frameVisible; }
-    int IsEmbedded() const { return m_frame.embedded; }
-    int IsTopMost() const { return m_frame.topMost; }
     DWORD GetAVServer() const { return m_avServers.Current().address; }
     LONG GetAVPort() const { return m_avServers.Current().port; }
-    const AvServerFailover& GetAVServers() const { return m_avServers; }
 
     // Where "Sorvane.dll" is looked for: the program folder unless set
     // (tests load a recording module from a folder of their own).
@@ -200,7 +197,6 @@ public:
     UserMenuContext MakeMenuContext() const;
     // A layout's own rule for a menu item, in place of the menu model's.
     virtual std::optional<bool> LayoutMenuRule(UINT id) const { return std::nullopt; }
-    CRoomIpLookup* GetIpLookup() const { return m_ipLookup.get(); }
     // A host with a host level is in a screen room: its private and fans
     // mics may be offered.
     void SetPrivateMicOpen(BOOL open) { m_bPrivateMicOpen = open; }
@@ -315,7 +311,6 @@ public:
     virtual int LayoutChatArea(const CRect& area, int drag, int flag);
     virtual void LayoutChatTop(const CRect& area) {}
     virtual int GetPopupAreaLeft() { return 233; }
-    virtual int GetRightColumnWidth() { return 245; }
     virtual int CreateChatView() { return 0; }
     virtual void OnEnterRoomResult(LONG code, LONG roomId);
     virtual void CreateAVEngine();
