@@ -218,8 +218,7 @@ BOOL CMainFrameDlg::OnInitDialog()
 
 void CMainFrameDlg::InitHallClient()
 {
-    LoadEventUsers();
-    LoadPartnerEvents();
+    m_eventTables.Load();
     if (!m_pCarrow && Factory().create) {
         m_pCarrow = Factory().create();
         if (m_pCarrow) {
@@ -279,7 +278,7 @@ void CMainFrameDlg::StartLogin()
     if (m_pCarrow)
         ConnectLoginServer();
     ShowLoginDialog();
-    StartUrlDownload();
+    m_startDownload.Start();
     // The rest of the hall once the login dialog is on the screen.
     PostMessage(WM_HALL_PANES_DUE);
 }
@@ -449,7 +448,7 @@ void CMainFrameDlg::OnShowCommand()
     if (m_bRoomShown && room) {
         m_pRoomDlg->ShowWindow(SW_SHOW);
         m_pRoomDlg->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        BringRoomPopupsToTop();
+        m_cardGames.BringToTop();
     }
     // With a room the room window is the one in front; the hall waits minimised.
     if (room) {
@@ -521,7 +520,7 @@ void CMainFrameDlg::OnDestroy()
     OnGameDialogClosed(0, 0);
     m_userChanged = {};
     m_balanceChanged = {};
-    m_downloads.DeleteAll();
+    m_startDownload.Stop();
     CDialogBase::OnDestroy();
     m_trayIcon.RemoveIcon();
     FreeFrameBitmaps();

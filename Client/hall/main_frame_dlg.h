@@ -6,6 +6,7 @@
 #pragma once
 
 #include "adv_static.h"
+#include "card_game_window.h"
 #include "carrow.h"
 #include "carrow_sink.h"
 #include "change_notice.h"
@@ -16,20 +17,19 @@
 #include "cross_process_window.h"
 #include "dialog_color.h"
 #include "dialog_base.h"
-#include "http_download_manager.h"
+#include "event_tables.h"
+#include "hall_list_downloads.h"
+#include "hall_pane_link.h"
 #include "login_connector.h"
+#include "main_frame_ids.h"
 #include "main_frame_rules.h"
 #include "main_tray_host.h"
 #include "splitter_bar.h"
+#include "start_download.h"
 #include "state_bar.h"
 #include "tray_tip_wnd.h"
 #include "updater_launches.h"
 #include "web_command_text.h"
-#include "event_download_gate.h"
-#include "resource_downloaders.h"
-#include "hall_list_records.h"
-#include "hall_event_lists.h"
-#include "animated_gif.h"
 #include "wnd_hall_view.h"
 #include "wnd_left_view.h"
 #include "wnd_phone_dwn_bar.h"
@@ -40,7 +40,6 @@
 #include <functional>
 #include <memory>
 
-class CDialogGame;
 class CDialogLogin;
 class CDialogRoomFull;
 class CDialogWaitting;
@@ -48,21 +47,9 @@ class CPlayerDlg;
 class IUserInfoRoom;
 struct RoomEntryRequest;
 
-constexpr int IDC_MAIN_BULLETIN = 244, IDC_MAIN_LINK_1135 = 1135, IDC_MAIN_SETTINGS_LINK = 1188;
-constexpr UINT IDC_MAIN_TITLE_TAB = 2129, IDC_MAIN_HELP_TAB = 2130, IDC_MAIN_SPLITTER = 65469,
-               IDC_MAIN_SPLITTER_LOWER = 65470, IDC_MAIN_PHONE_BAR = 65471, IDC_MAIN_BANNER = 65472,
-               IDC_MAIN_AD_PANE = 65473;
-constexpr UINT kHallTabId = 1233, kRoomTabId = 1232, kRoomHallCommand = 2128, kRoomMenuCommand = 2122;
-constexpr UINT IDC_TOOL_WEB = 1187, IDC_TOOL_CENTER = 1157, IDC_TOOL_RECHARGE = 1242, IDC_TOOL_FORUM = 1185,
-               IDC_TOOL_PHONE = 1200, IDC_TOOL_HELP = 1186;
-
 class CMainFrameDlg : public CDialogBase,
                       public IMainTrayHost,
                       public IClientMainFrame,
-                      public IHttpDownloadOwner,
-                      public IHallPaneOwner,
-                      public IHallViewOwner,
-                      public ICardGameHost,
                       public ISkinReloadHost {
     DECLARE_DYNAMIC(CMainFrameDlg)
 public:
@@ -87,9 +74,8 @@ public:
     void InitHallClient();
     void ConnectLoginServer();
     void ShowLoginDialog();
-    void StartUrlDownload();
     // The start-up download's file is complete (this run fetched it, or it was already).
-    bool IsStartDownloadDone() const { return m_bDownloadDone != 0; }
+    bool IsStartDownloadDone() const { return m_startDownload.IsDone(); }
     void StartHallTimers();
     void RegisterGlobalHotKey();
     void RegisterWebBridge(HWND window);
@@ -114,9 +100,7 @@ public:
 
     CUpdaterStates& GetUpdaterStates() { return m_updaters; }
     CLoginConnector& GetConnector() { return m_connector; }
-    CCarrowSink& GetSink() { return m_sink; }
     CDialogLogin* GetLoginDialog() const { return m_pLoginDlg; }
-    int GetShowCount() const { return m_nShowCount; }
     LONG GetLastRoundTrip() const { return m_nLastRoundTrip; }
     // Where netrate.bmp's frame stands: the right of the bottom band.
     CRect LatencyStripRect() const;
@@ -154,22 +138,13 @@ public:
     IUserInfoRoom* GetUserInfoRoom() const;
     // After a theme change: the frame's pictures again, every window repainted.
     void ReloadSkin() override;
-    // The event lists for other windows: null when none has the id; logos count from 1.
-    const EventUserRecord* FindEventUser(LONG id) const;
-    const EventRecord* FindEventInfo(LONG id) const;
-    CAnimatedGif* GetEventLogo(int n) const;
+    const CEventTables& EventTables() const { return m_eventTables; }
     // Tests: the random numbers of the automatic room; none: the C library's.
     static void SetRoomRandomSource(std::function<unsigned()> random);
     DWORD GetLinkServerIp(DWORD roomId, DWORD addressTried) const;
     // The hall: its panes, pages and the room window's relays.
-    bool IsHallReady() override { return m_leftView.m_hWnd != nullptr; }
-    void OnTreeItemAction(HTREEITEM item, DWORD_PTR data, const CString& text) override;
-    void OpenCardGame(int index) override;
-    void OpenRoomSearch(const CString& text) override;
-    void ShowPageTitle(const CString& title) override { SetTitleButtonText(title); }
-    bool HasGameDialog() override { return m_pGameDlg != nullptr; }
-    void InvokeInvite(LONG inviterId) override;
-    void OpenGameDialog(const GameInfo& game) override;
+    void OnTreeItemAction(HTREEITEM item, DWORD_PTR data, const CString& text);
+    CCardGameWindow& CardGames() { return m_cardGames; }
     void ShowHallPage(CWndBase* target, const CString& title, const CString& link, int value1, int value2);
     void MoveSplitter(BOOL force, int delta);
     void SetTitleButtonText(const CString& text);
@@ -183,9 +158,6 @@ public:
             m_pRoomRelay = nullptr;
     }
     IRoomRelayTarget* GetRoomRelayTarget() const { return m_pRoomRelay; }
-    int GetLeftPaneWidth() const { return m_split.width; }
-    CDialogGame* GetGameDialog() const { return m_pGameDlg; }
-    CWnd* GetSettingsDialog() const { return m_pSettingsDlg; }
     CWndUserInfo m_userInfo;
     CWndHallView m_hallView;
     CWndLeftView m_leftView;
@@ -200,9 +172,6 @@ public:
     CSkinButtonEx m_toolButtons[6];
     // The advert strip at the top of the window, on the Ad3 link.
     CHtmlCtrl m_banner;
-
-    void OnUrlDownloadOpened(CHttpDownloadTask* task) override;
-    void OnUrlDownloadDone(CHttpDownloadTask* task) override;
 
 protected:
     BOOL OnInitDialog() override;
@@ -301,9 +270,6 @@ private:
     bool IsLoginDialogOpen() const;
     void RunUserCommand(const CString& text);
     void RefreshRoomBalance();
-    void RebuildEventList();
-    void LoadEventUsers();
-    void LoadPartnerEvents();
     // The user panel, which the login dialog shows in, is made with the
     // window; the rest of the hall once the login dialog is up, or before
     // the first message the hall answers, whichever comes first.
@@ -322,7 +288,6 @@ private:
     void ShowRoomWindow(int show);
     void ReconnectRoomOrShowHall();
     void EnterTextNoticeRoom(const CString& text, bool secondPartner);
-    void BringRoomPopupsToTop();
     CRect HallBody() const;
     RelayViewer Viewer() const;
 
@@ -338,9 +303,7 @@ private:
     CLoginConnector m_connector;
     CDialogLogin* m_pLoginDlg = nullptr;
     CString m_strVersion;
-    CHttpDownloadManager m_downloads{this};
-    int m_nDownloadTask = 0;
-    int m_bDownloadDone = 0;
+    CStartDownload m_startDownload;
     CAdvStatic m_bulletin;
     CStateBar m_link1135, m_settingsLink;
     UINT_PTR m_timers[11] = {};
@@ -352,15 +315,8 @@ private:
     CDialogRoomFull* m_pRoomFull = nullptr;
     int m_bRandomRoomDone = 0;
     int m_bRandomRoomPending = 0;
-    std::vector<EventRecord> m_newEvents;
-    std::vector<EventUserRecord> m_eventUsers;
-    std::vector<std::unique_ptr<CAnimatedGif>> m_eventLogos;
-    CEventDownloadGate m_eventGate;
-    // Their completions come back as posted messages of this window.
-    static void PostFromDownload(HWND window, UINT message, WPARAM wParam);
-    CEventResDownloader m_eventDownloader{PostFromDownload};
-    CPackageImageDownloader m_packageDownloader{PostFromDownload};
-    CActivityDownloader m_activityDownloader{PostFromDownload};
+    CEventTables m_eventTables;
+    CHallListDownloads m_listDownloads{*this};
     bool m_bHallPagesPending = false; // timer 8 has not fired yet
     bool m_bHallPanesDue = false;     // the user panel is made, the rest not yet
     CLatencySampler m_latency;
@@ -376,7 +332,8 @@ private:
     // The caption band under the tool buttons (a share of the skin's).
     CBitmap m_captionBand;
     HallSplitter m_split;
-    CDialogGame* m_pGameDlg = nullptr;
+    CCardGameWindow m_cardGames{*this};
+    CHallPaneLink m_paneLink{*this};
     CWnd* m_pSettingsDlg = nullptr; // while it runs
     IRoomRelayTarget* m_pRoomRelay = nullptr;
     int m_bHallListReceived = 0;

@@ -224,7 +224,7 @@ void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
     if ((id & 0xFFF0) == SC_RESTORE && m_bRoomShown) {
         if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
             m_pRoomDlg->BringChatPopupToTop();
-        BringRoomPopupsToTop();
+        m_cardGames.BringToTop();
     }
 }
 

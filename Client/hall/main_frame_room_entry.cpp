@@ -4,36 +4,28 @@
 // result and turns refusals into messages.
 #include "main_frame_dlg.h"
 
-#include "big_screen_dlg.h"
+#include "main_room_host.h"
+#include "player_dlg.h"
+#include "room_window_factory.h"
+
+#include "badge_drawer.h"
 #include "carrow.h"
-#include "dialog_black_list.h"
-#include "dialog_game.h"
 #include "dialog_login.h"
-#include "dialog_mgr_modify.h"
 #include "dialog_msg_box.h"
 #include "dialog_notice_money.h"
 #include "dialog_password.h"
 #include "room_message_box.h"
 #include "dialog_room_full.h"
-#include "dialog_set_manager.h"
-#include "dialog_settings.h"
 #include "dialog_waitting.h"
 #include "global_data.h"
 #include "hall_messages.h"
-#include "hall_page_links.h"
 #include "html_messages.h"
 #include "language_table.h"
-#include "main_frame_events.h"
 #include "room_entry_rules.h"
 #include "room_gift_link.h"
-#include "room_host.h"
 #include "room_messages.h"
-#include "game_screen_dlg.h"
 #include "stage_bar.h"
-#include "badge_drawer.h"
-#include "std_room_dlg.h"
 #include "text_utils.h"
-#include "top_screen_dlg.h"
 #include "user_rights.h"
 #include "web_command_text.h"
 
@@ -69,150 +61,6 @@ private:
     CPlayerDlg* m_room;
 };
 
-// What the room window asks of the main window. A move to another room is
-// posted: the room window asking may be the one the entry replaces.
-class CMainFrameRoomHost : public IRoomHost {
-public:
-    CMainFrameDlg* main = nullptr;
-    CMainFrameEvents events;
-
-    const IUserEventLookup* UserEvents() override { return main ? &events : nullptr; }
-    CWnd* MainWindow() override { return main; }
-    const IChatEvents* ChatEvents() override { return main ? &events : nullptr; }
-    void ShowRecentRooms() override
-    {
-        if (main && main->m_leftView.GetSafeHwnd())
-            main->m_leftView.UpdateRecentPage();
-    }
-    void ShowFavouriteRooms() override
-    {
-        if (main && main->m_leftView.GetSafeHwnd())
-            main->m_leftView.UpdateFavouritesPage();
-    }
-    void OpenSettingsDialog(int page, CWnd* parent) override
-    {
-        CDialogSettings settings(page, parent);
-        settings.DoModal();
-    }
-    DWORD GetLinkServerIp(LONG roomId, DWORD addressTried) override
-    {
-        return main ? main->GetLinkServerIp(static_cast<DWORD>(roomId), addressTried) : 0;
-    }
-    bool QueryRoomServer(LONG roomId, DWORD addressTried) override
-    {
-        CCarrow* hall = main ? main->GetHallClient() : nullptr;
-        if (!hall)
-            return false;
-        hall->QueryRoomServer(static_cast<WPARAM>(roomId), static_cast<LPARAM>(addressTried));
-        return true;
-    }
-    // The room window hides; the entry runs after the transfer message, on
-    // the address the hall record gave.
-    void MoveToRoom(LONG roomId, DWORD address, LONG port, LONG, LONG invisible) override
-    {
-        if (!main || !main->GetSafeHwnd())
-            return;
-        HideRoomWindow();
-        RoomEntryRequest request;
-        request.roomId = static_cast<DWORD>(roomId);
-        request.address = address;
-        request.port = port;
-        request.invisible = invisible;
-        {
-            std::lock_guard<CCriticalSection> lock(g_GlobalData.GetRoomListLock());
-            if (const HallRoomRecord* room = g_GlobalData.FindRoom(roomId)) {
-                request.roomKind = room->roomKind;
-                request.partnerCode = room->partnerId;
-            }
-        }
-        const HWND window = main->GetSafeHwnd();
-        CMainFrameDlg* frame = main;
-        PostUiTask([window, frame, request] {
-            if (::IsWindow(window))
-                frame->EnterRoom(request);
-        });
-    }
-    void RequestRoomText(LONG roomId) override
-    {
-        if (CCarrow* hall = main ? main->GetHallClient() : nullptr)
-            hall->RequestText(static_cast<DWORD>(roomId), g_GlobalData.GetNetworkArea(), 0);
-    }
-    void SetRelayTarget(IRoomRelayTarget* room, bool open) override
-    {
-        if (main)
-            main->SetRoomRelayTarget(room, open);
-    }
-    void LoginAccountAgain() override
-    {
-        if (main)
-            main->LoginById(g_GlobalData.CurrentUser.userId, g_GlobalData.LastAccount.password, nullptr);
-    }
-    void ShowLoginDialog() override
-    {
-        if (!main)
-            return;
-        if (CDialogLogin* open = main->GetLoginDialog(); open && open->GetSafeHwnd())
-            open->ShowWindow(SW_SHOW);
-        else
-            main->ShowLoginDialog();
-    }
-    void NotifyRoomActivity() override
-    {
-        if (main && main->GetSafeHwnd())
-            main->SendMessage(WM_USER + 524, 0, 0); // the room button lights up
-    }
-    void RunManagerDialog(CWnd* room, LONG roomId, LONG userId, const CString& title) override
-    {
-        CDialogSetManager dialog(room, roomId, userId);
-        dialog.SetTitleText(title);
-        dialog.DoModal();
-    }
-    void RunBlackListDialog(CWnd* room, LONG roomId, LONG userId) override
-    {
-        CDialogBlackList dialog(room, roomId, userId);
-        dialog.DoModal();
-    }
-    void RunRoomNameDialog(CWnd* room, LONG roomId, const CString& title) override
-    {
-        struct FixedRoom : IRoomIdSource {
-            LONG id;
-            LONG GetCurrentRoomId() override { return id; }
-        } source;
-        source.id = roomId;
-        CDialogMgrModify dialog(room, &source);
-        dialog.SetTitleText(title);
-        dialog.DoModal();
-    }
-    void InviteToCardGame() override
-    {
-        if (!main)
-            return;
-        if (!main->GetGameDialog()) {
-            GameInfo game = g_GlobalData.CardGames[0];
-            const CString url = InviterUrl(CString(game.url), -1);
-            const size_t length = std::min<size_t>(static_cast<size_t>(url.GetLength()), std::size(game.url) - 1);
-            std::copy_n(url.GetString(), length, game.url);
-            game.url[length] = 0;
-            main->OpenGameDialog(game);
-        }
-        if (CDialogGame* dialog = main->GetGameDialog(); dialog && dialog->GetSafeHwnd())
-            dialog->InvokeInvite(-1);
-    }
-
-private:
-    void HideRoomWindow()
-    {
-        if (CPlayerDlg* room = main->GetRoomWindow(); room && room->GetSafeHwnd())
-            room->ShowWindow(SW_HIDE);
-    }
-};
-
-CMainFrameRoomHost& RoomHost()
-{
-    static CMainFrameRoomHost host;
-    return host;
-}
-
 std::vector<HallRoomRecord> HallRooms() { return CopyHallRooms(g_GlobalData); }
 
 LONG OwnInvisible() { return CUserRights::IsInvisible(g_GlobalData.CurrentUser.roleWord); }
@@ -236,12 +84,10 @@ void CMainFrameDlg::SetRoomRandomSource(std::function<unsigned()> random) { Rand
 
 void CMainFrameDlg::InstallRoomHost(bool install)
 {
-    RoomHost().main = install ? this : nullptr;
-    RoomHost().events.SetMainWindow(RoomHost().main);
-    SetRoomHost(install ? &RoomHost() : nullptr);
+    InstallMainRoomHost(install ? this : nullptr);
     // The user lists animate the event logos of the main window's table.
     if (install)
-        SetEventLogoSource([this](int n) { return GetEventLogo(n); });
+        SetEventLogoSource([this](int n) { return m_eventTables.GetEventLogo(n); });
     else
         SetEventLogoSource(nullptr);
     InstallGameServices(install);
@@ -258,17 +104,9 @@ int CMainFrameDlg::CreateRoomWindow(LONG kind, LONG partner)
         m_pRoomDlg->KillCloseTimer();
         return 1;
     }
-    CPlayerDlg* room = nullptr;
-    switch (RoomWindowClassFor(kind, g_GlobalData.ROOMMODE)) {
-    case RoomWindowClass::BigScreen:
-        room = new CBigScreenDlg;
-        g_GlobalData.KtvRoom = kind == 11;
-        break;
-    case RoomWindowClass::GameScreen: room = new CGameScreenDlg; break;
-    case RoomWindowClass::Standard: room = new CStdRoomDlg; break;
-    case RoomWindowClass::TopScreen: room = new CTopScreenDlg; break;
-    case RoomWindowClass::None: return 0;
-    }
+    CPlayerDlg* room = MakeRoomWindow(kind, g_GlobalData.ROOMMODE);
+    if (!room)
+        return 0;
     room->SetRoomKind(kind);
     room->SetPartnerId(partner);
     room->SetEmbedded(nullptr, 0);
@@ -370,7 +208,7 @@ int CMainFrameDlg::EnterRoom(const RoomEntryRequest& request)
     }
     m_pRoomDlg->ResetPanelHeight(!existed);
     if (request.roomKind == 10)
-        static_cast<CGameScreenDlg*>(m_pRoomDlg)->SetCurrentGame(request.gameId, request.gameName);
+        ShowRoomGame(*m_pRoomDlg, request.gameId, request.gameName);
     if (m_pRoomDlg->GetSafeHwnd())
         m_pRoomDlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -632,14 +470,7 @@ void CMainFrameDlg::ShowRoomWindow(int show)
     m_pRoomDlg->ShowWindow(show);
     m_pRoomDlg->BringChatPopupToTop();
     if (show != SW_HIDE)
-        BringRoomPopupsToTop();
-}
-
-// The game dialog stays over the room window it came from.
-void CMainFrameDlg::BringRoomPopupsToTop()
-{
-    if (m_pGameDlg && m_pGameDlg->GetSafeHwnd())
-        m_pGameDlg->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m_cardGames.BringToTop(); // the game dialog stays over the room window it came from
 }
 
 // The room window had something new: a visible room tab not pressed lights up.
