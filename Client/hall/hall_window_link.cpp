@@ -4,6 +4,7 @@
 #include "dialog_login.h"
 #include "hall_messages.h"
 #include "main_frame_dlg.h"
+#include "player_dlg.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ public:
     }
     void ApplyNetworkArea() override { main->ApplyNetworkArea(); }
     void RegisterGlobalHotKey() override { main->RegisterGlobalHotKey(); }
-    IUserInfoRoom* UserInfoRoom() override { return main->GetUserInfoRoom(); }
+    IUserInfoRoom* UserInfoRoom() override { return main->GetRoomWindow(); }
 };
 
 } // namespace

@@ -379,8 +379,8 @@ void CMainFrameDlg::OnHallTick()
     if (!m_latency.Tick())
         return;
     m_nLastRoundTrip = m_pCarrow->GetRoundTrip();
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-        m_pRoomDlg->SetHeaderNetState(m_nLastRoundTrip, g_GlobalData.GetNetworkArea());
+    if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+        GetRoomWindow()->SetHeaderNetState(m_nLastRoundTrip, g_GlobalData.GetNetworkArea());
     CRect strip = LatencyStripRect();
     InvalidateRect(&strip, FALSE);
 }
@@ -431,11 +431,12 @@ LRESULT CMainFrameDlg::OnCaptionMenuAtCursor(WPARAM, LPARAM)
 
 void CMainFrameDlg::OnShowCommand()
 {
-    const bool room = m_pRoomDlg && m_pRoomDlg->GetSafeHwnd();
+    CPlayerDlg* roomWindow = GetRoomWindow();
+    const bool room = roomWindow && roomWindow->GetSafeHwnd();
     if (IsWindowVisible()) {
         if (room) {
-            m_pRoomDlg->ShowWindow(SW_MINIMIZE);
-            m_pRoomDlg->ShowWindow(SW_HIDE);
+            roomWindow->ShowWindow(SW_MINIMIZE);
+            roomWindow->ShowWindow(SW_HIDE);
         }
         if (!IsIconic())
             ShowWindow(SW_MINIMIZE);
@@ -446,13 +447,13 @@ void CMainFrameDlg::OnShowCommand()
     if (IsIconic())
         ShowWindow(SW_RESTORE);
     if (m_bRoomShown && room) {
-        m_pRoomDlg->ShowWindow(SW_SHOW);
-        m_pRoomDlg->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        roomWindow->ShowWindow(SW_SHOW);
+        roomWindow->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         m_cardGames.BringToTop();
     }
     // With a room the room window is the one in front; the hall waits minimised.
     if (room) {
-        m_pRoomDlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        roomWindow->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
     } else {
         SetForegroundWindow();
@@ -497,9 +498,9 @@ void CMainFrameDlg::OnMainQuit()
 
 void CMainFrameDlg::OnDestroy()
 {
-    if (m_pRoomDlg) {
-        m_pRoomDlg->ResetRoom(0);
-        CloseRoomWindow();
+    if (GetRoomWindow()) {
+        GetRoomWindow()->ResetRoom(0);
+        m_rooms.CloseRoomWindow();
     }
     for (UINT_PTR id : {kTimerEnable, kTimerAdverts, kTimerTrim, kTimerHallStart, kTimerHallTick, kTimerWebCommand,
                         kTimerTrayClick, kTimerLoginRetry})

@@ -21,6 +21,7 @@
 #include "hall_list_downloads.h"
 #include "hall_pane_link.h"
 #include "login_connector.h"
+#include "room_entry.h"
 #include "main_frame_ids.h"
 #include "main_frame_rules.h"
 #include "main_tray_host.h"
@@ -41,11 +42,7 @@
 #include <memory>
 
 class CDialogLogin;
-class CDialogRoomFull;
-class CDialogWaitting;
 class CPlayerDlg;
-class IUserInfoRoom;
-struct RoomEntryRequest;
 
 class CMainFrameDlg : public CDialogBase,
                       public IMainTrayHost,
@@ -106,18 +103,19 @@ public:
     CRect LatencyStripRect() const;
     const CToolTipCtrl& GetLatencyTip() const { return m_latencyTip; }
 
-    // Web commands: the sign-in reply fills the current user; the last room
-    // link's other address for a room whose connection failed (0: none).
+    // Web commands: the sign-in reply fills the current user.
     bool OnThirdLoginReply(const CString& json);
 
-    // Room entry: 1 when the room window is connected and shown.
-    int EnterRoom(const RoomEntryRequest& request);
-    int CreateRoomWindow(LONG kind, LONG partner);
+    // The rooms: the room entry owns the open room window.
+    CRoomEntry& Rooms() { return m_rooms; }
+    CPlayerDlg* GetRoomWindow() const { return m_rooms.Window(); }
+    void EnterRoomById(DWORD roomId) { m_rooms.EnterById(roomId); }
+    // Tests: the random numbers of the automatic room; none: the C library's.
+    static void SetRoomRandomSource(std::function<unsigned()> random);
     // The room windows reach the main window through it from their first one on.
     void InstallRoomHost(bool install);
     // What the games ask of the main window (main_frame_games.cpp).
     void InstallGameServices(bool install);
-    void CloseRoomWindow();
     // The hall tab (1233): the room window hides behind the hall.
     void OnHideRoomWindow();
     // The room tab (1232): the room window is the one shown.
@@ -127,21 +125,11 @@ public:
     void RestoreWindow();
     // The room tab (1232) goes.
     void HideRoomButton();
-    void ShowRoomMenu();
-    void EnterRoomById(DWORD roomId);
-    void EnterRandomRoom();
-    // After login: the "roomid=" room, else the automatic one (once the list is there).
-    void EnterRoomAfterLogin();
-    void OnRoomListArrived();
-    CPlayerDlg* GetRoomWindow() const { return m_pRoomDlg; }
-    // The open room window as the own-user panel sees it, null without one.
-    IUserInfoRoom* GetUserInfoRoom() const;
+    // The start login dialog or the user panel's has a window.
+    bool IsLoginDialogOpen() const;
     // After a theme change: the frame's pictures again, every window repainted.
     void ReloadSkin() override;
     const CEventTables& EventTables() const { return m_eventTables; }
-    // Tests: the random numbers of the automatic room; none: the C library's.
-    static void SetRoomRandomSource(std::function<unsigned()> random);
-    DWORD GetLinkServerIp(DWORD roomId, DWORD addressTried) const;
     // The hall: its panes, pages and the room window's relays.
     void OnTreeItemAction(HTREEITEM item, DWORD_PTR data, const CString& text);
     CCardGameWindow& CardGames() { return m_cardGames; }
@@ -264,10 +252,6 @@ private:
     void DispatchPendingWebCommand();
     // Timer 120 for a command younger than 20 s (at start-up only 12004).
     void StartWebCommandTimer(bool atStartup);
-    void RunRoomLink(const CString& text);
-    void FollowRoomLink(const CString& text);
-    // The start login dialog or the user panel's has a window.
-    bool IsLoginDialogOpen() const;
     void RunUserCommand(const CString& text);
     void RefreshRoomBalance();
     // The user panel, which the login dialog shows in, is made with the
@@ -287,7 +271,6 @@ private:
     void OnHallAccountLogin();
     void ShowRoomWindow(int show);
     void ReconnectRoomOrShowHall();
-    void EnterTextNoticeRoom(const CString& text, bool secondPartner);
     CRect HallBody() const;
     RelayViewer Viewer() const;
 
@@ -308,13 +291,7 @@ private:
     CStateBar m_link1135, m_settingsLink;
     UINT_PTR m_timers[11] = {};
     bool m_bWebCommandTimer = false;
-    RoomLinkValues m_lastRoomLink;
-    CString m_strRoomLinkAfterLogin; // a room link that came during a login
-    CPlayerDlg* m_pRoomDlg = nullptr;
-    CDialogWaitting* m_pEnterWaiting = nullptr;
-    CDialogRoomFull* m_pRoomFull = nullptr;
-    int m_bRandomRoomDone = 0;
-    int m_bRandomRoomPending = 0;
+    CRoomEntry m_rooms{*this};
     CEventTables m_eventTables;
     CHallListDownloads m_listDownloads{*this};
     bool m_bHallPagesPending = false; // timer 8 has not fired yet

@@ -28,8 +28,8 @@ LRESULT CMainFrameDlg::OnPropIdList(WPARAM count, LPARAM records)
     for (WPARAM i = 0; items && i < count; ++i)
         pairs.push_back({items[i].id, items[i].num});
     g_GlobalData.PropIds = KeptPropIds(pairs);
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-        if (CWndStageBar* bar = m_pRoomDlg->GetGiftBar(); bar && bar->GetSafeHwnd())
+    if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+        if (CWndStageBar* bar = GetRoomWindow()->GetGiftBar(); bar && bar->GetSafeHwnd())
             bar->ReloadPackagePage();
     return 0;
 }

@@ -451,7 +451,7 @@ LRESULT CMainFrameDlg::OnHallDataReady(WPARAM count, LPARAM block)
         m_leftView.UpdateOnlineCounts();
     }
     m_bHallListReceived = 1;
-    OnRoomListArrived();
+    m_rooms.OnRoomListArrived();
     return 0;
 }
 
@@ -487,9 +487,9 @@ void CMainFrameDlg::ReloadSkin()
     for (CSkinButtonEx& button : m_toolButtons)
         button.m_pParentBk = m_captionBand.m_hObject ? &m_captionBand : nullptr;
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd()) {
-        m_pRoomDlg->OnSkinChanged(); // its panels and user lists take the new colour
-        m_pRoomDlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd()) {
+        GetRoomWindow()->OnSkinChanged(); // its panels and user lists take the new colour
+        GetRoomWindow()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 }
 

@@ -91,8 +91,8 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
         SetTitleText(caption);
         InvalidateCaptionBand();
         OnHallAccountLogin();
-        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-            m_pRoomDlg->OnAccountLoggedIn();
+        if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+            GetRoomWindow()->OnAccountLoggedIn();
     }
     // A requester that is gone (the login dialog closed meanwhile) is
     // forgotten, and the login goes on as one that no window asked for, so
@@ -120,7 +120,7 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
     else
         ShowFrame();
     AddTrayIcon();
-    if (result == 0 && (g_GlobalData.RoomToEnter != 0 || !m_strRoomLinkAfterLogin.IsEmpty()))
+    if (result == 0 && (g_GlobalData.RoomToEnter != 0 || m_rooms.HasLinkAfterLogin()))
         PostMessage(WM_ROOM_AFTER_LOGIN, 1, 0);
     return 0;
 }
@@ -130,8 +130,8 @@ void CMainFrameDlg::ReconnectRoomOrShowHall()
 {
     // An entry still waiting for its answer is left to finish: breaking it
     // off to enter again would lose it.
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd() && m_pRoomDlg->HasServerAddress() && !m_pEnterWaiting)
-        m_pRoomDlg->Reconnect();
+    if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd() && GetRoomWindow()->HasServerAddress() && !m_rooms.IsWaiting())
+        GetRoomWindow()->Reconnect();
     else
         ShowFrame();
 }
@@ -200,9 +200,9 @@ LRESULT CMainFrameDlg::OnHallBulletin(WPARAM kind, LPARAM)
 void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE) {
-        if (m_bRoomShown && m_pRoomDlg) {
+        if (m_bRoomShown && GetRoomWindow()) {
             HideRoomButton();
-            CloseRoomWindow();
+            m_rooms.CloseRoomWindow();
             OnHideRoomWindow();
             return;
         }
@@ -222,8 +222,8 @@ void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
         return;
     CDialogBase::OnSysCommand(id, lParam);
     if ((id & 0xFFF0) == SC_RESTORE && m_bRoomShown) {
-        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-            m_pRoomDlg->BringChatPopupToTop();
+        if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+            GetRoomWindow()->BringChatPopupToTop();
         m_cardGames.BringToTop();
     }
 }

@@ -43,8 +43,8 @@ LRESULT CMainFrameDlg::OnStageAnswer(WPARAM, LPARAM installed)
         if (m_pCarrow)
             m_pCarrow->SetClientValue2(g_GlobalData.StageBuilderId);
         g_GlobalData.LoadStars();
-        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-            m_pRoomDlg->ReloadPropCatalogue();
+        if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+            GetRoomWindow()->ReloadPropCatalogue();
     }
     Launch(next);
     return 0;
@@ -59,8 +59,8 @@ LRESULT CMainFrameDlg::OnGameAnswer(WPARAM, LPARAM installed)
         if (m_pCarrow)
             m_pCarrow->SetClientValue1(g_GlobalData.GameBuilderId);
         // The chat input's games come from the files just installed.
-        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-            m_pRoomDlg->NotifyChatInputBar();
+        if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+            GetRoomWindow()->NotifyChatInputBar();
     }
     Launch(next);
     return 0;

@@ -47,7 +47,7 @@ public:
     }
     DWORD GetLinkServerIp(LONG roomId, DWORD addressTried) override
     {
-        return main ? main->GetLinkServerIp(static_cast<DWORD>(roomId), addressTried) : 0;
+        return main ? main->Rooms().GetLinkServerIp(static_cast<DWORD>(roomId), addressTried) : 0;
     }
     bool QueryRoomServer(LONG roomId, DWORD addressTried) override
     {
@@ -80,7 +80,7 @@ public:
         CMainFrameDlg* frame = main;
         PostUiTask([window, frame, request] {
             if (::IsWindow(window))
-                frame->EnterRoom(request);
+                frame->Rooms().Enter(request);
         });
     }
     void RequestRoomText(LONG roomId) override
