@@ -5,6 +5,7 @@
 #include "paths.h"
 #include "profile.h"
 #include "textconv.h"
+#include "winuser.h"
 
 #include <algorithm>
 #include <cstdlib>

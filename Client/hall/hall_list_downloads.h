@@ -4,6 +4,7 @@
 // pictures and write the files; after a failure the old files stay.
 #pragma once
 
+#include "cwnd.h"
 #include "event_download_gate.h"
 #include "hall_event_lists.h"
 #include "resource_downloaders.h"

@@ -2,12 +2,11 @@
 // logged in, it owns Carrow with its sink and login connector, the tray icon,
 // the hall timers and the global hot key, opens the login dialog at start,
 // starts the updater when asked, and ends the program by its quit command.
-// Hall panes, the user panel and room windows join it in later steps.
+// Its parts (room entry, hall lists, card games, pictures) stand beside it.
 #pragma once
 
 #include "adv_static.h"
 #include "card_game_window.h"
-#include "carrow.h"
 #include "carrow_sink.h"
 #include "change_notice.h"
 #include "hall_relays.h"
@@ -17,10 +16,13 @@
 #include "cross_process_window.h"
 #include "dialog_color.h"
 #include "dialog_base.h"
+#include "frame_pictures.h"
 #include "event_tables.h"
 #include "hall_list_downloads.h"
 #include "hall_pane_link.h"
+#include "latency_strip.h"
 #include "login_connector.h"
+#include "login_requesters.h"
 #include "room_entry.h"
 #include "main_frame_ids.h"
 #include "main_frame_rules.h"
@@ -30,7 +32,6 @@
 #include "state_bar.h"
 #include "tray_tip_wnd.h"
 #include "updater_launches.h"
-#include "web_command_text.h"
 #include "wnd_hall_view.h"
 #include "wnd_left_view.h"
 #include "wnd_phone_dwn_bar.h"
@@ -51,12 +52,6 @@ class CMainFrameDlg : public CDialogBase,
     DECLARE_DYNAMIC(CMainFrameDlg)
 public:
     static const DialogResource kTemplate;
-    // How the hall client is made and released (tests give their own).
-    struct CarrowFactory {
-        std::function<CCarrow*()> create = &CreateCarrowObject;
-        std::function<void(CCarrow*)> release = &ReleaseCarrowObject;
-    };
-    static void SetCarrowFactory(CarrowFactory factory);
 
     explicit CMainFrameDlg(CWnd* parent = nullptr);
     ~CMainFrameDlg() override;
@@ -71,7 +66,6 @@ public:
     void InitHallClient();
     void ConnectLoginServer();
     void ShowLoginDialog();
-    // The start-up download's file is complete (this run fetched it, or it was already).
     bool IsStartDownloadDone() const { return m_startDownload.IsDone(); }
     void StartHallTimers();
     void RegisterGlobalHotKey();
@@ -81,27 +75,22 @@ public:
     // Nonzero when the request went to Carrow; the result reaches the requester.
     int LoginByName(const CString& name, const CString& password, CWnd* requester);
     int LoginById(LONG id, const CString& password, CWnd* requester);
-    // The waiting box is named before its modal loop makes its window; its
-    // handle is taken when the result comes.
-    void SetWaitingRequester(CWnd* window) { m_pWaitingRequester = window; }
     // 1: the account logged in; 2: guest entry; others only close a hidden frame.
     void ShowAfterLogin(int kind = 1);
     // A chosen network area that differs from the one in use becomes it,
     // and Carrow fetches the room list again for it.
     void ApplyNetworkArea();
     int GetAreaInUse() const { return m_nAreaInUse; }
-    void LaunchStageUpdater();
-    void LaunchGameUpdater();
     // Shows the frame: SW_SHOW when it is visible already, maximised when hidden.
     void ShowFrame();
 
     CUpdaterStates& GetUpdaterStates() { return m_updaters; }
     CLoginConnector& GetConnector() { return m_connector; }
     CDialogLogin* GetLoginDialog() const { return m_pLoginDlg; }
-    LONG GetLastRoundTrip() const { return m_nLastRoundTrip; }
+    LONG GetLastRoundTrip() const { return m_latency.LastRoundTrip(); }
     // Where netrate.bmp's frame stands: the right of the bottom band.
     CRect LatencyStripRect() const;
-    const CToolTipCtrl& GetLatencyTip() const { return m_latencyTip; }
+    const CToolTipCtrl& GetLatencyTip() const { return m_latency.Tip(); }
 
     // Web commands: the sign-in reply fills the current user.
     bool OnThirdLoginReply(const CString& json);
@@ -110,7 +99,6 @@ public:
     CRoomEntry& Rooms() { return m_rooms; }
     CPlayerDlg* GetRoomWindow() const { return m_rooms.Window(); }
     void EnterRoomById(DWORD roomId) { m_rooms.EnterById(roomId); }
-    // Tests: the random numbers of the automatic room; none: the C library's.
     static void SetRoomRandomSource(std::function<unsigned()> random);
     // The room windows reach the main window through it from their first one on.
     void InstallRoomHost(bool install);
@@ -138,13 +126,7 @@ public:
     void SetTitleButtonText(const CString& text);
     // The open room window as the relays see it (null: none); a window that
     // goes clears only itself.
-    void SetRoomRelayTarget(IRoomRelayTarget* room, bool open = true)
-    {
-        if (open)
-            m_pRoomRelay = room;
-        else if (m_pRoomRelay == room)
-            m_pRoomRelay = nullptr;
-    }
+    void SetRoomRelayTarget(IRoomRelayTarget* room, bool open = true);
     IRoomRelayTarget* GetRoomRelayTarget() const { return m_pRoomRelay; }
     CWndUserInfo m_userInfo;
     CWndHallView m_hallView;
@@ -246,8 +228,6 @@ private:
     void Launch(UpdaterKind kind);
     void AddTrayIcon();
     void OpenStreamsOnce();
-    void LoadFrameBitmaps();
-    void FreeFrameBitmaps();
     void EmptyTempFolder();
     void DispatchPendingWebCommand();
     // Timer 120 for a command younger than 20 s (at start-up only 12004).
@@ -275,9 +255,7 @@ private:
     RelayViewer Viewer() const;
 
     CCarrowSink m_sink;
-    // Held by handle: a requester may be destroyed before its result arrives.
-    HWND m_hLoginRequester = nullptr;
-    CWnd* m_pWaitingRequester = nullptr; // while its modal loop runs
+    CLoginRequesters m_loginRequesters;
     CCarrow* m_pCarrow = nullptr;
     // The room, not the hall, is the one shown: a close then closes the room.
     bool m_bRoomShown = false;
@@ -296,16 +274,13 @@ private:
     CHallListDownloads m_listDownloads{*this};
     bool m_bHallPagesPending = false; // timer 8 has not fired yet
     bool m_bHallPanesDue = false;     // the user panel is made, the rest not yet
-    CLatencySampler m_latency;
-    LONG m_nLastRoundTrip = 0;
-    CToolTipCtrl m_latencyTip;
+    CLatencyStrip m_latency;
     int m_nShowCount = 0;
     int m_nAreaInUse = 0;
     int m_bStreamsOpened = 0;
     int m_bTrayIconAdded = 0;
     CUpdaterStates m_updaters;
-    std::vector<HBITMAP> m_frameBitmaps;
-    HBITMAP m_hTabBitmap = nullptr;
+    CFramePictures m_pictures;
     // The caption band under the tool buttons (a share of the skin's).
     CBitmap m_captionBand;
     HallSplitter m_split;

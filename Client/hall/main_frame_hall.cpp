@@ -346,6 +346,14 @@ LRESULT CMainFrameDlg::OnGameDialogClosed(WPARAM, LPARAM)
     return 0;
 }
 
+void CMainFrameDlg::SetRoomRelayTarget(IRoomRelayTarget* room, bool open)
+{
+    if (open)
+        m_pRoomRelay = room;
+    else if (m_pRoomRelay == room)
+        m_pRoomRelay = nullptr;
+}
+
 RelayViewer CMainFrameDlg::Viewer() const
 {
     RelayViewer viewer;

@@ -17,13 +17,13 @@
 
 int CMainFrameDlg::LoginByName(const CString& name, const CString& password, CWnd* requester)
 {
-    m_hLoginRequester = requester ? requester->GetSafeHwnd() : nullptr;
+    m_loginRequesters.SetRequester(requester);
     return m_connector.LoginByName(name, password);
 }
 
 int CMainFrameDlg::LoginById(LONG id, const CString& password, CWnd* requester)
 {
-    m_hLoginRequester = requester ? requester->GetSafeHwnd() : nullptr;
+    m_loginRequesters.SetRequester(requester);
     return m_connector.LoginById(id, password);
 }
 
@@ -94,20 +94,10 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
         if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
             GetRoomWindow()->OnAccountLoggedIn();
     }
-    // A requester that is gone (the login dialog closed meanwhile) is
-    // forgotten, and the login goes on as one that no window asked for, so
-    // the hall still shows.
-    if (m_hLoginRequester && !::IsWindow(m_hLoginRequester))
-        m_hLoginRequester = nullptr;
-    const HWND waiting = m_pWaitingRequester ? m_pWaitingRequester->GetSafeHwnd() : nullptr;
-    if (m_hLoginRequester) {
-        ::PostMessage(m_hLoginRequester, WM_LOGIN_FINISHED, 0, result);
-        OpenStreamsOnce();
-        return 0;
-    }
-    if (waiting) {
-        ::PostMessage(waiting, WM_LOGIN_FINISHED, 0, result);
-        return 0;
+    switch (m_loginRequesters.Tell(result)) {
+    case LoginHeardBy::Requester: OpenStreamsOnce(); return 0;
+    case LoginHeardBy::WaitingBox: return 0;
+    case LoginHeardBy::Nobody: break;
     }
     if (result == 0) {
         SetForegroundWindow();
@@ -151,7 +141,7 @@ void CMainFrameDlg::ShowAfterLogin(int kind)
         PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
         return;
     }
-    m_hLoginRequester = nullptr;
+    m_loginRequesters.Forget();
     // The login dialog is closed from the queue, after its own handler.
     PostMessage(WM_AFTER_LOGIN_SHOWN, 0, 0);
     AddTrayIcon();

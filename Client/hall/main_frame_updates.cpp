@@ -18,10 +18,6 @@ void CMainFrameDlg::Launch(UpdaterKind kind)
     m_updaters.OnLaunched(kind, started > 32);
 }
 
-void CMainFrameDlg::LaunchStageUpdater() { Launch(UpdaterKind::Stage); }
-
-void CMainFrameDlg::LaunchGameUpdater() { Launch(UpdaterKind::Game); }
-
 LRESULT CMainFrameDlg::OnStageRequest(WPARAM build, LPARAM)
 {
     Launch(m_updaters.OnStageRequest(static_cast<int>(build), g_GlobalData.StageBuilderId));

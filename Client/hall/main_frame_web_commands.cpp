@@ -91,10 +91,10 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
         if (CDialogLogin* login = CDialogLogin::GetCurrent(); !login) {
             m_userInfo.CloseRegisterPopup();
             CDialogWaitting waiting(this, CDialogWaitting::kWebLogin);
-            SetWaitingRequester(&waiting);
+            m_loginRequesters.SetWaitingBox(&waiting);
             waiting.SetAccount(command.name, command.password);
             waiting.DoModal();
-            SetWaitingRequester(nullptr);
+            m_loginRequesters.SetWaitingBox(nullptr);
         } else if (login->GetSafeHwnd()) {
             login->LoginWithCredentials(command.name, command.password);
         }
@@ -106,7 +106,7 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
         // The user panel's own modal login dialog takes the result, which ends it.
         if (g_bLoginFromUserPanel)
             if (CDialogLogin* panelLogin = CDialogLogin::GetCurrent())
-                m_hLoginRequester = panelLogin->GetSafeHwnd();
+                m_loginRequesters.SetRequester(panelLogin);
         if (m_pCarrow)
             m_pCarrow->RefreshAccount(g_GlobalData.CurrentUser.userId);
         DestroyLoginDialog();
