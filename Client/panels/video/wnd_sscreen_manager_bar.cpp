@@ -1,10 +1,10 @@
 #include "wnd_sscreen_manager_bar.h"
 
 #include "dc_scopes.h"
-#include "dialog_settings.h"
 #include "global_data.h"
 #include "memory_dc.h"
 #include "paths.h"
+#include "room_host.h"
 #include "room_viewer_state.h"
 #include "settings_program.h"
 #include "skin_draw.h"
@@ -411,8 +411,7 @@ void CWndSScreenManangerBar::OnAdvancedSettings()
         SettingsDialogShower()(this, kVideoPage);
         return;
     }
-    CDialogSettings settings(kVideoPage, this);
-    settings.DoModal();
+    GetRoomHost().OpenSettingsDialog(kVideoPage, this);
 }
 
 void CWndSScreenManangerBar::OnMicMute()
