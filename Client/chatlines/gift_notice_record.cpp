@@ -62,21 +62,3 @@ std::vector<BYTE> BroadcastLineRecord(const void* gift, size_t size)
     std::memcpy(record.data(), gift, std::min(size, record.size()));
     return record;
 }
-
-std::basic_string<uint8_t> WriteGiftNotice(const GiftNotice& notice)
-{
-    std::basic_string<uint8_t> area;
-    for (const CString* text : {&notice.sender, &notice.receiver, &notice.note}) {
-        const uint32_t length = static_cast<uint32_t>(text->str().size() * 2);
-        for (int shift = 0; shift < 32; shift += 8)
-            area.push_back(static_cast<uint8_t>(length >> shift));
-        for (char16_t unit : text->str()) {
-            area.push_back(static_cast<uint8_t>(unit));
-            area.push_back(static_cast<uint8_t>(unit >> 8));
-        }
-    }
-    GiftNoticeRecord record = notice.record;
-    record.dataLength = static_cast<SHORT>(area.size());
-    std::basic_string<uint8_t> out(reinterpret_cast<const uint8_t*>(&record), kFixed);
-    return out + area;
-}

@@ -56,5 +56,3 @@ bool ReadGiftNotice(const void* data, size_t size, GiftNotice& notice);
 std::vector<BYTE> BroadcastLineRecord(const void* gift, size_t size);
 // The bytes such a record holds.
 size_t BroadcastLineSize(const void* record);
-// Bytes of a record with the three strings (the fake server and tests).
-std::basic_string<uint8_t> WriteGiftNotice(const GiftNotice& notice);

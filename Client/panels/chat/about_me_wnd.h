@@ -34,8 +34,6 @@ public:
     BOOL Create(CWnd* chatWindow);
     CWnd* GetChatView() const { return m_pReceiver; }
     void SetBkColor(COLORREF color);
-    // The next click shows only the lines about the viewer... or all again.
-    int IsFiltering() const { return m_button.m_nToggleState == 0; }
 
     CWnd* m_pReceiver = nullptr;
     COLORREF m_crBk = 0xFBF4F8;

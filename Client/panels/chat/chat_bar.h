@@ -90,8 +90,6 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Read by tests and the room windows.
-    int IsSecondaryMode() const { return m_bSecondary; }
-    int GetAutoScroll() const { return m_bAutoScroll; }
     CHtmlDisplayWnd& Pane() { return m_pane; }
     CChatMsgFormatter& Formatter() { return m_formatter; }
     CWndAboutMe& AboutMe() { return m_aboutMe; }

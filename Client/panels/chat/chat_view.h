@@ -136,22 +136,13 @@ public:
     // Read by tests and the room window.
     int GetSpeakingClock() const;
     int IsNoticeMode() const { return m_bNoticeMode; }
-    int IsPrivatePaneVisible() const { return m_bPrivateVisible; }
-    int GetPrivatePaneHeight() const { return m_nPrivateHeight; }
-    int GetAutoScroll() const { return m_bAutoScroll; }
     int IsInRoom() const { return m_bInRoom; }
     LONG GetOwnUserId() const { return m_nOwnUserId; }
-    const CString& GetOwnNick() const { return m_strOwnNick; }
     const CString& GetTimedNoticePart1() const;
     const CString& GetTimedNoticePart2() const;
     const CString& GetTimedNoticePart3() const;
-    CHtmlDisplayWnd& PublicPane() { return m_publicPane; }
-    CHtmlDisplayWnd& PrivatePane() { return m_privatePane; }
-    CChatRichEdit& InputBox() { return m_input; }
     CChatToolBar& ToolBar() { return m_toolBar; }
-    CSkinButtonEx& MicButton() { return m_micButton; }
     CSkinButtonEx& SendButton() { return m_sendButton; }
-    CSplitterBar* Splitter() const { return m_pSplitter; }
     CWndAboutMe& AboutMe() { return m_aboutMe; }
     CWndGlodenEgg& GoldenEgg() { return m_goldenEgg; }
     CDialogAttach* AwardWnd() const { return m_pAwardWnd; }

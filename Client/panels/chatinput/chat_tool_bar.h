@@ -73,11 +73,6 @@ public:
     void HideGamesPopup();
     int GetColourBarIndex() const { return m_nColourBar; }
     const CChatTargets& Targets() const { return *m_targets; }
-    CSkinComboBox& TargetBox() { return m_target; }
-    CButton& WhisperBox() { return m_whisper; }
-    CSkinTabBar& ToolStrip() { return m_strip; }
-    CSkinButtonEx& StopScrollButton() { return m_stopScroll; }
-    CSkinButtonEx& GamesButton() { return m_games; }
     CWnd* IconLegend() const { return m_legendWindow.Window(); }
 
 protected:

@@ -34,9 +34,7 @@ public:
     ~CDialogColor() override;
 
     COLORREF GetColor() const { return m_crColor; }
-    CColorStatic& HueStrip() { return m_hue; }
     CSliderCtrl& Slider() { return m_slider; }
-    CZWStatic& ValueText() { return m_value; }
 
 protected:
     BOOL OnInitDialog() override;

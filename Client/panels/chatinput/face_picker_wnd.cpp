@@ -102,11 +102,6 @@ void CFacePickerWnd::LoadCategories()
     LoadPictures(m_nCategory);
 }
 
-CZWDflBtn* CFacePickerWnd::CategoryButton(int index)
-{
-    return index >= 0 && index < static_cast<int>(m_buttons.size()) ? m_buttons[index].get() : nullptr;
-}
-
 void CFacePickerWnd::LoadPictures(int category)
 {
     if (category < 0 || category >= m_layout.CategoryCount() || m_pictures.count(category))

@@ -40,9 +40,6 @@ public:
     int GetCurrentCategory() const { return m_nCategory; }
     int GetHoveredIndex() const { return m_nHovered; }
     const CFacePickerLayout& Layout() const { return m_layout; }
-    CZWDflBtn* CategoryButton(int index);
-    CChatRichEdit& Preview() { return m_preview; }
-    CZWStatic& PreviewFrame() { return m_previewFrame; }
     CToolTipCtrl& ToolTip() { return m_tooltip; }
 
     BOOL PreTranslateMessage(MSG* msg) override;

@@ -21,8 +21,6 @@ public:
     // Hides the editor and forgets the cell.
     void CancelEdit();
     int EditedRow() const { return m_nEditRow; }
-    int EditedColumn() const { return m_nEditColumn; }
-    CZWEdit& Editor() { return m_editor; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
 

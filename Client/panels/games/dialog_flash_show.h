@@ -28,7 +28,6 @@ public:
 
     // The movie's fscommands.
     void OnFSCommand(const CString& command, const CString& args);
-    CWnd* GetMovieWindow() { return &m_movieWnd; }
 
 protected:
     BOOL OnInitDialog() override;

@@ -78,7 +78,6 @@ public:
     virtual void OnFSCommand(const CString& command, const CString& args);
 
     HWND GetHostWindow() const { return m_hHost; }
-    int GetFlashVersion() const { return m_nFlashVersion; }
 
     // Written by owners before Create.
     int m_nHeight = 0, m_nWidth = 0;

@@ -19,7 +19,6 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     // The egg picture's size (0 when it did not load).
     CSize GetEggSize() const;
-    CToolTipCtrl* GetToolTip() const { return m_tip.get(); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -105,12 +105,6 @@ void CWndPopGameBar::LoadGames()
     LayoutControls();
 }
 
-CZWDflBtn* CWndPopGameBar::CategoryButton(int index) const
-{
-    return index >= 0 && index < static_cast<int>(m_buttons.size()) ? m_buttons[static_cast<size_t>(index)].get()
-                                                                      : nullptr;
-}
-
 void CWndPopGameBar::SelectCategory(int category)
 {
     for (size_t i = 0; i < m_buttons.size(); ++i) {

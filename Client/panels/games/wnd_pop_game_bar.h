@@ -43,7 +43,6 @@ public:
     // Where item i of the shown category is drawn.
     CRect ItemRect(int index) const;
 
-    CZWDflBtn* CategoryButton(int index) const;
     CDialogGame* GetWebGame() const { return m_pWebGame; }
     CFlashHostWnd* GetGameHost() const { return m_pGameHost; }
 

@@ -47,7 +47,6 @@ public:
 
     const GameTabs& Tabs() const { return m_tabs; }
     CHtmlCtrl* PageOf(int key) const;
-    CSkinButtonEx& FullScreenButton() { return m_full; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -15,7 +15,6 @@ public:
     CZWGlodenEggBtn();
     ~CZWGlodenEggBtn() override;
     BOOL PreTranslateMessage(MSG* msg) override;
-    CToolTipCtrl* GetToolTip() const { return m_tip.get(); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

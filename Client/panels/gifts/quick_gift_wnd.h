@@ -53,9 +53,7 @@ public:
     void Send();
 
     const std::vector<PropInfo>& Gifts() const { return m_gifts; }
-    CButton* Radio(size_t index) const { return index < m_radios.size() ? m_radios[index].get() : nullptr; }
     CQuickGiftPicture* Picture(size_t index) const { return index < m_pictures.size() ? m_pictures[index].get() : nullptr; }
-    CSkinComboBox& CountBox() { return m_countBox; }
     int Seat() const { return m_nSeat; }
     BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -76,7 +76,6 @@ public:
     CString GetReceiverText() const;
     CString GetCountText() const;
     void SetCountText(const CString& text);
-    bool IsCountLocked() const { return m_bCountLocked; }
     void ToggleCountLock();
 
     // Balances.

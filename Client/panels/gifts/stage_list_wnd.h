@@ -23,7 +23,6 @@ public:
     // `anchorRoom` is the room of the bar the list belongs to; null lists
     // every prop.
     void LoadProps(int category, const std::list<PropInfo>* props, IGiftRoom* anchorRoom);
-    int GetCategory() const { return m_nCategory; }
     const std::vector<PropCell>& Cells() const { return m_cells; }
 
 protected:

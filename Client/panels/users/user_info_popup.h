@@ -36,8 +36,6 @@ public:
     void UpdateButtons();
     // The level bar's pictures and the buttons' look, again after a theme change.
     void LoadLevelBar(BOOL repaint);
-    CZWDlgBtn& AccountButton() { return m_account; }
-    CZWDlgBtn& UserCentreButton() { return m_userCentre; }
 
     void SetAvatar(const CString& path) { m_strAvatar = path; }
     void SetNickname(const CString& name) { m_strNickname = name; }
@@ -53,7 +51,6 @@ public:
 
     CWnd* Owner() const { return m_pOwner; }
     int Tag() const { return m_tag.tag; }
-    const CString& TagText() const { return m_tag.text; }
     int Percent() const { return m_nPercent; }
     BOOL IsShown() const { return GetSafeHwnd() && IsWindowVisible(); }
     // Where the pointer is, in screen coordinates; tests put it anywhere.

@@ -41,10 +41,8 @@ public:
 
     UserListKind Kind() const { return m_kind; }
     void SetListId(int id) { m_nListId = id; }
-    int ListId() const { return m_nListId; }
     void SetPlainNames(BOOL plain) { m_bPlainNames = plain; }
     void EnableBadgeAnimation(BOOL on);
-    BOOL IsAnimating() const { return m_nAnimationTimer != 0; }
     void SetRoom(IUserListRoom* room) { m_pRoom = room; }
     void SetEvents(const IUserEventLookup* events) { m_pEvents = events; }
 
@@ -62,7 +60,6 @@ public:
     int UpdateUserRow(const RoomUserRecord& user);
     // Wide lists: the last row counts the guests.
     void SetGuestCount(int count);
-    int GuestCount() const { return m_nGuestCount; }
     // The card's and the list's colours again after a theme change.
     void ReloadSkin();
 

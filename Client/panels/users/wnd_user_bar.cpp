@@ -469,17 +469,6 @@ CString CWndUserBar::RowText(size_t index) const
     return text;
 }
 
-CRect CWndUserBar::RowRect(size_t index) const
-{
-    CRect row;
-    CUserListView* list = List(UserTab::Users);
-    if (!list || !list->GetSafeHwnd() || !list->GetItemRect(static_cast<int>(index), &row, LVIR_BOUNDS))
-        return CRect();
-    list->ClientToScreen(&row);
-    ScreenToClient(&row);
-    return row;
-}
-
 // Tabs and search -------------------------------------------------------------------
 
 CUserListView* CWndUserBar::List(UserTab tab) const { return m_lists[TabIndex(tab)].get(); }

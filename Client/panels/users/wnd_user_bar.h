@@ -75,8 +75,6 @@ public:
     void SetSearchText(const CString& text);
     void ApplySearch();
     void FindMyself();
-    BOOL IsSearchShown() const { return m_bSearchShown; }
-    CZWEdit& SearchBox() { return m_searchBox; }
 
     CUserListView* GetCurrentList() const { return m_model ? List(m_model->CurrentTab()) : nullptr; }
     CUserListView* List(UserTab tab) const;
@@ -86,8 +84,6 @@ public:
     // The users list's records in row order.
     std::vector<RoomUserRecord> Users() const;
     CString RowText(size_t index) const;
-    // The users list's row in bar coordinates.
-    CRect RowRect(size_t index) const;
 
     // The mass-gift dialog (modal), made by whoever can: it lives with the
     // special gifts.

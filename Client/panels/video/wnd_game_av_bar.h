@@ -20,7 +20,6 @@ public:
     void RecalcLayout() override;
     void OnSize(UINT type, int cx, int cy) override;
     int OnCreate(LPCREATESTRUCT cs) override;
-    CZWDlgBtn& GameButton() { return m_gameButton; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -49,7 +49,6 @@ public:
     DWORD GetUserId() const { return m_dwUserId; }
     CString GetUserName() const { return m_strUserName; }
     int GetMode() const { return m_nMode; }
-    int GetSeat() const { return m_nSeat; }
     void SetAudioEnabled(BOOL on);
     void SetVideoEnabled(BOOL on);
     void OnUserUpdated(const RoomUserRecord* record);
@@ -60,10 +59,8 @@ public:
     // The engine said the shown user's sound arrives.
     int IsSoundArriving() const { return m_bSoundArriving; }
     const CToolTipHolder& DelayIndicator() const { return m_delay; }
-    CStateBar& NameLabel() { return m_nameLabel; }
     // The quick-gift popup of this seat, once the gift command made it.
     CQuickGiftWnd* QuickGift() const { return m_quickGift.get(); }
-    CSkinButtonEx& FuncButton() { return m_funcButton; }
 
     virtual void ReloadSkin();
     virtual void Paint(CDC* dc);

@@ -48,8 +48,6 @@ public:
 
     const CMicQueueModel& Model() const { return m_model; }
     const CString& GetCaption() const { return m_strCaption; }
-    int IsFolded() const { return m_btnFold.GetToggle(); }
-    CWideUserList* GetList() const { return m_pList.get(); }
     CSkinButtonEx& FoldButton() { return m_btnFold; }
 
 protected:

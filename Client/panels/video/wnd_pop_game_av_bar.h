@@ -21,8 +21,6 @@ public:
     int GetShownFlag() const { return m_bShown; }
     // 0 normal, 1 big, 2 small.
     int GetViewMode() const { return m_nViewMode; }
-    CZWDflBtn& BigButton() { return m_bigButton; }
-    CZWDflBtn& SmallButton() { return m_smallButton; }
 
     int OnCreate(LPCREATESTRUCT cs) override;
     void Paint(CDC* dc) override;

@@ -22,7 +22,6 @@ public:
     void ApplyThemeColor();
     // The tip window's "关闭".
     void OnCloseButton();
-    int GetKind() const { return m_nKind; }
     int IsConnected() const { return m_bConnected; }
     ISorvaneChat* GetOwnEngine() const { return m_pEngine; }
     // The channel of a private seat.

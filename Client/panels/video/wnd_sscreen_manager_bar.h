@@ -32,7 +32,6 @@ public:
     BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
     // The room the bar serves; not owned. Takes the place of the parent's.
     void SetRoom(IMicBarRoom* room) { m_pRoom = room; }
-    IMicBarRoom* GetRoom() const { return m_pRoom; }
 
     virtual void ReloadSkin();
     // Clears the mic button's toggle; 3 disables, 2 enables the private-mic
@@ -55,10 +54,6 @@ public:
     MicMenuContext MakeMenuContext();
 
     CSkinButtonEx& MicMenuButton() { return m_btnMicMenu; }
-    CSkinButtonEx& PrivateMicManagerButton() { return m_btnPrivateMgr; }
-    CSkinButtonEx& AdvancedButton() { return m_btnAdvanced; }
-    CSkinButtonEx& MicMuteButton() { return m_btnMicMute; }
-    CSkinButtonEx& SpeakerMuteButton() { return m_btnSpeakerMute; }
     CSliderEx& MicSlider() { return m_micSlider; }
     CSliderEx& SpeakerSlider() { return m_speakerSlider; }
 

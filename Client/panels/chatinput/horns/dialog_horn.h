@@ -48,7 +48,6 @@ public:
     virtual void SetEditColor(int mode);
 
     int GetHornKind() const { return m_nHornKind; }
-    int GetPackageMode() const { return m_nPackageMode; }
     COLORREF GetHornColor() const { return m_crHornText; }
     bool IsReplyTimerRunning() const { return m_nReplyTimer != 0; }
     CChatRichEdit& Edit() { return m_edit; }

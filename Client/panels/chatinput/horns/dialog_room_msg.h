@@ -30,9 +30,6 @@ public:
     void SetTimedNoticePart3(const CString& text) { m_strSecond = text; }
     void SetTimedNoticePart1(const CString& text) { m_strLink = text; }
 
-    CChatRichEdit& FirstEdit() { return m_first; }
-    CChatRichEdit& SecondEdit() { return m_second; }
-
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnPaintBackground(CDC* dc) override;
 

@@ -64,7 +64,6 @@ public:
 
     // For tests and pictures.
     CHtmlDisplayWnd& Pane() { return m_pane; }
-    const CString& ClockLabelText() const { return m_clock.m_strText; }
     const SiegeState& Siege() const { return m_feed.Siege(); }
 
 protected:

@@ -17,7 +17,6 @@ public:
     void Paint(CDC* dc) override;
 
     CZWDflBtn& SendButton() { return m_sendButton; }
-    CZWDflBtn& TabButton() { return m_tab; }
 
 protected:
     afx_msg LRESULT OnLinkClicked(WPARAM wParam, LPARAM lParam);

@@ -31,8 +31,6 @@ public:
     void RemoveRecordRows(const UserDatRecord& record);
     void SetLookup(IPropRecordLookup* lookup) { m_pLookupOverride = lookup; }
     const CPropRecordRows& Rows() const { return m_rows; }
-    CListCtrlEx& ReceivedList() { return m_received; }
-    CListCtrlEx& SentList() { return m_sent; }
 
 protected:
     BOOL OnInitDialog() override;
