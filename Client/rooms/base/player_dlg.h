@@ -18,6 +18,7 @@
 #include "room_connection.h"
 #include "room_frame_state.h"
 #include "room_links.h"
+#include "room_mic_popups.h"
 #include "room_notice.h"
 #include "room_panel_hosts.h"
 #include "room_settings_menu.h"
@@ -182,9 +183,8 @@ public:
     virtual int FindMicSeat(LONG userId);
     int NeedsWatchRequest(const RoomUserRecord* record);
     int IsConsentMicUser(const RoomUserRecord* record);
-    bool IsPrivateMicPopupOpen(LONG userId) const;
     // The open private-mic popups, in opening order.
-    const std::vector<CWndPopupAVBar*>& PrivateMicPopups() const { return m_popups; }
+    const std::vector<CWndPopupAVBar*>& PrivateMicPopups() const { return m_micPopups.All(); }
     virtual void ShowPrivateMicPopups(int show);
     void RetilePrivateMicPopups();
     virtual int GetPopupAreaTop() { return 0; }
@@ -562,11 +562,8 @@ protected:
     PrivateMicSeatLists m_micSeats;
     LONG m_nLastReleasedSeat = 0;
     int m_bOwnVipSeat = 0;
-    std::vector<CWndPopupAVBar*> m_popups; // owned
-    std::map<CWndPopupAVBar*, int> m_popupTiles;
+    CRoomMicPopups m_micPopups;
     void OpenPrivateMicPopup(LONG userId);
-    // The popup showing the user goes; false when none did.
-    bool ClosePrivateMicPopup(LONG userId);
     BYTE m_avParams[20] = {};
     RoomUserRecord m_menuTarget{};
     CRoomCatalogueUpdate m_catalogue;

@@ -64,7 +64,7 @@ UserMenuContext CPlayerDlg::MakeMenuContext() const
     c.consentPrivateSeats = static_cast<int>(m_micSeats.Count(true));
     const bool targetIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(m_menuTarget.userId)) != 0;
     c.canWatchPrivateMic = CanWatchPrivateMic(c.viewer.role, targetIsViewer, m_menuTarget, m_micSeats);
-    c.needsWatchRequest = ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, IsPrivateMicPopupOpen(m_menuTarget.userId),
+    c.needsWatchRequest = ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, m_micPopups.IsOpenFor(m_menuTarget.userId),
                                               m_micSeats);
     c.viewerHoldsVipPrivateSeat = m_micSeats.Find(false, g_GlobalData.CurrentUser.userId).has_value();
     c.privateMicOpen = m_bPrivateMicOpen != 0;
