@@ -9,11 +9,11 @@
 #include "room_staff_present.h"
 #include "room_chat_host.h"
 #include "room_header.h"
+#include "room_host_bar_row.h"
 #include "room_user_bar_link.h"
 #include "std_room_layout.h"
 #include "std_room_mic_events.h"
 #include "std_room_mic_link.h"
-#include "wnd_host_av_bar.h"
 #include "wnd_sscreen_manager_bar.h"
 
 #include <memory>
@@ -25,7 +25,6 @@ public:
                           kGiftBarId = 1277, kManagerBarId = 0xFFFF;
 
     CStdRoomDlg();
-    ~CStdRoomDlg() override;
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
@@ -72,22 +71,18 @@ private:
 
     bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateMsgBar();
-    void CreateHornBar();
-    void CreateHostBars();
     void CreateRoomHeader();
     void CreateGiftBar();
     void CreateManagerBar();
     // Hosts and room staff are offered as gift receivers.
     void OfferGiftReceiver(const RoomUserRecord& record);
-    void LoadHostBarBackground();
     // What follows a user's listing: greeting and enter line (announced:
     // not for one the table knew already, as after a re-entry), own entry, seats.
     void AfterUserListed(const RoomUserRecord& record, int mark, bool announce);
 
     std::unique_ptr<CWndRoomHeader> m_roomHeader;
-    std::unique_ptr<CWndHostAVBar> m_hostBars[3];
+    CRoomHostBarRow m_hostBars{u"HostAvBar_bk.bmp"};
     CWndSScreenManangerBar m_managerBar;
-    HBITMAP m_hHostBarBk = nullptr;
     CRoomStaffPresent m_managersPresent;
     CStdRoomMicLink m_micLink{*this};
     CStdRoomMicEvents m_micEvents{m_micLink};

@@ -1,5 +1,8 @@
 #include "game_screen_dlg.h"
 
+#include "room_bars.h"
+#include "room_frame_paint.h"
+#include "room_reset_steps.h"
 #include "room_user_steps.h"
 #include "room_header_steps.h"
 #include "settings_program.h"
@@ -87,20 +90,10 @@ void CGameScreenDlg::CreateChildren()
 {
     m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId());
 
-    m_pUserBar = new CWndNewUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents()))
-        m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
-
+    m_pUserBar = MakeUserBar(new CWndNewUserBar, this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents(),
+                             IsFullMode() != 0);
     PlaceGiftBar(new CWndNewStageBar, kGiftBarId);
-
-    m_pHornBar = new CWndNewHornMsgBar;
-    m_pHornBar->SetRoom(this);
-    if (m_pHornBar->Create(this)) {
-        m_pHornBar->SetDlgCtrlID(kHornBarId);
-        m_pHornBar->SetColor(g_SkinManager.PanelColor);
-        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
-        m_pHornBar->SetTitle(u"小喇叭: ");
-    }
+    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, this, this, kHornBarId);
 
     auto host = std::make_unique<CWndGameAvBar>();
     if (host->Create(this, 1)) {
@@ -112,9 +105,7 @@ void CGameScreenDlg::CreateChildren()
 
     if (m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId))
         m_managerBar.SetFont(&g_SkinManager.NormalFont, FALSE);
-    m_upperChat.EnableGoldenEgg();
-    m_upperChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
-    m_lowerChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), true, 0x50000100);
+    MakeChatBars(kBarId, false, 0x50000100);
     if (m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_ROOM_CHAT_SPLITTER, CSplitterBar::kHorizontal)) {
         m_splitter.SetBkColor(g_SkinManager.TintColor(kSplitterColour));
         m_splitter.SetBorder(g_SkinManager.LineColor, TRUE);
@@ -131,11 +122,7 @@ void CGameScreenDlg::CreateChildren()
         popup->ShowWindow(SW_HIDE);
         m_popup = std::move(popup);
     }
-
-    auto input = std::make_unique<CNewInputChatEdit>();
-    input->SetOwner(&m_inputOwner);
-    if (input->Create(u"", 0x56000000, CRect(), this, 0))
-        m_pChatInput = std::move(input);
+    MakeChatInput(std::make_unique<CNewInputChatEdit>(), 0x56000000);
 }
 
 void CGameScreenDlg::LoadBanners()
@@ -161,10 +148,6 @@ CWndRoomHeader* CGameScreenDlg::GetRoomHeader() const
 CWndNewMaixuBar* CGameScreenDlg::MicListBar() { return HasWindow(&m_micListBar) ? &m_micListBar : nullptr; }
 CWndNewSScreenManangerBar* CGameScreenDlg::ManagerBar() { return HasWindow(&m_managerBar) ? &m_managerBar : nullptr; }
 CWndNewFansBar* CGameScreenDlg::FansBar() { return HasWindow(&m_fansBar) ? &m_fansBar : nullptr; }
-CInputChatEdit* CGameScreenDlg::ChatInput() const
-{
-    return HasWindow(m_pChatInput.get()) ? m_pChatInput.get() : nullptr;
-}
 
 BigScreenMicMenuState CGameScreenDlg::MicMenuState() const
 {
@@ -427,7 +410,7 @@ BOOL CGameScreenDlg::RecalcLayout(int a, int b)
     Place(&m_splitter, l.centre.panes.splitter);
     Place(m_lowerChat.Wnd(), l.centre.panes.lower);
     Place(m_pChatInput.get(), l.centre.inputBar);
-    GetWindowRect(&m_savedWindowRect);
+    NoteWindowRect();
     Invalidate(FALSE);
     return TRUE;
 }
@@ -461,12 +444,7 @@ LRESULT CGameScreenDlg::OnSplitterMoved(WPARAM id, LPARAM data)
 
 void CGameScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
 {
-    dc->FillSolidRect(left, top, right - left, bottom - top, g_SkinManager.TintColor(0xFFD9AD));
-    const COLORREF border = 0x85631F;
-    dc->FillSolidRect(left, top, right - left, 1, border);
-    dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
-    dc->FillSolidRect(left, top, 1, bottom - top, border);
-    dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    PaintPlainRoomFrame(dc, {left, top, right, bottom}, g_SkinManager.TintColor(0xFFD9AD), 0x85631F);
     OnPaintBackground(dc);
 }
 
@@ -544,22 +522,17 @@ void CGameScreenDlg::OnBannerClick(UINT flags, CPoint point)
 void CGameScreenDlg::OnMove(int x, int y)
 {
     CPlayerDlg::OnMove(x, y);
-    if (!GetSafeHwnd())
+    const std::optional<POINT> moved = MoveChatBarsWithWindow();
+    if (!moved || (moved->x == 0 && moved->y == 0))
         return;
-    CRect now;
-    GetWindowRect(&now);
-    const int dx = now.left - m_savedWindowRect.left, dy = now.top - m_savedWindowRect.top;
-    if (!m_savedWindowRect.IsRectEmpty() && (dx || dy)) {
-        for (CWnd* popup : {static_cast<CWnd*>(m_fansPopups[0].get()), static_cast<CWnd*>(m_fansPopups[1].get()),
-                            static_cast<CWnd*>(m_popup.get())})
-            if (HasWindow(popup)) {
-                CRect r;
-                popup->GetWindowRect(&r);
-                popup->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-    }
-    m_upperChat.MoveFloatWnd(now, m_savedWindowRect);
-    m_savedWindowRect = now;
+    for (CWnd* popup : {static_cast<CWnd*>(m_fansPopups[0].get()), static_cast<CWnd*>(m_fansPopups[1].get()),
+                        static_cast<CWnd*>(m_popup.get())})
+        if (HasWindow(popup)) {
+            CRect r;
+            popup->GetWindowRect(&r);
+            popup->SetWindowPos(nullptr, r.left + moved->x, r.top + moved->y, 0, 0,
+                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
 }
 
 void CGameScreenDlg::OnSkinChanged()
@@ -567,27 +540,14 @@ void CGameScreenDlg::OnSkinChanged()
     CPlayerDlg::OnSkinChanged();
     if (HasWindow(m_pMsgBar))
         m_pMsgBar->Redraw();
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->ReloadSkin();
-    m_upperChat.Repaint();
-    m_lowerChat.Repaint();
-    if (CWndNewSScreenManangerBar* bar = ManagerBar())
-        bar->ReloadSkin();
+    ReloadSkins(GetRoomHeader());
+    ReskinChatBars();
+    ReloadSkins(ManagerBar(), FansBar(), &m_tabCtrl);
     if (HasWindow(m_pGiftBar))
         m_pGiftBar->LoadSkin(1);
-    if (CInputChatEdit* input = ChatInput())
-        input->ApplySkin();
-    if (CWndNewFansBar* bar = FansBar())
-        bar->ReloadSkin();
     if (CWndPopGameAvBar* popup = GetPopupVideo())
         popup->ApplyThemeColor();
-    if (m_tabCtrl.GetSafeHwnd())
-        m_tabCtrl.ReloadSkin();
-    if (HasWindow(m_pHornBar)) {
-        m_pHornBar->SetColor(g_SkinManager.PanelColor);
-        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
-        m_pHornBar->ReloadSkin();
-    }
+    ReskinHornBar(m_pHornBar);
     if (CWndGameAvBar* bar = GetGameHostBar()) {
         bar->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
         bar->ReloadSkin();
@@ -653,19 +613,6 @@ void CGameScreenDlg::ConfigureAVEngine()
 
 // ---- chat routing
 
-void CGameScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
-{
-    m_upperChat.ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
-}
-
-void CGameScreenDlg::ResetChatPanes()
-{
-    m_upperChat.ResetChat();
-    m_lowerChat.ResetChat();
-}
-
-void CGameScreenDlg::ShowChatFloatWnd(int show) { m_lowerChat.ShowFloatWnd(show); }
-
 // The room's speaking rules go to the chat input bar, which speaks here.
 LRESULT CGameScreenDlg::OnRoomChatSettings(WPARAM, LPARAM)
 {
@@ -676,41 +623,10 @@ LRESULT CGameScreenDlg::OnRoomChatSettings(WPARAM, LPARAM)
     return 0;
 }
 
-void CGameScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
-{
-    m_upperChat.AddGiftLines(notice, direct, base);
-}
-
-void CGameScreenDlg::AddChatGiftLine(const GiftNotice& notice) { m_upperChat.AddGiftSummaryLine(notice); }
-
-void CGameScreenDlg::AddCarEntranceLine(const CarEntranceRecord& record) { m_upperChat.AddCarEntranceLine(record); }
-
-// The horn bar's line as the base makes it; the record to both bars.
 void CGameScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
 {
     CPlayerDlg::ShowGiftBroadcast(gift, size, flag);
-    const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
-    if (whole.empty())
-        return;
-    m_lowerChat.ShowBroadcastLine(0, whole.data());
-    m_upperChat.ShowBroadcastLine(1, whole.data());
-}
-
-void CGameScreenDlg::AddChatTipLine(const CString& text, const CString& relayText) { m_lowerChat.AddTipLine(text, relayText); }
-
-void CGameScreenDlg::AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total)
-{
-    m_lowerChat.AddTimesTip(gift, times10, times50, times500, total);
-}
-
-void CGameScreenDlg::AddRelayTip(const CString& html) { m_lowerChat.AddThanksTip(html); }
-void CGameScreenDlg::AddPlainTip(const CString& html) { m_lowerChat.AddPlainTip(html); }
-void CGameScreenDlg::BlockAutoReply(LONG userId) { m_lowerChat.BlockAutoReply(userId); }
-
-CChatToolBar* CGameScreenDlg::ChatTargetBar()
-{
-    CInputChatEdit* input = ChatInput();
-    return input ? input->GetToolBar() : nullptr;
+    ShowBroadcastOnBars(gift, size);
 }
 
 // ---- room events
@@ -767,10 +683,7 @@ void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
         const MicRequestRecord leave{userId, 3, 1, userId};
         m_micEvents.OnHostMicEvent(leave, 1);
     }
-    if (m_connection.FindUser(userId)) {
-        OnPrivateMicVideo(1, userId);
-        SendToChatInput(userId);
-    }
+    ForgetLeftUser(*this, userId);
     if (HasWindow(m_pUserBar) && m_upperChat.Wnd())
         m_pUserBar->RemoveUser(userId, true);
     m_lowerChat.UnblockAutoReply(userId);
@@ -791,11 +704,7 @@ void CGameScreenDlg::ResetRoom(int full)
     if (CWndPopGameAvBar* popup = GetPopupVideo())
         popup->SetPendingUser(popup->GetUserId(), CString(), 0);
     DestroyFansPopups();
-    ResetMicState();
-    m_micEvents.Reset();
-    if (CWndNewSScreenManangerBar* bar = ManagerBar())
-        bar->ResetMicButtons(3);
+    ResetRoomMics(*this, m_micEvents, ManagerBar(), m_managersPresent);
     g_RoomViewer().OnHostScreen = 0;
-    m_managersPresent.Clear();
     EndRoomVisit(full);
 }

@@ -1,5 +1,8 @@
 #include "big_screen_dlg.h"
 
+#include "room_bars.h"
+#include "room_frame_paint.h"
+#include "room_reset_steps.h"
 #include "room_user_steps.h"
 #include "room_header_steps.h"
 #include "chat_tool_bar.h"
@@ -139,12 +142,10 @@ BOOL CBigScreenDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
     CreateRoomHeader();
-    m_pUserBar = new CWndNewUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
-        m_pUserBar->ShowWindow(SW_SHOW);
+    m_pUserBar = MakeUserBar(new CWndNewUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(), true);
     CreateGiftBar();
     CreateLeftBars();
-    CreateHornBar();
+    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, this, this, kHornBarId);
     CreateHostBar();
     if (m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId))
         m_fansBar.SetBkColor(g_SkinManager.PanelColor);
@@ -393,20 +394,9 @@ CWndTabCtrl* CBigScreenDlg::GetGameTabs() const { return HasWindow(m_gameTabs.ge
 void CBigScreenDlg::OnSkinChanged()
 {
     CPlayerDlg::OnSkinChanged();
-    if (CWndNewRoomHeader* header = GetRoomHeader())
-        header->ReloadSkin();
-    if (CWndNewSScreenManangerBar* bar = GetManagerBar())
-        bar->ReloadSkin();
-    if (CWndNewFansBar* bar = GetFansBar())
-        bar->ReloadSkin();
+    ReloadSkins(GetRoomHeader(), GetManagerBar(), GetFansBar(), m_pHornBar, GetGameTabs(), GetHostBar());
     if (HasWindow(m_pGiftBar))
         m_pGiftBar->LoadSkin(1);
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ReloadSkin();
-    if (CWndTabCtrl* tabs = GetGameTabs())
-        tabs->ReloadSkin();
-    if (m_hostBar && m_hostBar->GetSafeHwnd())
-        m_hostBar->ReloadSkin();
     LoadStripPictures();
     if (CZWGlodenEggBtn* egg = GetEggButton()) {
         egg->SetBkColor(WindowFace());
@@ -491,12 +481,8 @@ void CBigScreenDlg::OnPackageGift(const PackageResult& r, int own)
     AddPackageBanner({show.bannerSender, parties.receiverName, static_cast<DWORD>(show.bannerSenderId),
                       static_cast<DWORD>(parties.receiverId), parties.unit, parties.propName,
                       static_cast<DWORD>(r.packageid), static_cast<int>(parties.count)});
-    if (!show.notice || (own != 0 && own != 1))
-        return;
-    if (parties.ownRequest)
-        ShowSystemText(show.notice->ownText);
-    else
-        AddChatTipLine(show.notice->roomText, show.notice->firstPersonText);
+    if (show.notice && (own == 0 || own == 1))
+        ShowPackageGiftTexts(*this, parties, *show.notice);
 }
 
 void CBigScreenDlg::AddPackageBanner(const PackageGift& banner)
@@ -585,12 +571,7 @@ void CBigScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
     if (m_pictures.frameLeft && m_pictures.frameMid && m_pictures.frameRight) {
         PaintWindowFrame(dc, client);
     } else {
-        dc->FillSolidRect(left, top, right - left, bottom - top, WindowFace());
-        const COLORREF border = RGB(0x1F, 0x63, 0x85);
-        dc->FillSolidRect(left, top, right - left, 1, border);
-        dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
-        dc->FillSolidRect(left, top, 1, bottom - top, border);
-        dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+        PaintPlainRoomFrame(dc, client, WindowFace(), RGB(0x1F, 0x63, 0x85));
     }
     OnPaintBackground(dc);
 }
@@ -626,18 +607,6 @@ int CBigScreenDlg::CreateChatView()
     m_pChatView->SetPartnerId(static_cast<int>(GetPartnerId()));
     return m_pChatView->Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 40, 20, 20), &m_chatHost,
                                kChatViewId);
-}
-
-void CBigScreenDlg::CreateHornBar()
-{
-    m_pHornBar = new CWndNewHornMsgBar;
-    m_pHornBar->SetRoom(this);
-    if (!m_pHornBar->Create(this))
-        return;
-    m_pHornBar->SetDlgCtrlID(kHornBarId);
-    m_pHornBar->SetColor(g_SkinManager.PanelColor);
-    m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
-    m_pHornBar->SetTitle(u"小喇叭: ");
 }
 
 void CBigScreenDlg::CreateHostBar()
@@ -1236,16 +1205,11 @@ void CBigScreenDlg::EnableForceOffButtons(CWndHostAVBar* hostBar)
 
 void CBigScreenDlg::ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts)
 {
-    if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
-        std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
     if (listBar)
         listBar->RemoveUser(static_cast<int>(userId));
     if (closePrompts)
         CloseMicPrompts(userId);
-    if (HasWindow(m_pGiftBar)) {
-        m_pGiftBar->RemoveReceiver(userId);
-        m_pGiftBar->RemoveUserRecords(userId);
-    }
+    DropGiftReceiver(m_pGiftBar, userId, true);
 }
 
 void CBigScreenDlg::DestroyFansPopups()
@@ -1293,10 +1257,7 @@ void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
         OpenPrivateMics(false, GetManagerBar());
     m_managersPresent.NoteLeft(userId);
     m_micEvents.OnUserLeft(userId);
-    if (m_connection.FindUser(userId)) {
-        OnPrivateMicVideo(1, userId);
-        SendToChatInput(userId);
-    }
+    ForgetLeftUser(*this, userId);
     if (HasWindow(m_pUserBar))
         m_pUserBar->RemoveUser(userId, true);
     if (HasWindow(m_pChatView))
@@ -1317,12 +1278,8 @@ void CBigScreenDlg::ResetRoom(int full)
     if (m_hostBar && m_hostBar->GetSafeHwnd())
         m_hostBar->SetPendingUser(m_hostBar->GetUserId(), CString(), 0);
     DestroyFansPopups();
-    ResetMicState();
-    m_micEvents.Reset();
-    if (CWndNewSScreenManangerBar* bar = GetManagerBar())
-        bar->ResetMicButtons(3);
+    ResetRoomMics(*this, m_micEvents, GetManagerBar(), m_managersPresent);
     g_RoomViewer().OnHostScreen = 0;
-    m_managersPresent.Clear();
     if (GetSafeHwnd()) {
         KillTimer(kCountdownTimer);
         KillTimer(kCounterTimer);

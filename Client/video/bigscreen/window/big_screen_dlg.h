@@ -181,8 +181,8 @@ protected:
     void OpenPrivateMics(bool open, CWndNewSScreenManangerBar* bar);
     void NoteListedStaff(const RoomUserRecord& record, bool self);
     void EnableForceOffButtons(CWndHostAVBar* hostBar);
-    // The leave's last steps, minus the user bar and chat pane; closePrompts
-    // false keeps his mic prompts open.
+    // The leave's last steps, minus the user bar and chat pane: the list
+    // bar, his mic prompts (unless closePrompts is false) and the gift bar.
     void ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts);
     // The fans-mic popups stop their users and go.
     void DestroyFansPopups();
@@ -212,7 +212,6 @@ private:
     friend class CBigScreenMicLink;
 
     bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
-    void CreateHornBar();
     void CreateHostBar();
     void CreateRoomHeader();
     void CreateGiftBar();

@@ -1,0 +1,28 @@
+// The bars every room window makes and reskins alike: the horn bar under
+// its title, the user bar, and the skin reloaded on whichever children have
+// a window.
+#pragma once
+
+#include "wintypes.h"
+
+class CWnd;
+class CWndHornMsgBar;
+class CWndUserBar;
+class IHornBarRoom;
+class IUserBarRoom;
+class IUserEventLookup;
+
+// The horn bar with its id, the panel colour and skin and its title; the
+// bar itself, made or not (the room owns it either way).
+CWndHornMsgBar* MakeHornBar(CWndHornMsgBar* bar, IHornBarRoom* room, CWnd* parent, UINT id);
+// The panel colour and background from the skin again, then its own skin.
+void ReskinHornBar(CWndHornMsgBar* bar);
+// The user bar, shown or hidden once made; the bar itself either way.
+CWndUserBar* MakeUserBar(CWndUserBar* bar, CWnd* parent, UINT id, IUserBarRoom* link, const IUserEventLookup* events,
+                         bool shown);
+
+// ReloadSkin on each child that has a window; null ones are skipped.
+template <class... Bars> void ReloadSkins(Bars*... bars)
+{
+    ((bars && bars->GetSafeHwnd() ? bars->ReloadSkin() : void()), ...);
+}
