@@ -346,9 +346,10 @@ public:
     virtual void NotifyChatInputBar() {}
     virtual void ResetChatPanes();
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
-    // A room game the room server echoed (room data of kind 15): into the
-    // chat view (player_dlg_games.cpp).
+    // A room game the room server echoed (room data of kind 15), checked,
+    // then its Flash line into the chat view (player_dlg_games.cpp).
     virtual void OpenRoomGame(const BYTE* record);
+    virtual void ShowRoomGameLine(const CString& height, const CString& width, const CString& url);
     // The manager's choice of room game, sent as JSON for the room to echo.
     void OnRoomGameInfo(const CString& height, const CString& width, const CString& url) override;
     // Command 33080: the room game settings dialog.
@@ -374,6 +375,8 @@ public:
     virtual int GetRightColumnWidth() { return 245; }
     virtual int CreateChatView() { return 0; }
     virtual void OnEnterRoomResult(LONG code, LONG roomId);
+    // On entry: the balance, the room's prop catalogue and, for an account, its prop version.
+    void RefreshPropsOnEntry();
     virtual void CreateAVEngine();
     virtual void ReleaseAVEngine();
     virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port);

@@ -12,7 +12,6 @@
 #include "horn_line_builder.h"
 #include "room_package_gift.h"
 #include "paths.h"
-#include "room_game_json.h"
 #include "room_host.h"
 #include "room_user_text.h"
 #include "room_viewer_state.h"
@@ -47,8 +46,6 @@ template <size_t N> CString FixedText(const WCHAR (&text)[N])
 }
 
 const COLORREF kSplitterColour = 0xEBAC62;
-// The room game record: its JSON text in the system code page.
-constexpr size_t kRoomTextAt = 80, kRoomTextField = 512;
 
 } // namespace
 
@@ -319,18 +316,9 @@ void CTopScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
 }
 
 // The room game's Flash line plays in the lower pane.
-void CTopScreenDlg::OpenRoomGame(const BYTE* record)
+void CTopScreenDlg::ShowRoomGameLine(const CString& height, const CString& width, const CString& url)
 {
-    if (!record)
-        return;
-    const char* text = reinterpret_cast<const char*>(record + kRoomTextAt);
-    RoomGameInfo game;
-    if (!ParseRoomGameJson(std::string_view(text, ::strnlen(text, kRoomTextField)), game))
-        return;
-    if (!g_GlobalData.DefaultGameWidth[0] || !g_GlobalData.DefaultGameHeight[0])
-        g_GlobalData.LoadRoomGames();
-    game = CheckedRoomGame(game, CString(g_GlobalData.DefaultGameWidth), CString(g_GlobalData.DefaultGameHeight));
-    m_lowerChat.AddFlashLine(game.height, game.width, game.url);
+    m_lowerChat.AddFlashLine(height, width, url);
 }
 
 // A package gift: its line in the upper pane; the sender's own text, or the
@@ -471,10 +459,7 @@ void CTopScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
             bar->MicMenuButton().SetToggle(0);
         if (CWndFansBar* bar = FansBar())
             bar->NavigateRoomPage();
-        RefreshBalance();
-        LoadPropCatalogue();
-        if (!R::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)))
-            m_connection.QueryPropVersion(g_GlobalData.CurrentUser.userId);
+        RefreshPropsOnEntry();
         return;
     }
     case TopScreenEnterAction::DisableChatInput:

@@ -59,7 +59,7 @@ public:
 
     // The chat lines beside the routing and the bars' shared ones.
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
-    void OpenRoomGame(const BYTE* record) override;
+    void ShowRoomGameLine(const CString& height, const CString& width, const CString& url) override;
     void OnPackageGift(const PackageResult& result, int own) override;
     void ShowTipText(const CString& html) override { AddRelayTip(html); }
     void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
