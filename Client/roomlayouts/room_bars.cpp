@@ -23,6 +23,12 @@ CWndHornMsgBar* MakeHornBar(CWndHornMsgBar* bar, IHornBarRoom* room, CWnd* paren
     return bar;
 }
 
+void PlaceChild(CWnd* child, const RECT& r)
+{
+    if (child && child->GetSafeHwnd())
+        child->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
 void ReskinHornBar(CWndHornMsgBar* bar)
 {
     if (!bar || !bar->GetSafeHwnd())

@@ -1,6 +1,6 @@
-// The bars every room window makes and reskins alike: the horn bar under
-// its title, the user bar, and the skin reloaded on whichever children have
-// a window.
+// The bars every room window makes, places and reskins alike: the horn bar
+// under its title, the user bar, a child moved to its place, and the skin
+// reloaded on whichever children have a window.
 #pragma once
 
 #include "wintypes.h"
@@ -20,6 +20,9 @@ void ReskinHornBar(CWndHornMsgBar* bar);
 // The user bar, shown or hidden once made; the bar itself either way.
 CWndUserBar* MakeUserBar(CWndUserBar* bar, CWnd* parent, UINT id, IUserBarRoom* link, const IUserEventLookup* events,
                          bool shown);
+
+// A child with a window moved to its rectangle; others are skipped.
+void PlaceChild(CWnd* child, const RECT& place);
 
 // ReloadSkin on each child that has a window; null ones are skipped.
 template <class... Bars> void ReloadSkins(Bars*... bars)

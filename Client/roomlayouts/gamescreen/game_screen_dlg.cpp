@@ -37,12 +37,6 @@ const COLORREF kHostBarTheme = 0xF3E9D7, kSplitterColour = 0xF9C180;
 
 bool IsViewerId(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
 
-void Place(CWnd* child, const RECT& r)
-{
-    if (child && child->GetSafeHwnd())
-        child->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CGameScreenDlg, CBigScreenDlg)
@@ -141,13 +135,6 @@ CWndTabCtrl* CGameScreenDlg::GetTabCtrl() const
 {
     return m_tabCtrl.GetSafeHwnd() ? const_cast<CWndTabCtrl*>(&m_tabCtrl) : nullptr;
 }
-CWndRoomHeader* CGameScreenDlg::GetRoomHeader() const
-{
-    return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr;
-}
-CWndNewMaixuBar* CGameScreenDlg::MicListBar() { return HasWindow(&m_micListBar) ? &m_micListBar : nullptr; }
-CWndNewSScreenManangerBar* CGameScreenDlg::ManagerBar() { return HasWindow(&m_managerBar) ? &m_managerBar : nullptr; }
-CWndNewFansBar* CGameScreenDlg::FansBar() { return HasWindow(&m_fansBar) ? &m_fansBar : nullptr; }
 
 BigScreenMicMenuState CGameScreenDlg::MicMenuState() const
 {
@@ -386,33 +373,23 @@ GameScreenLayout CGameScreenDlg::CurrentLayout()
     return LayoutGameScreen(client, content, m_fullScreen.IsOn(), GetMicQueueCollapsed() != 0, m_panes);
 }
 
-BOOL CGameScreenDlg::RecalcLayout(int a, int b)
+void CGameScreenDlg::PlaceChildren()
 {
-    CPlayerDlg::RecalcLayout(a, b);
-    if (IsIconic())
-        return TRUE;
     const GameScreenLayout l = CurrentLayout();
     if (!l.laidOut)
-        return TRUE;
-    Place(m_roomHeader.get(), l.header);
-    Place(&m_tabCtrl, l.tabCtrl);
+        return;
+    PlaceSideBars(l.header, l.left, l.right);
+    PlaceChild(&m_tabCtrl, l.tabCtrl);
     if (m_tabCtrl.GetSafeHwnd())
         m_tabCtrl.MoveTabPages(l.tabPages);
     PlacePopupVideo(l.popup);
-    Place(m_pUserBar, l.left.userBar);
-    Place(&m_micListBar, l.left.micList);
-    Place(&m_managerBar, l.left.managerBar);
-    Place(&m_fansBar, l.right.fansBar);
-    Place(m_pGiftBar, l.right.giftBar);
-    Place(m_pHornBar, l.right.hornBar);
-    Place(m_hostBar.get(), l.centre.hostVideo);
-    Place(m_upperChat.Wnd(), l.centre.panes.upper);
-    Place(&m_splitter, l.centre.panes.splitter);
-    Place(m_lowerChat.Wnd(), l.centre.panes.lower);
-    Place(m_pChatInput.get(), l.centre.inputBar);
+    PlaceChild(m_hostBar.get(), l.centre.hostVideo);
+    PlaceChild(m_upperChat.Wnd(), l.centre.panes.upper);
+    PlaceChild(&m_splitter, l.centre.panes.splitter);
+    PlaceChild(m_lowerChat.Wnd(), l.centre.panes.lower);
+    PlaceChild(m_pChatInput.get(), l.centre.inputBar);
     NoteWindowRect();
     Invalidate(FALSE);
-    return TRUE;
 }
 
 void CGameScreenDlg::SetMicQueueCollapsed(int folded)
@@ -422,9 +399,9 @@ void CGameScreenDlg::SetMicQueueCollapsed(int folded)
     GetClientRect(&client);
     GetInnerArea(&content);
     const BigScreenLeftColumn l = RelayoutGameScreenLeftColumn(client, content, m_fullScreen.IsOn(), folded != 0);
-    Place(m_pUserBar, l.userBar);
-    Place(&m_micListBar, l.micList);
-    Place(&m_managerBar, l.managerBar);
+    PlaceChild(m_pUserBar, l.userBar);
+    PlaceChild(&m_micListBar, l.micList);
+    PlaceChild(&m_managerBar, l.managerBar);
 }
 
 LRESULT CGameScreenDlg::OnSplitterMoved(WPARAM id, LPARAM data)
@@ -435,9 +412,9 @@ LRESULT CGameScreenDlg::OnSplitterMoved(WPARAM id, LPARAM data)
                                         m_panes.chatAreaHeight);
     const GameScreenLayout l = CurrentLayout();
     if (l.laidOut) {
-        Place(m_upperChat.Wnd(), l.centre.panes.upper);
-        Place(&m_splitter, l.centre.panes.splitter);
-        Place(m_lowerChat.Wnd(), l.centre.panes.lower);
+        PlaceChild(m_upperChat.Wnd(), l.centre.panes.upper);
+        PlaceChild(&m_splitter, l.centre.panes.splitter);
+        PlaceChild(m_lowerChat.Wnd(), l.centre.panes.lower);
     }
     return 0;
 }
@@ -568,20 +545,13 @@ void CGameScreenDlg::OnRoomTitleChanged()
         GetRoomHeader()->SetRoomInfo(parts->name, static_cast<int>(parts->roomId));
 }
 
-// The big-screen room's entry, on this room's own bars: the chat line takes
-// the viewer again, the mic button's toggle is cleared and the fans bar shows
-// the room's ranking.
-void CGameScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
+void CGameScreenDlg::AfterRoomEntered()
 {
-    CBigScreenDlg::OnEnterRoomResult(code, roomId);
-    if (code != 0)
-        return;
+    CBigScreenDlg::AfterRoomEntered();
     if (CInputChatEdit* input = ChatInput())
         input->ReapplyTextFormat();
     if (CWndNewSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButton();
-    if (CWndNewFansBar* bar = FansBar())
-        bar->NavigateRoomPage();
 }
 
 // ---- the engine
@@ -687,24 +657,19 @@ void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
     if (HasWindow(m_pUserBar) && m_upperChat.Wnd())
         m_pUserBar->RemoveUser(userId, true);
     m_lowerChat.UnblockAutoReply(userId);
-    ForgetLeavingUser(userId, MicListBar(), false);
+    ForgetLeavingUser(userId, false);
 }
 
-void CGameScreenDlg::ResetRoom(int full)
+void CGameScreenDlg::ClearChatLines()
 {
-    ResetRoomBars(full);
-    if (CWndNewMaixuBar* bar = MicListBar())
-        bar->RemoveAllUsers();
-    ClearGiftShows();
     m_upperChat.ClearChat();
     m_lowerChat.ClearChat();
-    CloseSharedEggDialog();
+}
+
+void CGameScreenDlg::ClearHostVideos()
+{
     if (CWndGameAvBar* bar = GetGameHostBar())
         bar->SetPendingUser(bar->GetUserId(), CString(), 0);
     if (CWndPopGameAvBar* popup = GetPopupVideo())
         popup->SetPendingUser(popup->GetUserId(), CString(), 0);
-    DestroyFansPopups();
-    ResetRoomMics(*this, m_micEvents, ManagerBar(), m_managersPresent);
-    g_RoomViewer().OnHostScreen = 0;
-    EndRoomVisit(full);
 }

@@ -49,11 +49,9 @@ public:
     // The host video to host bar 1 (the room tab) or to the popup (a game page).
     void MoveHostVideo(bool toHostBar);
 
-    void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
-    BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override { return 0; }
     LONG GetMicUserId(int seat) const override;
     void ReleaseAVEngine() override;
@@ -64,7 +62,6 @@ public:
     void OnFansMicLeft(WPARAM seat, LPARAM target) override;
     int GetPopupAreaTop() override { return kGameScreenVideoHeight + 30; }
     void OnRoomTitleChanged() override;
-    void OnEnterRoomResult(LONG code, LONG roomId) override;
 
     // The horn bar's line as the big-screen room makes it; the record to both bars.
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
@@ -73,10 +70,11 @@ public:
     CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndPopGameAvBar* GetPopupVideo() const;
     CWndTabCtrl* GetTabCtrl() const;
-    CWndRoomHeader* GetRoomHeader() const;
-    CWndNewMaixuBar* MicListBar();
-    CWndNewSScreenManangerBar* ManagerBar();
-    CWndNewFansBar* FansBar();
+    // The big-screen room's side bars under the names the top-screen room
+    // gives its own.
+    CWndNewMaixuBar* MicListBar() { return GetMicListBar(); }
+    CWndNewSScreenManangerBar* ManagerBar() { return GetManagerBar(); }
+    CWndNewFansBar* FansBar() { return GetFansBar(); }
     const CBigScreenMicEvents& GameMicEvents() const { return m_micEvents; }
     const CBigScreenMicEvents& MicEvents() const override { return m_micEvents; }
     BigScreenMicMenuState MicMenuState() const override;
@@ -85,7 +83,13 @@ public:
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
 
 protected:
-    CWndNewRoomHeader* GiftTicker() override { return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr; }
+    // The big-screen room's steps on this room's own children.
+    void PlaceChildren() override;
+    void ClearChatLines() override;
+    void ClearHostVideos() override;
+    // The chat line takes the viewer again and the mic button's toggle is cleared.
+    void AfterRoomEntered() override;
+    CBigScreenMicEvents& MicMachine() override { return m_micEvents; }
     void AddPackageBanner(const PackageGift& banner) override { m_upperChat.AddPackageGiftLine(banner); }
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
@@ -133,12 +137,8 @@ private:
     bool m_panelsHidden = false;
     BigScreenPaneState m_panes;
 
-    std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
     std::unique_ptr<CWndGameAvBar> m_hostBar;
     std::unique_ptr<CWndPopGameAvBar> m_popup;
-    CWndNewSScreenManangerBar m_managerBar;
-    CWndNewMaixuBar m_micListBar;
-    CWndNewFansBar m_fansBar;
     CSplitterBar m_splitter;
     CWndTabCtrl m_tabCtrl;
     CRoomUserBarLink m_gameUserBarLink{*this};

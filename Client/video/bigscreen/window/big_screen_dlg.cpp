@@ -437,8 +437,13 @@ void CBigScreenDlg::OnRoomTitleChanged()
 void CBigScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
 {
     CPlayerDlg::OnEnterRoomResult(code, roomId);
-    if (code != 0)
-        return;
+    if (code == 0)
+        AfterRoomEntered();
+}
+
+// The fans bar shows the room's ranking.
+void CBigScreenDlg::AfterRoomEntered()
+{
     if (CWndNewFansBar* fans = GetFansBar())
         fans->NavigateRoomPage();
 }
@@ -468,7 +473,7 @@ void CBigScreenDlg::AddGiftLine(const BYTE* data, size_t size, LPARAM flag)
     if (steps.showGift)
         if (GiftNotice notice; ReadGiftNotice(gift, available, notice))
             QueueGiftShow(notice);
-    if (CWndNewRoomHeader* header = GiftTicker(); header && steps.addRecentGift)
+    if (CWndNewRoomHeader* header = GetRoomHeader(); header && steps.addRecentGift)
         header->AddRecentGift(gift, available);
     for (const GiftLineSteps::Broadcast& b : steps.broadcasts)
         ShowGiftBroadcast(data + b.offset, size - b.offset, b.skipHorn);
@@ -654,37 +659,43 @@ BigScreenLayout CBigScreenDlg::CurrentLayout()
 BOOL CBigScreenDlg::RecalcLayout(int a, int b)
 {
     CPlayerDlg::RecalcLayout(a, b);
-    if (IsIconic())
-        return TRUE;
+    if (!IsIconic())
+        PlaceChildren();
+    return TRUE;
+}
+
+void CBigScreenDlg::PlaceSideBars(const RECT& header, const BigScreenLeftColumn& left,
+                                  const BigScreenRightColumn& right)
+{
+    PlaceChild(m_roomHeader.get(), header);
+    PlaceChild(m_pUserBar, left.userBar);
+    PlaceChild(&m_micListBar, left.micList);
+    PlaceChild(&m_managerBar, left.managerBar);
+    PlaceChild(&m_fansBar, right.fansBar);
+    PlaceChild(m_pGiftBar, right.giftBar);
+    PlaceChild(m_pHornBar, right.hornBar);
+}
+
+void CBigScreenDlg::PlaceChildren()
+{
     const BigScreenLayout l = CurrentLayout();
     if (!l.laidOut)
-        return TRUE;
-    const auto place = [](CWnd* child, const RECT& r) {
-        if (child && child->GetSafeHwnd())
-            child->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    };
-    place(m_roomHeader.get(), l.header);
+        return;
+    PlaceSideBars(l.header, l.left, l.right);
     if (CWndTabCtrl* tabs = GetGameTabs()) {
-        place(tabs, l.gameTabs);
+        PlaceChild(tabs, l.gameTabs);
         tabs->MoveTabPages(l.tabPages);
     }
-    place(m_hostBar.get(), l.centre.hostVideo);
-    place(m_pUserBar, l.left.userBar);
-    place(&m_micListBar, l.left.micList);
-    place(&m_managerBar, l.left.managerBar);
-    place(&m_fansBar, l.right.fansBar);
-    place(m_pGiftBar, l.right.giftBar);
-    place(m_pHornBar, l.right.hornBar);
-    place(&m_eggButton, l.centre.goldenEgg);
-    place(&m_treasureButton, l.centre.treasure);
-    place(&m_onAirClock, l.centre.onAirClock);
+    PlaceChild(m_hostBar.get(), l.centre.hostVideo);
+    PlaceChild(&m_eggButton, l.centre.goldenEgg);
+    PlaceChild(&m_treasureButton, l.centre.treasure);
+    PlaceChild(&m_onAirClock, l.centre.onAirClock);
     PlaceActivityMovie(l.centre.hostVideo);
     PlaceFreeStageMovie(l.centre.hostVideo);
     // The chat view holds both panes and its input bar.
-    CRect chat(l.centre.panes.upper.left, l.centre.panes.upper.top, l.centre.inputBar.right, l.centre.inputBar.bottom);
-    place(m_pChatView, chat);
+    PlaceChild(m_pChatView,
+               {l.centre.panes.upper.left, l.centre.panes.upper.top, l.centre.inputBar.right, l.centre.inputBar.bottom});
     Invalidate(FALSE);
-    return TRUE;
 }
 
 void CBigScreenDlg::OnPaintBackground(CDC* dc)
@@ -1203,9 +1214,9 @@ void CBigScreenDlg::EnableForceOffButtons(CWndHostAVBar* hostBar)
             enable(GetFansPopup(seat));
 }
 
-void CBigScreenDlg::ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts)
+void CBigScreenDlg::ForgetLeavingUser(LONG userId, bool closePrompts)
 {
-    if (listBar)
+    if (CWndNewMaixuBar* listBar = GetMicListBar())
         listBar->RemoveUser(static_cast<int>(userId));
     if (closePrompts)
         CloseMicPrompts(userId);
@@ -1262,7 +1273,7 @@ void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
         m_pUserBar->RemoveUser(userId, true);
     if (HasWindow(m_pChatView))
         m_pChatView->UnblockAutoReply(userId);
-    ForgetLeavingUser(userId, GetMicListBar(), true);
+    ForgetLeavingUser(userId, true);
 }
 
 void CBigScreenDlg::ResetRoom(int full)
@@ -1272,13 +1283,11 @@ void CBigScreenDlg::ResetRoom(int full)
         list->RemoveAllUsers();
     ClearGiftShows();
     m_giftLines.Reset();
-    if (HasWindow(m_pChatView))
-        m_pChatView->ClearPendingLines();
+    ClearChatLines();
     CloseSharedEggDialog();
-    if (m_hostBar && m_hostBar->GetSafeHwnd())
-        m_hostBar->SetPendingUser(m_hostBar->GetUserId(), CString(), 0);
+    ClearHostVideos();
     DestroyFansPopups();
-    ResetRoomMics(*this, m_micEvents, GetManagerBar(), m_managersPresent);
+    ResetRoomMics(*this, MicMachine(), GetManagerBar(), m_managersPresent);
     g_RoomViewer().OnHostScreen = 0;
     if (GetSafeHwnd()) {
         KillTimer(kCountdownTimer);
@@ -1286,4 +1295,16 @@ void CBigScreenDlg::ResetRoom(int full)
     }
     m_countdown.Start(0);
     EndRoomVisit(full);
+}
+
+void CBigScreenDlg::ClearChatLines()
+{
+    if (HasWindow(m_pChatView))
+        m_pChatView->ClearPendingLines();
+}
+
+void CBigScreenDlg::ClearHostVideos()
+{
+    if (CBigScreenAvBar* bar = GetHostBar())
+        bar->SetPendingUser(bar->GetUserId(), CString(), 0);
 }

@@ -61,6 +61,7 @@ public:
     void ShowMicPrompt(LONG userId);
     void CloseMicPrompts(LONG userId);
     const CMicPromptTable& MicPrompts() const { return m_prompts; }
+    // The children placed unless the window is minimised.
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override;
     LONG GetMicUserId(int seat) const override;
@@ -183,13 +184,21 @@ protected:
     void EnableForceOffButtons(CWndHostAVBar* hostBar);
     // The leave's last steps, minus the user bar and chat pane: the list
     // bar, his mic prompts (unless closePrompts is false) and the gift bar.
-    void ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts);
+    void ForgetLeavingUser(LONG userId, bool closePrompts);
     // The fans-mic popups stop their users and go.
     void DestroyFansPopups();
-    // The caption bar whose ticker shows the recent gifts; the package
-    // gift's banner.
-    virtual CWndNewRoomHeader* GiftTicker() { return GetRoomHeader(); }
+    // The package gift's banner.
     virtual void AddPackageBanner(const PackageGift& banner);
+    // What a deriving room does its own way: its children placed, its chat
+    // lines and host videos cleared on a reset, its steps once the room is
+    // entered, its mic machine.
+    virtual void PlaceChildren();
+    virtual void ClearChatLines();
+    virtual void ClearHostVideos();
+    virtual void AfterRoomEntered();
+    virtual CBigScreenMicEvents& MicMachine() { return m_micEvents; }
+    // The caption bar across the top and the bars of the side columns.
+    void PlaceSideBars(const RECT& header, const BigScreenLeftColumn& left, const BigScreenRightColumn& right);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnMove(int x, int y);
@@ -207,6 +216,12 @@ protected:
     CRoomStaffPresent m_managersPresent;
     CMicPromptTable m_prompts;
     CBigScreenGiftLines m_giftLines;
+    // The caption bar and the side columns' bars; a deriving room makes them
+    // its own way.
+    std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
+    CWndNewSScreenManangerBar m_managerBar;
+    CWndNewMaixuBar m_micListBar;
+    CWndNewFansBar m_fansBar;
 
 private:
     friend class CBigScreenMicLink;
@@ -251,10 +266,6 @@ private:
     CSkinPicture m_levelPicture;
     CFont m_countdownFont;
 
-    std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
-    CWndNewSScreenManangerBar m_managerBar;
-    CWndNewMaixuBar m_micListBar;
-    CWndNewFansBar m_fansBar;
     CZWGlodenEggBtn m_eggButton;
     CZWTreasureBtn m_treasureButton;
     CZWStatic m_onAirClock;

@@ -44,11 +44,10 @@ public:
     void SetViewerOnMic(int onMic) override;
     void SetViewerOnHostScreen(int onHostScreen) override;
 
-protected:
-    // The bars this layout feeds; a deriving room has its own.
-    virtual CWndNewMaixuBar* ListBar() const;
-    virtual CWndNewSScreenManangerBar* ManagerBar() const;
-
 private:
+    // The bars this layout feeds, the game-screen room's too.
+    CWndNewMaixuBar* ListBar() const;
+    CWndNewSScreenManangerBar* ManagerBar() const;
+
     CBigScreenDlg& m_room;
 };
