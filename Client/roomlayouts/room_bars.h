@@ -3,9 +3,9 @@
 // reloaded on whichever children have a window.
 #pragma once
 
+#include "cwnd.h"
 #include "wintypes.h"
 
-class CWnd;
 class CWndHornMsgBar;
 class CWndUserBar;
 class IHornBarRoom;
@@ -21,6 +21,8 @@ void ReskinHornBar(CWndHornMsgBar* bar);
 CWndUserBar* MakeUserBar(CWndUserBar* bar, CWnd* parent, UINT id, IUserBarRoom* link, const IUserEventLookup* events,
                          bool shown);
 
+// A child that was made and has its window.
+inline bool HasWindow(const CWnd* child) { return child && child->GetSafeHwnd(); }
 // A child with a window moved to its rectangle; others are skipped.
 void PlaceChild(CWnd* child, const RECT& place);
 

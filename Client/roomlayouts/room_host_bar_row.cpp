@@ -67,6 +67,13 @@ void CRoomHostBarRow::ReleaseEngine()
             bar->SetAVEngine(nullptr);
 }
 
+void CRoomHostBarRow::ShowForceOffButtons()
+{
+    for (int seat = 1; seat <= 3; ++seat)
+        if (CWndHostAVBar* bar = At(seat); bar && bar->GetUserId() != 0 && bar->CanForceOffMic(bar->GetUserId()))
+            bar->UpdateFuncButton();
+}
+
 void CRoomHostBarRow::ClearPending()
 {
     for (int seat = 1; seat <= 3; ++seat)

@@ -33,6 +33,8 @@ public:
     // Before the engine goes: a bar that kept it would stop its video on a
     // released object when it is destroyed.
     void ReleaseEngine();
+    // Each bar whose user the viewer may force off the mic shows its button.
+    void ShowForceOffButtons();
     // Each bar keeps its user but forgets the pending name and mode.
     void ClearPending();
 

@@ -2,13 +2,12 @@
 
 #include "global_data.h"
 #include "player_dlg.h"
+#include "room_bars.h"
 #include "room_timers.h"
 #include "room_viewer_state.h"
 #include "wnd_host_av_bar.h"
 #include "wnd_sscreen_manager_bar.h"
 #include "wnd_user_bar.h"
-
-bool CRoomMicLink::HasWindow(const CWnd* child) { return child && child->GetSafeHwnd(); }
 
 bool CRoomMicLink::HasHostBar(int seat) const { return m_room.GetHostAVBar(seat) != nullptr; }
 

@@ -41,7 +41,6 @@ public:
     void SetViewerOnMic(int onMic) override;
 
 protected:
-    static bool HasWindow(const CWnd* child);
     // The user bar's answer to a mic change: the user it names, if listed.
     std::optional<RoomUserRecord> ApplyToListedUsers(const MicRequestRecord& change);
 

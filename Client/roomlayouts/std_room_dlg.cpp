@@ -38,22 +38,15 @@ BEGIN_MESSAGE_MAP(CStdRoomDlg, CPlayerDlg)
     ON_WM_MOVE()
 END_MESSAGE_MAP()
 
-// The caption bar takes the place of the frame's caption.
-CStdRoomDlg::CStdRoomDlg()
-{
-    m_nCaptionHeight = 0;
-    m_nTitleBarHeight = 0;
-}
-
 BOOL CStdRoomDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    CreateRoomHeader();
+    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId());
     m_pUserBar = MakeUserBar(new CWndUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(),
                              IsFullMode() != 0);
     CreateMsgBar();
     CreateChatView();
-    CreateGiftBar();
+    PlaceGiftBar(new CWndStageBar, kGiftBarId);
     m_pHornBar = MakeHornBar(new CWndHornMsgBar, this, this, kHornBarId);
     m_hostBars.Make<CWndHostAVBar>(this, this, m_pAVEngine);
     CreateManagerBar();
@@ -72,26 +65,11 @@ int CStdRoomDlg::CreateChatView()
                                kChatViewId);
 }
 
-// The caption bar gives the room's settings menu, moves and sizes the window.
-void CStdRoomDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId()); }
-
-void CStdRoomDlg::CreateGiftBar()
-{
-    PlaceGiftBar(new CWndStageBar, kGiftBarId);
-}
-
 void CStdRoomDlg::CreateManagerBar()
 {
     if (!m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kManagerBarId))
         return;
     m_managerBar.SetFont(&g_SkinManager.NormalFont, FALSE);
-}
-
-void CStdRoomDlg::OfferGiftReceiver(const RoomUserRecord& record)
-{
-    if (!HasWindow(m_pGiftBar))
-        return;
-    m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
 }
 
 CWndRoomHeader* CStdRoomDlg::GetRoomHeader() const
@@ -222,27 +200,19 @@ void CStdRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int
         AfterUserListed(record, mark, true);
 }
 
+// The enter line goes to the chat view; the viewer's own entry as staff
+// shows the force-off buttons of the host bars.
 void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
-    const bool self = IsViewer(record.userId);
-    if (GreetsEnteredUser(record, mark, announce))
-        SendRoomGreeting(record);
-    if (announce && HasWindow(m_pChatView))
-        m_pChatView->OnChatMessage(EnterLineCode(mark),
-                                   reinterpret_cast<LPARAM>(&record));
-    if (self) {
-        m_micEvents.OnViewerEntered();
+    const auto enterLine = [&](WPARAM code) {
+        if (HasWindow(m_pChatView))
+            m_pChatView->OnChatMessage(code, reinterpret_cast<LPARAM>(&record));
+    };
+    const auto ownEntry = [&] {
         if (IsRoomStaff(record.roleWord))
-            for (int seat = 1; seat <= 3; ++seat)
-                if (CWndHostAVBar* bar = m_hostBars.At(seat); bar && bar->GetUserId() != 0 &&
-                                                              bar->CanForceOffMic(bar->GetUserId()))
-                    bar->UpdateFuncButton();
-    }
-    if (mark != 0 && record.seatValue == 0)
-        m_micEvents.DropStaleSeats(record.userId);
-    if (m_managersPresent.NoteListed(record, self))
-        OfferGiftReceiver(record);
-    m_micEvents.OnUserListedOnMic(record);
+            m_hostBars.ShowForceOffButtons();
+    };
+    FollowUserListing(*this, m_micEvents, m_managersPresent, record, mark, announce, {enterLine, ownEntry});
 }
 
 void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)

@@ -5,6 +5,8 @@
 // machine; a child that could not be made is left out and its work skipped.
 #pragma once
 
+#include "caption_bar_room.h"
+#include "room_bars.h"
 #include "player_dlg.h"
 #include "room_staff_present.h"
 #include "room_chat_host.h"
@@ -19,12 +21,11 @@
 #include <memory>
 #include <vector>
 
-class CStdRoomDlg : public CPlayerDlg {
+class CStdRoomDlg : public CCaptionBarRoom<CPlayerDlg> {
 public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 0xFFFF,
                           kGiftBarId = 1277, kManagerBarId = 0xFFFF;
 
-    CStdRoomDlg();
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
@@ -69,15 +70,10 @@ protected:
 private:
     friend CStdRoomMicLink;
 
-    bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateMsgBar();
-    void CreateRoomHeader();
-    void CreateGiftBar();
     void CreateManagerBar();
-    // Hosts and room staff are offered as gift receivers.
-    void OfferGiftReceiver(const RoomUserRecord& record);
-    // What follows a user's listing: greeting and enter line (announced:
-    // not for one the table knew already, as after a re-entry), own entry, seats.
+    // What follows a user's listing (announced: not for one the table knew
+    // already, as after a re-entry).
     void AfterUserListed(const RoomUserRecord& record, int mark, bool announce);
 
     std::unique_ptr<CWndRoomHeader> m_roomHeader;

@@ -54,13 +54,6 @@ BEGIN_MESSAGE_MAP(CGameScreenDlg, CBigScreenDlg)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CGameScreenDlg::CGameScreenDlg()
-{
-    m_nCaptionHeight = 0;
-    m_nTitleBarHeight = 0;
-    m_gameName = u"所有游戏";
-}
-
 CGameScreenDlg::~CGameScreenDlg()
 {
     if (m_popup && m_popup->GetSafeHwnd())
@@ -129,8 +122,8 @@ void CGameScreenDlg::LoadBanners()
     }
 }
 
-CWndGameAvBar* CGameScreenDlg::GetGameHostBar() const { return HasWindow(m_hostBar.get()) ? m_hostBar.get() : nullptr; }
-CWndPopGameAvBar* CGameScreenDlg::GetPopupVideo() const { return HasWindow(m_popup.get()) ? m_popup.get() : nullptr; }
+CWndGameAvBar* CGameScreenDlg::GetGameHostBar() const { return ::HasWindow(m_hostBar.get()) ? m_hostBar.get() : nullptr; }
+CWndPopGameAvBar* CGameScreenDlg::GetPopupVideo() const { return ::HasWindow(m_popup.get()) ? m_popup.get() : nullptr; }
 CWndTabCtrl* CGameScreenDlg::GetTabCtrl() const
 {
     return m_tabCtrl.GetSafeHwnd() ? const_cast<CWndTabCtrl*>(&m_tabCtrl) : nullptr;
@@ -211,7 +204,7 @@ void CGameScreenDlg::ShowRoomPanels(bool show)
                         static_cast<CWnd*>(m_pGiftBar), static_cast<CWnd*>(m_pHornBar), static_cast<CWnd*>(m_pMsgBar),
                         static_cast<CWnd*>(&m_managerBar), static_cast<CWnd*>(m_pChatInput.get()), m_lowerChat.Wnd(),
                         static_cast<CWnd*>(&m_fansBar), static_cast<CWnd*>(&m_splitter)})
-        if (HasWindow(panel))
+        if (::HasWindow(panel))
             panel->ShowWindow(cmd);
     ShowChatFloatWnd(cmd);
     m_panelsHidden = !show;
@@ -228,7 +221,7 @@ void CGameScreenDlg::ShowPopupVideo(bool show)
 
 void CGameScreenDlg::PlaceGamePage(CWnd* page)
 {
-    if (!HasWindow(page))
+    if (!::HasWindow(page))
         return;
     CRect client, content;
     GetClientRect(&client);
@@ -504,7 +497,7 @@ void CGameScreenDlg::OnMove(int x, int y)
         return;
     for (CWnd* popup : {static_cast<CWnd*>(m_fansPopups[0].get()), static_cast<CWnd*>(m_fansPopups[1].get()),
                         static_cast<CWnd*>(m_popup.get())})
-        if (HasWindow(popup)) {
+        if (::HasWindow(popup)) {
             CRect r;
             popup->GetWindowRect(&r);
             popup->SetWindowPos(nullptr, r.left + moved->x, r.top + moved->y, 0, 0,
@@ -515,12 +508,12 @@ void CGameScreenDlg::OnMove(int x, int y)
 void CGameScreenDlg::OnSkinChanged()
 {
     CPlayerDlg::OnSkinChanged();
-    if (HasWindow(m_pMsgBar))
+    if (::HasWindow(m_pMsgBar))
         m_pMsgBar->Redraw();
     ReloadSkins(GetRoomHeader());
     ReskinChatBars();
     ReloadSkins(ManagerBar(), FansBar(), &m_tabCtrl);
-    if (HasWindow(m_pGiftBar))
+    if (::HasWindow(m_pGiftBar))
         m_pGiftBar->LoadSkin(1);
     if (CWndPopGameAvBar* popup = GetPopupVideo())
         popup->ApplyThemeColor();
@@ -532,7 +525,7 @@ void CGameScreenDlg::OnSkinChanged()
     if (m_hBanner || m_hBannerHover)
         LoadBanners();
     for (auto& popup : m_fansPopups)
-        if (HasWindow(popup.get()))
+        if (::HasWindow(popup.get()))
             popup->ApplyThemeColor();
     if (GetSafeHwnd())
         Invalidate(TRUE);
@@ -620,8 +613,7 @@ void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int i
         return;
     const bool self = IsViewerId(record.userId);
     // A user the table knew already (a re-entry's list) is not announced again.
-    if (GreetsEnteredUser(record, mark, isNew != 0))
-        SendRoomGreeting(record);
+    GreetEnteredUser(*this, record, mark, isNew != 0);
     if (isNew)
         m_upperChat.ShowEnterLine(EnterLineCode(mark), record);
     // The manager bar keeps its own flag here.
@@ -654,7 +646,7 @@ void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
         m_micEvents.OnHostMicEvent(leave, 1);
     }
     ForgetLeftUser(*this, userId);
-    if (HasWindow(m_pUserBar) && m_upperChat.Wnd())
+    if (::HasWindow(m_pUserBar) && m_upperChat.Wnd())
         m_pUserBar->RemoveUser(userId, true);
     m_lowerChat.UnblockAutoReply(userId);
     ForgetLeavingUser(userId, false);

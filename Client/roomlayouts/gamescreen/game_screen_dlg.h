@@ -30,7 +30,6 @@ public:
     static constexpr UINT_PTR kMoveVideoTimer = 1006, kRestartVideoTimer = 1007;
     static constexpr UINT kVideoDelayMs = 100;
 
-    CGameScreenDlg();
     ~CGameScreenDlg() override;
 
     // The room's game (0: every game, named "所有游戏"); its tab is added and shown.
@@ -110,7 +109,6 @@ protected:
 private:
     friend class CGameScreenMicLink;
 
-    bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateChildren();
     void LoadBanners();
     void PlacePopupVideo(POINT client);
@@ -132,7 +130,7 @@ private:
     CGameScreenViewMode m_view{*this};
     int m_bannerHover = 0, m_bTracking = 0;
     LONG m_gameId = 0;
-    CString m_gameName;
+    CString m_gameName = u"所有游戏";
     HBITMAP m_hBanner = nullptr, m_hBannerHover = nullptr;
     bool m_panelsHidden = false;
     BigScreenPaneState m_panes;

@@ -57,13 +57,7 @@ BEGIN_MESSAGE_MAP(CTopScreenDlg, CPlayerDlg)
     ON_COMMAND(ID_RECHARGE_NOTICE, OnRechargeNotice)
 END_MESSAGE_MAP()
 
-// The caption bar takes the place of the frame's caption.
-CTopScreenDlg::CTopScreenDlg()
-{
-    m_nCaptionHeight = 0;
-    m_nTitleBarHeight = 0;
-    m_nPanelHeight = kTopScreenStripHeight;
-}
+CTopScreenDlg::CTopScreenDlg() { m_nPanelHeight = kTopScreenStripHeight; }
 
 CTopScreenDlg::~CTopScreenDlg()
 {
@@ -74,7 +68,7 @@ CTopScreenDlg::~CTopScreenDlg()
 BOOL CTopScreenDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    CreateRoomHeader();
+    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId());
     m_nPanelHeight = kTopScreenStripHeight;
     CreateMsgBar();
     LoadBitmaps();
@@ -82,8 +76,6 @@ BOOL CTopScreenDlg::OnInitDialog()
     RecalcLayout(1, 0);
     return TRUE;
 }
-
-void CTopScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId()); }
 
 void CTopScreenDlg::CreateMsgBar()
 {
@@ -386,27 +378,16 @@ void CTopScreenDlg::RemoveMicQueueUser(const RoomUserRecord& record)
 
 void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
-    if (ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
-        AfterUserListed(record, mark, isNew != 0);
-}
-
-void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
-{
-    const bool self = IsViewer(record.userId);
-    if (GreetsEnteredUser(record, mark, announce))
-        SendRoomGreeting(record);
-    if (announce)
-        m_upperChat.ShowEnterLine(EnterLineCode(mark), record);
-    if (self) {
-        m_micEvents.OnViewerEntered();
+    if (!ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+        return;
+    // The enter line in the upper pane; the viewer's own entry sets the chat
+    // line's text format again.
+    const auto enterLine = [&](WPARAM code) { m_upperChat.ShowEnterLine(code, record); };
+    const auto ownEntry = [&] {
         if (CInputChatEdit* input = ChatInput())
             input->ReapplyTextFormat();
-    }
-    if (mark != 0 && record.seatValue == 0)
-        m_micEvents.DropStaleSeats(record.userId);
-    if (m_managersPresent.NoteListed(record, self) && HasWindow(m_pGiftBar))
-        m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
-    m_micEvents.OnUserListedOnMic(record);
+    };
+    FollowUserListing(*this, m_micEvents, m_managersPresent, record, mark, isNew != 0, {enterLine, ownEntry});
 }
 
 void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)

@@ -7,6 +7,8 @@
 // left out and its work skipped.
 #pragma once
 
+#include "caption_bar_room.h"
+#include "room_bars.h"
 #include "fans_bar.h"
 #include "player_dlg.h"
 #include "room_staff_present.h"
@@ -30,7 +32,7 @@
 constexpr UINT WM_ROOM_CHAT_SETTINGS = WM_USER + 770;
 constexpr UINT ID_ROOM_MANAGERS = 33059, ID_RECHARGE_NOTICE = 33060;
 
-class CTopScreenDlg : public CChatBarRoutedRoom<CPlayerDlg> {
+class CTopScreenDlg : public CChatBarRoutedRoom<CCaptionBarRoom<CPlayerDlg>> {
 public:
     static constexpr UINT kUserBarId = 1276, kGiftBarId = 1277, kHornBarId = 1278, kBarId = 0xFFFF;
 
@@ -92,13 +94,10 @@ protected:
 private:
     friend CTopScreenMicLink;
 
-    bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
-    void CreateRoomHeader();
     void CreateMsgBar();
     void CreateChildren();
     void LoadBitmaps();
     void PlaceChatPanes(const TopScreenChatPanes& panes);
-    void AfterUserListed(const RoomUserRecord& record, int mark, bool announce);
 
     HBITMAP m_hStripBk = nullptr;
     TopScreenChatSplit m_split;

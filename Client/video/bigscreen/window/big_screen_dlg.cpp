@@ -115,13 +115,6 @@ BEGIN_MESSAGE_MAP(CBigScreenDlg, CPlayerDlg)
     ON_COMMAND(kTreasureButtonId, OnTreasureButton)
 END_MESSAGE_MAP()
 
-// The caption bar takes the place of the frame's caption.
-CBigScreenDlg::CBigScreenDlg()
-{
-    m_nCaptionHeight = 0;
-    m_nTitleBarHeight = 0;
-}
-
 CBigScreenDlg::~CBigScreenDlg()
 {
     // The popups go before the engine module they were made from.
@@ -141,7 +134,7 @@ CBigScreenDlg::~CBigScreenDlg()
 BOOL CBigScreenDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    CreateRoomHeader();
+    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId());
     m_pUserBar = MakeUserBar(new CWndNewUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(), true);
     CreateGiftBar();
     CreateLeftBars();
@@ -162,8 +155,6 @@ BOOL CBigScreenDlg::OnInitDialog()
     CreateFreeStageMovie();
     return TRUE;
 }
-
-void CBigScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId()); }
 
 void CBigScreenDlg::CreateGiftBar()
 {
@@ -1196,8 +1187,8 @@ void CBigScreenDlg::OpenPrivateMics(bool open, CWndNewSScreenManangerBar* bar)
 
 void CBigScreenDlg::NoteListedStaff(const RoomUserRecord& record, bool self)
 {
-    if (m_managersPresent.NoteListed(record, self) && HasWindow(m_pGiftBar))
-        m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+    if (m_managersPresent.NoteListed(record, self))
+        OfferGiftReceiver(m_pGiftBar, record);
 }
 
 void CBigScreenDlg::EnableForceOffButtons(CWndHostAVBar* hostBar)
@@ -1240,8 +1231,7 @@ void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int is
         return;
     const bool self = IsViewer(record.userId);
     // A user the table knew already (a re-entry's list) is not announced again.
-    if (GreetsEnteredUser(record, mark, isNew != 0))
-        SendRoomGreeting(record);
+    GreetEnteredUser(*this, record, mark, isNew != 0);
     if (isNew && HasWindow(m_pChatView))
         m_pChatView->OnChatMessage(EnterLineCode(mark),
                                    reinterpret_cast<LPARAM>(&record));
@@ -1254,8 +1244,8 @@ void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int is
     }
     if (mark != 0) {
         m_micEvents.DropStaleSeats(record);
-        if (hostLevel && HasWindow(m_pGiftBar))
-            m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+        if (hostLevel)
+            OfferGiftReceiver(m_pGiftBar, record);
         NoteListedStaff(record, self);
     }
     m_micEvents.OnUserListedOnMic(record, CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)) != 0);

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "big_screen_av_bar.h"
+#include "caption_bar_room.h"
+#include "room_bars.h"
 #include "big_screen_chat_routes.h"
 #include "big_screen_gift_lines.h"
 #include "tip_line_builder.h"
@@ -43,12 +45,11 @@
 #include <string>
 #include <vector>
 
-class CBigScreenDlg : public CPlayerDlg {
+class CBigScreenDlg : public CCaptionBarRoom<CPlayerDlg> {
 public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kGiftBarId = 1277,
                           kBarId = 0xFFFF, kEggButtonId = 50011, kTreasureButtonId = 50012, kOnAirClockId = 50013;
 
-    CBigScreenDlg();
     ~CBigScreenDlg() override;
 
     void ResetRoom(int full) override;
@@ -226,9 +227,7 @@ protected:
 private:
     friend class CBigScreenMicLink;
 
-    bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateHostBar();
-    void CreateRoomHeader();
     void CreateGiftBar();
     void CreateLeftBars();
     void CreateStripChildren();

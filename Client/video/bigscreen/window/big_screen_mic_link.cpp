@@ -94,7 +94,7 @@ std::optional<RoomUserRecord> CBigScreenMicLink::ApplyToMicListBar(const MicRequ
 {
     CWndUserBar* users = m_room.m_pUserBar;
     std::optional<RoomUserRecord> listed;
-    if (m_room.HasWindow(users)) {
+    if (HasWindow(users)) {
         listed = users->UpdateMicState(::MicRequest{change.ownId, change.operation, change.seat, change.targetId});
         if (listed)
             users->UpdateUserRow(*listed);
@@ -109,7 +109,7 @@ std::optional<RoomUserRecord> CBigScreenMicLink::ApplyToMicListBar(const MicRequ
 
 void CBigScreenMicLink::RefreshUser(const RoomUserRecord& user)
 {
-    if (m_room.HasWindow(m_room.m_pUserBar))
+    if (HasWindow(m_room.m_pUserBar))
         m_room.m_pUserBar->UpdateUser(user);
 }
 
@@ -144,7 +144,7 @@ void CBigScreenMicLink::ShowSystemMessage(const CString& html, int kind) { m_roo
 
 void CBigScreenMicLink::AddMicNotice(int kind, LONG userId, const CString& html)
 {
-    if (!m_room.HasWindow(m_room.m_pChatView))
+    if (!HasWindow(m_room.m_pChatView))
         return;
     const ChatMsgRecord record = MakeChatMsgRecord(kind, static_cast<DWORD>(userId), html);
     m_room.m_pChatView->AddMsgRecord(&record);
@@ -162,7 +162,7 @@ void CBigScreenMicLink::UpdateOwnMicButtons(LONG userId, int state)
         return;
     if (CWndNewSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButtons(state);
-    if (m_room.HasWindow(m_room.m_pChatView))
+    if (HasWindow(m_room.m_pChatView))
         m_room.m_pChatView->SetMicButtonState(state);
 }
 
