@@ -536,6 +536,7 @@ public:
 protected:
     // The mic link the standard and top-screen layouts share.
     friend class CRoomMicLink;
+    template <class Host> friend class CRoomMicServices;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.

@@ -170,35 +170,30 @@ void CBigScreenDlg::CreateLeftBars()
     }
 }
 
+std::array<std::pair<HBITMAP*, const char16_t*>, 14> CBigScreenDlg::StripPictures::Files()
+{
+    return {{{&frame, u"HostScreen_bk.bmp"}, {&frameLeft, u"HostScreen_bk_left.bmp"},
+             {&frameMid, u"HostScreen_bk_mid.bmp"}, {&frameRight, u"HostScreen_bk_right.bmp"},
+             {&frameBottomLeft, u"HostScreen_bk_bottom_left.bmp"}, {&frameBottomRight, u"HostScreen_bk_bottom_right.bmp"},
+             {&frameBottomMid, u"HostScreen_bk_bottom_mid.bmp"}, {&egg, u"GlodenEgg.bmp"}, {&treasure, u"Treasure.bmp"},
+             {&follow, u"Attention.bmp"}, {&starGrab, u"Star_Competition.bmp"}, {&levelUp, u"LevelUp.bmp"},
+             {&counter, u"TreasureNum.bmp"}, {&anchorName, u"AnchorName.bmp"}}};
+}
+
 void CBigScreenDlg::LoadStripPictures()
 {
     FreeStripPictures();
-    m_pictures.frame = LoadStripPicture(u"HostScreen_bk.bmp");
-    m_pictures.frameLeft = LoadStripPicture(u"HostScreen_bk_left.bmp");
-    m_pictures.frameMid = LoadStripPicture(u"HostScreen_bk_mid.bmp");
-    m_pictures.frameRight = LoadStripPicture(u"HostScreen_bk_right.bmp");
-    m_pictures.frameBottomLeft = LoadStripPicture(u"HostScreen_bk_bottom_left.bmp");
-    m_pictures.frameBottomRight = LoadStripPicture(u"HostScreen_bk_bottom_right.bmp");
-    m_pictures.frameBottomMid = LoadStripPicture(u"HostScreen_bk_bottom_mid.bmp");
+    for (auto [picture, file] : m_pictures.Files())
+        *picture = LoadStripPicture(file);
     m_hostStage.Load(CSkinManager::SkinFolder() + u"HostScreen_bk.jpg");
     m_counterDigits.Load(CSkinManager::SkinFolder() + u"Number.png");
     m_countdownTrack.Load(CSkinManager::SkinFolder() + u"daojishi01.png");
     m_countdownFill.Load(CSkinManager::SkinFolder() + u"daojishi02.png");
-    m_pictures.egg = LoadStripPicture(u"GlodenEgg.bmp");
-    m_pictures.treasure = LoadStripPicture(u"Treasure.bmp");
-    m_pictures.follow = LoadStripPicture(u"Attention.bmp");
-    m_pictures.starGrab = LoadStripPicture(u"Star_Competition.bmp");
-    m_pictures.levelUp = LoadStripPicture(u"LevelUp.bmp");
-    m_pictures.counter = LoadStripPicture(u"TreasureNum.bmp");
-    m_pictures.anchorName = LoadStripPicture(u"AnchorName.bmp");
 }
 
 void CBigScreenDlg::FreeStripPictures()
 {
-    for (HBITMAP* picture : {&m_pictures.egg, &m_pictures.treasure, &m_pictures.follow, &m_pictures.starGrab,
-                             &m_pictures.levelUp, &m_pictures.counter, &m_pictures.anchorName, &m_pictures.frame,
-                             &m_pictures.frameLeft, &m_pictures.frameMid, &m_pictures.frameRight,
-                             &m_pictures.frameBottomLeft, &m_pictures.frameBottomRight, &m_pictures.frameBottomMid})
+    for (auto [picture, file] : m_pictures.Files())
         if (*picture) {
             ::DeleteObject(*picture);
             *picture = nullptr;
@@ -837,9 +832,10 @@ void CBigScreenDlg::OnTimer(UINT_PTR id)
         KillTimer(kEffectClearTimer);
         return;
     }
-    if (id == kCountdownTimer) {
-        if (!m_countdown.Tick())
-            KillTimer(kCountdownTimer);
+    // The count-down bar and the rolling counter tick until they rest.
+    if (id == kCountdownTimer || id == kCounterTimer) {
+        if (!(id == kCountdownTimer ? m_countdown.Tick() : m_counter.Tick()))
+            KillTimer(id);
         Invalidate(FALSE);
         return;
     }
@@ -856,12 +852,6 @@ void CBigScreenDlg::OnTimer(UINT_PTR id)
         if (m_activityRevertTimer && m_activityMovie)
             ShowActivityCall(m_activity.Base());
         m_activityRevertTimer = 0;
-        return;
-    }
-    if (id == kCounterTimer) {
-        if (!m_counter.Tick())
-            KillTimer(kCounterTimer);
-        Invalidate(FALSE);
         return;
     }
     CPlayerDlg::OnTimer(id);

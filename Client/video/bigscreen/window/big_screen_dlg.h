@@ -39,7 +39,9 @@
 #include "zw_static.h"
 #include "zw_treasure_btn.h"
 
+#include <array>
 #include <ctime>
+#include <utility>
 #include <memory>
 #include <random>
 #include <string>
@@ -258,6 +260,8 @@ private:
         // The window's frame: the whole, its sides and body, its bottom edge.
         HBITMAP frame = nullptr, frameLeft = nullptr, frameMid = nullptr, frameRight = nullptr,
                 frameBottomLeft = nullptr, frameBottomRight = nullptr, frameBottomMid = nullptr;
+        // Each picture with its file in the skin folder.
+        std::array<std::pair<HBITMAP*, const char16_t*>, 14> Files();
     } m_pictures;
     // The stage above the host screen, the counter's digits, the count-down
     // bar's empty and full tracks, the host level's picture on the badge.
