@@ -8,10 +8,11 @@
 
 #include "av_relay_server.h"
 #include "chat_tool_bar.h"
+#include "child_window.h"
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
 #include "gift_catalogue.h"
-#include "gift_notice_record.h"
+#include "gift_notice_bytes.h"
 #include "horn_line_builder.h"
 #include "html_display_wnd.h"
 #include "http_server.h"
@@ -465,7 +466,7 @@ TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
     // The whisper box goes off on the room's word.
     CChatToolBar* bar = input->GetToolBar();
     ASSERT_NE(bar, nullptr);
-    bar->WhisperBox().SetCheck(BST_CHECKED);
+    ChildWindow<CButton>(*bar, CChatToolBar::kWhisperBoxId).SetCheck(BST_CHECKED);
     ASSERT_TRUE(bar->IsWhisper());
     room->UncheckChatInput();
     EXPECT_FALSE(bar->IsWhisper());
