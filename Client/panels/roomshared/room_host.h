@@ -31,6 +31,8 @@ public:
     virtual void MoveToRoom(LONG roomId, DWORD address, LONG port, LONG value, LONG invisible) {}
     // Asks the hall client where a room is; the main window goes on with the answer.
     virtual void RequestRoomText(LONG roomId) {}
+    // The same for the gift bar, which shows the answer.
+    virtual void RequestGiftBarText(LONG roomId) {}
     // Logs the saved account in again by its id, so that its record is fresh.
     virtual void LoginAccountAgain() {}
     // The open room window takes the pages' script relays from its creation

@@ -1,11 +1,9 @@
 #include "room_gift_adapter.h"
 
-#include "carrow.h"
 #include "gift_catalogue.h"
 #include "global_data.h"
-#include "cwinapp.h"
-#include "main_frame_dlg.h"
 #include "message_box.h"
+#include "room_host.h"
 #include "room_message_box.h"
 #include "text_utils.h"
 
@@ -76,9 +74,7 @@ void CRoomGiftAdapter::SendFireworks(LONG roomId, const std::string& json, LONG 
 
 void CRoomGiftAdapter::RequestHallText(LONG roomId)
 {
-    auto* frame = dynamic_cast<CMainFrameDlg*>(AfxGetMainWnd());
-    if (CCarrow* hall = frame ? frame->GetHallClient() : nullptr)
-        hall->RequestText(static_cast<WPARAM>(roomId), static_cast<SHORT>(g_GlobalData.GetNetworkArea()), 1);
+    GetRoomHost().RequestGiftBarText(roomId);
 }
 
 void CRoomGiftAdapter::SetStage(LONG roomId, const std::vector<BYTE>& record)

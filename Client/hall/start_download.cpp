@@ -1,5 +1,4 @@
-// The start-up download of the configured file (diy.ini JDLink into JDPath).
-#include "main_frame_dlg.h"
+#include "start_download.h"
 
 #include "global_data.h"
 #include "paths.h"
@@ -17,7 +16,7 @@ bool IsUrl(const CString& text)
 
 } // namespace
 
-void CMainFrameDlg::StartUrlDownload()
+void CStartDownload::Start()
 {
     const CString url(g_GlobalData.JDLink);
     if (!IsUrl(url))
@@ -30,12 +29,10 @@ void CMainFrameDlg::StartUrlDownload()
     const auto length = std::filesystem::file_size(NativePath(CString(g_GlobalData.JDPath)), error);
     if (!error)
         request.ResumeOffset = static_cast<int>(length);
-    m_nDownloadTask = m_downloads.NewTask(request);
+    m_downloads.NewTask(request);
 }
 
-void CMainFrameDlg::OnUrlDownloadOpened(CHttpDownloadTask*) {}
-
-void CMainFrameDlg::OnUrlDownloadDone(CHttpDownloadTask* task)
+void CStartDownload::OnUrlDownloadDone(CHttpDownloadTask* task)
 {
     const HttpResponseInfo& response = task->GetResponse();
     std::unique_ptr<BYTE[]> data;
@@ -43,7 +40,7 @@ void CMainFrameDlg::OnUrlDownloadDone(CHttpDownloadTask* task)
     task->TakeReceivedData(data, length);
     // Asked to resume past its end, the server says the file is complete.
     if (response.StatusCode == 416 && task->GetRequest().ResumeOffset > 0) {
-        m_bDownloadDone = 1;
+        m_bDone = true;
         return;
     }
     const bool partial = response.StatusCode == 206;
@@ -58,5 +55,5 @@ void CMainFrameDlg::OnUrlDownloadDone(CHttpDownloadTask* task)
     if (length > 0)
         std::fwrite(data.get(), 1, static_cast<size_t>(length), file);
     std::fclose(file);
-    m_bDownloadDone = 1;
+    m_bDone = true;
 }
