@@ -1,14 +1,10 @@
 #include "room_mic_link.h"
 
-#include "global_data.h"
 #include "player_dlg.h"
-#include "room_timers.h"
-#include "room_viewer_state.h"
+#include "room_bars.h"
 #include "wnd_host_av_bar.h"
 #include "wnd_sscreen_manager_bar.h"
 #include "wnd_user_bar.h"
-
-bool CRoomMicLink::HasWindow(const CWnd* child) { return child && child->GetSafeHwnd(); }
 
 bool CRoomMicLink::HasHostBar(int seat) const { return m_room.GetHostAVBar(seat) != nullptr; }
 
@@ -33,17 +29,6 @@ std::optional<RoomUserRecord> CRoomMicLink::FindListedUser(LONG userId) const
     return user ? std::optional(*user) : std::nullopt;
 }
 
-void CRoomMicLink::RefreshUser(const RoomUserRecord& user)
-{
-    if (HasWindow(m_room.m_pUserBar))
-        m_room.m_pUserBar->UpdateUser(user);
-}
-
-std::optional<RoomUserRecord> CRoomMicLink::FindUser(LONG userId) const
-{
-    return m_room.m_connection.FindUser(userId);
-}
-
 std::optional<RoomUserRecord> CRoomMicLink::SetUserSeat(LONG userId, LONG position)
 {
     return m_room.m_connection.SetUserSeat(userId, position);
@@ -61,19 +46,7 @@ DWORD CRoomMicLink::RoomOptions() const
     return settings.options;
 }
 
-void CRoomMicLink::ShowSystemText(const CString& html) { m_room.ShowSystemText(html); }
-
-void CRoomMicLink::ShowSystemText12(const CString& html) { m_room.ShowSystemText12(html); }
-
-void CRoomMicLink::ShowSystemMessage(const CString& html, int kind) { m_room.ShowSystemMessage(html, kind); }
-
-CString CRoomMicLink::GetMicName(int position) const { return m_room.GetMicName(position); }
-
 int CRoomMicLink::FindMicSeat(LONG userId) { return m_room.FindMicSeat(userId); }
-
-void CRoomMicLink::OnPrivateMicVideo(int op, LONG userId) { m_room.OnPrivateMicVideo(op, userId); }
-
-LONG CRoomMicLink::LastPrivateMicPosition() const { return m_room.GetLastReleasedSeat(); }
 
 bool CRoomMicLink::HasManagerBar() const { return m_managerBar.GetSafeHwnd() != nullptr; }
 
@@ -85,23 +58,7 @@ void CRoomMicLink::ResetManagerMicButtons(int state)
 
 bool CRoomMicLink::IsOwnPrivateMicVideoShown() const { return m_room.m_bOwnVipSeat != 0; }
 
-void CRoomMicLink::AutoOnMic(int on) { m_room.AutoOnMic(on); }
-
-void CRoomMicLink::RestartAutoOffTimer()
-{
-    m_room.StopAutoMicTimer();
-    m_room.StartRoomTimer(room_timers::kAutoMic, room_timers::kAutoMicMs);
-}
-
-PrivateMicSeatLists& CRoomMicLink::Seats() { return m_room.MicSeats(); }
-
-LONG CRoomMicLink::ViewerId() const { return g_GlobalData.CurrentUser.userId; }
-
-RoomUserRecord& CRoomMicLink::ViewerRecord() { return g_GlobalData.OwnRoomUser; }
-
 DWORD CRoomMicLink::ViewerExtraFlags() const { return m_room.GetViewerExtraFlags(); }
-
-void CRoomMicLink::SetViewerOnMic(int onMic) { g_RoomViewer().OnMic = onMic; }
 
 std::optional<RoomUserRecord> CRoomMicLink::ApplyToListedUsers(const MicRequestRecord& change)
 {

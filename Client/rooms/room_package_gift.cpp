@@ -1,5 +1,7 @@
 #include "room_package_gift.h"
 
+#include "player_dlg.h"
+
 #include "global_data.h"
 #include "room_connection.h"
 #include "room_user_text.h"
@@ -42,4 +44,12 @@ PackageGift PackageGiftLine(const PackageGiftParties& parties, LONG packageId)
     line.itemId = static_cast<DWORD>(packageId);
     line.count = static_cast<int>(parties.count);
     return line;
+}
+
+void ShowPackageGiftTexts(CPlayerDlg& room, const PackageGiftParties& parties, const PackageGiftNotice& notice)
+{
+    if (parties.ownRequest)
+        room.ShowSystemText(notice.ownText);
+    else
+        room.AddChatTipLine(notice.roomText, notice.firstPersonText);
 }

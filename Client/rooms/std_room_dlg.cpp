@@ -1,5 +1,8 @@
 #include "std_room_dlg.h"
 
+#include "room_bars.h"
+#include "room_frame_paint.h"
+#include "room_reset_steps.h"
 #include "room_user_steps.h"
 #include "mic_event_ranks.h"
 #include "room_header_steps.h"
@@ -35,32 +38,17 @@ BEGIN_MESSAGE_MAP(CStdRoomDlg, CPlayerDlg)
     ON_WM_MOVE()
 END_MESSAGE_MAP()
 
-// The caption bar takes the place of the frame's caption.
-CStdRoomDlg::CStdRoomDlg()
-{
-    m_nCaptionHeight = 0;
-    m_nTitleBarHeight = 0;
-}
-
-CStdRoomDlg::~CStdRoomDlg()
-{
-    if (m_hHostBarBk)
-        ::DeleteObject(m_hHostBarBk);
-}
-
 BOOL CStdRoomDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    CreateRoomHeader();
-    m_pUserBar = new CWndUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
-        m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
+    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(HeaderRoom(), GetPartnerId());
+    m_pUserBar = MakeUserBar(new CWndUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(),
+                             IsFullMode() != 0);
     CreateMsgBar();
     CreateChatView();
-    CreateGiftBar();
-    CreateHornBar();
-    LoadHostBarBackground();
-    CreateHostBars();
+    PlaceGiftBar(new CWndStageBar, kGiftBarId);
+    m_pHornBar = MakeHornBar(new CWndHornMsgBar, &HornBarRoom(), this, kHornBarId);
+    m_hostBars.Make<CWndHostAVBar>(this, AVBarRoom(), m_pAVEngine);
     CreateManagerBar();
     RecalcLayout(1, 0);
     return TRUE;
@@ -77,26 +65,11 @@ int CStdRoomDlg::CreateChatView()
                                kChatViewId);
 }
 
-// The caption bar gives the room's settings menu, moves and sizes the window.
-void CStdRoomDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(HeaderRoom(), GetPartnerId()); }
-
-void CStdRoomDlg::CreateGiftBar()
-{
-    PlaceGiftBar(new CWndStageBar, kGiftBarId);
-}
-
 void CStdRoomDlg::CreateManagerBar()
 {
     if (!m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kManagerBarId))
         return;
     m_managerBar.SetFont(&g_SkinManager.NormalFont, FALSE);
-}
-
-void CStdRoomDlg::OfferGiftReceiver(const RoomUserRecord& record)
-{
-    if (!HasWindow(m_pGiftBar))
-        return;
-    m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
 }
 
 CWndRoomHeader* CStdRoomDlg::GetRoomHeader() const
@@ -114,60 +87,14 @@ void CStdRoomDlg::CreateMsgBar()
         ApplyMsgBarSkin();
 }
 
-void CStdRoomDlg::CreateHornBar()
-{
-    m_pHornBar = new CWndHornMsgBar;
-    m_pHornBar->SetRoom(&HornBarRoom());
-    if (!m_pHornBar->Create(this))
-        return;
-    m_pHornBar->SetDlgCtrlID(kHornBarId);
-    m_pHornBar->SetColor(g_SkinManager.PanelColor);
-    m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
-    m_pHornBar->SetTitle(u"小喇叭: ");
-}
-
-void CStdRoomDlg::LoadHostBarBackground()
-{
-    if (m_hHostBarBk)
-        ::DeleteObject(m_hHostBarBk);
-    m_hHostBarBk = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"HostAvBar_bk.bmp", 0xFF00FF);
-}
-
-void CStdRoomDlg::CreateHostBars()
-{
-    for (int seat = 1; seat <= 3; ++seat) {
-        auto bar = std::make_unique<CWndHostAVBar>();
-        if (!bar->Create(this, seat))
-            continue;
-        bar->SetAVEngine(m_pAVEngine);
-        bar->SetThemeColor(g_SkinManager.TintColor(0xF3E9D7));
-        if (m_hHostBarBk)
-            bar->SetBackground(m_hHostBarBk, 9, 0);
-        bar->SetOwnerWnd(AVBarRoom());
-        m_hostBars[seat - 1] = std::move(bar);
-    }
-}
-
 void CStdRoomDlg::OnSkinChanged()
 {
     CPlayerDlg::OnSkinChanged();
-    if (CWndSScreenManangerBar* bar = GetManagerBar())
-        bar->ReloadSkin();
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->ReloadSkin();
+    ReloadSkins(GetManagerBar(), GetRoomHeader(), m_pHornBar);
     if (HasWindow(m_pGiftBar))
         m_pGiftBar->LoadSkin(1);
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ReloadSkin();
     ApplyMsgBarSkin();
-    LoadHostBarBackground();
-    for (const auto& bar : m_hostBars)
-        if (HasWindow(bar.get())) {
-            bar->SetThemeColor(g_SkinManager.TintColor(0xF3E9D7));
-            if (m_hHostBarBk)
-                bar->SetBackground(m_hHostBarBk, 9, 0);
-            bar->ReloadSkin();
-        }
+    m_hostBars.Reskin();
 }
 
 void CStdRoomDlg::OnRoomTitleChanged() { ShowRoomTitle(GetRoomTitle(), m_pMsgBar, GetRoomHeader()); }
@@ -204,7 +131,7 @@ StdRoomLayout CStdRoomDlg::CurrentLayout()
     GetInnerArea(&inner);
     std::array<bool, 3> exists{};
     for (int i = 0; i < 3; ++i)
-        exists[i] = HasWindow(m_hostBars[i].get());
+        exists[i] = m_hostBars.At(i + 1) != nullptr;
     return LayoutStdRoom(client, inner, IsFullMode() != 0, exists, HasWindow(m_pGiftBar));
 }
 
@@ -223,7 +150,7 @@ BOOL CStdRoomDlg::RecalcLayout(int a, int b)
         return TRUE;
     place(m_roomHeader.get(), l.header);
     for (int i = 0; i < 3; ++i)
-        place(m_hostBars[i].get(), l.left.hostBars[i]);
+        place(m_hostBars.Slot(i), l.left.hostBars[i]);
     place(&m_managerBar, l.left.managerBar);
     place(m_pUserBar, l.right.userBar);
     place(m_pGiftBar, l.right.giftBar);
@@ -235,34 +162,17 @@ BOOL CStdRoomDlg::RecalcLayout(int a, int b)
 // A plain tinted face with a one-pixel border instead of the skinned frame.
 void CStdRoomDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
 {
-    dc->FillSolidRect(left, top, right - left, bottom - top, g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)));
-    const COLORREF border = RGB(0x1F, 0x63, 0x85);
-    dc->FillSolidRect(left, top, right - left, 1, border);
-    dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
-    dc->FillSolidRect(left, top, 1, bottom - top, border);
-    dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    PaintPlainRoomFrame(dc, {left, top, right, bottom}, g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)),
+                        RGB(0x1F, 0x63, 0x85));
 }
 
-CWndHostAVBar* CStdRoomDlg::GetHostAVBar(int seat) const
-{
-    if (seat < 1 || seat > 3 || !HasWindow(m_hostBars[seat - 1].get()))
-        return nullptr;
-    return m_hostBars[seat - 1].get();
-}
+CWndHostAVBar* CStdRoomDlg::GetHostAVBar(int seat) const { return m_hostBars.At(seat); }
 
-LONG CStdRoomDlg::GetMicUserId(int seat) const
-{
-    const CWndHostAVBar* bar = GetHostAVBar(seat);
-    return bar ? static_cast<LONG>(bar->GetUserId()) : 0;
-}
+LONG CStdRoomDlg::GetMicUserId(int seat) const { return m_hostBars.UserAt(seat); }
 
-// The bars give the engine back before it goes: a bar that kept it would
-// stop its video on a released object when it is destroyed.
 void CStdRoomDlg::ReleaseAVEngine()
 {
-    for (const auto& bar : m_hostBars)
-        if (bar)
-            bar->SetAVEngine(nullptr);
+    m_hostBars.ReleaseEngine();
     CPlayerDlg::ReleaseAVEngine();
 }
 
@@ -290,42 +200,29 @@ void CStdRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int
         AfterUserListed(record, mark, true);
 }
 
+// The enter line goes to the chat view; the viewer's own entry as staff
+// shows the force-off buttons of the host bars.
 void CStdRoomDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
 {
-    const bool self = IsViewer(record.userId);
-    if (GreetsEnteredUser(record, mark, announce))
-        SendRoomGreeting(record);
-    if (announce && HasWindow(m_pChatView))
-        m_pChatView->OnChatMessage(EnterLineCode(mark),
-                                   reinterpret_cast<LPARAM>(&record));
-    if (self) {
-        m_micEvents.OnViewerEntered();
+    const auto enterLine = [&](WPARAM code) {
+        if (HasWindow(m_pChatView))
+            m_pChatView->OnChatMessage(code, reinterpret_cast<LPARAM>(&record));
+    };
+    const auto ownEntry = [&] {
         if (IsRoomStaff(record.roleWord))
-            for (const auto& bar : m_hostBars)
-                if (HasWindow(bar.get()) && bar->GetUserId() != 0 && bar->CanForceOffMic(bar->GetUserId()))
-                    bar->UpdateFuncButton();
-    }
-    if (mark != 0 && record.seatValue == 0)
-        m_micEvents.DropStaleSeats(record.userId);
-    if (m_managersPresent.NoteListed(record, self))
-        OfferGiftReceiver(record);
-    m_micEvents.OnUserListedOnMic(record);
+            m_hostBars.ShowForceOffButtons();
+    };
+    FollowUserListing(*this, m_micEvents, m_managersPresent, record, mark, announce, {enterLine, ownEntry});
 }
 
 void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
 {
     m_managersPresent.NoteLeft(userId);
     m_micEvents.OnUserLeft(userId);
-    if (m_connection.FindUser(userId)) {
-        OnPrivateMicVideo(1, userId);
-        SendToChatInput(userId);
-    }
-    if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
-        std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
+    ForgetLeftUser(*this, userId);
     if (HasWindow(m_pUserBar))
         m_pUserBar->RemoveUser(userId, true);
-    if (HasWindow(m_pGiftBar))
-        m_pGiftBar->RemoveReceiver(userId);
+    DropGiftReceiver(m_pGiftBar, userId, false);
     if (HasWindow(m_pChatView))
         m_pChatView->UnblockAutoReply(userId);
 }
@@ -336,18 +233,12 @@ void CStdRoomDlg::ResetRoom(int full)
     if (HasWindow(m_pChatView))
         m_pChatView->ClearPendingLines();
     CloseSharedEggDialog();
-    for (const auto& bar : m_hostBars)
-        if (HasWindow(bar.get()))
-            bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+    m_hostBars.ClearPending();
     ClearGiftShows();
-    ResetMicState();
-    m_micEvents.Reset();
     // The input back to sending chat (its "focus mode" 3).
     if (HasWindow(m_pChatView))
         m_pChatView->SetChatMode();
-    if (CWndSScreenManangerBar* bar = GetManagerBar())
-        bar->ResetMicButtons(3);
-    m_managersPresent.Clear();
+    ResetRoomMics(*this, m_micEvents, GetManagerBar(), m_managersPresent);
     EndRoomVisit(full);
 }
 
@@ -383,11 +274,6 @@ void CStdRoomDlg::OnPackageGift(const PackageResult& r, int own)
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
     if (m_pChatView && m_pChatView->GetSafeHwnd())
         m_pChatView->AddPackageGiftLine(PackageGiftLine(parties, r.packageid));
-    const auto notice = BuildPackageGiftNotice(parties);
-    if (!notice)
-        return;
-    if (parties.ownRequest)
-        ShowSystemText(notice->ownText);
-    else
-        AddChatTipLine(notice->roomText, notice->firstPersonText);
+    if (const auto notice = BuildPackageGiftNotice(parties))
+        ShowPackageGiftTexts(*this, parties, *notice);
 }

@@ -5,27 +5,27 @@
 // machine; a child that could not be made is left out and its work skipped.
 #pragma once
 
+#include "caption_bar_room.h"
+#include "room_bars.h"
 #include "player_dlg.h"
 #include "room_staff_present.h"
 #include "room_chat_host.h"
 #include "room_header.h"
+#include "room_host_bar_row.h"
 #include "room_user_bar_link.h"
 #include "std_room_layout.h"
 #include "std_room_mic_events.h"
 #include "std_room_mic_link.h"
-#include "wnd_host_av_bar.h"
 #include "wnd_sscreen_manager_bar.h"
 
 #include <memory>
 #include <vector>
 
-class CStdRoomDlg : public CPlayerDlg {
+class CStdRoomDlg : public CCaptionBarRoom<CPlayerDlg> {
 public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 0xFFFF,
                           kGiftBarId = 1277, kManagerBarId = 0xFFFF;
 
-    CStdRoomDlg();
-    ~CStdRoomDlg() override;
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
@@ -70,24 +70,15 @@ protected:
 private:
     friend CStdRoomMicLink;
 
-    bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateMsgBar();
-    void CreateHornBar();
-    void CreateHostBars();
-    void CreateRoomHeader();
-    void CreateGiftBar();
     void CreateManagerBar();
-    // Hosts and room staff are offered as gift receivers.
-    void OfferGiftReceiver(const RoomUserRecord& record);
-    void LoadHostBarBackground();
-    // What follows a user's listing: greeting and enter line (announced:
-    // not for one the table knew already, as after a re-entry), own entry, seats.
+    // What follows a user's listing (announced: not for one the table knew
+    // already, as after a re-entry).
     void AfterUserListed(const RoomUserRecord& record, int mark, bool announce);
 
     std::unique_ptr<CWndRoomHeader> m_roomHeader;
-    std::unique_ptr<CWndHostAVBar> m_hostBars[3];
+    CRoomHostBarRow m_hostBars{u"HostAvBar_bk.bmp"};
     CWndSScreenManangerBar m_managerBar;
-    HBITMAP m_hHostBarBk = nullptr;
     CRoomStaffPresent m_managersPresent;
     CStdRoomMicLink m_micLink{*this};
     CStdRoomMicEvents m_micEvents{m_micLink};

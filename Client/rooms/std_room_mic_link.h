@@ -6,7 +6,4 @@
 #include "room_mic_link.h"
 
 using CStdRoomMicLink = CRoomMicLinkFor<class CStdRoomDlg>;
-template <> std::optional<RoomUserRecord> CStdRoomMicLink::ApplyToUserBar(const MicRequestRecord& change);
-template <> bool CStdRoomMicLink::HasChatView() const;
-template <> void CStdRoomMicLink::AddPrivateMicNotice(LONG userId, const CString& html);
-template <> void CStdRoomMicLink::UpdateOwnMicButtons(LONG userId, int state);
+DECLARE_ROOM_MIC_LINK_STEPS(CStdRoomMicLink);

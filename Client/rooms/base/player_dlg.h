@@ -299,9 +299,10 @@ public:
     virtual void NotifyChatInputBar() {}
     virtual void ResetChatPanes();
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
-    // A room game the room server echoed (room data of kind 15): into the
-    // chat view (player_dlg_games.cpp).
+    // A room game the room server echoed (room data of kind 15), checked,
+    // then its Flash line into the chat view (player_dlg_games.cpp).
     virtual void OpenRoomGame(const BYTE* record);
+    virtual void ShowRoomGameLine(const CString& height, const CString& width, const CString& url);
     // A peer's golden-egg prize (chat kind 271); the room chat record.
     void OnPeerEggPrize(const RoomChatRecord* record, size_t size);
 
@@ -313,6 +314,8 @@ public:
     virtual int GetPopupAreaLeft() { return 233; }
     virtual int CreateChatView() { return 0; }
     virtual void OnEnterRoomResult(LONG code, LONG roomId);
+    // On entry: the balance, the room's prop catalogue and, for an account, its prop version.
+    void RefreshPropsOnEntry();
     virtual void CreateAVEngine();
     virtual void ReleaseAVEngine();
     virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port);
@@ -430,6 +433,7 @@ protected:
     friend class CRoomMicLink;
     friend class CRoomDialogsHost;
     friend class CRoomSettingsMenu;
+    template <class Host> friend class CRoomMicServices;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.

@@ -127,6 +127,14 @@ LRESULT CPlayerDlg::OnEnterResultMsg(WPARAM code, LPARAM roomId)
     return 0;
 }
 
+void CPlayerDlg::RefreshPropsOnEntry()
+{
+    RefreshBalance();
+    LoadPropCatalogue();
+    if (!CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)))
+        m_connection.QueryPropVersion(g_GlobalData.CurrentUser.userId);
+}
+
 void CPlayerDlg::OnEnterRoomResult(LONG code, LONG roomId)
 {
     if (m_catalogue.HoldsMutex()) {
@@ -146,10 +154,7 @@ void CPlayerDlg::OnEnterRoomResult(LONG code, LONG roomId)
         if (m_pChatView && m_pChatView->GetSafeHwnd())
             m_pChatView->SetOwnUser(1, CString(g_GlobalData.CurrentUser.nickName),
                                     g_GlobalData.CurrentUser.userId);
-        RefreshBalance();
-        LoadPropCatalogue();
-        if (!CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)))
-            m_connection.QueryPropVersion(g_GlobalData.CurrentUser.userId);
+        RefreshPropsOnEntry();
         break;
     }
     case EnterOutcome::LogInAgain:

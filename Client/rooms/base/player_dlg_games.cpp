@@ -31,8 +31,13 @@ void CPlayerDlg::OpenRoomGame(const BYTE* record)
     if (!g_GlobalData.DefaultGameWidth[0] || !g_GlobalData.DefaultGameHeight[0])
         g_GlobalData.LoadRoomGames();
     game = CheckedRoomGame(game, CString(g_GlobalData.DefaultGameWidth), CString(g_GlobalData.DefaultGameHeight));
+    ShowRoomGameLine(game.height, game.width, game.url);
+}
+
+void CPlayerDlg::ShowRoomGameLine(const CString& height, const CString& width, const CString& url)
+{
     if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->AddFlashLine(game.height, game.width, game.url);
+        m_pChatView->AddFlashLine(height, width, url);
 }
 
 // The room server names a chat line's sender at 12, whatever its client

@@ -1,5 +1,8 @@
 #include "game_screen_dlg.h"
 
+#include "room_bars.h"
+#include "room_frame_paint.h"
+#include "room_reset_steps.h"
 #include "room_user_steps.h"
 #include "room_header_steps.h"
 #include "settings_program.h"
@@ -34,12 +37,6 @@ const COLORREF kHostBarTheme = 0xF3E9D7, kSplitterColour = 0xF9C180;
 
 bool IsViewerId(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
 
-void Place(CWnd* child, const RECT& r)
-{
-    if (child && child->GetSafeHwnd())
-        child->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CGameScreenDlg, CBigScreenDlg)
@@ -56,13 +53,6 @@ BEGIN_MESSAGE_MAP(CGameScreenDlg, CBigScreenDlg)
     ON_WM_MOVE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
-
-CGameScreenDlg::CGameScreenDlg()
-{
-    m_nCaptionHeight = 0;
-    m_nTitleBarHeight = 0;
-    m_gameName = u"所有游戏";
-}
 
 CGameScreenDlg::~CGameScreenDlg()
 {
@@ -87,20 +77,10 @@ void CGameScreenDlg::CreateChildren()
 {
     m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(HeaderRoom(), GetPartnerId());
 
-    m_pUserBar = new CWndNewUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents()))
-        m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
-
+    m_pUserBar = MakeUserBar(new CWndNewUserBar, this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents(),
+                             IsFullMode() != 0);
     PlaceGiftBar(new CWndNewStageBar, kGiftBarId);
-
-    m_pHornBar = new CWndNewHornMsgBar;
-    m_pHornBar->SetRoom(&HornBarRoom());
-    if (m_pHornBar->Create(this)) {
-        m_pHornBar->SetDlgCtrlID(kHornBarId);
-        m_pHornBar->SetColor(g_SkinManager.PanelColor);
-        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
-        m_pHornBar->SetTitle(u"小喇叭: ");
-    }
+    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, &HornBarRoom(), this, kHornBarId);
 
     auto host = std::make_unique<CWndGameAvBar>();
     if (host->Create(this, 1)) {
@@ -112,9 +92,7 @@ void CGameScreenDlg::CreateChildren()
 
     if (m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId))
         m_managerBar.SetFont(&g_SkinManager.NormalFont, FALSE);
-    m_upperChat.EnableGoldenEgg();
-    m_upperChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
-    m_lowerChat.Create(&m_gameChatHost, kBarId, static_cast<int>(GetPartnerId()), true, 0x50000100);
+    MakeChatBars(kBarId, false, 0x50000100);
     if (m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_ROOM_CHAT_SPLITTER, CSplitterBar::kHorizontal)) {
         m_splitter.SetBkColor(g_SkinManager.TintColor(kSplitterColour));
         m_splitter.SetBorder(g_SkinManager.LineColor, TRUE);
@@ -131,11 +109,7 @@ void CGameScreenDlg::CreateChildren()
         popup->ShowWindow(SW_HIDE);
         m_popup = std::move(popup);
     }
-
-    auto input = std::make_unique<CNewInputChatEdit>();
-    input->SetOwner(&m_inputOwner);
-    if (input->Create(u"", 0x56000000, CRect(), this, 0))
-        m_pChatInput = std::move(input);
+    MakeChatInput(std::make_unique<CNewInputChatEdit>(), 0x56000000);
 }
 
 void CGameScreenDlg::LoadBanners()
@@ -148,22 +122,11 @@ void CGameScreenDlg::LoadBanners()
     }
 }
 
-CWndGameAvBar* CGameScreenDlg::GetGameHostBar() const { return HasWindow(m_hostBar.get()) ? m_hostBar.get() : nullptr; }
-CWndPopGameAvBar* CGameScreenDlg::GetPopupVideo() const { return HasWindow(m_popup.get()) ? m_popup.get() : nullptr; }
+CWndGameAvBar* CGameScreenDlg::GetGameHostBar() const { return ::HasWindow(m_hostBar.get()) ? m_hostBar.get() : nullptr; }
+CWndPopGameAvBar* CGameScreenDlg::GetPopupVideo() const { return ::HasWindow(m_popup.get()) ? m_popup.get() : nullptr; }
 CWndTabCtrl* CGameScreenDlg::GetTabCtrl() const
 {
     return m_tabCtrl.GetSafeHwnd() ? const_cast<CWndTabCtrl*>(&m_tabCtrl) : nullptr;
-}
-CWndRoomHeader* CGameScreenDlg::GetRoomHeader() const
-{
-    return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr;
-}
-CWndNewMaixuBar* CGameScreenDlg::MicListBar() { return HasWindow(&m_micListBar) ? &m_micListBar : nullptr; }
-CWndNewSScreenManangerBar* CGameScreenDlg::ManagerBar() { return HasWindow(&m_managerBar) ? &m_managerBar : nullptr; }
-CWndNewFansBar* CGameScreenDlg::FansBar() { return HasWindow(&m_fansBar) ? &m_fansBar : nullptr; }
-CInputChatEdit* CGameScreenDlg::ChatInput() const
-{
-    return HasWindow(m_pChatInput.get()) ? m_pChatInput.get() : nullptr;
 }
 
 BigScreenMicMenuState CGameScreenDlg::MicMenuState() const
@@ -241,7 +204,7 @@ void CGameScreenDlg::ShowRoomPanels(bool show)
                         static_cast<CWnd*>(m_pGiftBar), static_cast<CWnd*>(m_pHornBar), static_cast<CWnd*>(m_pMsgBar),
                         static_cast<CWnd*>(&m_managerBar), static_cast<CWnd*>(m_pChatInput.get()), m_lowerChat.Wnd(),
                         static_cast<CWnd*>(&m_fansBar), static_cast<CWnd*>(&m_splitter)})
-        if (HasWindow(panel))
+        if (::HasWindow(panel))
             panel->ShowWindow(cmd);
     ShowChatFloatWnd(cmd);
     m_panelsHidden = !show;
@@ -258,7 +221,7 @@ void CGameScreenDlg::ShowPopupVideo(bool show)
 
 void CGameScreenDlg::PlaceGamePage(CWnd* page)
 {
-    if (!HasWindow(page))
+    if (!::HasWindow(page))
         return;
     CRect client, content;
     GetClientRect(&client);
@@ -403,33 +366,23 @@ GameScreenLayout CGameScreenDlg::CurrentLayout()
     return LayoutGameScreen(client, content, m_fullScreen.IsOn(), GetMicQueueCollapsed() != 0, m_panes);
 }
 
-BOOL CGameScreenDlg::RecalcLayout(int a, int b)
+void CGameScreenDlg::PlaceChildren()
 {
-    CPlayerDlg::RecalcLayout(a, b);
-    if (IsIconic())
-        return TRUE;
     const GameScreenLayout l = CurrentLayout();
     if (!l.laidOut)
-        return TRUE;
-    Place(m_roomHeader.get(), l.header);
-    Place(&m_tabCtrl, l.tabCtrl);
+        return;
+    PlaceSideBars(l.header, l.left, l.right);
+    PlaceChild(&m_tabCtrl, l.tabCtrl);
     if (m_tabCtrl.GetSafeHwnd())
         m_tabCtrl.MoveTabPages(l.tabPages);
     PlacePopupVideo(l.popup);
-    Place(m_pUserBar, l.left.userBar);
-    Place(&m_micListBar, l.left.micList);
-    Place(&m_managerBar, l.left.managerBar);
-    Place(&m_fansBar, l.right.fansBar);
-    Place(m_pGiftBar, l.right.giftBar);
-    Place(m_pHornBar, l.right.hornBar);
-    Place(m_hostBar.get(), l.centre.hostVideo);
-    Place(m_upperChat.Wnd(), l.centre.panes.upper);
-    Place(&m_splitter, l.centre.panes.splitter);
-    Place(m_lowerChat.Wnd(), l.centre.panes.lower);
-    Place(m_pChatInput.get(), l.centre.inputBar);
-    GetWindowRect(&m_savedWindowRect);
+    PlaceChild(m_hostBar.get(), l.centre.hostVideo);
+    PlaceChild(m_upperChat.Wnd(), l.centre.panes.upper);
+    PlaceChild(&m_splitter, l.centre.panes.splitter);
+    PlaceChild(m_lowerChat.Wnd(), l.centre.panes.lower);
+    PlaceChild(m_pChatInput.get(), l.centre.inputBar);
+    NoteWindowRect();
     Invalidate(FALSE);
-    return TRUE;
 }
 
 void CGameScreenDlg::SetMicQueueCollapsed(int folded)
@@ -439,9 +392,9 @@ void CGameScreenDlg::SetMicQueueCollapsed(int folded)
     GetClientRect(&client);
     GetInnerArea(&content);
     const BigScreenLeftColumn l = RelayoutGameScreenLeftColumn(client, content, m_fullScreen.IsOn(), folded != 0);
-    Place(m_pUserBar, l.userBar);
-    Place(&m_micListBar, l.micList);
-    Place(&m_managerBar, l.managerBar);
+    PlaceChild(m_pUserBar, l.userBar);
+    PlaceChild(&m_micListBar, l.micList);
+    PlaceChild(&m_managerBar, l.managerBar);
 }
 
 LRESULT CGameScreenDlg::OnSplitterMoved(WPARAM id, LPARAM data)
@@ -452,21 +405,16 @@ LRESULT CGameScreenDlg::OnSplitterMoved(WPARAM id, LPARAM data)
                                         m_panes.chatAreaHeight);
     const GameScreenLayout l = CurrentLayout();
     if (l.laidOut) {
-        Place(m_upperChat.Wnd(), l.centre.panes.upper);
-        Place(&m_splitter, l.centre.panes.splitter);
-        Place(m_lowerChat.Wnd(), l.centre.panes.lower);
+        PlaceChild(m_upperChat.Wnd(), l.centre.panes.upper);
+        PlaceChild(&m_splitter, l.centre.panes.splitter);
+        PlaceChild(m_lowerChat.Wnd(), l.centre.panes.lower);
     }
     return 0;
 }
 
 void CGameScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
 {
-    dc->FillSolidRect(left, top, right - left, bottom - top, g_SkinManager.TintColor(0xFFD9AD));
-    const COLORREF border = 0x85631F;
-    dc->FillSolidRect(left, top, right - left, 1, border);
-    dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
-    dc->FillSolidRect(left, top, 1, bottom - top, border);
-    dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    PaintPlainRoomFrame(dc, {left, top, right, bottom}, g_SkinManager.TintColor(0xFFD9AD), 0x85631F);
     OnPaintBackground(dc);
 }
 
@@ -544,50 +492,32 @@ void CGameScreenDlg::OnBannerClick(UINT flags, CPoint point)
 void CGameScreenDlg::OnMove(int x, int y)
 {
     CPlayerDlg::OnMove(x, y);
-    if (!GetSafeHwnd())
+    const std::optional<POINT> moved = MoveChatBarsWithWindow();
+    if (!moved || (moved->x == 0 && moved->y == 0))
         return;
-    CRect now;
-    GetWindowRect(&now);
-    const int dx = now.left - m_savedWindowRect.left, dy = now.top - m_savedWindowRect.top;
-    if (!m_savedWindowRect.IsRectEmpty() && (dx || dy)) {
-        for (CWnd* popup : {static_cast<CWnd*>(m_fansPopups[0].get()), static_cast<CWnd*>(m_fansPopups[1].get()),
-                            static_cast<CWnd*>(m_popup.get())})
-            if (HasWindow(popup)) {
-                CRect r;
-                popup->GetWindowRect(&r);
-                popup->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-    }
-    m_upperChat.MoveFloatWnd(now, m_savedWindowRect);
-    m_savedWindowRect = now;
+    for (CWnd* popup : {static_cast<CWnd*>(m_fansPopups[0].get()), static_cast<CWnd*>(m_fansPopups[1].get()),
+                        static_cast<CWnd*>(m_popup.get())})
+        if (::HasWindow(popup)) {
+            CRect r;
+            popup->GetWindowRect(&r);
+            popup->SetWindowPos(nullptr, r.left + moved->x, r.top + moved->y, 0, 0,
+                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
 }
 
 void CGameScreenDlg::OnSkinChanged()
 {
     CPlayerDlg::OnSkinChanged();
-    if (HasWindow(m_pMsgBar))
+    if (::HasWindow(m_pMsgBar))
         m_pMsgBar->Redraw();
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->ReloadSkin();
-    m_upperChat.Repaint();
-    m_lowerChat.Repaint();
-    if (CWndNewSScreenManangerBar* bar = ManagerBar())
-        bar->ReloadSkin();
-    if (HasWindow(m_pGiftBar))
+    ReloadSkins(GetRoomHeader());
+    ReskinChatBars();
+    ReloadSkins(ManagerBar(), FansBar(), &m_tabCtrl);
+    if (::HasWindow(m_pGiftBar))
         m_pGiftBar->LoadSkin(1);
-    if (CInputChatEdit* input = ChatInput())
-        input->ApplySkin();
-    if (CWndNewFansBar* bar = FansBar())
-        bar->ReloadSkin();
     if (CWndPopGameAvBar* popup = GetPopupVideo())
         popup->ApplyThemeColor();
-    if (m_tabCtrl.GetSafeHwnd())
-        m_tabCtrl.ReloadSkin();
-    if (HasWindow(m_pHornBar)) {
-        m_pHornBar->SetColor(g_SkinManager.PanelColor);
-        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
-        m_pHornBar->ReloadSkin();
-    }
+    ReskinHornBar(m_pHornBar);
     if (CWndGameAvBar* bar = GetGameHostBar()) {
         bar->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
         bar->ReloadSkin();
@@ -595,7 +525,7 @@ void CGameScreenDlg::OnSkinChanged()
     if (m_hBanner || m_hBannerHover)
         LoadBanners();
     for (auto& popup : m_fansPopups)
-        if (HasWindow(popup.get()))
+        if (::HasWindow(popup.get()))
             popup->ApplyThemeColor();
     if (GetSafeHwnd())
         Invalidate(TRUE);
@@ -608,20 +538,13 @@ void CGameScreenDlg::OnRoomTitleChanged()
         GetRoomHeader()->SetRoomInfo(parts->name, static_cast<int>(parts->roomId));
 }
 
-// The big-screen room's entry, on this room's own bars: the chat line takes
-// the viewer again, the mic button's toggle is cleared and the fans bar shows
-// the room's ranking.
-void CGameScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
+void CGameScreenDlg::AfterRoomEntered()
 {
-    CBigScreenDlg::OnEnterRoomResult(code, roomId);
-    if (code != 0)
-        return;
+    CBigScreenDlg::AfterRoomEntered();
     if (CInputChatEdit* input = ChatInput())
         input->ReapplyTextFormat();
     if (CWndNewSScreenManangerBar* bar = ManagerBar())
         bar->ResetMicButton();
-    if (CWndNewFansBar* bar = FansBar())
-        bar->NavigateRoomPage();
 }
 
 // ---- the engine
@@ -653,19 +576,6 @@ void CGameScreenDlg::ConfigureAVEngine()
 
 // ---- chat routing
 
-void CGameScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
-{
-    m_upperChat.ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
-}
-
-void CGameScreenDlg::ResetChatPanes()
-{
-    m_upperChat.ResetChat();
-    m_lowerChat.ResetChat();
-}
-
-void CGameScreenDlg::ShowChatFloatWnd(int show) { m_lowerChat.ShowFloatWnd(show); }
-
 // The room's speaking rules go to the chat input bar, which speaks here.
 LRESULT CGameScreenDlg::OnRoomChatSettings(WPARAM, LPARAM)
 {
@@ -676,41 +586,10 @@ LRESULT CGameScreenDlg::OnRoomChatSettings(WPARAM, LPARAM)
     return 0;
 }
 
-void CGameScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
-{
-    m_upperChat.AddGiftLines(notice, direct, base);
-}
-
-void CGameScreenDlg::AddChatGiftLine(const GiftNotice& notice) { m_upperChat.AddGiftSummaryLine(notice); }
-
-void CGameScreenDlg::AddCarEntranceLine(const CarEntranceRecord& record) { m_upperChat.AddCarEntranceLine(record); }
-
-// The horn bar's line as the base makes it; the record to both bars.
 void CGameScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
 {
     CPlayerDlg::ShowGiftBroadcast(gift, size, flag);
-    const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
-    if (whole.empty())
-        return;
-    m_lowerChat.ShowBroadcastLine(0, whole.data());
-    m_upperChat.ShowBroadcastLine(1, whole.data());
-}
-
-void CGameScreenDlg::AddChatTipLine(const CString& text, const CString& relayText) { m_lowerChat.AddTipLine(text, relayText); }
-
-void CGameScreenDlg::AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total)
-{
-    m_lowerChat.AddTimesTip(gift, times10, times50, times500, total);
-}
-
-void CGameScreenDlg::AddRelayTip(const CString& html) { m_lowerChat.AddThanksTip(html); }
-void CGameScreenDlg::AddPlainTip(const CString& html) { m_lowerChat.AddPlainTip(html); }
-void CGameScreenDlg::BlockAutoReply(LONG userId) { m_lowerChat.BlockAutoReply(userId); }
-
-CChatToolBar* CGameScreenDlg::ChatTargetBar()
-{
-    CInputChatEdit* input = ChatInput();
-    return input ? input->GetToolBar() : nullptr;
+    ShowBroadcastOnBars(gift, size);
 }
 
 // ---- room events
@@ -734,8 +613,7 @@ void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int i
         return;
     const bool self = IsViewerId(record.userId);
     // A user the table knew already (a re-entry's list) is not announced again.
-    if (GreetsEnteredUser(record, mark, isNew != 0))
-        SendRoomGreeting(record);
+    GreetEnteredUser(*this, record, mark, isNew != 0);
     if (isNew)
         m_upperChat.ShowEnterLine(EnterLineCode(mark), record);
     // The manager bar keeps its own flag here.
@@ -767,35 +645,23 @@ void CGameScreenDlg::OnUserLeft(WPARAM, LONG userId)
         const MicRequestRecord leave{userId, 3, 1, userId};
         m_micEvents.OnHostMicEvent(leave, 1);
     }
-    if (m_connection.FindUser(userId)) {
-        OnPrivateMicVideo(1, userId);
-        SendToChatInput(userId);
-    }
-    if (HasWindow(m_pUserBar) && m_upperChat.Wnd())
+    ForgetLeftUser(*this, userId);
+    if (::HasWindow(m_pUserBar) && m_upperChat.Wnd())
         m_pUserBar->RemoveUser(userId, true);
     m_lowerChat.UnblockAutoReply(userId);
-    ForgetLeavingUser(userId, MicListBar(), false);
+    ForgetLeavingUser(userId, false);
 }
 
-void CGameScreenDlg::ResetRoom(int full)
+void CGameScreenDlg::ClearChatLines()
 {
-    ResetRoomBars(full);
-    if (CWndNewMaixuBar* bar = MicListBar())
-        bar->RemoveAllUsers();
-    ClearGiftShows();
     m_upperChat.ClearChat();
     m_lowerChat.ClearChat();
-    CloseSharedEggDialog();
+}
+
+void CGameScreenDlg::ClearHostVideos()
+{
     if (CWndGameAvBar* bar = GetGameHostBar())
         bar->SetPendingUser(bar->GetUserId(), CString(), 0);
     if (CWndPopGameAvBar* popup = GetPopupVideo())
         popup->SetPendingUser(popup->GetUserId(), CString(), 0);
-    DestroyFansPopups();
-    ResetMicState();
-    m_micEvents.Reset();
-    if (CWndNewSScreenManangerBar* bar = ManagerBar())
-        bar->ResetMicButtons(3);
-    g_RoomViewer().OnHostScreen = 0;
-    m_managersPresent.Clear();
-    EndRoomVisit(full);
 }

@@ -8,15 +8,12 @@
 
 #include "big_screen_dlg.h"
 #include "big_screen_mic_events.h"
-#include "chat_bar_input_owner.h"
 #include "fans_bar.h"
 #include "game_screen_layout.h"
 #include "game_screen_mic_link.h"
 #include "game_screen_room.h"
 #include "game_screen_view.h"
-#include "input_chat_edit.h"
 #include "new_room_header.h"
-#include "room_chat_bar.h"
 #include "chat_bar_routed_room.h"
 #include "splitter_bar.h"
 #include "wnd_game_av_bar.h"
@@ -33,7 +30,6 @@ public:
     static constexpr UINT_PTR kMoveVideoTimer = 1006, kRestartVideoTimer = 1007;
     static constexpr UINT kVideoDelayMs = 100;
 
-    CGameScreenDlg();
     ~CGameScreenDlg() override;
 
     // The room's game (0: every game, named "所有游戏"); its tab is added and shown.
@@ -52,11 +48,9 @@ public:
     // The host video to host bar 1 (the room tab) or to the popup (a game page).
     void MoveHostVideo(bool toHostBar);
 
-    void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
     void OnUserLeft(WPARAM a, LONG userId) override;
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
-    BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override { return 0; }
     LONG GetMicUserId(int seat) const override;
     void ReleaseAVEngine() override;
@@ -67,39 +61,19 @@ public:
     void OnFansMicLeft(WPARAM seat, LPARAM target) override;
     int GetPopupAreaTop() override { return kGameScreenVideoHeight + 30; }
     void OnRoomTitleChanged() override;
-    void OnEnterRoomResult(LONG code, LONG roomId) override;
 
-    // The chat lines beside the routing through the two chat bars.
-    void ShowTempNotice(const PackageResult& result, const CString& senderName) override;
-    void ResetChatPanes() override;
-    void ShowChatFloatWnd(int show) override;
-    // Rank changes show their line in the lower chat bar.
-    bool HasRankLinePane() const override { return m_lowerChat.Wnd() != nullptr; }
-    void AddRankLine(const RoomUserRecord& record, int kind) override { m_lowerChat.AddBannerLine(record, kind); }
-    // Gift, car and broadcast lines go to the upper bar; tips and the
-    // auto-reply block to the lower.
-    void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override;
-    void AddChatGiftLine(const GiftNotice& notice) override;
-    void AddCarEntranceLine(const CarEntranceRecord& record) override;
+    // The horn bar's line as the big-screen room makes it; the record to both bars.
     void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
-    void AddChatTipLine(const CString& text, const CString& relayText) override;
-    void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) override;
-    void AddRelayTip(const CString& html) override;
-    void AddPlainTip(const CString& html) override;
-    void BlockAutoReply(LONG userId) override;
-    CChatToolBar* ChatTargetBar() override;
 
     CWndGameAvBar* GetGameHostBar() const;
     CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndPopGameAvBar* GetPopupVideo() const;
     CWndTabCtrl* GetTabCtrl() const;
-    CRoomChatBar& UpperChat() { return m_upperChat; }
-    CRoomChatBar& LowerChat() { return m_lowerChat; }
-    CWndRoomHeader* GetRoomHeader() const;
-    CWndNewMaixuBar* MicListBar();
-    CWndNewSScreenManangerBar* ManagerBar();
-    CWndNewFansBar* FansBar();
-    CInputChatEdit* ChatInput() const;
+    // The big-screen room's side bars under the names the top-screen room
+    // gives its own.
+    CWndNewMaixuBar* MicListBar() { return GetMicListBar(); }
+    CWndNewSScreenManangerBar* ManagerBar() { return GetManagerBar(); }
+    CWndNewFansBar* FansBar() { return GetFansBar(); }
     const CBigScreenMicEvents& GameMicEvents() const { return m_micEvents; }
     const CBigScreenMicEvents& MicEvents() const override { return m_micEvents; }
     BigScreenMicMenuState MicMenuState() const override;
@@ -108,7 +82,13 @@ public:
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
 
 protected:
-    CWndNewRoomHeader* GiftTicker() override { return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr; }
+    // The big-screen room's steps on this room's own children.
+    void PlaceChildren() override;
+    void ClearChatLines() override;
+    void ClearHostVideos() override;
+    // The chat line takes the viewer again and the mic button's toggle is cleared.
+    void AfterRoomEntered() override;
+    CBigScreenMicEvents& MicMachine() override { return m_micEvents; }
     void AddPackageBanner(const PackageGift& banner) override { m_upperChat.AddPackageGiftLine(banner); }
     BOOL OnInitDialog() override;
     void OnPaintBackground(CDC* dc) override;
@@ -129,7 +109,6 @@ protected:
 private:
     friend class CGameScreenMicLink;
 
-    bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
     void CreateChildren();
     void LoadBanners();
     void PlacePopupVideo(POINT client);
@@ -151,27 +130,16 @@ private:
     CGameScreenViewMode m_view{*this};
     int m_bannerHover = 0, m_bTracking = 0;
     LONG m_gameId = 0;
-    CString m_gameName;
+    CString m_gameName = u"所有游戏";
     HBITMAP m_hBanner = nullptr, m_hBannerHover = nullptr;
     bool m_panelsHidden = false;
-    CRect m_savedWindowRect;
     BigScreenPaneState m_panes;
 
-    std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
     std::unique_ptr<CWndGameAvBar> m_hostBar;
     std::unique_ptr<CWndPopGameAvBar> m_popup;
-    std::unique_ptr<CNewInputChatEdit> m_pChatInput;
-    CWndNewSScreenManangerBar m_managerBar;
-    CWndNewMaixuBar m_micListBar;
-    CWndNewFansBar m_fansBar;
     CSplitterBar m_splitter;
     CWndTabCtrl m_tabCtrl;
-    CRoomChatBar m_upperChat, m_lowerChat;
-    CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
-    CRoomChatHost m_gameChatHost{*this};
     CRoomUserBarLink m_gameUserBarLink{*this};
-    CRoomChatBarRouting m_routing{*this, m_upperChat, m_lowerChat};
-    CRoomChatBarRouting& Routing() override { return m_routing; }
     CGameScreenMicLink m_micLink{*this};
     CBigScreenMicEvents m_micEvents{m_micLink};
 };

@@ -51,10 +51,6 @@ bool CGameScreenMicLink::CreateFansPopup(int seat, POINT)
     return CBigScreenMicLink::CreateFansPopup(seat, GameScreenFansPopupPos(client, content, seat - 1));
 }
 
-CWndNewMaixuBar* CGameScreenMicLink::ListBar() const { return m_game.MicListBar(); }
-
-CWndNewSScreenManangerBar* CGameScreenMicLink::ManagerBar() const { return m_game.ManagerBar(); }
-
 void CGameScreenMicLink::AddMicNotice(int kind, LONG userId, const CString& html)
 {
     const ChatMsgRecord record = MakeChatMsgRecord(kind, static_cast<DWORD>(userId), html);

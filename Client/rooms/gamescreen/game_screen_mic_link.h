@@ -22,10 +22,6 @@ public:
     // public seats' form.
     bool AnnouncesAsPublicSeat(LONG seat) const override { return seat == 1; }
 
-protected:
-    CWndNewMaixuBar* ListBar() const override;
-    CWndNewSScreenManangerBar* ManagerBar() const override;
-
 private:
     CGameScreenDlg& m_game;
 };

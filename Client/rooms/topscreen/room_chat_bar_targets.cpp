@@ -3,6 +3,7 @@
 #include "global_data.h"
 #include "horn_line_builder.h"
 #include "player_dlg.h"
+#include "room_bars.h"
 #include "room_chat_bar.h"
 #include "wnd_horn_msg_bar.h"
 
@@ -10,10 +11,6 @@
 #include <cstring>
 
 using T = TopScreenTarget;
-
-namespace {
-bool HasWindow(const CWnd* wnd) { return wnd && wnd->GetSafeHwnd(); }
-} // namespace
 
 bool CRoomChatBarTargets::Has(T target) const
 {

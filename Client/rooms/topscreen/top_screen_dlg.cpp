@@ -1,5 +1,8 @@
 #include "top_screen_dlg.h"
 
+#include "room_bars.h"
+#include "room_frame_paint.h"
+#include "room_reset_steps.h"
 #include "room_user_steps.h"
 #include "room_header_steps.h"
 #include "shared_egg_dialog.h"
@@ -9,7 +12,6 @@
 #include "horn_line_builder.h"
 #include "room_package_gift.h"
 #include "paths.h"
-#include "room_game_json.h"
 #include "room_host.h"
 #include "room_user_text.h"
 #include "room_viewer_state.h"
@@ -43,9 +45,7 @@ template <size_t N> CString FixedText(const WCHAR (&text)[N])
     return CString(reinterpret_cast<const char16_t*>(text), static_cast<int>(n));
 }
 
-const COLORREF kHostBarTheme = 0xF3E9D7, kSplitterColour = 0xEBAC62;
-// The room game record: its JSON text in the system code page.
-constexpr size_t kRoomTextAt = 80, kRoomTextField = 512;
+const COLORREF kSplitterColour = 0xEBAC62;
 
 } // namespace
 
@@ -57,26 +57,18 @@ BEGIN_MESSAGE_MAP(CTopScreenDlg, CPlayerDlg)
     ON_COMMAND(ID_RECHARGE_NOTICE, OnRechargeNotice)
 END_MESSAGE_MAP()
 
-// The caption bar takes the place of the frame's caption.
-CTopScreenDlg::CTopScreenDlg()
-{
-    m_nCaptionHeight = 0;
-    m_nTitleBarHeight = 0;
-    m_nPanelHeight = kTopScreenStripHeight;
-}
+CTopScreenDlg::CTopScreenDlg() { m_nPanelHeight = kTopScreenStripHeight; }
 
 CTopScreenDlg::~CTopScreenDlg()
 {
     if (m_hStripBk)
         ::DeleteObject(m_hStripBk);
-    if (m_hHostBarBk)
-        ::DeleteObject(m_hHostBarBk);
 }
 
 BOOL CTopScreenDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    CreateRoomHeader();
+    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(HeaderRoom(), GetPartnerId());
     m_nPanelHeight = kTopScreenStripHeight;
     CreateMsgBar();
     LoadBitmaps();
@@ -84,8 +76,6 @@ BOOL CTopScreenDlg::OnInitDialog()
     RecalcLayout(1, 0);
     return TRUE;
 }
-
-void CTopScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndRoomHeader>(HeaderRoom(), GetPartnerId()); }
 
 void CTopScreenDlg::CreateMsgBar()
 {
@@ -100,51 +90,20 @@ void CTopScreenDlg::CreateMsgBar()
 
 void CTopScreenDlg::LoadBitmaps()
 {
-    for (auto [bitmap, name] : {std::pair{&m_hStripBk, u"BigScreen_bk.bmp"}, std::pair{&m_hHostBarBk, u"NewHostAvBar_bk.bmp"}}) {
-        if (*bitmap)
-            ::DeleteObject(*bitmap);
-        *bitmap = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + name, 0xFF00FF);
-    }
+    if (m_hStripBk)
+        ::DeleteObject(m_hStripBk);
+    m_hStripBk = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"BigScreen_bk.bmp", 0xFF00FF);
 }
 
 void CTopScreenDlg::CreateChildren()
 {
-    m_pUserBar = new CWndUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
-        m_pUserBar->ShowWindow(IsFullMode() ? SW_SHOW : SW_HIDE);
-
+    m_pUserBar = MakeUserBar(new CWndUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(),
+                             IsFullMode() != 0);
     PlaceGiftBar(new CWndStageBar, kGiftBarId);
-
-    m_pHornBar = new CWndHornMsgBar;
-    m_pHornBar->SetRoom(&HornBarRoom());
-    if (m_pHornBar->Create(this)) {
-        m_pHornBar->SetDlgCtrlID(kHornBarId);
-        m_pHornBar->SetColor(g_SkinManager.PanelColor);
-        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
-        m_pHornBar->SetTitle(u"小喇叭: ");
-    }
-
-    for (int seat = 1; seat <= 3; ++seat) {
-        auto bar = std::make_unique<CWndNewHostAVBar>();
-        if (!bar->Create(this, seat))
-            continue;
-        bar->SetAVEngine(m_pAVEngine);
-        bar->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
-        if (m_hHostBarBk)
-            bar->SetBackground(m_hHostBarBk, 9, 0);
-        bar->SetOwnerWnd(AVBarRoom());
-        m_hostBars[seat - 1] = std::move(bar);
-    }
-
-    m_upperChat.EnableGoldenEgg();
-    m_upperChat.Create(&m_chatHost, kBarId, static_cast<int>(GetPartnerId()), false, WS_CHILD | WS_VISIBLE);
-    m_lowerChat.EnableAboutMe();
-    m_lowerChat.Create(&m_chatHost, kBarId, static_cast<int>(GetPartnerId()), true, WS_CHILD | WS_VISIBLE);
-
-    auto input = std::make_unique<CInputChatEdit>();
-    input->SetOwner(&m_inputOwner);
-    if (input->Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), this, 0))
-        m_pChatInput = std::move(input);
+    m_pHornBar = MakeHornBar(new CWndHornMsgBar, &HornBarRoom(), this, kHornBarId);
+    m_hostBars.Make<CWndNewHostAVBar>(this, AVBarRoom(), m_pAVEngine);
+    MakeChatBars(kBarId, true, WS_CHILD | WS_VISIBLE);
+    MakeChatInput(std::make_unique<CInputChatEdit>(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
 
     m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
     m_micQueueBar.Create(u"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(), this, kBarId);
@@ -160,18 +119,9 @@ CWndRoomHeader* CTopScreenDlg::GetRoomHeader() const
     return HasWindow(m_roomHeader.get()) ? m_roomHeader.get() : nullptr;
 }
 
-CWndHostAVBar* CTopScreenDlg::GetHostAVBar(int seat) const
-{
-    if (seat < 1 || seat > 3 || !HasWindow(m_hostBars[seat - 1].get()))
-        return nullptr;
-    return m_hostBars[seat - 1].get();
-}
+CWndHostAVBar* CTopScreenDlg::GetHostAVBar(int seat) const { return m_hostBars.At(seat); }
 
-LONG CTopScreenDlg::GetMicUserId(int seat) const
-{
-    const CWndHostAVBar* bar = GetHostAVBar(seat);
-    return bar ? static_cast<LONG>(bar->GetUserId()) : 0;
-}
+LONG CTopScreenDlg::GetMicUserId(int seat) const { return m_hostBars.UserAt(seat); }
 
 // ---- layout and painting
 
@@ -215,10 +165,10 @@ BOOL CTopScreenDlg::RecalcLayout(int a, int b)
     if (HasWindow(m_pMsgBar))
         m_pMsgBar->Redraw();
     for (int i = 0; i < 3; ++i)
-        Place(m_hostBars[i].get(), l.hostBars[i]);
+        Place(m_hostBars.Slot(i), l.hostBars[i]);
     PlaceChatPanes(l.chat);
     Place(m_pChatInput.get(), l.chatInput);
-    GetWindowRect(&m_lastWindowRectTop);
+    NoteWindowRect();
     return TRUE;
 }
 
@@ -249,12 +199,8 @@ LRESULT CTopScreenDlg::OnSplitterMoved(WPARAM id, LPARAM data)
 
 void CTopScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
 {
-    dc->FillSolidRect(left, top, right - left, bottom - top, g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)));
-    const COLORREF border = RGB(0x1F, 0x63, 0x85);
-    dc->FillSolidRect(left, top, right - left, 1, border);
-    dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
-    dc->FillSolidRect(left, top, 1, bottom - top, border);
-    dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+    PaintPlainRoomFrame(dc, {left, top, right, bottom}, g_SkinManager.TintColor(RGB(0xAD, 0xD9, 0xFF)),
+                        RGB(0x1F, 0x63, 0x85));
     OnPaintBackground(dc);
 }
 
@@ -293,13 +239,8 @@ void CTopScreenDlg::OnPaintBackground(CDC* dc)
 void CTopScreenDlg::OnMove(int x, int y)
 {
     CPlayerDlg::OnMove(x, y);
-    if (!GetSafeHwnd())
-        return;
-    CRect now;
-    GetWindowRect(&now);
-    m_upperChat.MoveFloatWnd(now, m_lastWindowRectTop);
-    m_lowerChat.LayoutTitleButton();
-    m_lastWindowRectTop = now;
+    if (MoveChatBarsWithWindow())
+        m_lowerChat.LayoutTitleButton();
 }
 
 void CTopScreenDlg::ResetPanelHeight(int) { m_nPanelHeight = kTopScreenResetPanelHeight; }
@@ -309,30 +250,12 @@ void CTopScreenDlg::OnSkinChanged()
     CPlayerDlg::OnSkinChanged();
     LoadBitmaps();
     ApplyMsgBarSkin();
-    if (CWndRoomHeader* header = GetRoomHeader())
-        header->ReloadSkin();
+    ReloadSkins(GetRoomHeader(), ManagerBar(), FansBar());
     if (HasWindow(m_pGiftBar))
         m_pGiftBar->LoadSkin(1);
-    m_upperChat.Repaint();
-    m_lowerChat.Repaint();
-    if (CInputChatEdit* input = ChatInput())
-        input->ApplySkin();
-    if (CWndSScreenManangerBar* bar = ManagerBar())
-        bar->ReloadSkin();
-    if (CWndFansBar* bar = FansBar())
-        bar->ReloadSkin();
-    if (HasWindow(m_pHornBar)) {
-        m_pHornBar->SetColor(g_SkinManager.PanelColor);
-        m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
-        m_pHornBar->ReloadSkin();
-    }
-    for (const auto& bar : m_hostBars)
-        if (HasWindow(bar.get())) {
-            bar->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
-            if (m_hHostBarBk)
-                bar->SetBackground(m_hHostBarBk, 9, 0);
-            bar->ReloadSkin();
-        }
+    ReskinChatBars();
+    ReskinHornBar(m_pHornBar);
+    m_hostBars.Reskin();
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }
@@ -350,9 +273,7 @@ void CTopScreenDlg::UpdateOnlineState() { ShowHeaderOnlineState(GetRoomHeader())
 
 void CTopScreenDlg::ReleaseAVEngine()
 {
-    for (const auto& bar : m_hostBars)
-        if (bar)
-            bar->SetAVEngine(nullptr);
+    m_hostBars.ReleaseEngine();
     CPlayerDlg::ReleaseAVEngine();
 }
 
@@ -383,35 +304,13 @@ void CTopScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
         const ChatMsgRecord record = TopScreenBroadcastRecord(TopScreenBroadcastLine(gift, size, lookup));
         AddChatMessage(&record, 0);
     }
-    const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
-    if (whole.empty())
-        return;
-    m_lowerChat.ShowBroadcastLine(0, whole.data());
-    m_upperChat.ShowBroadcastLine(1, whole.data());
-}
-
-bool CTopScreenDlg::HasRankLinePane() const { return m_lowerChat.Wnd() != nullptr; }
-
-void CTopScreenDlg::AddRankLine(const RoomUserRecord& record, int kind) { m_lowerChat.AddBannerLine(record, kind); }
-
-void CTopScreenDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
-{
-    m_upperChat.ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
+    ShowBroadcastOnBars(gift, size);
 }
 
 // The room game's Flash line plays in the lower pane.
-void CTopScreenDlg::OpenRoomGame(const BYTE* record)
+void CTopScreenDlg::ShowRoomGameLine(const CString& height, const CString& width, const CString& url)
 {
-    if (!record)
-        return;
-    const char* text = reinterpret_cast<const char*>(record + kRoomTextAt);
-    RoomGameInfo game;
-    if (!ParseRoomGameJson(std::string_view(text, ::strnlen(text, kRoomTextField)), game))
-        return;
-    if (!g_GlobalData.DefaultGameWidth[0] || !g_GlobalData.DefaultGameHeight[0])
-        g_GlobalData.LoadRoomGames();
-    game = CheckedRoomGame(game, CString(g_GlobalData.DefaultGameWidth), CString(g_GlobalData.DefaultGameHeight));
-    m_lowerChat.AddFlashLine(game.height, game.width, game.url);
+    m_lowerChat.AddFlashLine(height, width, url);
 }
 
 // A package gift: its line in the upper pane; the sender's own text, or the
@@ -420,66 +319,14 @@ void CTopScreenDlg::OnPackageGift(const PackageResult& r, int own)
 {
     const PackageGiftParties parties = GatherPackageGiftParties(r, own, m_connection);
     m_upperChat.AddPackageGiftLine(PackageGiftLine(parties, r.packageid));
-    const auto notice = BuildPackageGiftNotice(parties);
-    if (!notice)
-        return;
-    if (parties.ownRequest)
-        ShowSystemText(notice->ownText);
-    else
-        AddChatTipLine(notice->roomText, notice->firstPersonText);
+    if (const auto notice = BuildPackageGiftNotice(parties))
+        ShowPackageGiftTexts(*this, parties, *notice);
 }
-
-// Gifts go to the upper pane; tips and the chat input's sends to the lower.
-void CTopScreenDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
-{
-    m_upperChat.AddGiftLines(notice, direct, base);
-}
-
-void CTopScreenDlg::AddChatGiftLine(const GiftNotice& notice) { m_upperChat.AddGiftSummaryLine(notice); }
-
-void CTopScreenDlg::AddChatTipLine(const CString& text, const CString& relayText)
-{
-    if (m_lowerChat.Wnd())
-        m_lowerChat.AddTipLine(text, relayText);
-}
-
-void CTopScreenDlg::AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total)
-{
-    m_lowerChat.AddTimesTip(gift, times10, times50, times500, total);
-}
-
-void CTopScreenDlg::AddCarEntranceLine(const CarEntranceRecord& record) { m_upperChat.AddCarEntranceLine(record); }
-
-void CTopScreenDlg::AddRelayTip(const CString& html) { m_lowerChat.AddThanksTip(html); }
-
-void CTopScreenDlg::AddPlainTip(const CString& html) { m_lowerChat.AddPlainTip(html); }
 
 void CTopScreenDlg::UncheckChatInput()
 {
     if (CInputChatEdit* input = ChatInput())
         input->SetCheckOff();
-}
-
-void CTopScreenDlg::ShowChatFloatWnd(int show)
-{
-    m_lowerChat.ShowFloatWnd(show);
-}
-
-void CTopScreenDlg::ResetChatPanes()
-{
-    m_upperChat.ResetChat();
-    m_lowerChat.ResetChat();
-}
-
-void CTopScreenDlg::BlockAutoReply(LONG userId)
-{
-    m_lowerChat.BlockAutoReply(userId);
-}
-
-CChatToolBar* CTopScreenDlg::ChatTargetBar()
-{
-    CInputChatEdit* input = ChatInput();
-    return input ? input->GetToolBar() : nullptr;
 }
 
 LRESULT CTopScreenDlg::OnChatSettingsMsg(WPARAM wParam, LPARAM lParam) { return ApplyChatSettings(wParam, lParam); }
@@ -531,48 +378,29 @@ void CTopScreenDlg::RemoveMicQueueUser(const RoomUserRecord& record)
 
 void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
-    if (ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
-        AfterUserListed(record, mark, isNew != 0);
-}
-
-void CTopScreenDlg::AfterUserListed(const RoomUserRecord& record, int mark, bool announce)
-{
-    const bool self = IsViewer(record.userId);
-    if (GreetsEnteredUser(record, mark, announce))
-        SendRoomGreeting(record);
-    if (announce)
-        m_upperChat.ShowEnterLine(EnterLineCode(mark), record);
-    if (self) {
-        m_micEvents.OnViewerEntered();
+    if (!ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+        return;
+    // The enter line in the upper pane; the viewer's own entry sets the chat
+    // line's text format again.
+    const auto enterLine = [&](WPARAM code) { m_upperChat.ShowEnterLine(code, record); };
+    const auto ownEntry = [&] {
         if (CInputChatEdit* input = ChatInput())
             input->ReapplyTextFormat();
-    }
-    if (mark != 0 && record.seatValue == 0)
-        m_micEvents.DropStaleSeats(record.userId);
-    if (m_managersPresent.NoteListed(record, self) && HasWindow(m_pGiftBar))
-        m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
-    m_micEvents.OnUserListedOnMic(record);
+    };
+    FollowUserListing(*this, m_micEvents, m_managersPresent, record, mark, isNew != 0, {enterLine, ownEntry});
 }
 
 void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
 {
     m_managersPresent.NoteLeft(userId);
     m_micEvents.OnUserLeft(userId);
-    if (m_connection.FindUser(userId)) {
-        OnPrivateMicVideo(1, userId);
-        SendToChatInput(userId);
-    }
-    if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
-        std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
+    ForgetLeftUser(*this, userId);
     if (HasWindow(m_pUserBar) && m_upperChat.Wnd())
         m_pUserBar->RemoveUser(userId, true);
     if (CWndMaixuBar* bar = MicQueueBar())
         bar->RemoveUser(static_cast<int>(userId));
     m_lowerChat.UnblockAutoReply(userId);
-    if (HasWindow(m_pGiftBar)) {
-        m_pGiftBar->RemoveReceiver(userId);
-        m_pGiftBar->RemoveUserRecords(userId);
-    }
+    DropGiftReceiver(m_pGiftBar, userId, true);
 }
 
 void CTopScreenDlg::ResetRoom(int full)
@@ -583,15 +411,9 @@ void CTopScreenDlg::ResetRoom(int full)
     m_upperChat.ClearChat();
     m_lowerChat.ClearChat();
     CloseSharedEggDialog();
-    for (const auto& bar : m_hostBars)
-        if (HasWindow(bar.get()))
-            bar->SetPendingUser(bar->GetUserId(), CString(), 0);
+    m_hostBars.ClearPending();
     ClearGiftShows();
-    ResetMicState();
-    m_micEvents.Reset();
-    if (CWndSScreenManangerBar* bar = ManagerBar())
-        bar->ResetMicButtons(3);
-    m_managersPresent.Clear();
+    ResetRoomMics(*this, m_micEvents, ManagerBar(), m_managersPresent);
     EndRoomVisit(full);
 }
 
@@ -618,10 +440,7 @@ void CTopScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
             bar->MicMenuButton().SetToggle(0);
         if (CWndFansBar* bar = FansBar())
             bar->NavigateRoomPage();
-        RefreshBalance();
-        LoadPropCatalogue();
-        if (!R::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)))
-            m_connection.QueryPropVersion(g_GlobalData.CurrentUser.userId);
+        RefreshPropsOnEntry();
         return;
     }
     case TopScreenEnterAction::DisableChatInput:

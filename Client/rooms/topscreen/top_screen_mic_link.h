@@ -6,7 +6,4 @@
 #include "room_mic_link.h"
 
 using CTopScreenMicLink = CRoomMicLinkFor<class CTopScreenDlg>;
-template <> std::optional<RoomUserRecord> CTopScreenMicLink::ApplyToUserBar(const MicRequestRecord& change);
-template <> bool CTopScreenMicLink::HasChatView() const;
-template <> void CTopScreenMicLink::AddPrivateMicNotice(LONG userId, const CString& html);
-template <> void CTopScreenMicLink::UpdateOwnMicButtons(LONG userId, int state);
+DECLARE_ROOM_MIC_LINK_STEPS(CTopScreenMicLink);

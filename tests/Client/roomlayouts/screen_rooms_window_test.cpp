@@ -652,6 +652,25 @@ TEST_F(GameScreenWindowTest, TheCaptionBarShowsTheRoomsInformation)
     EXPECT_EQ(header->GetRoomInfoText(), CString(u"游戏房间"));
 }
 
+// The connection's round trip and the viewer's online state reach the
+// caption bar, as in the other rooms.
+TEST_F(GameScreenWindowTest, TheCaptionBarShowsTheNetworkAndTheOnlineState)
+{
+    Open(10);
+    CWndRoomHeader* header = room->GetRoomHeader();
+    ASSERT_NE(header, nullptr);
+    room->SetHeaderNetState(1000, 2);
+    EXPECT_EQ(header->GetNetFrame(), 9);
+    room->SetHeaderNetState(1000, 0);
+    EXPECT_EQ(header->GetNetFrame(), 4);
+    g_GlobalData.CurrentUser.roleWord = 0x400000 | 0x80; // a VIP 7, invisible
+    room->UpdateOnlineState();
+    EXPECT_EQ(header->GetOnlineState(), CWndRoomHeader::kInvisible);
+    g_GlobalData.CurrentUser.roleWord = 0;
+    room->UpdateOnlineState();
+    EXPECT_EQ(header->GetOnlineState(), CWndRoomHeader::kOnline);
+}
+
 // Full screen folds the caption bar away; turned off, the 39-pixel caption
 // bar and the 64-pixel strip come back with the columns at 68.
 TEST_F(GameScreenWindowTest, FullScreenAndBackRestoresTheStrip)

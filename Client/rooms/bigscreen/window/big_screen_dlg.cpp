@@ -1,5 +1,8 @@
 #include "big_screen_dlg.h"
 
+#include "room_bars.h"
+#include "room_frame_paint.h"
+#include "room_reset_steps.h"
 #include "room_user_steps.h"
 #include "room_header_steps.h"
 #include "chat_tool_bar.h"
@@ -112,13 +115,6 @@ BEGIN_MESSAGE_MAP(CBigScreenDlg, CPlayerDlg)
     ON_COMMAND(kTreasureButtonId, OnTreasureButton)
 END_MESSAGE_MAP()
 
-// The caption bar takes the place of the frame's caption.
-CBigScreenDlg::CBigScreenDlg()
-{
-    m_nCaptionHeight = 0;
-    m_nTitleBarHeight = 0;
-}
-
 CBigScreenDlg::~CBigScreenDlg()
 {
     // The popups go before the engine module they were made from.
@@ -138,13 +134,11 @@ CBigScreenDlg::~CBigScreenDlg()
 BOOL CBigScreenDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    CreateRoomHeader();
-    m_pUserBar = new CWndNewUserBar;
-    if (m_pUserBar->Create(this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents()))
-        m_pUserBar->ShowWindow(SW_SHOW);
+    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(HeaderRoom(), GetPartnerId());
+    m_pUserBar = MakeUserBar(new CWndNewUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(), true);
     CreateGiftBar();
     CreateLeftBars();
-    CreateHornBar();
+    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, &HornBarRoom(), this, kHornBarId);
     CreateHostBar();
     if (m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &HeaderRoom(), kBarId))
         m_fansBar.SetBkColor(g_SkinManager.PanelColor);
@@ -162,8 +156,6 @@ BOOL CBigScreenDlg::OnInitDialog()
     return TRUE;
 }
 
-void CBigScreenDlg::CreateRoomHeader() { m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(HeaderRoom(), GetPartnerId()); }
-
 void CBigScreenDlg::CreateGiftBar()
 {
     PlaceGiftBar(new CWndNewStageBar, kGiftBarId);
@@ -178,35 +170,30 @@ void CBigScreenDlg::CreateLeftBars()
     }
 }
 
+std::array<std::pair<HBITMAP*, const char16_t*>, 14> CBigScreenDlg::StripPictures::Files()
+{
+    return {{{&frame, u"HostScreen_bk.bmp"}, {&frameLeft, u"HostScreen_bk_left.bmp"},
+             {&frameMid, u"HostScreen_bk_mid.bmp"}, {&frameRight, u"HostScreen_bk_right.bmp"},
+             {&frameBottomLeft, u"HostScreen_bk_bottom_left.bmp"}, {&frameBottomRight, u"HostScreen_bk_bottom_right.bmp"},
+             {&frameBottomMid, u"HostScreen_bk_bottom_mid.bmp"}, {&egg, u"GlodenEgg.bmp"}, {&treasure, u"Treasure.bmp"},
+             {&follow, u"Attention.bmp"}, {&starGrab, u"Star_Competition.bmp"}, {&levelUp, u"LevelUp.bmp"},
+             {&counter, u"TreasureNum.bmp"}, {&anchorName, u"AnchorName.bmp"}}};
+}
+
 void CBigScreenDlg::LoadStripPictures()
 {
     FreeStripPictures();
-    m_pictures.frame = LoadStripPicture(u"HostScreen_bk.bmp");
-    m_pictures.frameLeft = LoadStripPicture(u"HostScreen_bk_left.bmp");
-    m_pictures.frameMid = LoadStripPicture(u"HostScreen_bk_mid.bmp");
-    m_pictures.frameRight = LoadStripPicture(u"HostScreen_bk_right.bmp");
-    m_pictures.frameBottomLeft = LoadStripPicture(u"HostScreen_bk_bottom_left.bmp");
-    m_pictures.frameBottomRight = LoadStripPicture(u"HostScreen_bk_bottom_right.bmp");
-    m_pictures.frameBottomMid = LoadStripPicture(u"HostScreen_bk_bottom_mid.bmp");
+    for (auto [picture, file] : m_pictures.Files())
+        *picture = LoadStripPicture(file);
     m_hostStage.Load(CSkinManager::SkinFolder() + u"HostScreen_bk.jpg");
     m_counterDigits.Load(CSkinManager::SkinFolder() + u"Number.png");
     m_countdownTrack.Load(CSkinManager::SkinFolder() + u"daojishi01.png");
     m_countdownFill.Load(CSkinManager::SkinFolder() + u"daojishi02.png");
-    m_pictures.egg = LoadStripPicture(u"GlodenEgg.bmp");
-    m_pictures.treasure = LoadStripPicture(u"Treasure.bmp");
-    m_pictures.follow = LoadStripPicture(u"Attention.bmp");
-    m_pictures.starGrab = LoadStripPicture(u"Star_Competition.bmp");
-    m_pictures.levelUp = LoadStripPicture(u"LevelUp.bmp");
-    m_pictures.counter = LoadStripPicture(u"TreasureNum.bmp");
-    m_pictures.anchorName = LoadStripPicture(u"AnchorName.bmp");
 }
 
 void CBigScreenDlg::FreeStripPictures()
 {
-    for (HBITMAP* picture : {&m_pictures.egg, &m_pictures.treasure, &m_pictures.follow, &m_pictures.starGrab,
-                             &m_pictures.levelUp, &m_pictures.counter, &m_pictures.anchorName, &m_pictures.frame,
-                             &m_pictures.frameLeft, &m_pictures.frameMid, &m_pictures.frameRight,
-                             &m_pictures.frameBottomLeft, &m_pictures.frameBottomRight, &m_pictures.frameBottomMid})
+    for (auto [picture, file] : m_pictures.Files())
         if (*picture) {
             ::DeleteObject(*picture);
             *picture = nullptr;
@@ -393,20 +380,9 @@ CWndTabCtrl* CBigScreenDlg::GetGameTabs() const { return HasWindow(m_gameTabs.ge
 void CBigScreenDlg::OnSkinChanged()
 {
     CPlayerDlg::OnSkinChanged();
-    if (CWndNewRoomHeader* header = GetRoomHeader())
-        header->ReloadSkin();
-    if (CWndNewSScreenManangerBar* bar = GetManagerBar())
-        bar->ReloadSkin();
-    if (CWndNewFansBar* bar = GetFansBar())
-        bar->ReloadSkin();
+    ReloadSkins(GetRoomHeader(), GetManagerBar(), GetFansBar(), m_pHornBar, GetGameTabs(), GetHostBar());
     if (HasWindow(m_pGiftBar))
         m_pGiftBar->LoadSkin(1);
-    if (HasWindow(m_pHornBar))
-        m_pHornBar->ReloadSkin();
-    if (CWndTabCtrl* tabs = GetGameTabs())
-        tabs->ReloadSkin();
-    if (m_hostBar && m_hostBar->GetSafeHwnd())
-        m_hostBar->ReloadSkin();
     LoadStripPictures();
     if (CZWGlodenEggBtn* egg = GetEggButton()) {
         egg->SetBkColor(WindowFace());
@@ -447,8 +423,13 @@ void CBigScreenDlg::OnRoomTitleChanged()
 void CBigScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
 {
     CPlayerDlg::OnEnterRoomResult(code, roomId);
-    if (code != 0)
-        return;
+    if (code == 0)
+        AfterRoomEntered();
+}
+
+// The fans bar shows the room's ranking.
+void CBigScreenDlg::AfterRoomEntered()
+{
     if (CWndNewFansBar* fans = GetFansBar())
         fans->NavigateRoomPage();
 }
@@ -478,7 +459,7 @@ void CBigScreenDlg::AddGiftLine(const BYTE* data, size_t size, LPARAM flag)
     if (steps.showGift)
         if (GiftNotice notice; ReadGiftNotice(gift, available, notice))
             QueueGiftShow(notice);
-    if (CWndNewRoomHeader* header = GiftTicker(); header && steps.addRecentGift)
+    if (CWndNewRoomHeader* header = GetRoomHeader(); header && steps.addRecentGift)
         header->AddRecentGift(gift, available);
     for (const GiftLineSteps::Broadcast& b : steps.broadcasts)
         ShowGiftBroadcast(data + b.offset, size - b.offset, b.skipHorn);
@@ -491,12 +472,8 @@ void CBigScreenDlg::OnPackageGift(const PackageResult& r, int own)
     AddPackageBanner({show.bannerSender, parties.receiverName, static_cast<DWORD>(show.bannerSenderId),
                       static_cast<DWORD>(parties.receiverId), parties.unit, parties.propName,
                       static_cast<DWORD>(r.packageid), static_cast<int>(parties.count)});
-    if (!show.notice || (own != 0 && own != 1))
-        return;
-    if (parties.ownRequest)
-        ShowSystemText(show.notice->ownText);
-    else
-        AddChatTipLine(show.notice->roomText, show.notice->firstPersonText);
+    if (show.notice && (own == 0 || own == 1))
+        ShowPackageGiftTexts(*this, parties, *show.notice);
 }
 
 void CBigScreenDlg::AddPackageBanner(const PackageGift& banner)
@@ -585,12 +562,7 @@ void CBigScreenDlg::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
     if (m_pictures.frameLeft && m_pictures.frameMid && m_pictures.frameRight) {
         PaintWindowFrame(dc, client);
     } else {
-        dc->FillSolidRect(left, top, right - left, bottom - top, WindowFace());
-        const COLORREF border = RGB(0x1F, 0x63, 0x85);
-        dc->FillSolidRect(left, top, right - left, 1, border);
-        dc->FillSolidRect(left, bottom - 1, right - left, 1, border);
-        dc->FillSolidRect(left, top, 1, bottom - top, border);
-        dc->FillSolidRect(right - 1, top, 1, bottom - top, border);
+        PaintPlainRoomFrame(dc, client, WindowFace(), RGB(0x1F, 0x63, 0x85));
     }
     OnPaintBackground(dc);
 }
@@ -626,18 +598,6 @@ int CBigScreenDlg::CreateChatView()
     m_pChatView->SetPartnerId(static_cast<int>(GetPartnerId()));
     return m_pChatView->Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 40, 20, 20), &m_chatHost,
                                kChatViewId);
-}
-
-void CBigScreenDlg::CreateHornBar()
-{
-    m_pHornBar = new CWndNewHornMsgBar;
-    m_pHornBar->SetRoom(&HornBarRoom());
-    if (!m_pHornBar->Create(this))
-        return;
-    m_pHornBar->SetDlgCtrlID(kHornBarId);
-    m_pHornBar->SetColor(g_SkinManager.PanelColor);
-    m_pHornBar->SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
-    m_pHornBar->SetTitle(u"小喇叭: ");
 }
 
 void CBigScreenDlg::CreateHostBar()
@@ -685,37 +645,43 @@ BigScreenLayout CBigScreenDlg::CurrentLayout()
 BOOL CBigScreenDlg::RecalcLayout(int a, int b)
 {
     CPlayerDlg::RecalcLayout(a, b);
-    if (IsIconic())
-        return TRUE;
+    if (!IsIconic())
+        PlaceChildren();
+    return TRUE;
+}
+
+void CBigScreenDlg::PlaceSideBars(const RECT& header, const BigScreenLeftColumn& left,
+                                  const BigScreenRightColumn& right)
+{
+    PlaceChild(m_roomHeader.get(), header);
+    PlaceChild(m_pUserBar, left.userBar);
+    PlaceChild(&m_micListBar, left.micList);
+    PlaceChild(&m_managerBar, left.managerBar);
+    PlaceChild(&m_fansBar, right.fansBar);
+    PlaceChild(m_pGiftBar, right.giftBar);
+    PlaceChild(m_pHornBar, right.hornBar);
+}
+
+void CBigScreenDlg::PlaceChildren()
+{
     const BigScreenLayout l = CurrentLayout();
     if (!l.laidOut)
-        return TRUE;
-    const auto place = [](CWnd* child, const RECT& r) {
-        if (child && child->GetSafeHwnd())
-            child->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    };
-    place(m_roomHeader.get(), l.header);
+        return;
+    PlaceSideBars(l.header, l.left, l.right);
     if (CWndTabCtrl* tabs = GetGameTabs()) {
-        place(tabs, l.gameTabs);
+        PlaceChild(tabs, l.gameTabs);
         tabs->MoveTabPages(l.tabPages);
     }
-    place(m_hostBar.get(), l.centre.hostVideo);
-    place(m_pUserBar, l.left.userBar);
-    place(&m_micListBar, l.left.micList);
-    place(&m_managerBar, l.left.managerBar);
-    place(&m_fansBar, l.right.fansBar);
-    place(m_pGiftBar, l.right.giftBar);
-    place(m_pHornBar, l.right.hornBar);
-    place(&m_eggButton, l.centre.goldenEgg);
-    place(&m_treasureButton, l.centre.treasure);
-    place(&m_onAirClock, l.centre.onAirClock);
+    PlaceChild(m_hostBar.get(), l.centre.hostVideo);
+    PlaceChild(&m_eggButton, l.centre.goldenEgg);
+    PlaceChild(&m_treasureButton, l.centre.treasure);
+    PlaceChild(&m_onAirClock, l.centre.onAirClock);
     PlaceActivityMovie(l.centre.hostVideo);
     PlaceFreeStageMovie(l.centre.hostVideo);
     // The chat view holds both panes and its input bar.
-    CRect chat(l.centre.panes.upper.left, l.centre.panes.upper.top, l.centre.inputBar.right, l.centre.inputBar.bottom);
-    place(m_pChatView, chat);
+    PlaceChild(m_pChatView,
+               {l.centre.panes.upper.left, l.centre.panes.upper.top, l.centre.inputBar.right, l.centre.inputBar.bottom});
     Invalidate(FALSE);
-    return TRUE;
 }
 
 void CBigScreenDlg::OnPaintBackground(CDC* dc)
@@ -866,9 +832,10 @@ void CBigScreenDlg::OnTimer(UINT_PTR id)
         KillTimer(kEffectClearTimer);
         return;
     }
-    if (id == kCountdownTimer) {
-        if (!m_countdown.Tick())
-            KillTimer(kCountdownTimer);
+    // The count-down bar and the rolling counter tick until they rest.
+    if (id == kCountdownTimer || id == kCounterTimer) {
+        if (!(id == kCountdownTimer ? m_countdown.Tick() : m_counter.Tick()))
+            KillTimer(id);
         Invalidate(FALSE);
         return;
     }
@@ -885,12 +852,6 @@ void CBigScreenDlg::OnTimer(UINT_PTR id)
         if (m_activityRevertTimer && m_activityMovie)
             ShowActivityCall(m_activity.Base());
         m_activityRevertTimer = 0;
-        return;
-    }
-    if (id == kCounterTimer) {
-        if (!m_counter.Tick())
-            KillTimer(kCounterTimer);
-        Invalidate(FALSE);
         return;
     }
     CPlayerDlg::OnTimer(id);
@@ -1216,8 +1177,8 @@ void CBigScreenDlg::OpenPrivateMics(bool open, CWndNewSScreenManangerBar* bar)
 
 void CBigScreenDlg::NoteListedStaff(const RoomUserRecord& record, bool self)
 {
-    if (m_managersPresent.NoteListed(record, self) && HasWindow(m_pGiftBar))
-        m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+    if (m_managersPresent.NoteListed(record, self))
+        OfferGiftReceiver(m_pGiftBar, record);
 }
 
 void CBigScreenDlg::EnableForceOffButtons(CWndHostAVBar* hostBar)
@@ -1234,18 +1195,13 @@ void CBigScreenDlg::EnableForceOffButtons(CWndHostAVBar* hostBar)
             enable(GetFansPopup(seat));
 }
 
-void CBigScreenDlg::ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts)
+void CBigScreenDlg::ForgetLeavingUser(LONG userId, bool closePrompts)
 {
-    if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
-        std::erase_if(m_watchers, [userId](const RoomUserRecord& w) { return w.userId == userId; });
-    if (listBar)
+    if (CWndNewMaixuBar* listBar = GetMicListBar())
         listBar->RemoveUser(static_cast<int>(userId));
     if (closePrompts)
         CloseMicPrompts(userId);
-    if (HasWindow(m_pGiftBar)) {
-        m_pGiftBar->RemoveReceiver(userId);
-        m_pGiftBar->RemoveUserRecords(userId);
-    }
+    DropGiftReceiver(m_pGiftBar, userId, true);
 }
 
 void CBigScreenDlg::DestroyFansPopups()
@@ -1265,8 +1221,7 @@ void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int is
         return;
     const bool self = IsViewer(record.userId);
     // A user the table knew already (a re-entry's list) is not announced again.
-    if (GreetsEnteredUser(record, mark, isNew != 0))
-        SendRoomGreeting(record);
+    GreetEnteredUser(*this, record, mark, isNew != 0);
     if (isNew && HasWindow(m_pChatView))
         m_pChatView->OnChatMessage(EnterLineCode(mark),
                                    reinterpret_cast<LPARAM>(&record));
@@ -1279,8 +1234,8 @@ void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int is
     }
     if (mark != 0) {
         m_micEvents.DropStaleSeats(record);
-        if (hostLevel && HasWindow(m_pGiftBar))
-            m_pGiftBar->AddReceiver(RoomUserName(record), record.userId);
+        if (hostLevel)
+            OfferGiftReceiver(m_pGiftBar, record);
         NoteListedStaff(record, self);
     }
     m_micEvents.OnUserListedOnMic(record, CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)) != 0);
@@ -1293,15 +1248,12 @@ void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
         OpenPrivateMics(false, GetManagerBar());
     m_managersPresent.NoteLeft(userId);
     m_micEvents.OnUserLeft(userId);
-    if (m_connection.FindUser(userId)) {
-        OnPrivateMicVideo(1, userId);
-        SendToChatInput(userId);
-    }
+    ForgetLeftUser(*this, userId);
     if (HasWindow(m_pUserBar))
         m_pUserBar->RemoveUser(userId, true);
     if (HasWindow(m_pChatView))
         m_pChatView->UnblockAutoReply(userId);
-    ForgetLeavingUser(userId, GetMicListBar(), true);
+    ForgetLeavingUser(userId, true);
 }
 
 void CBigScreenDlg::ResetRoom(int full)
@@ -1311,22 +1263,28 @@ void CBigScreenDlg::ResetRoom(int full)
         list->RemoveAllUsers();
     ClearGiftShows();
     m_giftLines.Reset();
-    if (HasWindow(m_pChatView))
-        m_pChatView->ClearPendingLines();
+    ClearChatLines();
     CloseSharedEggDialog();
-    if (m_hostBar && m_hostBar->GetSafeHwnd())
-        m_hostBar->SetPendingUser(m_hostBar->GetUserId(), CString(), 0);
+    ClearHostVideos();
     DestroyFansPopups();
-    ResetMicState();
-    m_micEvents.Reset();
-    if (CWndNewSScreenManangerBar* bar = GetManagerBar())
-        bar->ResetMicButtons(3);
+    ResetRoomMics(*this, MicMachine(), GetManagerBar(), m_managersPresent);
     g_RoomViewer().OnHostScreen = 0;
-    m_managersPresent.Clear();
     if (GetSafeHwnd()) {
         KillTimer(kCountdownTimer);
         KillTimer(kCounterTimer);
     }
     m_countdown.Start(0);
     EndRoomVisit(full);
+}
+
+void CBigScreenDlg::ClearChatLines()
+{
+    if (HasWindow(m_pChatView))
+        m_pChatView->ClearPendingLines();
+}
+
+void CBigScreenDlg::ClearHostVideos()
+{
+    if (CBigScreenAvBar* bar = GetHostBar())
+        bar->SetPendingUser(bar->GetUserId(), CString(), 0);
 }

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "big_screen_av_bar.h"
+#include "caption_bar_room.h"
+#include "room_bars.h"
 #include "big_screen_chat_routes.h"
 #include "big_screen_gift_lines.h"
 #include "tip_line_builder.h"
@@ -37,18 +39,19 @@
 #include "zw_static.h"
 #include "zw_treasure_btn.h"
 
+#include <array>
 #include <ctime>
+#include <utility>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-class CBigScreenDlg : public CPlayerDlg {
+class CBigScreenDlg : public CCaptionBarRoom<CPlayerDlg> {
 public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kGiftBarId = 1277,
                           kBarId = 0xFFFF, kEggButtonId = 50011, kTreasureButtonId = 50012, kOnAirClockId = 50013;
 
-    CBigScreenDlg();
     ~CBigScreenDlg() override;
 
     void ResetRoom(int full) override;
@@ -61,6 +64,7 @@ public:
     void ShowMicPrompt(LONG userId);
     void CloseMicPrompts(LONG userId);
     const CMicPromptTable& MicPrompts() const { return m_prompts; }
+    // The children placed unless the window is minimised.
     BOOL RecalcLayout(int a, int b) override;
     int CreateChatView() override;
     LONG GetMicUserId(int seat) const override;
@@ -181,15 +185,23 @@ protected:
     void OpenPrivateMics(bool open, CWndNewSScreenManangerBar* bar);
     void NoteListedStaff(const RoomUserRecord& record, bool self);
     void EnableForceOffButtons(CWndHostAVBar* hostBar);
-    // The leave's last steps, minus the user bar and chat pane; closePrompts
-    // false keeps his mic prompts open.
-    void ForgetLeavingUser(LONG userId, CWndNewMaixuBar* listBar, bool closePrompts);
+    // The leave's last steps, minus the user bar and chat pane: the list
+    // bar, his mic prompts (unless closePrompts is false) and the gift bar.
+    void ForgetLeavingUser(LONG userId, bool closePrompts);
     // The fans-mic popups stop their users and go.
     void DestroyFansPopups();
-    // The caption bar whose ticker shows the recent gifts; the package
-    // gift's banner.
-    virtual CWndNewRoomHeader* GiftTicker() { return GetRoomHeader(); }
+    // The package gift's banner.
     virtual void AddPackageBanner(const PackageGift& banner);
+    // What a deriving room does its own way: its children placed, its chat
+    // lines and host videos cleared on a reset, its steps once the room is
+    // entered, its mic machine.
+    virtual void PlaceChildren();
+    virtual void ClearChatLines();
+    virtual void ClearHostVideos();
+    virtual void AfterRoomEntered();
+    virtual CBigScreenMicEvents& MicMachine() { return m_micEvents; }
+    // The caption bar across the top and the bars of the side columns.
+    void PlaceSideBars(const RECT& header, const BigScreenLeftColumn& left, const BigScreenRightColumn& right);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnMove(int x, int y);
@@ -207,14 +219,17 @@ protected:
     CRoomStaffPresent m_managersPresent;
     CMicPromptTable m_prompts;
     CBigScreenGiftLines m_giftLines;
+    // The caption bar and the side columns' bars; a deriving room makes them
+    // its own way.
+    std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
+    CWndNewSScreenManangerBar m_managerBar;
+    CWndNewMaixuBar m_micListBar;
+    CWndNewFansBar m_fansBar;
 
 private:
     friend class CBigScreenMicLink;
 
-    bool HasWindow(const CWnd* child) const { return child && child->GetSafeHwnd(); }
-    void CreateHornBar();
     void CreateHostBar();
-    void CreateRoomHeader();
     void CreateGiftBar();
     void CreateLeftBars();
     void CreateStripChildren();
@@ -245,6 +260,8 @@ private:
         // The window's frame: the whole, its sides and body, its bottom edge.
         HBITMAP frame = nullptr, frameLeft = nullptr, frameMid = nullptr, frameRight = nullptr,
                 frameBottomLeft = nullptr, frameBottomRight = nullptr, frameBottomMid = nullptr;
+        // Each picture with its file in the skin folder.
+        std::array<std::pair<HBITMAP*, const char16_t*>, 14> Files();
     } m_pictures;
     // The stage above the host screen, the counter's digits, the count-down
     // bar's empty and full tracks, the host level's picture on the badge.
@@ -252,10 +269,6 @@ private:
     CSkinPicture m_levelPicture;
     CFont m_countdownFont;
 
-    std::unique_ptr<CWndNewRoomHeader> m_roomHeader;
-    CWndNewSScreenManangerBar m_managerBar;
-    CWndNewMaixuBar m_micListBar;
-    CWndNewFansBar m_fansBar;
     CZWGlodenEggBtn m_eggButton;
     CZWTreasureBtn m_treasureButton;
     CZWStatic m_onAirClock;

@@ -3,14 +3,15 @@
 #pragma once
 
 #include "big_screen_mic_host.h"
+#include "room_mic_services.h"
 
 class CBigScreenDlg;
 class CWndNewMaixuBar;
 class CWndNewSScreenManangerBar;
 
-class CBigScreenMicLink : public IBigScreenMicHost {
+class CBigScreenMicLink : public CRoomMicServices<IBigScreenMicHost> {
 public:
-    explicit CBigScreenMicLink(CBigScreenDlg& room) : m_room(room) {}
+    explicit CBigScreenMicLink(CBigScreenDlg& room);
 
     bool HasHostBar() const override;
     LONG HostBarUser() const override;
@@ -24,31 +25,16 @@ public:
     bool IsMinimised() const override;
     RECT ClientRect() const override;
     std::optional<RoomUserRecord> ApplyToMicListBar(const MicRequestRecord& change) override;
-    void RefreshUser(const RoomUserRecord& user) override;
-    std::optional<RoomUserRecord> FindUser(LONG userId) const override;
     std::optional<RoomUserRecord> SetSeatBit(LONG userId, LONG bit, bool on) override;
     DWORD RoomSettings() const override;
-    void ShowSystemText(const CString& html) override;
-    void ShowSystemText12(const CString& html) override;
-    void ShowSystemMessage(const CString& html, int kind) override;
     void AddMicNotice(int kind, LONG userId, const CString& html) override;
-    CString GetMicName(int position) const override;
-    void OnPrivateMicVideo(int op, LONG userId) override;
-    LONG LastPrivateMicPosition() const override;
     void UpdateOwnMicButtons(LONG userId, int state) override;
-    void AutoOnMic(int on) override;
-    void RestartAutoOffTimer() override;
-    PrivateMicSeatLists& Seats() override;
-    LONG ViewerId() const override;
-    RoomUserRecord& ViewerRecord() override;
-    void SetViewerOnMic(int onMic) override;
     void SetViewerOnHostScreen(int onHostScreen) override;
 
-protected:
-    // The bars this layout feeds; a deriving room has its own.
-    virtual CWndNewMaixuBar* ListBar() const;
-    virtual CWndNewSScreenManangerBar* ManagerBar() const;
-
 private:
-    CBigScreenDlg& m_room;
+    // The bars this layout feeds, the game-screen room's too.
+    CWndNewMaixuBar* ListBar() const;
+    CWndNewSScreenManangerBar* ManagerBar() const;
+
+    CBigScreenDlg& m_screen;
 };
