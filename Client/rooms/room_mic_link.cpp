@@ -56,7 +56,7 @@ void CRoomMicLink::ResetManagerMicButtons(int state)
         m_managerBar.ResetMicButtons(state);
 }
 
-bool CRoomMicLink::IsOwnPrivateMicVideoShown() const { return m_room.m_bOwnVipSeat != 0; }
+bool CRoomMicLink::IsOwnPrivateMicVideoShown() const { return m_room.PrivateMics().OwnVideoShown(); }
 
 DWORD CRoomMicLink::ViewerExtraFlags() const { return m_room.GetViewerExtraFlags(); }
 

@@ -39,12 +39,12 @@ template <class Host> CString CRoomMicServices<Host>::GetMicName(int position) c
 
 template <class Host> void CRoomMicServices<Host>::OnPrivateMicVideo(int op, LONG userId)
 {
-    m_room.OnPrivateMicVideo(op, userId);
+    m_room.PrivateMics().OnVideo(op, userId);
 }
 
 template <class Host> LONG CRoomMicServices<Host>::LastPrivateMicPosition() const
 {
-    return m_room.GetLastReleasedSeat();
+    return m_room.PrivateMics().LastReleasedSeat();
 }
 
 template <class Host> void CRoomMicServices<Host>::AutoOnMic(int on) { m_room.AutoOnMic(on); }
@@ -55,7 +55,7 @@ template <class Host> void CRoomMicServices<Host>::RestartAutoOffTimer()
     m_room.StartRoomTimer(room_timers::kAutoMic, room_timers::kAutoMicMs);
 }
 
-template <class Host> PrivateMicSeatLists& CRoomMicServices<Host>::Seats() { return m_room.MicSeats(); }
+template <class Host> PrivateMicSeatLists& CRoomMicServices<Host>::Seats() { return m_room.PrivateMics().Seats(); }
 
 template <class Host> LONG CRoomMicServices<Host>::ViewerId() const { return g_GlobalData.CurrentUser.userId; }
 

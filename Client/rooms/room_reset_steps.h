@@ -8,7 +8,7 @@
 template <class Room, class MicEvents, class ManagerBar>
 void ResetRoomMics(Room& room, MicEvents& micEvents, ManagerBar* managerBar, CRoomStaffPresent& staff)
 {
-    room.ResetMicState();
+    room.PrivateMics().Reset();
     micEvents.Reset();
     if (managerBar)
         managerBar->ResetMicButtons(3);

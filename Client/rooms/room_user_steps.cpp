@@ -39,11 +39,11 @@ WPARAM EnterLineCode(int mark) { return mark == 0 ? 1 : (static_cast<WPARAM>(mar
 void ForgetLeftUser(CPlayerDlg& room, LONG userId)
 {
     if (room.GetConnection().FindUser(userId)) {
-        room.OnPrivateMicVideo(1, userId);
+        room.PrivateMics().OnVideo(1, userId);
         room.SendToChatInput(userId);
     }
     if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
-        std::erase_if(room.Watchers(), [userId](const RoomUserRecord& w) { return w.userId == userId; });
+        std::erase_if(room.PrivateMics().Watchers(), [userId](const RoomUserRecord& w) { return w.userId == userId; });
 }
 
 void FollowUserListing(CPlayerDlg& room, CStdRoomMicEvents& micEvents, CRoomStaffPresent& staff,

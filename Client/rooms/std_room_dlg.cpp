@@ -48,7 +48,7 @@ BOOL CStdRoomDlg::OnInitDialog()
     CreateChatView();
     PlaceGiftBar(new CWndStageBar, kGiftBarId);
     m_pHornBar = MakeHornBar(new CWndHornMsgBar, &HornBarRoom(), this, kHornBarId);
-    m_hostBars.Make<CWndHostAVBar>(this, AVBarRoom(), m_pAVEngine);
+    m_hostBars.Make<CWndHostAVBar>(this, AVBarRoom(), m_av.Engine());
     CreateManagerBar();
     RecalcLayout(1, 0);
     return TRUE;

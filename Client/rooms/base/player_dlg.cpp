@@ -111,8 +111,6 @@ CPlayerDlg::~CPlayerDlg()
     delete m_pGiftBar;
     if (m_frame.menuButton)
         DeleteObject(m_frame.menuButton);
-    if (m_hAVModule)
-        FreeLibrary(m_hAVModule);
 }
 
 BOOL CPlayerDlg::CreateRoomWindow() { return Create(IDD_PLAYER, nullptr); }
@@ -123,7 +121,7 @@ int CPlayerDlg::OnCreate(LPCREATESTRUCT cs)
         return -1;
     m_link.Open(GetSafeHwnd());
     GetRoomHost().SetRelayTarget(&m_links.relay, true);
-    CreateAVEngine();
+    m_av.Create();
     return 0;
 }
 
@@ -259,7 +257,7 @@ BOOL CPlayerDlg::RecalcLayout(int, int)
         SetWindowRgn(region, TRUE);
     else if (region)
         DeleteObject(region);
-    RetilePrivateMicPopups();
+    m_privateMics.RetilePopups();
     return TRUE;
 }
 
@@ -282,7 +280,7 @@ void CPlayerDlg::OnMove(int x, int y)
 {
     CDialogPopup::OnMove(x, y);
     GetWindowRect(&m_frame.lastWindowRect);
-    RetilePrivateMicPopups();
+    m_privateMics.RetilePopups();
 }
 
 // The chat splitter tells how far it was dragged.
@@ -354,8 +352,6 @@ void CPlayerDlg::AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host)
     m_shows.AddCar(std::move(host), lifetimeMs);
 }
 
-void CPlayerDlg::StartAVFailureTimer() { StartRoomTimer(room_timers::kAVFailures, room_timers::kAVFailuresMs); }
-
 void CPlayerDlg::OnTimer(UINT_PTR id)
 {
     using namespace room_timers;
@@ -386,7 +382,7 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
     } else if (id == kGiftShow) {
         AnimateGiftShow();
     } else if (id == kAVCheck) {
-        CheckAVServerLoss();
+        m_av.CheckServerLoss();
     } else if (id == kAVFailures) {
         ResetAVServerFailures();
     }
@@ -398,14 +394,14 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
 void CPlayerDlg::OnDestroy()
 {
     GetRoomHost().SetRelayTarget(&m_links.relay, false);
-    DestroyHornDialog();
+    m_horns.DestroyDialog();
     m_shows.CloseCars();
     StopRoomTimer(room_timers::kCars);
     StopIpLookup();
     if (m_ipWindow)
         m_ipWindow->store(nullptr);
     m_ipLookup.reset();
-    ResetMicState();
+    m_privateMics.Reset();
     m_catalogue.images.Release(true);
     m_catalogue.ReleaseMutex();
     m_shows.CloseFlashes();

@@ -5,26 +5,25 @@
 // place the panels.
 #pragma once
 
-#include "av_server_failover.h"
 #include "chat_msg_record.h"
 #include "chat_send_bytes.h"
 #include "dialog_popup.h"
 #include "dynamic_library.h"
 #include "gift_broadcast_line.h"
 #include "gift_notice_record.h"
-#include "private_mic_seats.h"
 #include "prop_result_json.h"
 #include "room_catalogue_update.h"
+#include "room_av.h"
 #include "room_connection.h"
 #include "room_frame_state.h"
+#include "room_horns.h"
 #include "room_links.h"
-#include "room_mic_popups.h"
 #include "room_notice.h"
 #include "room_panel_hosts.h"
+#include "room_private_mics.h"
 #include "room_settings_menu.h"
 #include "room_shows.h"
 #include "room_window_link.h"
-#include "sorvane_chat.h"
 #include "user_menu_model.h"
 #include "wnd_user_option_bar.h"
 
@@ -42,9 +41,6 @@ struct UserDatRecord;
 class CWndUserBar;
 class CWndHornMsgBar;
 class CWndMsgBar;
-class CDialogPriMgr;
-class CDialogHorn;
-class CWndPopupAVBar;
 struct GiftNotice;
 struct CarEntranceRecord;
 struct RoomPropCatalogue;
@@ -133,15 +129,6 @@ public:
     void SendRoomGreeting(const RoomUserRecord& entered);
     // A user left: the chat input lets him go as its target.
     virtual void SendToChatInput(LONG userId);
-    // The one horn dialog: made on the first show (the new look when the
-    // new-style flag is set), shown again later with its settings.
-    int ShowHornDialog(int hornMode, int packageMode);
-    void ShowHornDialogText(const CString& text);
-    void SetNewHornDialog(int on) { m_nNewHornDialog = on; }
-    CDialogHorn* GetHornDialog() const { return m_pHornDialog; }
-    // Horn props from the package, as JSON (room requests 27 and 26).
-    int SendPackageHornRequest(LONG roomId, const char* json, LONG length);
-    int SendPackageFlyScreenRequest(LONG roomId, const char* json, LONG length);
     void AutoOnMic(int on);
     void SetRoomKind(LONG kind) { m_nRoomKind = kind; }
     int GetRoomKind() const { return m_nRoomKind; }
@@ -157,38 +144,20 @@ public:
     int GetFavouriteMark() const { return m_nFavouriteMark; }
     int IsFullMode() const { return m_frame.fullMode; }
     int IsFrameVisible() const { return m_frame.frameVisible; }
-    DWORD GetAVServer() const { return m_avServers.Current().address; }
-    LONG GetAVPort() const { return m_avServers.Current().port; }
 
-    // Where "Sorvane.dll" is looked for: the program folder unless set
-    // (tests load a recording module from a folder of their own).
-    static void SetAVModuleFolder(const CString& folder);
-    HMODULE GetAVModule() const { return m_hAVModule; }
+    // The AV engine, the horn dialog and horns, the private mics.
+    CRoomAV& AV() { return m_av; }
+    CRoomHorns& Horns() { return m_horns; }
+    CRoomPrivateMics& PrivateMics() { return m_privateMics; }
     IGiftRoom& GiftRoom() { return m_links.gift; }
     IAVBarRoom* AVBarRoom() override { return &m_links.avBar; }
     IMicBarRoom* MicBarRoom() override { return &m_links.micBar; }
     IGoldenEggRoom* EggRoom() override { return &m_links.egg; }
     ISpecialGiftRoomWindow* SpecialGiftRoom() override { return &m_links.specialGift; }
-    ISorvaneChat* GetAVEngine() const { return m_pAVEngine; }
-    int IsAVConnected() const { return m_bAVConnected; }
-    // The loss figure of the engine for the viewer's own place: the relay's
-    // of the own stream while on a public seat, else the received streams'.
-    int GetPacketLoss();
-
-    // Private mic seats.
-    PrivateMicSeatLists& MicSeats() { return m_micSeats; }
-    int RequestPrivateMic(LONG userId, int up, int consent);
-    // The modal "私麦管理" dialog over the viewer's watchers.
-    void ShowPrivateMicManager();
+    // The seat the user is on: public 1 to 3, else his private one; 0 for none.
     virtual int FindMicSeat(LONG userId);
-    int NeedsWatchRequest(const RoomUserRecord* record);
-    int IsConsentMicUser(const RoomUserRecord* record);
-    // The open private-mic popups, in opening order.
-    const std::vector<CWndPopupAVBar*>& PrivateMicPopups() const { return m_micPopups.All(); }
-    virtual void ShowPrivateMicPopups(int show);
-    void RetilePrivateMicPopups();
+    virtual void ShowPrivateMicPopups(int show) { m_privateMics.ShowPopups(show); }
     virtual int GetPopupAreaTop() { return 0; }
-    LONG GetLastReleasedSeat() const { return m_nLastReleasedSeat; }
 
     CRoomConnection& GetConnection() { return m_connection; }
     // The user the last user menu was opened for.
@@ -202,8 +171,6 @@ public:
     void SetPrivateMicOpen(BOOL open) { m_bPrivateMicOpen = open; }
     BOOL GetPrivateMicOpen() const { return m_bPrivateMicOpen; }
     int IsMuted() const { return m_bMuted; }
-    // The users admitted to watch the viewer's private mic.
-    std::vector<RoomUserRecord>& Watchers() { return m_watchers; }
     CChatView* GetChatView() const { return m_pChatView; }
     CWndUserBar* GetUserBar() const { return m_pUserBar; }
     CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
@@ -316,28 +283,22 @@ public:
     virtual void OnEnterRoomResult(LONG code, LONG roomId);
     // On entry: the balance, the room's prop catalogue and, for an account, its prop version.
     void RefreshPropsOnEntry();
-    virtual void CreateAVEngine();
-    virtual void ReleaseAVEngine();
-    virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port);
+    // The AV engine's steps the layouts and tests extend.
+    virtual void ReleaseAVEngine() { m_av.Release(); }
+    virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) { m_av.Connect(roomId, ip, port); }
+    // The layout's settings, not applied yet (the engine applies them on start).
     virtual void ConfigureAVEngine();
-    // The layout's engine settings with the room's video and audio settings
-    // over them, not applied yet.
-    void LoadAVSettings();
     // The engine settings file under the program folder, by the room's layout.
     virtual CString AVConfigFile() const { return u"Sorvane\\AVModule-2.xml"; }
-    virtual void ApplyAVServerToPopups();
-    void ClearAVServerList() { m_avServers.Clear(); }
-    void CheckAVServerLoss();
-    virtual void ResetAVServerFailures();
+    virtual void ResetAVServerFailures() { m_av.ResetServerFailures(); }
     virtual void StopIpLookup();
-    virtual void ResetMicState();
 
     // Notices whose panels come later: each reaches its operation.
     virtual void AddManagerPresent(LONGLONG value) {}
     virtual void OnMicConsentItem(LONG userId) {}
     virtual void OnHostMicEvent(const MicRequestRecord& record, int flag) {}
     virtual void AskMicConsent(LONG requesterId) {}
-    virtual void OnAVServerList(const BYTE* payload, size_t size);
+    virtual void OnAVServerList(const BYTE* payload, size_t size) { m_av.OnServerList(payload, size); }
     virtual void SetTreasureBoxCount(LONG count) {}
     virtual void SetTreasurePool(LONG value) {}
     // The room's last jackpot winner: the 140-byte record.
@@ -370,12 +331,9 @@ public:
     virtual void AddOwnHorn(const BYTE* record, size_t size, LONG value) {}
     // A horn chat record of the room's own making for the horn bar.
     virtual void AddHornBarRecord(const BYTE* record, int kind);
-    // The siege game's result record (its text area) with the quiet value.
-    virtual void OnSiegeResult(const BYTE* data, size_t size, LPARAM value);
     virtual void SetCountdown(LONG remaining) {}
     virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
     virtual void OnMicDown();
-    virtual void OnPrivateMicVideo(int op, LONG userId);
     virtual void OnCatalogueComplete();
     // The catalogue that came from the room server becomes the current one
     // (the pictures it lacks are noted); nothing unless both parts came.
@@ -389,7 +347,6 @@ public:
     // The chat tool bar's whisper box follows.
     virtual void StartPrivateChat(int on);
     void SelectUserRow(LONG userId);
-    virtual void NotifyPriMgrDialog(LONG userId);
     // The user's automatic replies are no longer shown, with a line saying so.
     virtual void BlockAutoReply(LONG userId);
     void ShowRoomManagerDialog(LONG userId);
@@ -433,6 +390,8 @@ protected:
     friend class CRoomMicLink;
     friend class CRoomDialogsHost;
     friend class CRoomSettingsMenu;
+    friend class CRoomAV;
+    friend class CRoomHorns;
     template <class Host> friend class CRoomMicServices;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
@@ -452,8 +411,6 @@ protected:
     // closes its host when the time is up.
     void AddCarShow(int lifetimeMs);
     void AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host);
-    // The AV server failure count is reset every three minutes.
-    void StartAVFailureTimer();
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
@@ -535,13 +492,9 @@ protected:
     void BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop);
     void HornBroadcastRecord(const ChatSendBytes& record, LONG roomId);
 
-    void DestroyHornDialog();
-
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomLinks m_links{*this};
     CRoomSettingsMenu m_settingsMenu{*this};
-    CDialogHorn* m_pHornDialog = nullptr;
-    int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
     CWndUserOptionBar m_userOptionBar;  // a layout that shows it creates it
     CWndHornMsgBar* m_pHornBar = nullptr; // made by the layout, deleted here
@@ -558,25 +511,16 @@ protected:
     DWORD m_dwLastServer = 0;
     int m_nMicQueueCollapsed = 0;
     int m_bMuted = 0;
-    // The AV engine: the module outlives the object, until the window goes.
-    HMODULE m_hAVModule = nullptr;
-    ISorvaneChat* m_pAVEngine = nullptr;
-    int m_bAVConnected = 0;
-    AvServerFailover m_avServers;
-    PrivateMicSeatLists m_micSeats;
-    LONG m_nLastReleasedSeat = 0;
-    int m_bOwnVipSeat = 0;
-    CRoomMicPopups m_micPopups;
-    void OpenPrivateMicPopup(LONG userId);
-    BYTE m_avParams[20] = {};
+    // The engine's module outlives the popups' engines: declared first.
+    CRoomAV m_av{*this};
+    CRoomPrivateMics m_privateMics{*this};
+    CRoomHorns m_horns{*this};
     RoomUserRecord m_menuTarget{};
     CRoomCatalogueUpdate m_catalogue;
     // The catalogue file of the room's partner into the room's catalogue
     // while no gift bar keeps its own.
     void LoadPropCatalogue();
     void StorePropCatalogue();
-    std::vector<RoomUserRecord> m_watchers;
-    CDialogPriMgr* m_pPriMgr = nullptr; // while it runs
     std::unique_ptr<CRoomIpLookup> m_ipLookup;
     // The window the lookup's answers go to; cleared before the lookup goes.
     std::shared_ptr<std::atomic<HWND>> m_ipWindow;
@@ -594,8 +538,6 @@ protected:
     void QueueGiftShow(const GiftNotice& notice);
     void QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepare);
     void ClearGiftShows();
-
-    void ApplyAVStep(const AvFailoverStep& step);
 
 private:
     struct RoomTimer {

@@ -183,7 +183,7 @@ void CPlayerDlg::OnEnterRoomResult(LONG code, LONG roomId)
 
 void CPlayerDlg::ResetRoomBars(int full)
 {
-    ClearAVServerList();
+    m_av.Servers().Clear();
     if (m_pGiftBar && m_pGiftBar->GetSafeHwnd())
         m_pGiftBar->ResetReceivers();
     if (m_pUserBar && m_pUserBar->GetSafeHwnd())

@@ -172,7 +172,7 @@ void CPlayerDlg::OnSkinChanged()
         m_pUserBar->ReloadSkin();
     if (m_pChatView && m_pChatView->GetSafeHwnd())
         m_pChatView->Invalidate(FALSE);
-    for (CWndPopupAVBar* popup : m_micPopups.All())
+    for (CWndPopupAVBar* popup : m_privateMics.Popups())
         if (popup && popup->GetSafeHwnd())
             popup->ApplyThemeColor();
     if (GetSafeHwnd())

@@ -1,13 +1,10 @@
-// The horn and siege records of the room's own making that go to the horn
-// bar, and the message bar's skin.
+// The horn records of the room's own making that go to the horn bar, the
+// horn dialog's close, and the message bar's skin.
 #include "player_dlg.h"
 
 #include "skin_manager.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
-#include "wnd_user_bar.h"
-
-#include <cstring>
 
 void CPlayerDlg::AddHornBarRecord(const BYTE* record, int kind)
 {
@@ -15,23 +12,10 @@ void CPlayerDlg::AddHornBarRecord(const BYTE* record, int kind)
         m_pHornBar->AddHornRecord(record, 1024, kind, 0, 0, 0);
 }
 
-// Only a kind-260 record carries a result; the rest of it follows its first four bytes.
-void CPlayerDlg::OnSiegeResult(const BYTE* data, size_t size, LPARAM value)
+LRESULT CPlayerDlg::OnCloseRoomPopup(WPARAM, LPARAM)
 {
-    WORD kind = 0;
-    if (!data || size < 4)
-        return;
-    std::memcpy(&kind, data, 2);
-    if (kind != 260)
-        return;
-    if (m_pHornBar && m_pHornBar->GetSafeHwnd())
-        m_pHornBar->OnSiegeResult(data + 4, size - 4, static_cast<int>(value));
-    if (value != 0 || size < 16 || !m_pUserBar || !m_pUserBar->GetSafeHwnd())
-        return;
-    LONG ids[2] = {};
-    std::memcpy(ids, data + 8, sizeof ids);
-    const auto first = m_connection.FindUser(ids[0]), second = m_connection.FindUser(ids[1]);
-    m_pUserBar->OnSiegeResult(first ? &*first : nullptr, second ? &*second : nullptr);
+    m_horns.DestroyDialog();
+    return 0;
 }
 
 void CPlayerDlg::ApplyMsgBarSkin()

@@ -72,7 +72,7 @@ void CPlayerDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
             m_pHornBar->AddChatRecord(reinterpret_cast<const BYTE*>(record), sizeof *record);
         return;
     case 6:
-    case 14: OnSiegeResult(reinterpret_cast<const BYTE*>(record->text), sizeof record->text, value); return;
+    case 14: m_horns.OnSiegeResult(reinterpret_cast<const BYTE*>(record->text), sizeof record->text, value); return;
     }
     if (m_pChatView && m_pChatView->GetSafeHwnd()) {
         m_pChatView->AddMsgRecordIfOpen(*record);

@@ -60,13 +60,13 @@ UserMenuContext CPlayerDlg::MakeMenuContext() const
     c.layoutRule = [this](UINT id) { return LayoutMenuRule(id); };
     for (int seat = 1; seat <= 3; ++seat)
         c.micUserIds[seat - 1] = static_cast<DWORD>(GetMicUserId(seat));
-    c.vipPrivateSeats = static_cast<int>(m_micSeats.Count(false));
-    c.consentPrivateSeats = static_cast<int>(m_micSeats.Count(true));
+    c.vipPrivateSeats = static_cast<int>(m_privateMics.Seats().Count(false));
+    c.consentPrivateSeats = static_cast<int>(m_privateMics.Seats().Count(true));
     const bool targetIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(m_menuTarget.userId)) != 0;
-    c.canWatchPrivateMic = CanWatchPrivateMic(c.viewer.role, targetIsViewer, m_menuTarget, m_micSeats);
-    c.needsWatchRequest = ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, m_micPopups.IsOpenFor(m_menuTarget.userId),
-                                              m_micSeats);
-    c.viewerHoldsVipPrivateSeat = m_micSeats.Find(false, g_GlobalData.CurrentUser.userId).has_value();
+    c.canWatchPrivateMic = CanWatchPrivateMic(c.viewer.role, targetIsViewer, m_menuTarget, m_privateMics.Seats());
+    c.needsWatchRequest = ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, m_privateMics.IsPopupOpenFor(m_menuTarget.userId),
+                                              m_privateMics.Seats());
+    c.viewerHoldsVipPrivateSeat = m_privateMics.Seats().Find(false, g_GlobalData.CurrentUser.userId).has_value();
     c.privateMicOpen = m_bPrivateMicOpen != 0;
     return c;
 }

@@ -3,8 +3,6 @@
 // before it acts: the menu is not the only way a command arrives.
 #include "player_dlg.h"
 
-#include "chat_rich_edit.h"
-#include "dialog_pri_mgr.h"
 #include "chat_tool_bar.h"
 #include "chat_view.h"
 #include "global_data.h"
@@ -190,10 +188,8 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
             return;
         const UserCommandBody body{self, 2, 0};
         SendUserCommand(&body, tid, 268);
-        m_watchers.erase(std::remove_if(m_watchers.begin(), m_watchers.end(),
-                                        [tid](const RoomUserRecord& w) { return w.userId == tid; }),
-                         m_watchers.end());
-        NotifyPriMgrDialog(tid);
+        std::erase_if(m_privateMics.Watchers(), [tid](const RoomUserRecord& w) { return w.userId == tid; });
+        m_privateMics.NotifyManager(tid);
         return;
     }
     if (id == ID_VIDEO_SELECT_GIFT_TARGET) {
@@ -237,30 +233,15 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     }
     case WatchPrivateMic:
         if (tid != 0)
-            OnPrivateMicVideo(4, tid);
+            m_privateMics.OnVideo(4, tid);
         break;
     case PrivateMicManage:
-        ShowPrivateMicManager();
+        m_privateMics.ShowManager();
         break;
-    case VipPrivateMic: RequestPrivateMic(tid, 1, 0); break;
-    case ConsentPrivateMic: RequestPrivateMic(tid, 1, 1); break;
+    case VipPrivateMic: m_privateMics.Request(tid, 1, 0); break;
+    case ConsentPrivateMic: m_privateMics.Request(tid, 1, 1); break;
     default: break;
     }
 }
 
 void CPlayerDlg::ShowRoomSettingsMenu(int x, int y) { m_settingsMenu.Show(x, y); }
-
-void CPlayerDlg::ShowPrivateMicManager()
-{
-    CDialogPriMgr dialog(this, m_watchers);
-    dialog.SetTitleText(u"私麦管理");
-    m_pPriMgr = &dialog;
-    dialog.DoModal();
-    m_pPriMgr = nullptr;
-}
-
-void CPlayerDlg::NotifyPriMgrDialog(LONG userId)
-{
-    if (m_pPriMgr && m_pPriMgr->GetSafeHwnd())
-        m_pPriMgr->SendMessage(WM_CHAT_INPUT_TEXT, 0, userId);
-}

@@ -156,9 +156,9 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
         break;
     case 31: OnCarNotice(p, size, n.extra); break;
     case 32:
-        if (size >= sizeof m_avParams) {
-            std::memcpy(m_avParams, p, sizeof m_avParams);
-            ConnectAVEngine(m_connection.GetRoomId(), GetAVServer(), GetAVPort());
+        if (size >= CRoomAV::kParamsSize) {
+            m_av.SetParams(p);
+            ConnectAVEngine(m_connection.GetRoomId(), m_av.Server(), m_av.Port());
         }
         break;
     case 36: OnRoomItem28(p); break;
@@ -247,7 +247,7 @@ void CPlayerDlg::OnRoomEntered(const BYTE* payload, size_t size)
         m_pUserBar->SetRoomValue(roomValue);
         m_pUserBar->SetRoomName(name);
     }
-    m_avServers.SetCurrent({static_cast<DWORD>(read32(96)), avPort == 0 ? kDefaultAVPort : static_cast<LONG>(avPort)});
+    m_av.Servers().SetCurrent({static_cast<DWORD>(read32(96)), avPort == 0 ? kDefaultAVPort : static_cast<LONG>(avPort)});
     m_nManagerId = managerId;
 }
 

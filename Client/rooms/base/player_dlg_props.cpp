@@ -81,13 +81,13 @@ void CPlayerDlg::OnOwnPackageResult(const BYTE* p, size_t size)
     const PackageResult& r = *result;
     // A horn prop answers the horn dialog that sent it.
     constexpr LONG kSmallHornProp = 1059, kFlyScreenHornProp = 1060;
-    if ((r.packageid == kSmallHornProp || r.packageid == kFlyScreenHornProp) && IsSelf(r.userid) && m_pHornDialog &&
-        m_pHornDialog->GetSafeHwnd()) {
+    if ((r.packageid == kSmallHornProp || r.packageid == kFlyScreenHornProp) && IsSelf(r.userid) && m_horns.Dialog() &&
+        m_horns.Dialog()->GetSafeHwnd()) {
         if (r.errorno != 0) {
-            m_pHornDialog->EnableSend();
+            m_horns.Dialog()->EnableSend();
         } else {
-            m_pHornDialog->PostMessage(CDialogHorn::kSentMessage, 0, 0);
-            DestroyHornDialog();
+            m_horns.Dialog()->PostMessage(CDialogHorn::kSentMessage, 0, 0);
+            m_horns.DestroyDialog();
         }
     }
     if (r.errorno != 0) {
@@ -256,18 +256,18 @@ void CPlayerDlg::OnGrabStarList(const BYTE* p, size_t size, size_t countOffset)
 // dialog waits for it.
 void CPlayerDlg::OnHornResult(const BYTE* p, size_t size)
 {
-    if (!m_pHornDialog || !m_pHornDialog->GetSafeHwnd())
+    if (!m_horns.Dialog() || !m_horns.Dialog()->GetSafeHwnd())
         return;
     constexpr size_t kRecordAt = 104, kTextAt = 204;
     if (Read32(p, size, 12) != 0) {
-        m_pHornDialog->EnableSend();
+        m_horns.Dialog()->EnableSend();
         ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
         return;
     }
     g_GlobalData.CurrentUser.dotMoney -= Read32(p, size, 16);
     RefreshBalance();
     OnBalanceChanged();
-    m_pHornDialog->PostMessage(CDialogHorn::kSentMessage, 0, 0);
+    m_horns.Dialog()->PostMessage(CDialogHorn::kSentMessage, 0, 0);
     if (Read32(p, size, 28) == 12)
         AddGiftShowLine(WideTextAt(p, size, kTextAt));
     else if (size > kRecordAt) {
@@ -275,7 +275,7 @@ void CPlayerDlg::OnHornResult(const BYTE* p, size_t size)
         // From 24 the horn is the item the members get: the sender's bar shows it as theirs do.
         AddHornMessage(p + 24, size - 24);
     }
-    DestroyHornDialog();
+    m_horns.DestroyDialog();
 }
 
 void CPlayerDlg::OnHornNotice(const BYTE* p, size_t size)

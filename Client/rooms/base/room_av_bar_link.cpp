@@ -48,5 +48,5 @@ void CRoomAVBarLink::SendAVReport(LONG value, LONG userId, int seat)
     m_room.GetConnection().SendAVReport(value, userId, seat);
 }
 
-HMODULE CRoomAVBarLink::GetAVModule() const { return m_room.GetAVModule(); }
+HMODULE CRoomAVBarLink::GetAVModule() const { return m_room.AV().Module(); }
 IGiftRoom& CRoomAVBarLink::GiftRoom() { return m_room.GiftRoom(); }

@@ -27,7 +27,7 @@ void CRoomChatHost::MicStateChanged(int state, DWORD userId)
 // The room's own watcher list, which its private-mic dialog shows.
 bool CRoomChatHost::HasWatcher(DWORD userId) const
 {
-    const std::vector<RoomUserRecord>& watchers = m_room.Watchers();
+    const std::vector<RoomUserRecord>& watchers = m_room.PrivateMics().Watchers();
     return std::any_of(watchers.begin(), watchers.end(),
                        [&](const RoomUserRecord& user) { return static_cast<DWORD>(user.userId) == userId; });
 }
@@ -36,7 +36,7 @@ void CRoomChatHost::AddWatcher(DWORD userId)
 {
     RoomUserRecord user{};
     if (!HasWatcher(userId) && GetUser(userId, user) && user.userId != 0)
-        m_room.Watchers().push_back(user);
+        m_room.PrivateMics().Watchers().push_back(user);
 }
 
 const IChatEvents* CRoomChatHost::ChatEvents() const { return GetRoomHost().ChatEvents(); }
@@ -51,9 +51,9 @@ void CRoomChatHost::NotifyRoomWindow() { m_room.ResetChatPanes(); }
 void CRoomChatHost::ShowHornDialog(const CString& text)
 {
     if (text.IsEmpty())
-        m_room.ShowHornDialog(0, 0);
+        m_room.Horns().ShowDialog(0, 0);
     else
-        m_room.ShowHornDialogText(text);
+        m_room.Horns().ShowDialogText(text);
 }
 
 // A gift carried in a chat line: its fixed part only.
@@ -113,12 +113,12 @@ void CRoomChatHost::StopAutoMicTimer() { m_room.StopAutoMicTimer(); }
 
 void CRoomChatHost::RequestPrivateMic(DWORD userId, int up, int consent)
 {
-    m_room.RequestPrivateMic(static_cast<LONG>(userId), up, consent);
+    m_room.PrivateMics().Request(static_cast<LONG>(userId), up, consent);
 }
 
 void CRoomChatHost::PrivateMicListSizes(size_t& vip, size_t& consent)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_room.MicSeats().Lock());
-    vip = m_room.MicSeats().Count(false);
-    consent = m_room.MicSeats().Count(true);
+    std::lock_guard<std::recursive_mutex> hold(m_room.PrivateMics().Seats().Lock());
+    vip = m_room.PrivateMics().Seats().Count(false);
+    consent = m_room.PrivateMics().Seats().Count(true);
 }

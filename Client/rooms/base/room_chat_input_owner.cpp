@@ -52,4 +52,4 @@ void CRoomChatInputOwner::ToggleAutoScroll()
 
 void CRoomChatInputOwner::ClearChat() { m_room.ResetChatPanes(); }
 
-void CRoomChatInputOwner::ShowNoticeDialog() { m_room.ShowHornDialog(0, 0); }
+void CRoomChatInputOwner::ShowNoticeDialog() { m_room.Horns().ShowDialog(0, 0); }

@@ -69,8 +69,8 @@ void CRoomGiftLink::SendJsonRequest(const std::string& json, LONG receiverId)
 
 void CRoomGiftLink::OpenPackageHorn(int packageMode)
 {
-    m_room.SetNewHornDialog(1);
-    m_room.ShowHornDialog(1, packageMode);
+    m_room.Horns().SetNewDialog(1);
+    m_room.Horns().ShowDialog(1, packageMode);
 }
 
 void CRoomGiftLink::OpenSpecialProp(const PropInfo& prop, LONG receiverId, bool fromPackage)

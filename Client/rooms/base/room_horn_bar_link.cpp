@@ -37,8 +37,8 @@ LONG CRoomHornBarLink::GetHornMicUserId() const { return m_room.GetMicUserId(1);
 void CRoomHornBarLink::OpenHornDialog(bool newStyle)
 {
     if (newStyle)
-        m_room.SetNewHornDialog(1);
-    m_room.ShowHornDialog(1, 0);
+        m_room.Horns().SetNewDialog(1);
+    m_room.Horns().ShowDialog(1, 0);
 }
 
 bool CRoomHornBarLink::IsHornRoomSoundOff() const { return g_RoomViewer().HornSoundOff != 0; }

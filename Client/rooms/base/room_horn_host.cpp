@@ -37,12 +37,12 @@ void CRoomHornHost::AddRoomChat(const BYTE* record540)
 
 bool CRoomHornHost::SendPackageHornRequest(LONG roomId, const std::string& json)
 {
-    return m_room.SendPackageHornRequest(roomId, json.c_str(), static_cast<LONG>(json.size())) != 0;
+    return m_room.Horns().SendPackageHornRequest(roomId, json.c_str(), static_cast<LONG>(json.size())) != 0;
 }
 
 bool CRoomHornHost::SendPackageFlyScreenRequest(LONG roomId, const std::string& json)
 {
-    return m_room.SendPackageFlyScreenRequest(roomId, json.c_str(), static_cast<LONG>(json.size())) != 0;
+    return m_room.Horns().SendPackageFlyScreenRequest(roomId, json.c_str(), static_cast<LONG>(json.size())) != 0;
 }
 
 void CRoomHornHost::SendRoomData(const void* data, LONG length, LONG type) { m_room.SendRoomData(data, length, type); }

@@ -133,4 +133,4 @@ void CRoomManagementLink::ShowStageBarBalances(LONG first, LONG second)
         bar->OnBalanceChanged(first, second);
 }
 
-bool CRoomManagementLink::HasHornDialog() const { return m_room.GetHornDialog() != nullptr; }
+bool CRoomManagementLink::HasHornDialog() const { return m_room.Horns().Dialog() != nullptr; }

@@ -17,15 +17,15 @@ void CRoomMicBarLink::StopAutoMicTimer() { m_room.StopAutoMicTimer(); }
 
 void CRoomMicBarLink::RequestPrivateMic(LONG userId, int up, int consent)
 {
-    m_room.RequestPrivateMic(userId, up, consent);
+    m_room.PrivateMics().Request(userId, up, consent);
 }
 
-void CRoomMicBarLink::ShowPrivateMicManager() { m_room.ShowPrivateMicManager(); }
+void CRoomMicBarLink::ShowPrivateMicManager() { m_room.PrivateMics().ShowManager(); }
 
 size_t CRoomMicBarLink::PrivateMicSeatCount(bool consent)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_room.MicSeats().Lock());
-    return m_room.MicSeats().Count(consent);
+    std::lock_guard<std::recursive_mutex> hold(m_room.PrivateMics().Seats().Lock());
+    return m_room.PrivateMics().Seats().Count(consent);
 }
 
 void CRoomMicBarLink::OnMicQueueFolded(int folded) { m_room.SetMicQueueCollapsed(folded); }

@@ -54,7 +54,7 @@ void CRoomRelayLink::ShowSystemMessage(const CString& text) { m_room.ShowSystemM
 
 bool CRoomRelayLink::IsAllowed(LONG userId)
 {
-    const std::vector<RoomUserRecord>& watchers = m_room.Watchers();
+    const std::vector<RoomUserRecord>& watchers = m_room.PrivateMics().Watchers();
     return std::any_of(watchers.begin(), watchers.end(), [userId](const RoomUserRecord& w) { return w.userId == userId; });
 }
 
@@ -62,12 +62,12 @@ void CRoomRelayLink::AddAllowed(LONG userId)
 {
     RoomUserRecord record{};
     if (!IsAllowed(userId) && GetUser(userId, record))
-        m_room.Watchers().push_back(record);
+        m_room.PrivateMics().Watchers().push_back(record);
 }
 
 void CRoomRelayLink::RemoveAllowed(LONG userId)
 {
-    std::vector<RoomUserRecord>& watchers = m_room.Watchers();
+    std::vector<RoomUserRecord>& watchers = m_room.PrivateMics().Watchers();
     watchers.erase(std::remove_if(watchers.begin(), watchers.end(),
                                   [userId](const RoomUserRecord& w) { return w.userId == userId; }),
                    watchers.end());
@@ -84,7 +84,7 @@ void CRoomRelayLink::SendToChatInput(LONG userId)
 bool CRoomRelayLink::NeedsWatchRequest(LONG userId)
 {
     RoomUserRecord record{};
-    return GetUser(userId, record) && m_room.NeedsWatchRequest(&record) != 0;
+    return GetUser(userId, record) && m_room.PrivateMics().NeedsWatchRequest(&record) != 0;
 }
 
 void CRoomRelayLink::Watch(LONG userId) { m_room.SendMessage(WM_MIC_STATE_CHANGED, 0, userId); }
@@ -97,4 +97,4 @@ void CRoomRelayLink::OnFansMicLeft(int kind, const RoomUserRecord& record)
 
 void CRoomRelayLink::BlockAutoReply(LONG userId) { m_room.BlockAutoReply(userId); }
 
-void CRoomRelayLink::ShowHornDialogText(const CString& text) { m_room.ShowHornDialogText(text); }
+void CRoomRelayLink::ShowHornDialogText(const CString& text) { m_room.Horns().ShowDialogText(text); }

@@ -84,7 +84,7 @@ void CGameScreenDlg::CreateChildren()
 
     auto host = std::make_unique<CWndGameAvBar>();
     if (host->Create(this, 1)) {
-        host->SetAVEngine(m_pAVEngine);
+        host->SetAVEngine(m_av.Engine());
         host->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
         host->SetOwnerWnd(AVBarRoom());
         m_hostBar = std::move(host);
@@ -105,7 +105,7 @@ void CGameScreenDlg::CreateChildren()
     auto popup = std::make_unique<CWndPopGameAvBar>();
     popup->SetOwnerWnd(AVBarRoom());
     if (popup->Create(this, 1)) {
-        popup->SetAVEngine(m_pAVEngine);
+        popup->SetAVEngine(m_av.Engine());
         popup->ShowWindow(SW_HIDE);
         m_popup = std::move(popup);
     }
@@ -269,8 +269,8 @@ void CGameScreenDlg::MoveHostVideo(bool toHostBar)
         from->SetPendingUser(static_cast<DWORD>(id), name, 0);
     }
     if (toHostBar) {
-        if (m_pAVEngine)
-            m_pAVEngine->LoadConfig(GetAppPath() + CBigScreenDlg::AVConfigFile());
+        if (m_av.Engine())
+            m_av.Engine()->LoadConfig(GetAppPath() + CBigScreenDlg::AVConfigFile());
     } else {
         ApplyViewModeConfig(m_view.Mode());
     }
@@ -310,10 +310,10 @@ void CGameScreenDlg::PlacePopupVideo(POINT point)
 
 void CGameScreenDlg::ApplyViewModeConfig(int mode)
 {
-    if (!m_popup || !m_pAVEngine)
+    if (!m_popup || !m_av.Engine())
         return;
     if (const char16_t* config = GameScreenViewModeConfig(mode))
-        m_pAVEngine->LoadConfig(GetAppPath() + config);
+        m_av.Engine()->LoadConfig(GetAppPath() + config);
 }
 
 LONG CGameScreenDlg::UserId() const
@@ -571,7 +571,7 @@ void CGameScreenDlg::OnDestroy()
 // This layout's configuration with the room's settings, left unapplied.
 void CGameScreenDlg::ConfigureAVEngine()
 {
-    LoadAVSettings();
+    m_av.LoadSettings(AVConfigFile());
 }
 
 // ---- chat routing

@@ -71,7 +71,7 @@ void CRoomChatBarTargets::AddGiftLine(const ChatMsgRecord& record, int value)
 
 void CRoomChatBarTargets::OnSiegeResult(const ChatMsgRecord& record, int value)
 {
-    m_room.OnSiegeResult(reinterpret_cast<const BYTE*>(record.text), sizeof record.text, value);
+    m_room.Horns().OnSiegeResult(reinterpret_cast<const BYTE*>(record.text), sizeof record.text, value);
 }
 
 void CRoomChatBarTargets::FlashIfInactive() { m_room.FlashIfInactive(); }

@@ -101,7 +101,7 @@ void CTopScreenDlg::CreateChildren()
                              IsFullMode() != 0);
     PlaceGiftBar(new CWndStageBar, kGiftBarId);
     m_pHornBar = MakeHornBar(new CWndHornMsgBar, &HornBarRoom(), this, kHornBarId);
-    m_hostBars.Make<CWndNewHostAVBar>(this, AVBarRoom(), m_pAVEngine);
+    m_hostBars.Make<CWndNewHostAVBar>(this, AVBarRoom(), m_av.Engine());
     MakeChatBars(kBarId, true, WS_CHILD | WS_VISIBLE);
     MakeChatInput(std::make_unique<CInputChatEdit>(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
 
@@ -280,7 +280,7 @@ void CTopScreenDlg::ReleaseAVEngine()
 // The room's settings over this layout's configuration, left unapplied.
 void CTopScreenDlg::ConfigureAVEngine()
 {
-    LoadAVSettings();
+    m_av.LoadSettings(AVConfigFile());
 }
 
 // ---- chat routing

@@ -120,7 +120,7 @@ pid_t StartClient(const fake::FakeRoomServer& server, const fake::FakeAccount* e
         if (extra)
             app.hall().AddAccount(*extra);
         auto web = apptest::StartCommunity(app, &server, kOtherPartner);
-        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_PROGRAM_DIR);
+        CRoomAV::SetModuleFolder(u"" OSTREL_PROGRAM_DIR);
         app.RunClient({}, scenario);
     }
     std::fflush(nullptr);
@@ -219,8 +219,8 @@ TEST(LanmoorBigScreenRoom, TheHostOnSeatOneFillsTheOtherClientsHostScreen)
         ASSERT_TRUE(apptest::PumpUntil([&] { return ChatShows(*room, u"tester(20000001)上一麦主持!"); }));
         ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }));
         EXPECT_EQ(room->GetHostBar()->GetMode(), 2);
-        ASSERT_NE(room->GetAVEngine(), nullptr);
-        CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kTesterId);
+        ASSERT_NE(room->AV().Engine(), nullptr);
+        CWnd* video = room->AV().Engine()->GetUserVideoWnd(kTesterId);
         ASSERT_NE(video, nullptr);
         EXPECT_EQ(video->GetParent(), room->GetHostBar());
         CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);

@@ -130,8 +130,8 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
             // A small horn: the exact record, the others hear it, the
             // result closes the dialog and costs 500.
             const LONG balance = g_GlobalData.CurrentUser.dotMoney;
-            ASSERT_TRUE(room.ShowHornDialog(1, 0) >= 0);
-            CDialogHorn* dialog = room.GetHornDialog();
+            ASSERT_TRUE(room.Horns().ShowDialog(1, 0) >= 0);
+            CDialogHorn* dialog = room.Horns().Dialog();
             ASSERT_NE(dialog, nullptr);
             const COLORREF colour = dialog->GetHornColor();
             Send(*dialog, u"大家好");
@@ -144,48 +144,48 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
             EXPECT_EQ(sent.substr(16 + 80 + small.size(), 1024 - small.size()), std::string(1024 - small.size(), '\0'));
             EXPECT_TRUE(HeardHorn(tester2, 3, small));
             EXPECT_TRUE(HeardHorn(elsewhere, 3, small));
-            EXPECT_TRUE(apptest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room.Horns().Dialog() == nullptr; }));
             EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, balance - 500);
 
             // A big horn, which a system manager may send.
-            room.ShowHornDialog(1, 0);
-            dialog = room.GetHornDialog();
+            room.Horns().ShowDialog(1, 0);
+            dialog = room.Horns().Dialog();
             EXPECT_TRUE(dialog->GetDlgItem(IDC_HORN_BIG)->IsWindowVisible());
             Send(*dialog, u"今晚八点有活动", IDC_HORN_BIG);
             const std::string big = HornRecord(colour, sender + u"今晚八点有活动");
             EXPECT_TRUE(HeardHorn(elsewhere, 5, big));
             EXPECT_TRUE(HeardHorn(tester2, 5, big));
-            EXPECT_TRUE(apptest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room.Horns().Dialog() == nullptr; }));
 
             // Refused: the balance line, and the dialog may send again.
             server.FailNextHorn();
-            room.ShowHornDialog(1, 0);
-            dialog = room.GetHornDialog();
+            room.Horns().ShowDialog(1, 0);
+            dialog = room.Horns().Dialog();
             Send(*dialog, u"再来一条");
             EXPECT_FALSE(Live(*dialog));
             EXPECT_TRUE(apptest::PumpUntil([&] { return ChatShows(chat, u"您的账户余额不足，请及时充值!"); }));
-            EXPECT_EQ(room.GetHornDialog(), dialog);
+            EXPECT_EQ(room.Horns().Dialog(), dialog);
             EXPECT_TRUE(Live(*dialog));
             EXPECT_FALSE(dialog->IsReplyTimerRunning());
             dialog->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(apptest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room.Horns().Dialog() == nullptr; }));
 
             // Horn props from the package go as JSON, each answered by the
             // package-prop result, which closes the dialog.
             const std::string nick8 = WideToUtf8(nick);
             const std::string partner = std::to_string(g_GlobalData.GetPartnerId());
-            room.SetNewHornDialog(1);
-            room.ShowHornDialog(1, 1);
-            Send(*room.GetHornDialog(), u"包裹喇叭");
+            room.Horns().SetNewDialog(1);
+            room.Horns().ShowDialog(1, 1);
+            Send(*room.Horns().Dialog(), u"包裹喇叭");
             ASSERT_TRUE(apptest::PumpUntil([&] { return !RequestsOf(server, kPackageHornSub).empty(); }));
             EXPECT_EQ(RequestsOf(server, kPackageHornSub)[0],
                       "{\n    \"userid\": 20000001,\n    \"packageid\": 1059,\n    \"packagenum\": 1,\n    \"parterid\": " +
                           partner + ",\n    \"roomid\": 10001,\n    \"sendflag\": 1,\n    \"color\": " +
                           std::to_string(colour) + ",\n    \"srcname\": \"" + nick8 + "\",\n    \"content\": \"" + nick8 +
                           "(20000001):\\r\\n包裹喇叭\"\n}" + std::string(1, '\0'));
-            EXPECT_TRUE(apptest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }));
-            room.ShowHornDialog(1, 2);
-            dialog = room.GetHornDialog();
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room.Horns().Dialog() == nullptr; }));
+            room.Horns().ShowDialog(1, 2);
+            dialog = room.Horns().Dialog();
             EXPECT_EQ(dialog->GetHornKind(), 12);
             Send(*dialog, u"飞屏");
             ASSERT_TRUE(apptest::PumpUntil([&] { return !RequestsOf(server, kPackageFlyScreenSub).empty(); }));
@@ -196,8 +196,8 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
                                 0),
                       0u)
                 << fly;
-            EXPECT_TRUE(apptest::PumpUntil([&] { return room.GetHornDialog() == nullptr; }));
-            room.SetNewHornDialog(0);
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room.Horns().Dialog() == nullptr; }));
+            room.Horns().SetNewDialog(0);
 
             // The timed notice: every member's chat shows it, the user's
             // again after its pane was emptied.

@@ -94,7 +94,7 @@ pid_t StartClient(const fake::FakeRoomServer& server, const char16_t* account, c
             app.hall().AddAccount(*extra);
         auto web = apptest::StartCommunity(app, &server, kOtherPartner);
         // The build's engine: the scratch program folder has no libraries.
-        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_PROGRAM_DIR);
+        CRoomAV::SetModuleFolder(u"" OSTREL_PROGRAM_DIR);
         app.RunClient({}, scenario);
     }
     std::fflush(nullptr);
@@ -152,8 +152,8 @@ TEST(LanmoorStandardRoom, ThePublicMicReachesTheOtherClientWithItsLinesAndVideo)
         ASSERT_TRUE(apptest::PumpUntil([&] { return ChatShows(*room, u"tester(20000001)上一麦主持!"); }));
         ASSERT_TRUE(apptest::PumpUntil([&] { return room->GetMicUserId(1) == kTesterId; }));
         EXPECT_EQ(room->GetHostAVBar(1)->GetMode(), 2);
-        ASSERT_NE(room->GetAVEngine(), nullptr);
-        CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kTesterId);
+        ASSERT_NE(room->AV().Engine(), nullptr);
+        CWnd* video = room->AV().Engine()->GetUserVideoWnd(kTesterId);
         ASSERT_NE(video, nullptr);
         EXPECT_EQ(video->GetParent(), room->GetHostAVBar(1));
         CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);

@@ -28,9 +28,9 @@ TEST_F(RoomWindowTest, MicBarsReachTheRoomsConnection)
     CWndSScreenManangerBar manager;
     ASSERT_TRUE(manager.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 232, 59), room.get(), 0xFFFF));
     {
-        std::lock_guard<std::recursive_mutex> hold(room->MicSeats().Lock());
+        std::lock_guard<std::recursive_mutex> hold(room->PrivateMics().Seats().Lock());
         for (LONG seat : {4, 6, 8, 10, 12})
-            room->MicSeats().Add(false, {seat, 40000000 + seat, 1});
+            room->PrivateMics().Seats().Add(false, {seat, 40000000 + seat, 1});
     }
     EXPECT_EQ(manager.MakeMenuContext().vipSeats, 5u);
     quillet->micRequests.clear();

@@ -57,7 +57,7 @@ protected:
         recording = get();
         recording->calls->clear();
         *recording->netDelay = 0;
-        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
+        CRoomAV::SetModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
         Open();
         room->realAV = true;
         Enter();
@@ -87,7 +87,7 @@ TEST_F(RoomAVTest, ConnectsReconnectsAndGoesQuietAfterRelease)
     Notice(32, plain.data(), 20);
     EXPECT_EQ(TakeCalls(), (Calls{"SetServer 127.0.0.2 17600", "Login 10001 20000001 qpzx", ConfigPath(),
                                   "SetAudioParams 0 16000 2 16 32000 1 0", "ApplyConfig 0", "SetMode 0", "Start"}));
-    EXPECT_TRUE(room->IsAVConnected());
+    EXPECT_TRUE(room->AV().IsConnected());
 
     auto entered = std::vector<BYTE>(180, 0);
     std::memcpy(&entered[8], &kRoomId, 4);
@@ -102,12 +102,12 @@ TEST_F(RoomAVTest, ConnectsReconnectsAndGoesQuietAfterRelease)
 
     room->ReleaseAVEngine();
     EXPECT_EQ(TakeCalls(), Calls{"release"});
-    EXPECT_FALSE(room->IsAVConnected());
+    EXPECT_FALSE(room->AV().IsConnected());
     Notice(32, tuned.data(), 20);
     auto list = AVServerList("10.0.0.9", 0, "10.0.0.1;10.1.0.1");
     Notice(17, list.data(), 540);
     EXPECT_EQ(TakeCalls(), Calls{}) << "nothing reaches a released engine";
-    EXPECT_EQ(room->GetAVServer(), static_cast<DWORD>(inet_addr("10.0.0.9"))) << "the server is still followed";
+    EXPECT_EQ(room->AV().Server(), static_cast<DWORD>(inet_addr("10.0.0.9"))) << "the server is still followed";
     room->DestroyWindow();
     EXPECT_EQ(*recording->liveObjects, 0);
 }
@@ -160,12 +160,12 @@ TEST_F(RoomWindowTest, WithoutTheModuleTheRoomWorksAndSaysNothing)
     Open();
     room->realAV = true;
     Enter();
-    EXPECT_EQ(room->GetAVModule(), nullptr);
-    EXPECT_EQ(room->GetAVEngine(), nullptr);
+    EXPECT_EQ(room->AV().Module(), nullptr);
+    EXPECT_EQ(room->AV().Engine(), nullptr);
     auto params = AVParams(0);
     Notice(32, params.data(), 20);
-    EXPECT_FALSE(room->IsAVConnected());
-    EXPECT_EQ(room->GetPacketLoss(), 0);
+    EXPECT_FALSE(room->AV().IsConnected());
+    EXPECT_EQ(room->AV().PacketLoss(), 0);
 }
 
 TEST_F(RoomAVTest, PrivateSeatsFollowTheRoomServer)
@@ -186,14 +186,14 @@ TEST_F(RoomAVTest, PrivateSeatsFollowTheRoomServer)
     RoomUserRecord red{};
     ASSERT_TRUE(room->GetConnection().GetUser(kMemberId + 1, &red));
     EXPECT_EQ(red.stateBits & 0x4, 0x4);
-    EXPECT_EQ(room->NeedsWatchRequest(&red), 1) << "a consent seat";
-    EXPECT_EQ(room->IsConsentMicUser(&red), 1);
+    EXPECT_EQ(room->PrivateMics().NeedsWatchRequest(&red), 1) << "a consent seat";
+    EXPECT_EQ(room->PrivateMics().IsConsentUser(&red), 1);
 
     quillet->micRequests.clear();
-    room->RequestPrivateMic(kViewerId, 1, 0);
-    room->RequestPrivateMic(kViewerId, 1, 1);
-    room->RequestPrivateMic(kMemberId, 0, 0);
-    room->RequestPrivateMic(kMemberId + 7, 0, 0); // on no private seat: nothing
+    room->PrivateMics().Request(kViewerId, 1, 0);
+    room->PrivateMics().Request(kViewerId, 1, 1);
+    room->PrivateMics().Request(kMemberId, 0, 0);
+    room->PrivateMics().Request(kMemberId + 7, 0, 0); // on no private seat: nothing
     EXPECT_EQ(quillet->micRequests, (std::vector<std::vector<LONG>>{{kViewerId, 2, 6, kViewerId},
                                                                     {kViewerId, 2, 7, kViewerId},
                                                                     {kViewerId, 3, 0, kMemberId}}));
@@ -202,7 +202,7 @@ TEST_F(RoomAVTest, PrivateSeatsFollowTheRoomServer)
     MicRequestRecord off{kViewerId, 3, 0, kMemberId + 1};
     Notice(12, &off, sizeof off);
     EXPECT_EQ(room->FindMicSeat(kMemberId + 1), 0);
-    EXPECT_EQ(room->GetLastReleasedSeat(), 5);
+    EXPECT_EQ(room->PrivateMics().LastReleasedSeat(), 5);
     ASSERT_TRUE(room->GetConnection().GetUser(kMemberId + 1, &red));
     EXPECT_EQ(red.stateBits & 0x6, 0);
     // An entry keeps the id: a user who left and came back is found again.
@@ -339,8 +339,8 @@ TEST_F(RoomAVTest, APrivateMicPopupHasAnEngineOfItsOwnOnTheSeatsChannel)
     Notice(12, &seat, sizeof seat);
     TakeCalls();
     room->SendMessage(WM_MIC_STATE_CHANGED, 0, kMemberId);
-    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
-    CWndPopupAVBar* popup = room->PrivateMicPopups()[0];
+    ASSERT_EQ(room->PrivateMics().Popups().size(), 1u);
+    CWndPopupAVBar* popup = room->PrivateMics().Popups()[0];
     EXPECT_EQ(TakeCalls(), (Calls{"create", "SetServer 127.0.0.2 17600", "Login 2510001 20000001 qpzx",
                                   "LoadConfig " + WideToUtf8(GetAppPath().str()) + "Sorvane\\AVModule.xml", "SetMode 0",
                                   "Start", "SetAudioParams 0 16000 2 16 32000 1 0", "StartUserVideo 30000001 小明 2217",
@@ -348,7 +348,7 @@ TEST_F(RoomAVTest, APrivateMicPopupHasAnEngineOfItsOwnOnTheSeatsChannel)
                                   "IsUserAudioOn 30000001", "SetUserAudio 30000001 0"}));
     EXPECT_EQ(popup->GetUserId(), static_cast<DWORD>(kMemberId));
     room->SendMessage(WM_MIC_STATE_CHANGED, 4, kMemberId);
-    EXPECT_EQ(room->PrivateMicPopups().size(), 1u) << "a second open for the same user";
+    EXPECT_EQ(room->PrivateMics().Popups().size(), 1u) << "a second open for the same user";
 
     // A reconnection stops first; port 0 is 17600.
     TakeCalls();
@@ -361,9 +361,9 @@ TEST_F(RoomAVTest, APrivateMicPopupHasAnEngineOfItsOwnOnTheSeatsChannel)
 
     // Its close button, watched from another's side: the room window stops watching.
     popup->OnCloseButton();
-    EXPECT_TRUE(room->PrivateMicPopups().empty());
+    EXPECT_TRUE(room->PrivateMics().Popups().empty());
     EXPECT_EQ(TakeCalls(), (Calls{"StopUserVideo 30000001", "Stop", "release"}));
-    EXPECT_EQ(room->MicSeats().Find(true, kMemberId)->watchPermitted, 1) << "op 2 leaves the seat watchable";
+    EXPECT_EQ(room->PrivateMics().Seats().Find(true, kMemberId)->watchPermitted, 1) << "op 2 leaves the seat watchable";
 }
 
 } // namespace
@@ -380,8 +380,8 @@ TEST_F(RoomAVTest, APrivateMicPopupIsDraggedByItsBodyNameAndVideo)
     MicRequestRecord seat{kMemberId, 2, 4, kMemberId};
     Notice(12, &seat, sizeof seat);
     room->SendMessage(WM_MIC_STATE_CHANGED, 0, kMemberId);
-    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
-    CWndPopupAVBar* popup = room->PrivateMicPopups()[0];
+    ASSERT_EQ(room->PrivateMics().Popups().size(), 1u);
+    CWndPopupAVBar* popup = room->PrivateMics().Popups()[0];
     room->ShowWindow(SW_SHOW);
     popup->ShowWindow(SW_SHOW);
     uitest::Pump();

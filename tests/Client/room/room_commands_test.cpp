@@ -405,7 +405,7 @@ TEST_F(RoomCommandTest, TheOwnersRoomDialogs)
 
 TEST_F(RoomCommandTest, AForbiddenWatcherLosesTheManagersRow)
 {
-    room->Watchers() = {xiaoming, Member(30000002, u"小红")};
+    room->PrivateMics().Watchers() = {xiaoming, Member(30000002, u"小红")};
     g_GlobalData.OwnRoomUser.roleWord = 0x200000;
     RoomUserRecord self = Member(kViewerId, u"测试员", 0x200000); // the owner, on a private mic
     self.stateBits = 0x4;
@@ -424,7 +424,7 @@ TEST_F(RoomCommandTest, AForbiddenWatcherLosesTheManagersRow)
     ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }));
     EXPECT_EQ(rowsBefore, 2);
     EXPECT_EQ(rowsAfter, 1);
-    EXPECT_EQ(room->Watchers().size(), 1u);
+    EXPECT_EQ(room->PrivateMics().Watchers().size(), 1u);
     ASSERT_FALSE(quillet->chats.empty());
     const std::vector<BYTE>& sent = quillet->chats.back().record;
     const LONG body[3] = {kViewerId, 2, 0}; // forbidden to watch

@@ -147,7 +147,8 @@ public:
     LONG micSeatUser[4] = {};
 
     using CPlayerDlg::AddCarShow;
-    using CPlayerDlg::StartAVFailureTimer;
+    // The AV server failure count's reset timer, as a server list starts it.
+    void StartAVFailureTimer() { StartRoomTimer(room_timers::kAVFailures, room_timers::kAVFailuresMs); }
 
     void ResetRoom(int full) override
     {
@@ -375,7 +376,7 @@ protected:
         g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
         g_GlobalData.RecentRooms.clear();
         g_RoomViewer() = {};
-        CPlayerDlg::SetAVModuleFolder(u"/nonexistent-av-module/"); // no engine unless a test loads one
+        CRoomAV::SetModuleFolder(u"/nonexistent-av-module/"); // no engine unless a test loads one
         CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
                                             [this](CQuillet* q) {
                                                 if (quillet)
@@ -389,7 +390,7 @@ protected:
     {
         room.reset();
         CRoomConnection::SetQuilletFactory({});
-        CPlayerDlg::SetAVModuleFolder(u"");
+        CRoomAV::SetModuleFolder(u"");
         SetAppPathOverride(u"");
     }
 

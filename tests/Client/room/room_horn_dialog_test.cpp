@@ -32,7 +32,7 @@ protected:
     }
     void Send(const CString& text)
     {
-        CDialogHorn* d = room->GetHornDialog();
+        CDialogHorn* d = room->Horns().Dialog();
         ASSERT_NE(d, nullptr);
         d->Edit().SetWindowText(text);
         d->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HORN_SEND, BN_CLICKED), 0);
@@ -42,9 +42,9 @@ protected:
 TEST_F(RoomHornDialogTest, AHornGoesOutAndTheResultClosesTheDialog)
 {
     g_GlobalData.CurrentUser.dotMoney = 10000;
-    ASSERT_TRUE(room->ShowHornDialog(1, 0) >= 0);
-    ASSERT_NE(room->GetHornDialog(), nullptr);
-    EXPECT_TRUE(room->GetHornDialog()->IsWindowVisible());
+    ASSERT_TRUE(room->Horns().ShowDialog(1, 0) >= 0);
+    ASSERT_NE(room->Horns().Dialog(), nullptr);
+    EXPECT_TRUE(room->Horns().Dialog()->IsWindowVisible());
     EXPECT_TRUE(room->Management().HasHornDialog());
     Send(u"大家好");
     ASSERT_EQ(quillet->horns.size(), 1u);
@@ -58,7 +58,7 @@ TEST_F(RoomHornDialogTest, AHornGoesOutAndTheResultClosesTheDialog)
 
     const std::vector<BYTE> ok = HornResult(0, 500, 3, u"测试员(20000001):\r\n大家好");
     Notice(22, ok.data(), static_cast<LONG>(ok.size()));
-    EXPECT_EQ(room->GetHornDialog(), nullptr);
+    EXPECT_EQ(room->Horns().Dialog(), nullptr);
     EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 9500);
     EXPECT_EQ(room->ops, (std::vector<std::string>{"own horn 1024 7 测试员(20000001):\r\n大家好", "horn message"}));
 
@@ -71,13 +71,13 @@ TEST_F(RoomHornDialogTest, AHornGoesOutAndTheResultClosesTheDialog)
 
 TEST_F(RoomHornDialogTest, AFailedHornKeepsTheDialogLive)
 {
-    room->ShowHornDialog(1, 0);
+    room->Horns().ShowDialog(1, 0);
     Send(u"hi");
-    CDialogHorn* d = room->GetHornDialog();
+    CDialogHorn* d = room->Horns().Dialog();
     ASSERT_FALSE(d->GetDlgItem(IDC_HORN_SEND)->IsWindowEnabled());
     const std::vector<BYTE> refused = HornResult(1, 0, 3, u"");
     Notice(22, refused.data(), static_cast<LONG>(refused.size()));
-    EXPECT_EQ(room->GetHornDialog(), d);
+    EXPECT_EQ(room->Horns().Dialog(), d);
     EXPECT_TRUE(d->GetDlgItem(IDC_HORN_SEND)->IsWindowEnabled());
     EXPECT_FALSE(d->IsReplyTimerRunning()) << "the answer came: no failure line later";
     EXPECT_EQ(RowsShowing({"您的账户余额不足，请及时充值!"}), 1u);
@@ -85,15 +85,15 @@ TEST_F(RoomHornDialogTest, AFailedHornKeepsTheDialogLive)
     // The close box lets the room window delete it.
     d->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     uitest::Pump();
-    EXPECT_EQ(room->GetHornDialog(), nullptr);
+    EXPECT_EQ(room->Horns().Dialog(), nullptr);
 }
 
 TEST_F(RoomHornDialogTest, TheNoticeCommandAndARelayedTextOpenTheNoticeMode)
 {
     g_GlobalData.OwnRoomUser.roleWord = 0x8; // a room manager
     AddMember(Member(kViewerId, u"测试员", 0x8));
-    room->ShowHornDialogText(u"转播的话");
-    CDialogHorn* d = room->GetHornDialog();
+    room->Horns().ShowDialogText(u"转播的话");
+    CDialogHorn* d = room->Horns().Dialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetHornKind(), 10);
     CString text;
@@ -110,8 +110,8 @@ TEST_F(RoomHornDialogTest, TheNoticeCommandAndARelayedTextOpenTheNoticeMode)
 
 TEST_F(RoomHornDialogTest, TheNewLookSendsPackageHornsAsJson)
 {
-    room->SetNewHornDialog(1);
-    room->ShowHornDialog(1, 1);
+    room->Horns().SetNewDialog(1);
+    room->Horns().ShowDialog(1, 1);
     Send(u"包裹喇叭");
     ASSERT_EQ(quillet->requests.size(), 1u);
     EXPECT_EQ(quillet->requests[0].rfind("package horn 10001 {\n    \"userid\": 20000001,\n    \"packageid\": 1059,", 0), 0u)
@@ -119,14 +119,14 @@ TEST_F(RoomHornDialogTest, TheNewLookSendsPackageHornsAsJson)
     EXPECT_TRUE(quillet->horns.empty());
 
     // The package-prop result answers the dialog: refused, it may send again; taken, it goes.
-    CDialogHorn* d = room->GetHornDialog();
+    CDialogHorn* d = room->Horns().Dialog();
     ASSERT_FALSE(d->GetDlgItem(IDC_HORN_SEND)->IsWindowEnabled());
     const std::string refused = "{\"errorno\":3,\"userid\":20000001,\"packageid\":1059}";
     Notice(40, refused.c_str(), static_cast<LONG>(refused.size() + 1));
     EXPECT_TRUE(d->GetDlgItem(IDC_HORN_SEND)->IsWindowEnabled());
     const std::string taken = "{\"errorno\":0,\"userid\":20000001,\"packageid\":1059}";
     Notice(40, taken.c_str(), static_cast<LONG>(taken.size() + 1));
-    EXPECT_EQ(room->GetHornDialog(), nullptr);
+    EXPECT_EQ(room->Horns().Dialog(), nullptr);
 }
 
 TEST_F(RoomHornDialogTest, TheTimedNoticeEditorSendsRoomDataOfType4)

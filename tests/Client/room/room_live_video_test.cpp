@@ -65,7 +65,7 @@ protected:
     {
         setenv("GST_REGISTRY", GST_REGISTRY_FILE, 0);
         RoomWindowTest::SetUp();
-        CPlayerDlg::SetAVModuleFolder(u""); // the program folder's engine
+        CRoomAV::SetModuleFolder(u""); // the program folder's engine
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(RoomLiveVideo, TheHostOnSeatOneMovesInBarOne)
     Open();
     room->realAV = true;
     Enter();
-    ASSERT_NE(room->GetAVEngine(), nullptr) << "the program folder's libSorvane.so";
+    ASSERT_NE(room->AV().Engine(), nullptr) << "the program folder's libSorvane.so";
     std::vector<BYTE> entered(180, 0);
     std::memcpy(&entered[8], &kRoomId, 4);
     std::memcpy(&entered[12], u"测试房间一", 10);
@@ -87,10 +87,10 @@ TEST_F(RoomLiveVideo, TheHostOnSeatOneMovesInBarOne)
     const WORD port = relay.port();
     std::memcpy(&entered[176], &port, 2);
     Notice(1, entered.data(), 180);
-    EXPECT_EQ(room->GetAVPort(), relay.port());
+    EXPECT_EQ(room->AV().Port(), relay.port());
     std::vector<BYTE> params(20, 0); // the engine's own defaults
     Notice(32, params.data(), 20);
-    ASSERT_TRUE(room->IsAVConnected());
+    ASSERT_TRUE(room->AV().IsConnected());
 
     HostEngine host;
     ASSERT_TRUE(host.chat);
@@ -113,7 +113,7 @@ TEST_F(RoomLiveVideo, TheHostOnSeatOneMovesInBarOne)
     EXPECT_EQ(bar->GetMode(), 2);
     EXPECT_EQ(bar->GetUserName(), CString(u"小明"));
     EXPECT_TRUE(bar->DelayIndicator().IsShown());
-    CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kHostId);
+    CWnd* video = room->AV().Engine()->GetUserVideoWnd(kHostId);
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(video->GetParent(), bar);
     CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);
@@ -123,7 +123,7 @@ TEST_F(RoomLiveVideo, TheHostOnSeatOneMovesInBarOne)
     const std::vector<COLORREF> first = Grab(picture);
     uitest::PumpFor(1000);
     EXPECT_NE(Grab(picture), first) << "the host's picture moves";
-    EXPECT_NE(room->GetAVEngine()->GetUserVideoState(kHostId), 0);
+    EXPECT_NE(room->AV().Engine()->GetUserVideoState(kHostId), 0);
     EXPECT_EQ(bar->GetBadgeCode(), 3);
     EXPECT_TRUE(uitest::PumpUntil([&] { return bar->IsSoundArriving() != 0; }, 30000)) << "the host's tone";
 
@@ -147,7 +147,7 @@ TEST_F(RoomLiveVideo, AStalledRelayIsLeftForTheNextAndThePictureComesBack)
     Open();
     room->realAV = true;
     Enter();
-    ASSERT_NE(room->GetAVEngine(), nullptr);
+    ASSERT_NE(room->AV().Engine(), nullptr);
     std::vector<BYTE> entered(180, 0);
     std::memcpy(&entered[8], &kRoomId, 4);
     const DWORD loopback = 0x0100007F;
@@ -191,17 +191,17 @@ TEST_F(RoomLiveVideo, AStalledRelayIsLeftForTheNextAndThePictureComesBack)
     Notice(12, &seat, sizeof seat);
     Notice(12, &privateSeat, sizeof privateSeat);
     room->SendMessage(WM_MIC_STATE_CHANGED, 0, privateHostId);
-    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
-    CWndPopupAVBar* popup = room->PrivateMicPopups()[0];
-    CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kHostId);
+    ASSERT_EQ(room->PrivateMics().Popups().size(), 1u);
+    CWndPopupAVBar* popup = room->PrivateMics().Popups()[0];
+    CWnd* video = room->AV().Engine()->GetUserVideoWnd(kHostId);
     ASSERT_NE(video, nullptr);
     CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);
     CWnd* privateVideo = popup->GetOwnEngine()->GetUserVideoWnd(privateHostId);
     ASSERT_NE(privateVideo, nullptr);
     CWnd* privatePicture = privateVideo->GetDlgItem(kVideoSwitchChildId);
     room->ShowWindow(SW_SHOW);
-    EXPECT_EQ(room->GetAVPort(), port1);
-    EXPECT_TRUE(uitest::PumpUntil([&] { return room->GetAVPort() == port2; }, 40000)) << "the room moved on";
+    EXPECT_EQ(room->AV().Port(), port1);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return room->AV().Port() == port2; }, 40000)) << "the room moved on";
     EXPECT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000)) << "the picture comes again";
     EXPECT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(privatePicture); }, 30000))
         << "the private mic's picture comes again in its popup";

@@ -133,15 +133,15 @@ TEST_F(RoomWindowTest, RoomEnteredNoticeSetsCaptionTitleAndAVServer)
     EXPECT_EQ(room->GetTitleText(), CString(u"视频房间(测试房间一)"));
     EXPECT_EQ(room->GetRoomTitle(), CString(u"测试房间一(10001)"));
     EXPECT_EQ(room->GetCaptionText(), CString(u"测试房间一(10001)"));
-    EXPECT_EQ(room->GetAVPort(), 17600);
-    EXPECT_EQ(room->GetAVServer(), 0x0200007Fu);
+    EXPECT_EQ(room->AV().Port(), 17600);
+    EXPECT_EQ(room->AV().Server(), 0x0200007Fu);
     EXPECT_EQ(room->GetManagerId(), kMemberId);
 
     room->SetRoomKind(10);
     auto game = RoomEntered(u"游戏厅", kRoomId, kMemberId, 9000);
     Notice(1, game.data(), 180);
     EXPECT_EQ(room->GetTitleText(), CString(u"游戏房间(游戏厅)"));
-    EXPECT_EQ(room->GetAVPort(), 9000);
+    EXPECT_EQ(room->AV().Port(), 9000);
 }
 
 TEST_F(RoomWindowTest, RoomLinesReachTheChat)

@@ -37,11 +37,11 @@ protected:
         auto get = reinterpret_cast<GetRecordingSorvaneFn>(GetProcAddress(module, "GetRecordingSorvane"));
         ASSERT_NE(get, nullptr);
         recording = get();
-        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
+        CRoomAV::SetModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
         Open();
         room->realAV = true;
         Enter();
-        ASSERT_NE(room->GetAVEngine(), nullptr);
+        ASSERT_NE(room->AV().Engine(), nullptr);
         recording->calls->clear();
     }
     Calls TakeCalls()
@@ -56,7 +56,7 @@ protected:
     {
         auto bar = std::make_unique<Bar>();
         EXPECT_TRUE(bar->Create(room.get(), 1));
-        bar->SetAVEngine(room->GetAVEngine());
+        bar->SetAVEngine(room->AV().Engine());
         bar->MoveWindow(0, 0, width, height);
         // The room window is not shown, so the new size is not announced.
         bar->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
@@ -230,7 +230,7 @@ TEST_F(VideoBarVariantsTest, TheFloatingVideoStopsWhatItShowsAndLeavesTheRoomsEn
         bar->SetOwnerWnd(room->AVBarRoom());
         ASSERT_TRUE(bar->Create(room.get(), 1));
         EXPECT_EQ(TakeCalls(), Calls{}) << "no engine of its own";
-        bar->SetAVEngine(room->GetAVEngine());
+        bar->SetAVEngine(room->AV().Engine());
         bar->SetPendingUser(c.user, u"someone", c.mode);
         ASSERT_EQ(bar->GetUserId(), c.user);
         TakeCalls();
@@ -240,7 +240,7 @@ TEST_F(VideoBarVariantsTest, TheFloatingVideoStopsWhatItShowsAndLeavesTheRoomsEn
         // Given back before the room releases its engine: nothing reaches it after.
         bar = std::make_unique<CWndPopGameAvBar>();
         ASSERT_TRUE(bar->Create(room.get(), 1));
-        bar->SetAVEngine(room->GetAVEngine());
+        bar->SetAVEngine(room->AV().Engine());
         bar->SetPendingUser(c.user, u"someone", c.mode);
         TakeCalls();
         bar->SetAVEngine(nullptr);
@@ -249,7 +249,7 @@ TEST_F(VideoBarVariantsTest, TheFloatingVideoStopsWhatItShowsAndLeavesTheRoomsEn
         bar.reset();
         EXPECT_EQ(TakeCalls(), Calls{});
     }
-    EXPECT_NE(room->GetAVEngine(), nullptr);
+    EXPECT_NE(room->AV().Engine(), nullptr);
 }
 
 // The close button a watched private mic's tip offers asks the room window
@@ -263,8 +263,8 @@ TEST_F(VideoBarVariantsTest, APrivateMicPopupsTipOffersItsClose)
     Notice(12, &seat, sizeof seat);
     room->ShowWindow(SW_SHOWNOACTIVATE);
     room->SendMessage(WM_MIC_STATE_CHANGED, 0, kMemberId);
-    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
-    CWndPopupAVBar* popup = room->PrivateMicPopups()[0];
+    ASSERT_EQ(room->PrivateMics().Popups().size(), 1u);
+    CWndPopupAVBar* popup = room->PrivateMics().Popups()[0];
     CMultiTipWnd& tip = popup->TipWindow();
     ASSERT_NE(tip.GetSafeHwnd(), nullptr);
     EXPECT_FALSE(tip.IsWindowVisible());
@@ -288,8 +288,8 @@ TEST_F(VideoBarVariantsTest, APrivateMicPopupsTipOffersItsClose)
 
     tip.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_TIP_CLOSE, BN_CLICKED),
                     reinterpret_cast<LPARAM>(tip.CloseButton().GetSafeHwnd()));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return room->PrivateMicPopups().empty(); }));
-    EXPECT_EQ(room->MicSeats().Find(true, kMemberId)->watchPermitted, 1) << "the seat stays watchable";
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->PrivateMics().Popups().empty(); }));
+    EXPECT_EQ(room->PrivateMics().Seats().Find(true, kMemberId)->watchPermitted, 1) << "the seat stays watchable";
 }
 
 class VideoBarVariantsPicture : public VideoBarVariantsTest {};

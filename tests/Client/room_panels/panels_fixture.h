@@ -58,7 +58,7 @@ protected:
             std::lock_guard<CCriticalSection> lock(g_GlobalData.GetFavouriteRoomLock());
             g_GlobalData.FavouriteRooms.clear();
         }
-        CPlayerDlg::SetAVModuleFolder(u"/nonexistent-av-module/");
+        CRoomAV::SetModuleFolder(u"/nonexistent-av-module/");
         CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
                                             [this](CQuillet* q) {
                                                 delete q;
@@ -76,7 +76,7 @@ protected:
         engine.reset();
         SetRoomHost(nullptr);
         CRoomConnection::SetQuilletFactory({});
-        CPlayerDlg::SetAVModuleFolder(u"");
+        CRoomAV::SetModuleFolder(u"");
         SetAppPathOverride(u"");
     }
 

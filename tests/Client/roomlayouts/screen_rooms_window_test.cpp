@@ -62,7 +62,7 @@ protected:
         std::memcpy(g_GlobalData.CurrentUser.nickName, u"测试员", 6);
         g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
         g_RoomViewer() = {};
-        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
+        CRoomAV::SetModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
         CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
                                             [this](CQuillet* q) {
                                                 delete q;
@@ -75,7 +75,7 @@ protected:
             room->DestroyWindow();
         room.reset();
         CRoomConnection::SetQuilletFactory({});
-        CPlayerDlg::SetAVModuleFolder(u"");
+        CRoomAV::SetModuleFolder(u"");
         SetAppPathOverride(u"");
     }
     void Open(int kind, int width = 1400, int height = 860)
@@ -508,9 +508,9 @@ TEST_F(TopScreenWindowTest, TheChatLinesNoticeAndClearCommandsReachTheRoom)
     AddMember(g_GlobalData.OwnRoomUser);
     CInputChatEdit* input = room->ChatInput();
     ASSERT_NE(input, nullptr);
-    ASSERT_EQ(room->GetHornDialog(), nullptr);
+    ASSERT_EQ(room->Horns().Dialog(), nullptr);
     input->SendMessage(WM_COMMAND, 2173, 0);
-    EXPECT_NE(room->GetHornDialog(), nullptr);
+    EXPECT_NE(room->Horns().Dialog(), nullptr);
 
     room->ShowSystemText(u"系统消息一");
     ASSERT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 1u);
@@ -940,7 +940,7 @@ protected:
         g_GlobalData.StageLink = base + u"/GiftList.ashx?room=";
         this->realWeb = true;
         ScreenRoomTest<Room>::SetUp();
-        CPlayerDlg::SetAVModuleFolder(u"");
+        CRoomAV::SetModuleFolder(u"");
     }
     // The fans bar shows its room's page once the room is entered.
     void ExpectRankingPage(const char16_t* title)
@@ -963,7 +963,7 @@ protected:
     void EnterWithHost(fake::AvRelayServer& relay, HostEngine& host, int kind)
     {
         this->Open(kind);
-        ASSERT_NE(this->room->GetAVEngine(), nullptr) << "the program folder's libSorvane.so";
+        ASSERT_NE(this->room->AV().Engine(), nullptr) << "the program folder's libSorvane.so";
         if constexpr (std::is_same_v<Room, CGameScreenDlg>) {
             // From the page of every game back to the room tab.
             ASSERT_TRUE(uitest::PumpUntil([&] { return this->room->RoomPanelsHidden(); }, 5000));
@@ -979,7 +979,7 @@ protected:
         this->Notice(1, entered.data(), 180);
         std::vector<BYTE> params(20, 0);
         this->Notice(32, params.data(), 20);
-        ASSERT_TRUE(this->room->IsAVConnected());
+        ASSERT_TRUE(this->room->AV().IsConnected());
         ASSERT_TRUE(host.chat);
         host.chat->SetServer(u"127.0.0.1", relay.port());
         host.chat->Login(kRoomId, kAnna, u"qpzx");
@@ -997,7 +997,7 @@ protected:
     }
     CWnd* AnnasPicture()
     {
-        CWnd* video = this->room->GetAVEngine()->GetUserVideoWnd(kAnna);
+        CWnd* video = this->room->AV().Engine()->GetUserVideoWnd(kAnna);
         return video ? video->GetDlgItem(kVideoSwitchChildId) : nullptr;
     }
     void Save(const char* name)

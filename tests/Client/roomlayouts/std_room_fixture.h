@@ -30,7 +30,7 @@ protected:
         g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
         g_RoomViewer() = {};
         // The bars show their users only over an engine: one that records.
-        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
+        CRoomAV::SetModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
         CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
                                             [this](CQuillet* q) {
                                                 delete q;
@@ -41,7 +41,7 @@ protected:
     {
         room.reset();
         CRoomConnection::SetQuilletFactory({});
-        CPlayerDlg::SetAVModuleFolder(u"");
+        CRoomAV::SetModuleFolder(u"");
         SetAppPathOverride(u"");
     }
     void Open()

@@ -181,11 +181,11 @@ TEST_F(StdRoomWindowTest, PrivateSeatsFromTheChatViewsMenuAndTheirAnnouncements)
     EXPECT_EQ(quillet->micRequests[0], (std::vector<LONG>{kViewerId, 2, 4, kViewerId}));
     MicChange(kViewerId, 2, 4, kViewerId);
     EXPECT_EQ(room->FindMicSeat(kViewerId), 4);
-    EXPECT_EQ(room->PrivateMicPopups().size(), 1u) << "the viewer's own private mic";
+    EXPECT_EQ(room->PrivateMics().Popups().size(), 1u) << "the viewer's own private mic";
     // A plain viewer is told of a consent seat and watches nothing.
     MicChange(kAnna, 2, 5, kAnna);
     EXPECT_EQ(room->FindMicSeat(kAnna), 5);
-    EXPECT_EQ(room->PrivateMicPopups().size(), 1u);
+    EXPECT_EQ(room->PrivateMics().Popups().size(), 1u);
     EXPECT_EQ(LinesWith("小明(30000001)上私麦主持，成为vip，可以获得私麦邀请！"), 1u);
     MicChange(kAnna, 3, 5, kAnna);
     EXPECT_EQ(room->FindMicSeat(kAnna), 0);
@@ -380,7 +380,7 @@ protected:
         setenv("GST_REGISTRY", GST_REGISTRY_FILE, 0);
         realWeb = true;
         StdRoomWindowTest::SetUp();
-        CPlayerDlg::SetAVModuleFolder(u"");
+        CRoomAV::SetModuleFolder(u"");
     }
 };
 
@@ -392,7 +392,7 @@ TEST_F(StdRoomLive, TheHostOnSeatOneMovesInBarOne)
     fake::AvRelayServer relay{"127.0.0.1", 0};
     ASSERT_TRUE(relay.listening());
     Open();
-    ASSERT_NE(room->GetAVEngine(), nullptr) << "the program folder's libSorvane.so";
+    ASSERT_NE(room->AV().Engine(), nullptr) << "the program folder's libSorvane.so";
     std::vector<BYTE> entered(180, 0);
     std::memcpy(&entered[8], &kRoomId, 4);
     std::memcpy(&entered[12], u"测试房间一", 10);
@@ -403,7 +403,7 @@ TEST_F(StdRoomLive, TheHostOnSeatOneMovesInBarOne)
     Notice(1, entered.data(), 180);
     std::vector<BYTE> params(20, 0);
     Notice(32, params.data(), 20);
-    ASSERT_TRUE(room->IsAVConnected());
+    ASSERT_TRUE(room->AV().IsConnected());
     // The caption bar's jackpot: the last winner and the pool.
     BYTE winner[kJackpotRecordSize] = {};
     const LONG winnerId = kAnna, prize = 5000, nameBytes = 4, roomBytes = 10;
@@ -434,7 +434,7 @@ TEST_F(StdRoomLive, TheHostOnSeatOneMovesInBarOne)
     MicChange(kBob, 0, 14, kBob);
     CWndHostAVBar* bar = room->GetHostAVBar(1);
     ASSERT_EQ(bar->GetUserId(), static_cast<DWORD>(kAnna));
-    CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kAnna);
+    CWnd* video = room->AV().Engine()->GetUserVideoWnd(kAnna);
     ASSERT_NE(video, nullptr);
     CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);
     ASSERT_NE(picture, nullptr);

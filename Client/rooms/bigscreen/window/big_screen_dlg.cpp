@@ -605,7 +605,7 @@ void CBigScreenDlg::CreateHostBar()
     auto bar = std::make_unique<CBigScreenAvBar>();
     if (!bar->Create(this, 1))
         return;
-    bar->SetAVEngine(m_pAVEngine);
+    bar->SetAVEngine(m_av.Engine());
     bar->SetOwnerWnd(AVBarRoom());
     bar->EnableMirror(); // the host sees himself as in a mirror
     m_hostBar = std::move(bar);
@@ -1135,7 +1135,7 @@ void CBigScreenDlg::OnMicDown()
         StopAutoMicTimer();
     }
     if (requests.privateLeaveUser != 0)
-        RequestPrivateMic(requests.privateLeaveUser, 0, 0);
+        m_privateMics.Request(requests.privateLeaveUser, 0, 0);
 }
 
 void CBigScreenDlg::ReleaseAVEngine()

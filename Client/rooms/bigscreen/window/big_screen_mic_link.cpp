@@ -47,8 +47,8 @@ bool CBigScreenMicLink::CreateFansPopup(int seat, POINT clientPoint)
     slot->SetOwnerWnd(m_room.AVBarRoom());
     if (!slot->Create(&m_room, seat))
         return false;
-    slot->ConnectPrivate(m_screen.m_connection.GetRoomId(), m_screen.GetAVServer(), m_screen.GetAVPort(), seat);
-    const BYTE* params = m_screen.m_avParams;
+    slot->ConnectPrivate(m_screen.m_connection.GetRoomId(), m_screen.AV().Server(), m_screen.AV().Port(), seat);
+    const BYTE* params = m_screen.AV().Params();
     LONG rate, bitrate;
     std::memcpy(&bitrate, params + 12, 4);
     std::memcpy(&rate, params + 16, 4);

@@ -65,7 +65,7 @@ protected:
         g_GlobalData.OwnRoomUser = Member(kViewerId, u"测试员");
         g_RoomViewer() = {};
         g_GlobalData.Activity = {};
-        CPlayerDlg::SetAVModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
+        CRoomAV::SetModuleFolder(u"" OSTREL_RECORDING_SORVANE_DIR);
         CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
                                             [this](CQuillet* q) {
                                                 delete q;
@@ -77,7 +77,7 @@ protected:
         room.reset();
         g_GlobalData.Activity = {};
         CRoomConnection::SetQuilletFactory({});
-        CPlayerDlg::SetAVModuleFolder(u"");
+        CRoomAV::SetModuleFolder(u"");
         SetAppPathOverride(u"");
     }
     void Open(LONG kind = 4, bool tabs = false)
@@ -977,7 +977,7 @@ TEST_F(BigScreenWindowTest, ListedHostsAndStaffBecomeRecipientsAndALeaveTakesEve
     AddMember(Member(30000009, u"路人"), 0, kListed);
     EXPECT_EQ(GiftReceivers(), (std::vector<LONG>{-1, kAnna, kBob}));
     g_GlobalData.OwnRoomUser.stateBits = 0x4; // the viewer on a private seat, Bob watching
-    room->Watchers() = {Member(kBob, u"管理")};
+    room->PrivateMics().Watchers() = {Member(kBob, u"管理")};
     bool closed = false;
     uitest::NextModal<CDialogNeedAgree> prompt([&](CDialogNeedAgree& dialog) {
         EXPECT_EQ(room->MicPrompts().Count(), 1u);
@@ -989,7 +989,7 @@ TEST_F(BigScreenWindowTest, ListedHostsAndStaffBecomeRecipientsAndALeaveTakesEve
     EXPECT_TRUE(prompt.Ran());
     EXPECT_TRUE(closed) << "his leave closes the prompt about him";
     EXPECT_EQ(room->MicPrompts().Count(), 0u);
-    EXPECT_TRUE(room->Watchers().empty());
+    EXPECT_TRUE(room->PrivateMics().Watchers().empty());
     EXPECT_EQ(GiftReceivers(), (std::vector<LONG>{-1, kAnna}));
     // A withdrawn request closes the prompt too.
     AddMember(Member(kBob, u"管理", kRoomManager));
@@ -1041,11 +1041,11 @@ TEST_F(BigScreenWindowTest, APrivateMicPopupOpensUnderTheHostScreen)
     AddMember(Member(kAnna, u"小明"));
     MicChange(kAnna, 2, 5, kAnna);
     room->SendMessage(WM_MIC_STATE_CHANGED, 0, kAnna);
-    ASSERT_EQ(room->PrivateMicPopups().size(), 1u);
+    ASSERT_EQ(room->PrivateMics().Popups().size(), 1u);
     CRect window, inner, popup;
     room->GetWindowRect(&window);
     room->GetInnerArea(&inner);
-    room->PrivateMicPopups()[0]->GetWindowRect(&popup);
+    room->PrivateMics().Popups()[0]->GetWindowRect(&popup);
     EXPECT_EQ(popup.left - window.left, inner.left + 229 + 5);
     EXPECT_EQ(popup.top - window.top, kBigScreenVideoHeight + 5 + 98);
 }
@@ -1089,7 +1089,7 @@ protected:
         setenv("GST_REGISTRY", GST_REGISTRY_FILE, 0);
         realWeb = true;
         BigScreenWindowTest::SetUp();
-        CPlayerDlg::SetAVModuleFolder(u"");
+        CRoomAV::SetModuleFolder(u"");
     }
 };
 
@@ -1101,11 +1101,11 @@ TEST_F(BigScreenLive, TheHostOnSeatOneFillsTheHostScreen)
     fake::AvRelayServer relay{"127.0.0.1", 0};
     ASSERT_TRUE(relay.listening());
     Open();
-    ASSERT_NE(room->GetAVEngine(), nullptr) << "the program folder's libSorvane.so";
+    ASSERT_NE(room->AV().Engine(), nullptr) << "the program folder's libSorvane.so";
     Enter(kAnna, relay.port());
     std::vector<BYTE> params(20, 0);
     Notice(32, params.data(), 20);
-    ASSERT_TRUE(room->IsAVConnected());
+    ASSERT_TRUE(room->AV().IsConnected());
 
     HostEngine host;
     ASSERT_TRUE(host.chat);
@@ -1124,7 +1124,7 @@ TEST_F(BigScreenLive, TheHostOnSeatOneFillsTheHostScreen)
     MicChange(kAnna, 2, 1, kAnna);
     room->SetCountdown(120);
     ASSERT_EQ(room->GetHostBar()->GetUserId(), static_cast<DWORD>(kAnna));
-    CWnd* video = room->GetAVEngine()->GetUserVideoWnd(kAnna);
+    CWnd* video = room->AV().Engine()->GetUserVideoWnd(kAnna);
     ASSERT_NE(video, nullptr);
     CWnd* picture = video->GetDlgItem(kVideoSwitchChildId);
     ASSERT_NE(picture, nullptr);
