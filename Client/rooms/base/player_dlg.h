@@ -166,10 +166,6 @@ public:
     UserMenuContext MakeMenuContext() const;
     // A layout's own rule for a menu item, in place of the menu model's.
     virtual std::optional<bool> LayoutMenuRule(UINT id) const { return std::nullopt; }
-    // A host with a host level is in a screen room: its private and fans
-    // mics may be offered.
-    void SetPrivateMicOpen(BOOL open) { m_bPrivateMicOpen = open; }
-    BOOL GetPrivateMicOpen() const { return m_bPrivateMicOpen; }
     int IsMuted() const { return m_bMuted; }
     CChatView* GetChatView() const { return m_pChatView; }
     CWndUserBar* GetUserBar() const { return m_pUserBar; }
@@ -286,7 +282,8 @@ public:
     // The AV engine's steps the layouts and tests extend.
     virtual void ReleaseAVEngine() { m_av.Release(); }
     virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) { m_av.Connect(roomId, ip, port); }
-    // The layout's settings, not applied yet (the engine applies them on start).
+    // Between login and start: the layout's engine settings with the room's
+    // over them (applied here, left to the start in some layouts).
     virtual void ConfigureAVEngine();
     // The engine settings file under the program folder, by the room's layout.
     virtual CString AVConfigFile() const { return u"Sorvane\\AVModule-2.xml"; }
@@ -525,7 +522,6 @@ protected:
     // The window the lookup's answers go to; cleared before the lookup goes.
     std::shared_ptr<std::atomic<HWND>> m_ipWindow;
     bool m_bManagerDialogOpen = false;
-    BOOL m_bPrivateMicOpen = FALSE;
     // Copies of table records handed out by FindUser; a node keeps its place.
     mutable std::map<LONG, RoomUserRecord> m_foundUsers;
 

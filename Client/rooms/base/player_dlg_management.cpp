@@ -67,7 +67,7 @@ UserMenuContext CPlayerDlg::MakeMenuContext() const
     c.needsWatchRequest = ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, m_privateMics.IsPopupOpenFor(m_menuTarget.userId),
                                               m_privateMics.Seats());
     c.viewerHoldsVipPrivateSeat = m_privateMics.Seats().Find(false, g_GlobalData.CurrentUser.userId).has_value();
-    c.privateMicOpen = m_bPrivateMicOpen != 0;
+    c.privateMicOpen = m_privateMics.IsOffered();
     return c;
 }
 

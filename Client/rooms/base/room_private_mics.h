@@ -26,6 +26,10 @@ public:
     bool IsPopupOpenFor(LONG userId) const { return m_popups.IsOpenFor(userId); }
     LONG LastReleasedSeat() const { return m_lastReleasedSeat; }
     bool OwnVideoShown() const { return m_ownVipSeat != 0; }
+    // A host with a host level is in a screen room: his private and fans
+    // mics may be offered.
+    void SetOffered(bool on) { m_offered = on; }
+    bool IsOffered() const { return m_offered; }
 
     int Request(LONG userId, int up, int consent);
     // The private seat the user is on, 0 for none.
@@ -58,4 +62,5 @@ private:
     CDialogPriMgr* m_manager = nullptr; // while it runs
     LONG m_lastReleasedSeat = 0;
     int m_ownVipSeat = 0;
+    bool m_offered = false;
 };

@@ -1107,7 +1107,7 @@ BigScreenMicMenuState CBigScreenDlg::MicMenuState() const
         s.fansMicUser[seat - 2] = MicEvents().FansMicUser(seat);
         s.fansPopupOpen[seat - 2] = GetFansPopup(seat) != nullptr;
     }
-    s.privateMicOpen = GetPrivateMicOpen() != FALSE;
+    s.privateMicOpen = m_privateMics.IsOffered();
     s.roomKind = m_nRoomKind;
     return s;
 }
@@ -1172,7 +1172,7 @@ void CBigScreenDlg::OpenPrivateMics(bool open, CWndNewSScreenManangerBar* bar)
 {
     if (bar)
         bar->SetPrivateMicOpen(open ? 1 : 0);
-    SetPrivateMicOpen(open ? TRUE : FALSE);
+    m_privateMics.SetOffered(open);
 }
 
 void CBigScreenDlg::NoteListedStaff(const RoomUserRecord& record, bool self)
