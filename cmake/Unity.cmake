@@ -14,37 +14,37 @@ add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
 # shows as a redefinition in a Unity/unity_N_cxx.cxx: rename the local name
 # or add the later source here.
 set(OSTREL_UNITY_APART
-    Client/chat/chat_sender.cpp
-    Client/chat/horn_line_builder.cpp
+    Client/chatlines/chat_sender.cpp
+    Client/chatlines/horn_line_builder.cpp
     # Each defines the golden egg's window: alone, the linker pulls in only
     # the one a program needs.
-    Client/chat/view/chat_popups.cpp
-    Client/chat/say_line_builder.cpp
-    Client/chatinput/dialog_quick_word.cpp
-    Client/chatinput/horns/dialog_set_greetings.cpp
-    Client/chatinput/horns/wnd_new_horn_msg_bar.cpp
+    Client/panels/chat/chat_popups.cpp
+    Client/chatlines/say_line_builder.cpp
+    Client/panels/chatinput/dialog_quick_word.cpp
+    Client/panels/chatinput/horns/dialog_set_greetings.cpp
+    Client/panels/chatinput/horns/wnd_new_horn_msg_bar.cpp
     Client/core/greeting_list.cpp
     Client/core/md5.cpp
     Client/core/saved_accounts.cpp
-    Client/games/dialog_game.cpp
-    Client/games/flash_host_wnd.cpp
-    Client/games/wnd_gloden_egg.cpp
-    Client/games/wnd_tab_ctrl.cpp
-    Client/gifts/message_prop_list_wnd.cpp
-    Client/gifts/special/dialog_group_props.cpp
-    Client/gifts/special/dialog_message_prop.cpp
-    Client/gifts/special/dialog_prop_records.cpp
-    Client/gifts/special/star_grab_dialogs.cpp
+    Client/panels/games/dialog_game.cpp
+    Client/panels/games/flash_host_wnd.cpp
+    Client/panels/games/wnd_gloden_egg.cpp
+    Client/panels/games/wnd_tab_ctrl.cpp
+    Client/panels/gifts/message_prop_list_wnd.cpp
+    Client/panels/gifts/special/dialog_group_props.cpp
+    Client/panels/gifts/special/dialog_message_prop.cpp
+    Client/panels/gifts/special/dialog_prop_records.cpp
+    Client/panels/gifts/special/star_grab_dialogs.cpp
     Client/hall/dialog_waitting.cpp
     Client/hall/main_frame_hall.cpp
     Client/hall/wnd_user_info.cpp
-    Client/room/model/notice_payloads.cpp
-    Client/room/model/prop_result_json.cpp
-    Client/room/model/room_chat_settings.cpp
-    Client/room/player_dlg_management.cpp
-    Client/room/player_dlg_notices.cpp
-    Client/room/player_dlg_props.cpp
-    Client/roomlayouts/panels/model/recent_gift.cpp
+    Client/roomsession/model/notice_payloads.cpp
+    Client/roomsession/model/prop_result_json.cpp
+    Client/roomsession/model/room_chat_settings.cpp
+    Client/rooms/base/player_dlg_management.cpp
+    Client/rooms/base/player_dlg_notices.cpp
+    Client/rooms/base/player_dlg_props.cpp
+    Client/panels/room/model/recent_gift.cpp
     Client/ui/skin/big_screen_pictures.cpp
     Client/ui/skin/chat_input_pictures.cpp
     Client/ui/skin/chat_pictures.cpp
@@ -61,10 +61,10 @@ set(OSTREL_UNITY_APART
     Client/ui/skin_list_box.cpp
     Client/ui/slider_ex.cpp
     Client/ui/zw_dlg_btn.cpp
-    Client/video/wnd_maixu_bar.cpp
-    Client/video/wnd_new_host_av_bar.cpp
-    Client/video/wnd_pop_game_av_bar.cpp
-    Client/video/wnd_sscreen_manager_bar.cpp
+    Client/panels/video/wnd_maixu_bar.cpp
+    Client/panels/video/wnd_new_host_av_bar.cpp
+    Client/panels/video/wnd_pop_game_av_bar.cpp
+    Client/panels/video/wnd_sscreen_manager_bar.cpp
     Sorvane/module/video_window.cpp
     Tambor/app/speaker_page.cpp
     Tambor/app/video_device_page.cpp

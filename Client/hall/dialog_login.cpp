@@ -6,8 +6,8 @@
 #include "dialog_reg.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "hall_window_host.h"
 #include "language_table.h"
-#include "main_frame_dlg.h"
 #include "picture_blit.h"
 #include "skin_draw.h"
 #include "settings_files.h"
@@ -285,7 +285,7 @@ void CDialogLogin::OnGuestButton()
         CDialogPopup::OnCancel();
         return;
     }
-    if (CMainFrameDlg* main = GetMainFrame())
+    if (IHallWindowHost* main = GetHallWindowHost())
         main->ShowAfterLogin(2);
 }
 
@@ -413,7 +413,7 @@ void CDialogLogin::OnLoginButton()
 
 void CDialogLogin::DoLogin()
 {
-    CMainFrameDlg* main = GetMainFrame();
+    IHallWindowHost* main = GetHallWindowHost();
     if (!main)
         return;
     const int handed = m_input.byId ? main->LoginById(m_input.id, m_strPassword, this)
@@ -474,12 +474,12 @@ LRESULT CDialogLogin::OnLoginResult(WPARAM, LPARAM result)
     }
     EnableInput(TRUE);
     if (m_pUserPanel) {
-        if (CMainFrameDlg* main = GetMainFrame())
+        if (IHallWindowHost* main = GetHallWindowHost())
             main->ShowAfterLogin(1);
         return 0;
     }
-    if (CMainFrameDlg* main = GetMainFrame())
-        main->PostMessage(WM_LOGIN_DIALOG_CLOSED);
+    if (IHallWindowHost* main = GetHallWindowHost())
+        main->LoginDialogEnded();
     EndDialog(IDOK);
     return 0;
 }
@@ -497,7 +497,7 @@ void CDialogLogin::OnTimer(UINT_PTR id)
 void CDialogLogin::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE) {
-        if (CMainFrameDlg* main = GetMainFrame())
+        if (IHallWindowHost* main = GetHallWindowHost())
             main->ShowAfterLogin(0);
         OnCancel();
         return;
@@ -509,8 +509,8 @@ void CDialogLogin::OnCancel()
 {
     // The start's dialog stays until the main window closes it; the user
     // panel's modal one ends, or its caller would wait on a hidden dialog.
-    CMainFrameDlg* main = GetMainFrame();
-    if (main && main->GetLoginDialog() == this)
+    IHallWindowHost* main = GetHallWindowHost();
+    if (main && main->IsStartLoginDialog(this))
         ShowWindow(SW_HIDE);
     else
         CDialogPopup::OnCancel();
@@ -521,7 +521,7 @@ void CDialogLogin::OnDestroy()
     if (m_nNetworkArea != g_GlobalData.NetworkArea) {
         g_GlobalData.NetworkArea = m_nNetworkArea;
         CSettingsFiles::SetIniInt(CSettingsFiles::kMainFile, u"SETTING", u"NetworkArea", m_nNetworkArea);
-        if (CMainFrameDlg* main = GetMainFrame())
+        if (IHallWindowHost* main = GetHallWindowHost())
             main->ApplyNetworkArea();
     }
     if (s_pCurrent == this)

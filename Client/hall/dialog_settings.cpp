@@ -2,8 +2,8 @@
 
 #include "dialog_msg_box.h"
 #include "global_data.h"
+#include "hall_window_host.h"
 #include "language_table.h"
-#include "main_frame_dlg.h"
 #include "paths.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -117,7 +117,7 @@ BOOL CDialogSettings::PreTranslateMessage(MSG* msg)
 
 void CDialogSettings::OnOK()
 {
-    if (CMainFrameDlg* main = GetMainFrame()) {
+    if (IHallWindowHost* main = GetHallWindowHost()) {
         int changed = 0;
         if (m_pages[0] == &m_normal && m_normal.Apply()) {
             main->RegisterGlobalHotKey();

@@ -4,8 +4,8 @@
 #include "dialog_login.h"
 #include "global_data.h"
 #include "hall_messages.h"
+#include "hall_window_host.h"
 #include "language_table.h"
-#include "main_frame_dlg.h"
 #include "paths.h"
 #include "picture_blit.h"
 #include "process.h"
@@ -55,7 +55,7 @@ void CDialogWaitting::SetAccount(const CString& name, const CString& password)
 {
     m_strName = name;
     m_strPassword = password;
-    CMainFrameDlg* main = GetMainFrame();
+    IHallWindowHost* main = GetHallWindowHost();
     m_bHandedOver = main && main->LoginByName(name, password, nullptr) ? 1 : 0;
 }
 
@@ -146,8 +146,8 @@ LRESULT CDialogWaitting::OnLoginFinished(WPARAM, LPARAM result)
             ShowMessageBox(g_LanguageTable.GetString(u"TIPS", key), 0, this);
     } else {
         SaveAccount();
-        if (CMainFrameDlg* main = GetMainFrame())
-            main->ShowAfterLogin();
+        if (IHallWindowHost* main = GetHallWindowHost())
+            main->ShowAfterLogin(1);
     }
     m_bResultArrived = 1;
     return 0;

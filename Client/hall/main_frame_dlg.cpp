@@ -3,6 +3,7 @@
 #include "html_external.h"
 #include "page_control_calls.h"
 
+#include "carrow_factory.h"
 #include "client_app.h"
 #include "dialog_game.h"
 #include "dialog_login.h"
@@ -28,16 +29,6 @@
 
 namespace {
 
-CMainFrameDlg::CarrowFactory& Factory()
-{
-    static CMainFrameDlg::CarrowFactory factory;
-    return factory;
-}
-
-constexpr const char16_t* kFrameBitmaps[] = {u"main_huawen1.bmp", u"main_huawen2.bmp", u"mainmin.bmp",
-                                             u"mainmax.bmp",      u"mainstore.bmp",    u"mainclose.bmp",
-                                             u"hallmenu.bmp",     u"tabctrl_item.bmp", u"netrate.bmp"};
-constexpr size_t kNetRateBitmap = 8;
 constexpr COLORREF kVersionText = 0xFFFFFF;
 constexpr UINT kTrayMenuMessage = WM_USER + 517;
 constexpr UINT kCrossProcessSendMs = 10000;
@@ -114,8 +105,6 @@ BEGIN_MESSAGE_MAP(CMainFrameDlg, CDialogBase)
     ON_MESSAGE(WM_USER + 525, OnCaptionMenuAtCursor)
 END_MESSAGE_MAP()
 
-void CMainFrameDlg::SetCarrowFactory(CarrowFactory factory) { Factory() = std::move(factory); }
-
 CMainFrameDlg* GetMainFrame() { return dynamic_cast<CMainFrameDlg*>(AfxGetMainWnd()); }
 
 CMainFrameDlg::CMainFrameDlg(CWnd* parent) : CDialogBase(kTemplate, parent)
@@ -128,7 +117,7 @@ CMainFrameDlg::~CMainFrameDlg()
 {
     InstallRoomHost(false);
     m_crossProcess.reset();
-    FreeFrameBitmaps();
+    m_pictures.Free();
 }
 
 BOOL CMainFrameDlg::CreateFrame() { return Create(IDD_MAIN_FRAME, nullptr); }
@@ -145,31 +134,10 @@ int CMainFrameDlg::OnCreate(LPCREATESTRUCT cs)
 {
     if (CDialogBase::OnCreate(cs) == -1)
         return -1;
-    LoadFrameBitmaps();
+    m_pictures.Load();
     SetMenuTipText(u"主菜单");
     m_sink.SetNoticeWindow(m_hWnd);
     return 0;
-}
-
-void CMainFrameDlg::LoadFrameBitmaps()
-{
-    if (!m_frameBitmaps.empty())
-        return;
-    for (const char16_t* name : kFrameBitmaps)
-        m_frameBitmaps.push_back(g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + name, kSkinKey));
-    m_frameBitmaps.push_back(g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"AdHorn.bmp", CLR_INVALID));
-}
-
-void CMainFrameDlg::FreeFrameBitmaps()
-{
-    for (HBITMAP bitmap : m_frameBitmaps)
-        if (bitmap)
-            DeleteObject(bitmap);
-    m_frameBitmaps.clear();
-    if (m_hTabBitmap) {
-        DeleteObject(m_hTabBitmap);
-        m_hTabBitmap = nullptr;
-    }
 }
 
 BOOL CMainFrameDlg::OnInitDialog()
@@ -180,8 +148,7 @@ BOOL CMainFrameDlg::OnInitDialog()
     const CString& title = g_GlobalData.FrameName;
     SetWindowText(title);
     SetTitleText(title);
-    if (!m_hTabBitmap)
-        m_hTabBitmap = g_SkinManager.LoadBitmap(CSkinManager::SkinFolder() + u"tab_btns.bmp", kSkinKey);
+    m_pictures.LoadTabs();
     m_strVersion = GetVersionText();
     m_updaters.ShowUpdateContents = UpdateContentsDue();
 
@@ -217,10 +184,9 @@ BOOL CMainFrameDlg::OnInitDialog()
 
 void CMainFrameDlg::InitHallClient()
 {
-    LoadEventUsers();
-    LoadPartnerEvents();
-    if (!m_pCarrow && Factory().create) {
-        m_pCarrow = Factory().create();
+    m_eventTables.Load();
+    if (!m_pCarrow && GetCarrowFactory().create) {
+        m_pCarrow = GetCarrowFactory().create();
         if (m_pCarrow) {
             m_pCarrow->Init();
             HallUserRecord guest{};
@@ -278,7 +244,7 @@ void CMainFrameDlg::StartLogin()
     if (m_pCarrow)
         ConnectLoginServer();
     ShowLoginDialog();
-    StartUrlDownload();
+    m_startDownload.Start();
     // The rest of the hall once the login dialog is on the screen.
     PostMessage(WM_HALL_PANES_DUE);
 }
@@ -376,11 +342,10 @@ void CMainFrameDlg::OnHallTick()
     if (!m_pCarrow)
         return;
     m_pCarrow->OnTimer(1000);
-    if (!m_latency.Tick())
+    if (!m_latency.Sample(*m_pCarrow))
         return;
-    m_nLastRoundTrip = m_pCarrow->GetRoundTrip();
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-        m_pRoomDlg->SetHeaderNetState(m_nLastRoundTrip, g_GlobalData.GetNetworkArea());
+    if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+        GetRoomWindow()->SetHeaderNetState(m_latency.LastRoundTrip(), g_GlobalData.GetNetworkArea());
     CRect strip = LatencyStripRect();
     InvalidateRect(&strip, FALSE);
 }
@@ -431,11 +396,12 @@ LRESULT CMainFrameDlg::OnCaptionMenuAtCursor(WPARAM, LPARAM)
 
 void CMainFrameDlg::OnShowCommand()
 {
-    const bool room = m_pRoomDlg && m_pRoomDlg->GetSafeHwnd();
+    CPlayerDlg* roomWindow = GetRoomWindow();
+    const bool room = roomWindow && roomWindow->GetSafeHwnd();
     if (IsWindowVisible()) {
         if (room) {
-            m_pRoomDlg->ShowWindow(SW_MINIMIZE);
-            m_pRoomDlg->ShowWindow(SW_HIDE);
+            roomWindow->ShowWindow(SW_MINIMIZE);
+            roomWindow->ShowWindow(SW_HIDE);
         }
         if (!IsIconic())
             ShowWindow(SW_MINIMIZE);
@@ -446,13 +412,13 @@ void CMainFrameDlg::OnShowCommand()
     if (IsIconic())
         ShowWindow(SW_RESTORE);
     if (m_bRoomShown && room) {
-        m_pRoomDlg->ShowWindow(SW_SHOW);
-        m_pRoomDlg->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        BringRoomPopupsToTop();
+        roomWindow->ShowWindow(SW_SHOW);
+        roomWindow->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        m_cardGames.BringToTop();
     }
     // With a room the room window is the one in front; the hall waits minimised.
     if (room) {
-        m_pRoomDlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        roomWindow->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
     } else {
         SetForegroundWindow();
@@ -471,8 +437,7 @@ BOOL CMainFrameDlg::PreTranslateMessage(MSG* msg)
             ::SendMessageW(msg->hwnd, WM_KEYDOWN, VK_ESCAPE, msg->lParam);
         return TRUE;
     }
-    if (m_latencyTip.m_hWnd && msg->hwnd == m_hWnd)
-        m_latencyTip.RelayEvent(msg);
+    m_latency.Relay(msg, m_hWnd);
     return CDialogBase::PreTranslateMessage(msg);
 }
 
@@ -497,9 +462,9 @@ void CMainFrameDlg::OnMainQuit()
 
 void CMainFrameDlg::OnDestroy()
 {
-    if (m_pRoomDlg) {
-        m_pRoomDlg->ResetRoom(0);
-        CloseRoomWindow();
+    if (GetRoomWindow()) {
+        GetRoomWindow()->ResetRoom(0);
+        m_rooms.CloseRoomWindow();
     }
     for (UINT_PTR id : {kTimerEnable, kTimerAdverts, kTimerTrim, kTimerHallStart, kTimerHallTick, kTimerWebCommand,
                         kTimerTrayClick, kTimerLoginRetry})
@@ -512,18 +477,18 @@ void CMainFrameDlg::OnDestroy()
     m_sink.SetNoticeWindow(nullptr);
     if (m_pCarrow) {
         m_pCarrow->Uninit();
-        if (Factory().release)
-            Factory().release(m_pCarrow);
+        if (GetCarrowFactory().release)
+            GetCarrowFactory().release(m_pCarrow);
         m_pCarrow = nullptr;
     }
     DestroyLoginDialog();
     OnGameDialogClosed(0, 0);
     m_userChanged = {};
     m_balanceChanged = {};
-    m_downloads.DeleteAll();
+    m_startDownload.Stop();
     CDialogBase::OnDestroy();
     m_trayIcon.RemoveIcon();
-    FreeFrameBitmaps();
+    m_pictures.Free();
     EmptyTempFolder();
 }
 
@@ -563,17 +528,17 @@ void CMainFrameDlg::OnPaintBackground(CDC* dc)
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kVersionText);
     dc->TextOut(12, client.bottom - GetBottomBorder() + 7, CString(u"当前版本：") + m_strVersion);
-    if (m_frameBitmaps.size() > kNetRateBitmap && m_frameBitmaps[kNetRateBitmap]) {
+    if (HBITMAP netRate = m_pictures.NetRate()) {
         const CRect strip = LatencyStripRect();
-        const int frame = LatencyFrame(static_cast<int>(m_nLastRoundTrip), m_nAreaInUse);
-        DrawTransparentCell(dc, strip.left, strip.top, strip.right, strip.bottom, m_frameBitmaps[kNetRateBitmap],
-                            kLatencyFrames, frame, nullptr, kSkinKey);
+        const int frame = LatencyFrame(static_cast<int>(m_latency.LastRoundTrip()), m_nAreaInUse);
+        DrawTransparentCell(dc, strip.left, strip.top, strip.right, strip.bottom, netRate, kLatencyFrames, frame,
+                            nullptr, kSkinKey);
     }
-    if (m_frameBitmaps.size() >= 2) {
-        DrawTransparentCell(dc, 6, 0, 0, 0, m_frameBitmaps[0], 1, 0, nullptr, kSkinKey);
+    if (m_pictures.IsLoaded()) {
+        DrawTransparentCell(dc, 6, 0, 0, 0, m_pictures.LeftFlower(), 1, 0, nullptr, kSkinKey);
         BITMAP bm{};
-        if (m_frameBitmaps[1] && GetObjectW(m_frameBitmaps[1], sizeof(bm), &bm))
-            DrawTransparentCell(dc, client.right - 10 - bm.bmWidth, 0, 0, 0, m_frameBitmaps[1], 1, 0, nullptr, kSkinKey);
+        if (HBITMAP right = m_pictures.RightFlower(); right && GetObjectW(right, sizeof(bm), &bm))
+            DrawTransparentCell(dc, client.right - 10 - bm.bmWidth, 0, 0, 0, right, 1, 0, nullptr, kSkinKey);
     }
 }
 
@@ -582,8 +547,7 @@ void CMainFrameDlg::OnFrameResized() {}
 CRect CMainFrameDlg::LatencyStripRect() const
 {
     BITMAP bm{};
-    if (m_frameBitmaps.size() <= kNetRateBitmap || !m_frameBitmaps[kNetRateBitmap] ||
-        !GetObjectW(m_frameBitmaps[kNetRateBitmap], sizeof(bm), &bm))
+    if (!m_pictures.NetRate() || !GetObjectW(m_pictures.NetRate(), sizeof(bm), &bm))
         return {};
     CRect client;
     ::GetClientRect(m_hWnd, &client);
@@ -594,22 +558,7 @@ CRect CMainFrameDlg::LatencyStripRect() const
 
 void CMainFrameDlg::OnMouseMove(UINT flags, CPoint point)
 {
-    const CRect strip = LatencyStripRect();
-    if (!strip.IsRectEmpty() && strip.PtInRect(point)) {
-        if (!m_latencyTip.m_hWnd && m_latencyTip.Create(this, 0))
-            m_latencyTip.SetMaxTipWidth(400);
-        if (m_latencyTip.m_hWnd) {
-            const CString tip = LatencyTip(static_cast<int>(m_nLastRoundTrip), m_nAreaInUse);
-            if (m_latencyTip.GetToolCount() == 0)
-                m_latencyTip.AddTool(this, tip, &strip, 1);
-            else
-                m_latencyTip.UpdateTipText(tip, this, 1);
-            m_latencyTip.Activate(TRUE);
-        }
-    } else if (m_latencyTip.m_hWnd && m_latencyTip.GetToolCount() > 0) {
-        m_latencyTip.DelTool(this, 1);
-        m_latencyTip.Activate(FALSE);
-    }
+    m_latency.Hover(*this, LatencyStripRect(), point, m_nAreaInUse);
     CDialogBase::OnMouseMove(flags, point);
 }
 

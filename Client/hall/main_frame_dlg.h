@@ -2,11 +2,11 @@
 // logged in, it owns Carrow with its sink and login connector, the tray icon,
 // the hall timers and the global hot key, opens the login dialog at start,
 // starts the updater when asked, and ends the program by its quit command.
-// Hall panes, the user panel and room windows join it in later steps.
+// Its parts (room entry, hall lists, card games, pictures) stand beside it.
 #pragma once
 
 #include "adv_static.h"
-#include "carrow.h"
+#include "card_game_window.h"
 #include "carrow_sink.h"
 #include "change_notice.h"
 #include "hall_relays.h"
@@ -16,20 +16,22 @@
 #include "cross_process_window.h"
 #include "dialog_color.h"
 #include "dialog_base.h"
-#include "http_download_manager.h"
+#include "frame_pictures.h"
+#include "event_tables.h"
+#include "hall_list_downloads.h"
+#include "hall_pane_link.h"
+#include "latency_strip.h"
 #include "login_connector.h"
+#include "login_requesters.h"
+#include "room_entry.h"
+#include "main_frame_ids.h"
 #include "main_frame_rules.h"
 #include "main_tray_host.h"
 #include "splitter_bar.h"
+#include "start_download.h"
 #include "state_bar.h"
 #include "tray_tip_wnd.h"
 #include "updater_launches.h"
-#include "web_command_text.h"
-#include "event_download_gate.h"
-#include "resource_downloaders.h"
-#include "hall_list_records.h"
-#include "hall_event_lists.h"
-#include "animated_gif.h"
 #include "wnd_hall_view.h"
 #include "wnd_left_view.h"
 #include "wnd_phone_dwn_bar.h"
@@ -40,39 +42,16 @@
 #include <functional>
 #include <memory>
 
-class CDialogGame;
 class CDialogLogin;
-class CDialogRoomFull;
-class CDialogWaitting;
 class CPlayerDlg;
-class IUserInfoRoom;
-struct RoomEntryRequest;
-
-constexpr int IDC_MAIN_BULLETIN = 244, IDC_MAIN_LINK_1135 = 1135, IDC_MAIN_SETTINGS_LINK = 1188;
-constexpr UINT IDC_MAIN_TITLE_TAB = 2129, IDC_MAIN_HELP_TAB = 2130, IDC_MAIN_SPLITTER = 65469,
-               IDC_MAIN_SPLITTER_LOWER = 65470, IDC_MAIN_PHONE_BAR = 65471, IDC_MAIN_BANNER = 65472,
-               IDC_MAIN_AD_PANE = 65473;
-constexpr UINT kHallTabId = 1233, kRoomTabId = 1232, kRoomHallCommand = 2128, kRoomMenuCommand = 2122;
-constexpr UINT IDC_TOOL_WEB = 1187, IDC_TOOL_CENTER = 1157, IDC_TOOL_RECHARGE = 1242, IDC_TOOL_FORUM = 1185,
-               IDC_TOOL_PHONE = 1200, IDC_TOOL_HELP = 1186;
 
 class CMainFrameDlg : public CDialogBase,
                       public IMainTrayHost,
                       public IClientMainFrame,
-                      public IHttpDownloadOwner,
-                      public IHallPaneOwner,
-                      public IHallViewOwner,
-                      public ICardGameHost,
                       public ISkinReloadHost {
     DECLARE_DYNAMIC(CMainFrameDlg)
 public:
     static const DialogResource kTemplate;
-    // How the hall client is made and released (tests give their own).
-    struct CarrowFactory {
-        std::function<CCarrow*()> create = &CreateCarrowObject;
-        std::function<void(CCarrow*)> release = &ReleaseCarrowObject;
-    };
-    static void SetCarrowFactory(CarrowFactory factory);
 
     explicit CMainFrameDlg(CWnd* parent = nullptr);
     ~CMainFrameDlg() override;
@@ -87,9 +66,7 @@ public:
     void InitHallClient();
     void ConnectLoginServer();
     void ShowLoginDialog();
-    void StartUrlDownload();
-    // The start-up download's file is complete (this run fetched it, or it was already).
-    bool IsStartDownloadDone() const { return m_bDownloadDone != 0; }
+    bool IsStartDownloadDone() const { return m_startDownload.IsDone(); }
     void StartHallTimers();
     void RegisterGlobalHotKey();
     void RegisterWebBridge(HWND window);
@@ -98,42 +75,35 @@ public:
     // Nonzero when the request went to Carrow; the result reaches the requester.
     int LoginByName(const CString& name, const CString& password, CWnd* requester);
     int LoginById(LONG id, const CString& password, CWnd* requester);
-    // The waiting box is named before its modal loop makes its window; its
-    // handle is taken when the result comes.
-    void SetWaitingRequester(CWnd* window) { m_pWaitingRequester = window; }
     // 1: the account logged in; 2: guest entry; others only close a hidden frame.
     void ShowAfterLogin(int kind = 1);
     // A chosen network area that differs from the one in use becomes it,
     // and Carrow fetches the room list again for it.
     void ApplyNetworkArea();
     int GetAreaInUse() const { return m_nAreaInUse; }
-    void LaunchStageUpdater();
-    void LaunchGameUpdater();
     // Shows the frame: SW_SHOW when it is visible already, maximised when hidden.
     void ShowFrame();
 
     CUpdaterStates& GetUpdaterStates() { return m_updaters; }
     CLoginConnector& GetConnector() { return m_connector; }
-    CCarrowSink& GetSink() { return m_sink; }
     CDialogLogin* GetLoginDialog() const { return m_pLoginDlg; }
-    int GetShowCount() const { return m_nShowCount; }
-    LONG GetLastRoundTrip() const { return m_nLastRoundTrip; }
+    LONG GetLastRoundTrip() const { return m_latency.LastRoundTrip(); }
     // Where netrate.bmp's frame stands: the right of the bottom band.
     CRect LatencyStripRect() const;
-    const CToolTipCtrl& GetLatencyTip() const { return m_latencyTip; }
+    const CToolTipCtrl& GetLatencyTip() const { return m_latency.Tip(); }
 
-    // Web commands: the sign-in reply fills the current user; the last room
-    // link's other address for a room whose connection failed (0: none).
+    // Web commands: the sign-in reply fills the current user.
     bool OnThirdLoginReply(const CString& json);
 
-    // Room entry: 1 when the room window is connected and shown.
-    int EnterRoom(const RoomEntryRequest& request);
-    int CreateRoomWindow(LONG kind, LONG partner);
+    // The rooms: the room entry owns the open room window.
+    CRoomEntry& Rooms() { return m_rooms; }
+    CPlayerDlg* GetRoomWindow() const { return m_rooms.Window(); }
+    void EnterRoomById(DWORD roomId) { m_rooms.EnterById(roomId); }
+    static void SetRoomRandomSource(std::function<unsigned()> random);
     // The room windows reach the main window through it from their first one on.
     void InstallRoomHost(bool install);
     // What the games ask of the main window (main_frame_games.cpp).
     void InstallGameServices(bool install);
-    void CloseRoomWindow();
     // The hall tab (1233): the room window hides behind the hall.
     void OnHideRoomWindow();
     // The room tab (1232): the room window is the one shown.
@@ -143,49 +113,21 @@ public:
     void RestoreWindow();
     // The room tab (1232) goes.
     void HideRoomButton();
-    void ShowRoomMenu();
-    void EnterRoomById(DWORD roomId);
-    void EnterRandomRoom();
-    // After login: the "roomid=" room, else the automatic one (once the list is there).
-    void EnterRoomAfterLogin();
-    void OnRoomListArrived();
-    CPlayerDlg* GetRoomWindow() const { return m_pRoomDlg; }
-    // The open room window as the own-user panel sees it, null without one.
-    IUserInfoRoom* GetUserInfoRoom() const;
+    // The start login dialog or the user panel's has a window.
+    bool IsLoginDialogOpen() const;
     // After a theme change: the frame's pictures again, every window repainted.
     void ReloadSkin() override;
-    // The event lists for other windows: null when none has the id; logos count from 1.
-    const EventUserRecord* FindEventUser(LONG id) const;
-    const EventRecord* FindEventInfo(LONG id) const;
-    CAnimatedGif* GetEventLogo(int n) const;
-    // Tests: the random numbers of the automatic room; none: the C library's.
-    static void SetRoomRandomSource(std::function<unsigned()> random);
-    DWORD GetLinkServerIp(DWORD roomId, DWORD addressTried) const;
+    const CEventTables& EventTables() const { return m_eventTables; }
     // The hall: its panes, pages and the room window's relays.
-    bool IsHallReady() override { return m_leftView.m_hWnd != nullptr; }
-    void OnTreeItemAction(HTREEITEM item, DWORD_PTR data, const CString& text) override;
-    void OpenCardGame(int index) override;
-    void OpenRoomSearch(const CString& text) override;
-    void ShowPageTitle(const CString& title) override { SetTitleButtonText(title); }
-    bool HasGameDialog() override { return m_pGameDlg != nullptr; }
-    void InvokeInvite(LONG inviterId) override;
-    void OpenGameDialog(const GameInfo& game) override;
+    void OnTreeItemAction(HTREEITEM item, DWORD_PTR data, const CString& text);
+    CCardGameWindow& CardGames() { return m_cardGames; }
     void ShowHallPage(CWndBase* target, const CString& title, const CString& link, int value1, int value2);
     void MoveSplitter(BOOL force, int delta);
     void SetTitleButtonText(const CString& text);
     // The open room window as the relays see it (null: none); a window that
     // goes clears only itself.
-    void SetRoomRelayTarget(IRoomRelayTarget* room, bool open = true)
-    {
-        if (open)
-            m_pRoomRelay = room;
-        else if (m_pRoomRelay == room)
-            m_pRoomRelay = nullptr;
-    }
+    void SetRoomRelayTarget(IRoomRelayTarget* room, bool open = true);
     IRoomRelayTarget* GetRoomRelayTarget() const { return m_pRoomRelay; }
-    int GetLeftPaneWidth() const { return m_split.width; }
-    CDialogGame* GetGameDialog() const { return m_pGameDlg; }
-    CWnd* GetSettingsDialog() const { return m_pSettingsDlg; }
     CWndUserInfo m_userInfo;
     CWndHallView m_hallView;
     CWndLeftView m_leftView;
@@ -200,9 +142,6 @@ public:
     CSkinButtonEx m_toolButtons[6];
     // The advert strip at the top of the window, on the Ad3 link.
     CHtmlCtrl m_banner;
-
-    void OnUrlDownloadOpened(CHttpDownloadTask* task) override;
-    void OnUrlDownloadDone(CHttpDownloadTask* task) override;
 
 protected:
     BOOL OnInitDialog() override;
@@ -289,21 +228,12 @@ private:
     void Launch(UpdaterKind kind);
     void AddTrayIcon();
     void OpenStreamsOnce();
-    void LoadFrameBitmaps();
-    void FreeFrameBitmaps();
     void EmptyTempFolder();
     void DispatchPendingWebCommand();
     // Timer 120 for a command younger than 20 s (at start-up only 12004).
     void StartWebCommandTimer(bool atStartup);
-    void RunRoomLink(const CString& text);
-    void FollowRoomLink(const CString& text);
-    // The start login dialog or the user panel's has a window.
-    bool IsLoginDialogOpen() const;
     void RunUserCommand(const CString& text);
     void RefreshRoomBalance();
-    void RebuildEventList();
-    void LoadEventUsers();
-    void LoadPartnerEvents();
     // The user panel, which the login dialog shows in, is made with the
     // window; the rest of the hall once the login dialog is up, or before
     // the first message the hall answers, whichever comes first.
@@ -321,15 +251,11 @@ private:
     void OnHallAccountLogin();
     void ShowRoomWindow(int show);
     void ReconnectRoomOrShowHall();
-    void EnterTextNoticeRoom(const CString& text, bool secondPartner);
-    void BringRoomPopupsToTop();
     CRect HallBody() const;
     RelayViewer Viewer() const;
 
     CCarrowSink m_sink;
-    // Held by handle: a requester may be destroyed before its result arrives.
-    HWND m_hLoginRequester = nullptr;
-    CWnd* m_pWaitingRequester = nullptr; // while its modal loop runs
+    CLoginRequesters m_loginRequesters;
     CCarrow* m_pCarrow = nullptr;
     // The room, not the hall, is the one shown: a close then closes the room.
     bool m_bRoomShown = false;
@@ -338,45 +264,28 @@ private:
     CLoginConnector m_connector;
     CDialogLogin* m_pLoginDlg = nullptr;
     CString m_strVersion;
-    CHttpDownloadManager m_downloads{this};
-    int m_nDownloadTask = 0;
-    int m_bDownloadDone = 0;
+    CStartDownload m_startDownload;
     CAdvStatic m_bulletin;
     CStateBar m_link1135, m_settingsLink;
     UINT_PTR m_timers[11] = {};
     bool m_bWebCommandTimer = false;
-    RoomLinkValues m_lastRoomLink;
-    CString m_strRoomLinkAfterLogin; // a room link that came during a login
-    CPlayerDlg* m_pRoomDlg = nullptr;
-    CDialogWaitting* m_pEnterWaiting = nullptr;
-    CDialogRoomFull* m_pRoomFull = nullptr;
-    int m_bRandomRoomDone = 0;
-    int m_bRandomRoomPending = 0;
-    std::vector<EventRecord> m_newEvents;
-    std::vector<EventUserRecord> m_eventUsers;
-    std::vector<std::unique_ptr<CAnimatedGif>> m_eventLogos;
-    CEventDownloadGate m_eventGate;
-    // Their completions come back as posted messages of this window.
-    static void PostFromDownload(HWND window, UINT message, WPARAM wParam);
-    CEventResDownloader m_eventDownloader{PostFromDownload};
-    CPackageImageDownloader m_packageDownloader{PostFromDownload};
-    CActivityDownloader m_activityDownloader{PostFromDownload};
+    CRoomEntry m_rooms{*this};
+    CEventTables m_eventTables;
+    CHallListDownloads m_listDownloads{*this};
     bool m_bHallPagesPending = false; // timer 8 has not fired yet
     bool m_bHallPanesDue = false;     // the user panel is made, the rest not yet
-    CLatencySampler m_latency;
-    LONG m_nLastRoundTrip = 0;
-    CToolTipCtrl m_latencyTip;
+    CLatencyStrip m_latency;
     int m_nShowCount = 0;
     int m_nAreaInUse = 0;
     int m_bStreamsOpened = 0;
     int m_bTrayIconAdded = 0;
     CUpdaterStates m_updaters;
-    std::vector<HBITMAP> m_frameBitmaps;
-    HBITMAP m_hTabBitmap = nullptr;
+    CFramePictures m_pictures;
     // The caption band under the tool buttons (a share of the skin's).
     CBitmap m_captionBand;
     HallSplitter m_split;
-    CDialogGame* m_pGameDlg = nullptr;
+    CCardGameWindow m_cardGames{*this};
+    CHallPaneLink m_paneLink{*this};
     CWnd* m_pSettingsDlg = nullptr; // while it runs
     IRoomRelayTarget* m_pRoomRelay = nullptr;
     int m_bHallListReceived = 0;

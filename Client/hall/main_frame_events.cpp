@@ -1,11 +1,11 @@
 #include "main_frame_events.h"
 
-#include "main_frame_dlg.h"
+#include "event_tables.h"
 #include "text_utils.h"
 
 bool CMainFrameEvents::FindEvent(int index, ChatEvent& event) const
 {
-    const EventUserRecord* user = m_main ? m_main->FindEventUser(index) : nullptr;
+    const EventUserRecord* user = m_tables ? m_tables->FindEventUser(index) : nullptr;
     if (!user)
         return false;
     event.haveLogo = user->HAVELOGO != 0;
@@ -18,7 +18,7 @@ bool CMainFrameEvents::FindEvent(int index, ChatEvent& event) const
 
 bool CMainFrameEvents::FindEventInfo(int index, ChatEventInfo& event) const
 {
-    const EventRecord* record = m_main ? m_main->FindEventInfo(index) : nullptr;
+    const EventRecord* record = m_tables ? m_tables->FindEventInfo(index) : nullptr;
     if (!record)
         return false;
     event.name = FieldText(record->Name);
@@ -39,7 +39,7 @@ bool CMainFrameEvents::FindEventUser(int badge, UserEventBadge& entry) const
 
 bool CMainFrameEvents::FindEventInfo(int index, UserEventInfo& info) const
 {
-    const EventRecord* record = m_main ? m_main->FindEventInfo(index) : nullptr;
+    const EventRecord* record = m_tables ? m_tables->FindEventInfo(index) : nullptr;
     if (!record)
         return false;
     info.name = FieldText(record->Name);

@@ -1,16 +1,16 @@
 // The main window's two event lists (EventUser.xml and EventUserRv.xml) as
 // the room reads them: the chat lines' badges and room pictures, and the
-// user lists' logos. Without a main window every look-up answers no.
+// user lists' logos. Without the tables every look-up answers no.
 #pragma once
 
 #include "chat_context.h"
 #include "user_event_lookup.h"
 
-class CMainFrameDlg;
+class CEventTables;
 
 class CMainFrameEvents : public IChatEvents, public IUserEventLookup {
 public:
-    void SetMainWindow(const CMainFrameDlg* main) { m_main = main; }
+    void SetTables(const CEventTables* tables) { m_tables = tables; }
 
     // The chat lines.
     bool FindEvent(int index, ChatEvent& event) const override;
@@ -20,5 +20,5 @@ public:
     bool FindEventInfo(int event, UserEventInfo& info) const override;
 
 private:
-    const CMainFrameDlg* m_main = nullptr;
+    const CEventTables* m_tables = nullptr;
 };

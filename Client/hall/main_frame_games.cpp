@@ -13,11 +13,11 @@ void CMainFrameDlg::InstallGameServices(bool install)
         return;
     }
     services.downloadDone = [this] { return IsStartDownloadDone(); };
-    services.startDownload = [this] { StartUrlDownload(); };
+    services.startDownload = [this] { m_startDownload.Start(); };
     services.login = [this] {
         if (m_userInfo.GetSafeHwnd())
             m_userInfo.PostMessage(WM_COMMAND, IDC_USER_LOGIN, 0);
     };
-    services.openGameDialog = [this](const GameInfo& game) { OpenGameDialog(game); };
+    services.openGameDialog = [this](const GameInfo& game) { m_cardGames.OpenGameDialog(game); };
     services.ask = [](CWnd* parent, const CString& text) { return ShowMessageBox(text, 0x4 | 0x20, parent) == 6; };
 }

@@ -105,14 +105,14 @@ bool CMainFrameDlg::NeedsHallPanes(UINT message, WPARAM wParam)
 void CMainFrameDlg::CreateHallPanes()
 {
     m_banner.CreateAt(this, CRect(0, kBannerTop, kBannerWidth, kBannerTop + kBannerHeight), IDC_MAIN_BANNER);
-    m_leftView.Create(this, this);
+    m_leftView.Create(this, &m_paneLink);
     m_leftView.ShowWindow(SW_SHOW);
     m_phoneBar.Create(this, IDC_MAIN_PHONE_BAR);
     m_adPane.CreateAt(this, CRect(0, 0, 150, 150), IDC_MAIN_AD_PANE);
     m_adPane.ShowWindow(SW_HIDE);
     m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 3, 10), this, IDC_MAIN_SPLITTER, CSplitterBar::kVertical);
     m_splitter.SetBkColor(g_SkinManager.DialogColor);
-    m_hallView.Create(this, this);
+    m_hallView.Create(this, &m_paneLink);
     m_hallView.ShowWindow(SW_SHOW);
     for (CZWDflBtn* tab : {&m_titleTab, &m_helpTab}) {
         const UINT id = tab == &m_titleTab ? IDC_MAIN_TITLE_TAB : IDC_MAIN_HELP_TAB;
@@ -340,48 +340,18 @@ void CMainFrameDlg::OnTreeItemAction(HTREEITEM, DWORD_PTR data, const CString& t
     ShowHallPage(&m_hallView, text, link, 2, 1);
 }
 
-void CMainFrameDlg::OpenRoomSearch(const CString& text)
-{
-    const CString link = RoomSearchUrl(g_GlobalData.RoomSearchLink, text, static_cast<DWORD>(g_GlobalData.CurrentUser.roleWord));
-    ShowHallPage(&m_hallView, u"", link, 2, 1);
-}
-
-void CMainFrameDlg::OpenCardGame(int index)
-{
-    const GameInfo* game = &g_GlobalData.CardGames[index == 0 ? 0 : 1];
-    if (game->url[0])
-        OpenGameDialog(*game);
-}
-
-void CMainFrameDlg::OpenGameDialog(const GameInfo& game)
-{
-    OnGameDialogClosed(0, 0);
-    auto dialog = std::make_unique<CDialogGame>();
-    dialog->SetOwnerWnd(this);
-    dialog->SetTitleText(CString(game.name));
-    dialog->SetUrl(CString(game.url));
-    dialog->SetPageSize(game.width, game.height);
-    if (!dialog->Create(IDD_GAME, nullptr))
-        return;
-    dialog->ShowWindow(SW_SHOW);
-    m_pGameDlg = dialog.release();
-}
-
-void CMainFrameDlg::InvokeInvite(LONG inviterId)
-{
-    if (m_pGameDlg)
-        m_pGameDlg->InvokeInvite(inviterId);
-}
-
 LRESULT CMainFrameDlg::OnGameDialogClosed(WPARAM, LPARAM)
 {
-    if (!m_pGameDlg)
-        return 0;
-    CDialogGame* dialog = std::exchange(m_pGameDlg, nullptr);
-    if (dialog->GetSafeHwnd())
-        dialog->DestroyWindow();
-    delete dialog;
+    m_cardGames.Close();
     return 0;
+}
+
+void CMainFrameDlg::SetRoomRelayTarget(IRoomRelayTarget* room, bool open)
+{
+    if (open)
+        m_pRoomRelay = room;
+    else if (m_pRoomRelay == room)
+        m_pRoomRelay = nullptr;
 }
 
 RelayViewer CMainFrameDlg::Viewer() const
@@ -401,7 +371,7 @@ LRESULT CMainFrameDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message >= kRelayFirst && message <= kRelayLast) {
         const CString text = message == kRelayFirst + 7 && lParam ? CString(reinterpret_cast<const char16_t*>(lParam))
                                                                    : CString();
-        RelayPageCall(message, wParam, lParam, text, Viewer(), m_pRoomRelay, this);
+        RelayPageCall(message, wParam, lParam, text, Viewer(), m_pRoomRelay, &m_cardGames);
         return 0;
     }
     return CDialogBase::WindowProc(message, wParam, lParam);
@@ -489,7 +459,7 @@ LRESULT CMainFrameDlg::OnHallDataReady(WPARAM count, LPARAM block)
         m_leftView.UpdateOnlineCounts();
     }
     m_bHallListReceived = 1;
-    OnRoomListArrived();
+    m_rooms.OnRoomListArrived();
     return 0;
 }
 
@@ -525,9 +495,9 @@ void CMainFrameDlg::ReloadSkin()
     for (CSkinButtonEx& button : m_toolButtons)
         button.m_pParentBk = m_captionBand.m_hObject ? &m_captionBand : nullptr;
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd()) {
-        m_pRoomDlg->OnSkinChanged(); // its panels and user lists take the new colour
-        m_pRoomDlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd()) {
+        GetRoomWindow()->OnSkinChanged(); // its panels and user lists take the new colour
+        GetRoomWindow()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 }
 

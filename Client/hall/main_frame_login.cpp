@@ -17,13 +17,13 @@
 
 int CMainFrameDlg::LoginByName(const CString& name, const CString& password, CWnd* requester)
 {
-    m_hLoginRequester = requester ? requester->GetSafeHwnd() : nullptr;
+    m_loginRequesters.SetRequester(requester);
     return m_connector.LoginByName(name, password);
 }
 
 int CMainFrameDlg::LoginById(LONG id, const CString& password, CWnd* requester)
 {
-    m_hLoginRequester = requester ? requester->GetSafeHwnd() : nullptr;
+    m_loginRequesters.SetRequester(requester);
     return m_connector.LoginById(id, password);
 }
 
@@ -91,23 +91,13 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
         SetTitleText(caption);
         InvalidateCaptionBand();
         OnHallAccountLogin();
-        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-            m_pRoomDlg->OnAccountLoggedIn();
+        if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+            GetRoomWindow()->OnAccountLoggedIn();
     }
-    // A requester that is gone (the login dialog closed meanwhile) is
-    // forgotten, and the login goes on as one that no window asked for, so
-    // the hall still shows.
-    if (m_hLoginRequester && !::IsWindow(m_hLoginRequester))
-        m_hLoginRequester = nullptr;
-    const HWND waiting = m_pWaitingRequester ? m_pWaitingRequester->GetSafeHwnd() : nullptr;
-    if (m_hLoginRequester) {
-        ::PostMessage(m_hLoginRequester, WM_LOGIN_FINISHED, 0, result);
-        OpenStreamsOnce();
-        return 0;
-    }
-    if (waiting) {
-        ::PostMessage(waiting, WM_LOGIN_FINISHED, 0, result);
-        return 0;
+    switch (m_loginRequesters.Tell(result)) {
+    case LoginHeardBy::Requester: OpenStreamsOnce(); return 0;
+    case LoginHeardBy::WaitingBox: return 0;
+    case LoginHeardBy::Nobody: break;
     }
     if (result == 0) {
         SetForegroundWindow();
@@ -120,7 +110,7 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
     else
         ShowFrame();
     AddTrayIcon();
-    if (result == 0 && (g_GlobalData.RoomToEnter != 0 || !m_strRoomLinkAfterLogin.IsEmpty()))
+    if (result == 0 && (g_GlobalData.RoomToEnter != 0 || m_rooms.HasLinkAfterLogin()))
         PostMessage(WM_ROOM_AFTER_LOGIN, 1, 0);
     return 0;
 }
@@ -130,8 +120,8 @@ void CMainFrameDlg::ReconnectRoomOrShowHall()
 {
     // An entry still waiting for its answer is left to finish: breaking it
     // off to enter again would lose it.
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd() && m_pRoomDlg->HasServerAddress() && !m_pEnterWaiting)
-        m_pRoomDlg->Reconnect();
+    if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd() && GetRoomWindow()->HasServerAddress() && !m_rooms.IsWaiting())
+        GetRoomWindow()->Reconnect();
     else
         ShowFrame();
 }
@@ -151,7 +141,7 @@ void CMainFrameDlg::ShowAfterLogin(int kind)
         PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
         return;
     }
-    m_hLoginRequester = nullptr;
+    m_loginRequesters.Forget();
     // The login dialog is closed from the queue, after its own handler.
     PostMessage(WM_AFTER_LOGIN_SHOWN, 0, 0);
     AddTrayIcon();
@@ -200,9 +190,9 @@ LRESULT CMainFrameDlg::OnHallBulletin(WPARAM kind, LPARAM)
 void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE) {
-        if (m_bRoomShown && m_pRoomDlg) {
+        if (m_bRoomShown && GetRoomWindow()) {
             HideRoomButton();
-            CloseRoomWindow();
+            m_rooms.CloseRoomWindow();
             OnHideRoomWindow();
             return;
         }
@@ -222,9 +212,9 @@ void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
         return;
     CDialogBase::OnSysCommand(id, lParam);
     if ((id & 0xFFF0) == SC_RESTORE && m_bRoomShown) {
-        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-            m_pRoomDlg->BringChatPopupToTop();
-        BringRoomPopupsToTop();
+        if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+            GetRoomWindow()->BringChatPopupToTop();
+        m_cardGames.BringToTop();
     }
 }
 

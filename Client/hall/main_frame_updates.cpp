@@ -18,10 +18,6 @@ void CMainFrameDlg::Launch(UpdaterKind kind)
     m_updaters.OnLaunched(kind, started > 32);
 }
 
-void CMainFrameDlg::LaunchStageUpdater() { Launch(UpdaterKind::Stage); }
-
-void CMainFrameDlg::LaunchGameUpdater() { Launch(UpdaterKind::Game); }
-
 LRESULT CMainFrameDlg::OnStageRequest(WPARAM build, LPARAM)
 {
     Launch(m_updaters.OnStageRequest(static_cast<int>(build), g_GlobalData.StageBuilderId));
@@ -43,8 +39,8 @@ LRESULT CMainFrameDlg::OnStageAnswer(WPARAM, LPARAM installed)
         if (m_pCarrow)
             m_pCarrow->SetClientValue2(g_GlobalData.StageBuilderId);
         g_GlobalData.LoadStars();
-        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-            m_pRoomDlg->ReloadPropCatalogue();
+        if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+            GetRoomWindow()->ReloadPropCatalogue();
     }
     Launch(next);
     return 0;
@@ -59,8 +55,8 @@ LRESULT CMainFrameDlg::OnGameAnswer(WPARAM, LPARAM installed)
         if (m_pCarrow)
             m_pCarrow->SetClientValue1(g_GlobalData.GameBuilderId);
         // The chat input's games come from the files just installed.
-        if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-            m_pRoomDlg->NotifyChatInputBar();
+        if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+            GetRoomWindow()->NotifyChatInputBar();
     }
     Launch(next);
     return 0;

@@ -59,7 +59,7 @@ LRESULT CMainFrameDlg::OnWebCommand(WPARAM code, LPARAM)
     CString text = app->m_webCommand.text;
     app->m_webCommand.Clear();
     if (code == kWebCommandRoomLink)
-        RunRoomLink(text);
+        m_rooms.RunLink(text);
     else if (code == kWebCommandUser)
         RunUserCommand(text);
     return 1;
@@ -77,8 +77,8 @@ bool CMainFrameDlg::OnThirdLoginReply(const CString& json)
 
 void CMainFrameDlg::RefreshRoomBalance()
 {
-    if (m_pRoomDlg && m_pRoomDlg->GetSafeHwnd())
-        m_pRoomDlg->RefreshBalance();
+    if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
+        GetRoomWindow()->RefreshBalance();
 }
 
 void CMainFrameDlg::RunUserCommand(const CString& text)
@@ -91,10 +91,10 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
         if (CDialogLogin* login = CDialogLogin::GetCurrent(); !login) {
             m_userInfo.CloseRegisterPopup();
             CDialogWaitting waiting(this, CDialogWaitting::kWebLogin);
-            SetWaitingRequester(&waiting);
+            m_loginRequesters.SetWaitingBox(&waiting);
             waiting.SetAccount(command.name, command.password);
             waiting.DoModal();
-            SetWaitingRequester(nullptr);
+            m_loginRequesters.SetWaitingBox(nullptr);
         } else if (login->GetSafeHwnd()) {
             login->LoginWithCredentials(command.name, command.password);
         }
@@ -106,7 +106,7 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
         // The user panel's own modal login dialog takes the result, which ends it.
         if (g_bLoginFromUserPanel)
             if (CDialogLogin* panelLogin = CDialogLogin::GetCurrent())
-                m_hLoginRequester = panelLogin->GetSafeHwnd();
+                m_loginRequesters.SetRequester(panelLogin);
         if (m_pCarrow)
             m_pCarrow->RefreshAccount(g_GlobalData.CurrentUser.userId);
         DestroyLoginDialog();
@@ -128,34 +128,22 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
         RefreshRoomBalance();
         break;
     case UserCommandKind::ChangeRoom:
-        if (command.result > 0 && m_pRoomDlg && m_pRoomDlg->GetSafeHwnd()) {
-            LONG roomId = m_pRoomDlg->GetConnection().GetRoomId();
+        if (command.result > 0 && GetRoomWindow() && GetRoomWindow()->GetSafeHwnd()) {
+            LONG roomId = GetRoomWindow()->GetConnection().GetRoomId();
             g_GlobalData.SetRoomName(roomId, command.name);
-            m_pRoomDlg->SetRoomTitle(command.name, roomId);
+            GetRoomWindow()->SetRoomTitle(command.name, roomId);
         }
         break;
     case UserCommandKind::UserInfo:
         if (m_userInfo.GetSafeHwnd()) {
             m_userInfo.UpdateUserInfo(command.result, command.userId, command.sex, command.nick, command.image);
             // A new name or picture is shown in the room too, by entering it again.
-            if (command.result && command.userId == g_GlobalData.CurrentUser.userId && m_pRoomDlg &&
-                m_pRoomDlg->HasServerAddress())
-                m_pRoomDlg->Reconnect();
+            if (command.result && command.userId == g_GlobalData.CurrentUser.userId && GetRoomWindow() &&
+                GetRoomWindow()->HasServerAddress())
+                GetRoomWindow()->Reconnect();
         }
         break;
     case UserCommandKind::None:
         break;
     }
-}
-
-DWORD CMainFrameDlg::GetLinkServerIp(DWORD roomId, DWORD addressTried) const
-{
-    if (roomId == 0 || roomId != m_lastRoomLink.roomId)
-        return 0;
-    // Only a room server the hall announced is offered to dial.
-    const std::vector<HallRoomRecord> rooms = CopyHallRooms(g_GlobalData);
-    for (DWORD address : {m_lastRoomLink.address, m_lastRoomLink.areaTwoAddress})
-        if (address && address != addressTried && IsAnnouncedRoomServer(rooms, address))
-            return address;
-    return 0;
 }

@@ -6,8 +6,8 @@
 #include "dialog_reg.h"
 #include "dialog_store_money.h"
 #include "global_data.h"
+#include "hall_window_host.h"
 #include "language_table.h"
-#include "main_frame_dlg.h"
 #include "memory_dc.h"
 #include "menu_template.h"
 #include "paths.h"
@@ -15,6 +15,7 @@
 #include "profile.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
+#include "tray_tip_wnd.h"
 #include "user_rights.h"
 #include "web_links.h"
 
@@ -457,8 +458,8 @@ void CWndUserInfo::OnHideIdentity()
     if (GuestGoesToLogin())
         return;
     // In a room the server decides and its answer sets the role word.
-    CMainFrameDlg* main = GetMainFrame();
-    IUserInfoRoom* room = main ? main->GetUserInfoRoom() : nullptr;
+    IHallWindowHost* main = GetHallWindowHost();
+    IUserInfoRoom* room = main ? main->UserInfoRoom() : nullptr;
     if (room && room->HasServerAddress()) {
         room->OnInvisible();
         return;

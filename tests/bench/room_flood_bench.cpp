@@ -34,6 +34,7 @@
 #include "ui_testing.h"
 #include "web_engine_setup.h"
 #include "wnd_user_bar.h"
+#include "chat_view_parts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -208,7 +209,7 @@ std::string LastPaneLine(CChatView& chat)
 {
     std::u16string text;
     bool done = false;
-    chat.PublicPane().GetView()->Evaluate(u"(function() { var t = document.body ? document.body.innerText.trim() : ''; "
+    PublicPaneOf(chat).GetView()->Evaluate(u"(function() { var t = document.body ? document.body.innerText.trim() : ''; "
                                           u"return t.substring(t.lastIndexOf('\\n') + 1); })()",
                                           [&](const std::u16string& value) { text = value, done = true; });
     uitest::PumpUntil([&] { return done; }, 5000);
@@ -284,7 +285,7 @@ int main(int argc, char** argv)
                            10000))
         return Fail("the room was not entered");
     CChatView* chat = room->GetChatView();
-    if (!chat || !uitest::PumpUntil([&] { return chat->PublicPane().IsReady() && !chat->PublicPane().HasStepsUnderWay(); },
+    if (!chat || !uitest::PumpUntil([&] { return PublicPaneOf(*chat).IsReady() && !PublicPaneOf(*chat).HasStepsUnderWay(); },
                                     30000))
         return Fail("the chat view's public pane did not load");
     uitest::PumpFor(500); // the entry's lines and members settle
@@ -294,7 +295,7 @@ int main(int argc, char** argv)
     flood.linesPerSecond = kLinesPerSecond;
     flood.seconds = seconds;
     server.StartChat(flood);
-    const Phase view = RunFor(seconds, chat->PublicPane().GetView());
+    const Phase view = RunFor(seconds, PublicPaneOf(*chat).GetView());
     const size_t queued = connection.QueuedNoticeCount();
     const LONG heldBack = connection.HeldBackCount();
     const size_t sent = server.ChatLinesSent(kRoomId);

@@ -25,7 +25,6 @@ constexpr DWORD CONTEXT_MENU_DEFAULT = 0, CONTEXT_MENU_IMAGE = 1, CONTEXT_MENU_C
 class CHtmlExternal {
 public:
     void SetPane(CHtmlDisplayWnd* pane) { m_pPane = pane; }
-    CHtmlDisplayWnd* GetPane() const { return m_pPane; }
 
     // Menus of the page: a selection or the page background ask the pane for
     // its own menu; nothing else shows one.

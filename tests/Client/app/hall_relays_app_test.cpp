@@ -40,6 +40,7 @@
 #include "wnd_pop_game_bar.h"
 #include "wnd_user_bar.h"
 #include "wnd_user_info.h"
+#include "chat_view_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,8 @@ bool ClickLink(CChatView& chat, const std::u16string& call)
     const std::u16string script = u"(function () { var e = document.querySelector(\"[onclick*=\\\"" + call +
                                   u"\\\"]\"); if (!e) return 0; e.click(); return 1; })()";
     return apptest::PumpUntil([&] {
-        return Evaluate(chat.PublicPane().GetView(), script.c_str()) == u"1" ||
-               Evaluate(chat.PrivatePane().GetView(), script.c_str()) == u"1";
+        return Evaluate(PublicPaneOf(chat).GetView(), script.c_str()) == u"1" ||
+               Evaluate(PrivatePaneOf(chat).GetView(), script.c_str()) == u"1";
     });
 }
 

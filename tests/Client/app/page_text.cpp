@@ -1,6 +1,7 @@
 #include "page_text.h"
 
 #include "chat_view.h"
+#include "chat_view_parts.h"
 #include "ui_testing.h"
 #include "web_view.h"
 
@@ -24,7 +25,7 @@ CString ChatText(CChatView& chat)
 {
     // The text as written: a pane out of view lays nothing out, so its innerText is empty.
     const char16_t* script = u"document.body ? document.body.textContent : ''";
-    return Evaluate(chat.PublicPane().GetView(), script) + u"\n" + Evaluate(chat.PrivatePane().GetView(), script);
+    return Evaluate(PublicPaneOf(chat).GetView(), script) + u"\n" + Evaluate(PrivatePaneOf(chat).GetView(), script);
 }
 
 } // namespace apptest

@@ -8,6 +8,7 @@
 
 #include "chat_view.h"
 #include "chat_view_messages.h"
+#include "chat_view_parts.h"
 #include "dialog_login.h"
 #include "fake_room_server.h"
 #include "global_data.h"
@@ -100,8 +101,8 @@ bool SentTo(const fake::FakeRoomServer& server, int32_t addressee, const std::u1
 
 void Enter(CChatView& chat, const char16_t* text)
 {
-    chat.InputBox().SetWindowText(text);
-    NMHDR header{chat.InputBox().GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
+    InputBoxOf(chat).SetWindowText(text);
+    NMHDR header{InputBoxOf(chat).GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
     chat.SendMessage(WM_NOTIFY, IDC_CHAT_INPUT, reinterpret_cast<LPARAM>(&header));
 }
 
@@ -129,15 +130,15 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             }));
             CPlayerDlg* room = main.GetRoomWindow();
             CChatView& chat = *room->GetChatView();
-            CHtmlDisplayWnd& upper = chat.PublicPane();
-            CHtmlDisplayWnd& lower = chat.PrivatePane();
+            CHtmlDisplayWnd& upper = PublicPaneOf(chat);
+            CHtmlDisplayWnd& lower = PrivatePaneOf(chat);
             ASSERT_TRUE(apptest::PumpUntil([&] { return PageText(lower).Find(u"欢迎来到测试房间一！") >= 0 ||
                                                         PageText(upper).Find(u"欢迎来到测试房间一！") >= 0; }));
 
             // The resident comes in, speaks to all, then whispers to the
             // user, whose lower pane is closed until then.
             chat.TogglePrivatePane(1);
-            ASSERT_FALSE(chat.IsPrivatePaneVisible());
+            ASSERT_FALSE(lower.GetStyle() & WS_VISIBLE) << "the lower pane is closed";
             fake::WireUser star;
             star.userId = kStarId;
             star.name = "星光";
@@ -161,7 +162,7 @@ TEST(LanmoorRoomChat, ResidentsSpeakAndTheUsersLinesReachTheRoom)
             EXPECT_TRUE(std::regex_search(line, std::regex("\\(\\d\\d:\\d\\d:\\d\\d\\)"))) << "time stamp: " << line;
 
             ASSERT_TRUE(apptest::PumpUntil([&] { return PageText(lower).Find(u"房主晚上好") >= 0; }));
-            EXPECT_TRUE(chat.IsPrivatePaneVisible()) << "a whisper opens the lower pane";
+            EXPECT_TRUE(lower.IsWindowVisible()) << "a whisper opens the lower pane";
 
             // The user's public line reaches the other client; his whisper
             // leaves addressed to the resident.

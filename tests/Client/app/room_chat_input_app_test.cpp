@@ -24,6 +24,7 @@
 #include "textconv.h"
 #include "ui_testing.h"
 #include "wire_bytes.h"
+#include "chat_view_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -86,15 +87,15 @@ bool WaitForLines(const fake::FakeRoomServer& server, size_t count)
 
 void Enter(CChatView& chat, const char16_t* text)
 {
-    chat.InputBox().SetWindowText(text);
-    NMHDR header{chat.InputBox().GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
+    InputBoxOf(chat).SetWindowText(text);
+    NMHDR header{InputBoxOf(chat).GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
     chat.SendMessage(WM_NOTIFY, IDC_CHAT_INPUT, reinterpret_cast<LPARAM>(&header));
 }
 
 void TypeTarget(CChatToolBar& bar, const char16_t* name)
 {
-    bar.TargetBox().SetWindowText(name);
-    const LPARAM box = reinterpret_cast<LPARAM>(bar.TargetBox().GetSafeHwnd());
+    ChildWindow<CSkinComboBox>(bar, CChatToolBar::kTargetBoxId).SetWindowText(name);
+    const LPARAM box = reinterpret_cast<LPARAM>(ChildWindow<CSkinComboBox>(bar, CChatToolBar::kTargetBoxId).GetSafeHwnd());
     bar.SendMessage(WM_COMMAND, MAKEWPARAM(CChatToolBar::kTargetBoxId, CBN_EDITCHANGE), box);
     bar.SendMessage(WM_COMMAND, MAKEWPARAM(CChatToolBar::kTargetBoxId, CBN_KILLFOCUS), box);
 }
@@ -232,17 +233,17 @@ TEST(LanmoorRoomChatInput, FontColourWhisperAndTheInputBarsReachTheRoom)
             // A face from the picker: the face button opens it over the strip
             // and a click on the first cell puts its code in the input.
             g_ChatInputChoices.faceCategory = 0;
-            chat.InputBox().SetWindowText(u"");
+            InputBoxOf(chat).SetWindowText(u"");
             bar.SendMessage(WM_COMMAND, CChatToolBar::kFaceCommand, 0);
             CWnd* picker = bar.GetFacePicker();
             ASSERT_TRUE(picker && picker->GetSafeHwnd());
             uitest::Click(picker, CPoint(15, 37));
             ASSERT_TRUE(apptest::PumpUntil([&] {
                 CString typed;
-                chat.InputBox().GetWindowText(typed);
+                InputBoxOf(chat).GetWindowText(typed);
                 return typed.Find(u":0A01") >= 0;
             }));
-            NMHDR enter{chat.InputBox().GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
+            NMHDR enter{InputBoxOf(chat).GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
             chat.SendMessage(WM_NOTIFY, IDC_CHAT_INPUT, reinterpret_cast<LPARAM>(&enter));
             ASSERT_TRUE(WaitForLines(server, 7));
             EXPECT_EQ(SentChat(server)[6].kind, 257);

@@ -8,6 +8,7 @@
 #include "player_dlg.h"
 
 #include "chat_view.h"
+#include "chat_view_parts.h"
 #include "demo_movies.h"
 #include "egg_results.h"
 #include "fake_room_server.h"
@@ -143,9 +144,9 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
             };
             peerPrize(kTesterId, kRedPacket);
             peerPrize(kTester2Id, kRedPacket);
-            ASSERT_TRUE(apptest::PumpUntil([&] { return Count(PaneHtml(chat.PublicPane()), u"砸金蛋获得") >= 2; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Count(PaneHtml(PublicPaneOf(chat)), u"砸金蛋获得") >= 2; }));
             uitest::PumpFor(300);
-            const CString prizes = PaneHtml(chat.PublicPane());
+            const CString prizes = PaneHtml(PublicPaneOf(chat));
             EXPECT_EQ(Count(prizes, u"砸金蛋获得"), 2) << "the user's own prize and the member's own, not the one claimed for the user";
 
             // The user's room game shows in both clients, and plays here: Ruffle
@@ -156,7 +157,7 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
             EXPECT_TRUE(tester2.sink.WaitUntil([&](const SinkCall& c) {
                 return c.slot == "OnRoomText" && c.bytes.find("\"GAMEURL\": \"" + game + "\"") != std::string::npos;
             }));
-            ASSERT_TRUE(apptest::PumpUntil([&] { return PaneHtml(chat.PublicPane()).Find(u"game%2Fballoon.swf") >= 0; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return PaneHtml(PublicPaneOf(chat)).Find(u"game%2Fballoon.swf") >= 0; }));
             EXPECT_TRUE(apptest::PumpUntil([&] { return web->Requests("/game/balloon.swf") >= 1; }))
                 << "Ruffle fetches the movie through the client";
             EXPECT_EQ(chat.GetRoomGameWidth(), CString(u"400"));
@@ -167,7 +168,7 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
             ASSERT_TRUE(apptest::PumpUntil([&] { return chat.GetRoomGameHeight() == CString(u"50"); }));
             EXPECT_TRUE(chat.GetRoomGameUrl().IsEmpty());
             EXPECT_EQ(chat.GetRoomGameWidth(), CString(g_GlobalData.DefaultGameWidth));
-            const CString html = PaneHtml(chat.PublicPane());
+            const CString html = PaneHtml(PublicPaneOf(chat));
             EXPECT_LT(html.Find(u"javascript:"), 0);
             EXPECT_LT(html.Find(u"onload"), 0);
             CloseSharedEggDialog();

@@ -33,6 +33,7 @@
 #include "wnd_msg_bar.h"
 #include "user_list_view.h"
 #include "wnd_user_bar.h"
+#include "chat_view_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ CString PageText(CHtmlDisplayWnd& pane)
 
 bool ChatShows(CChatView& chat, const char16_t* text)
 {
-    return PageText(chat.PublicPane()).Find(text) >= 0 || PageText(chat.PrivatePane()).Find(text) >= 0;
+    return PageText(PublicPaneOf(chat)).Find(text) >= 0 || PageText(PrivatePaneOf(chat)).Find(text) >= 0;
 }
 
 LONG SendGift(CPlayerDlg& room, LONG propId, LONG count)

@@ -9,6 +9,7 @@
 #include "player_dlg.h"
 
 #include "chat_view.h"
+#include "chat_view_parts.h"
 #include "dialog_horn.h"
 #include "dialog_room_msg.h"
 #include "fake_room_server.h"
@@ -50,7 +51,7 @@ CString PageText(CHtmlDisplayWnd& pane)
 
 bool ChatShows(CChatView& chat, const char16_t* part)
 {
-    return PageText(chat.PublicPane()).Find(part) >= 0 || PageText(chat.PrivatePane()).Find(part) >= 0;
+    return PageText(PublicPaneOf(chat)).Find(part) >= 0 || PageText(PrivatePaneOf(chat)).Find(part) >= 0;
 }
 
 std::string Utf16Bytes(const std::u16string& text)
@@ -201,7 +202,7 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
             // The timed notice: every member's chat shows it, the user's
             // again after its pane was emptied.
             uitest::NextModal<CDialogRoomMsg> editor([](CDialogRoomMsg& d) {
-                d.FirstEdit().SetWindowText(u"充值满百送VIP");
+                ChildWindow<CChatRichEdit>(d, IDC_ROOM_MSG_TEXT1).SetWindowText(u"充值满百送VIP");
                 d.SendMessage(WM_COMMAND, IDOK, 0);
             });
             room.SendMessage(WM_COMMAND, RoomMenuId::RechargeNotice, 0);
@@ -211,9 +212,9 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
                 return c.slot == "OnBroadcast" && c.bytes.find(Utf16Bytes(u"充值满百送VIP")) != std::string::npos;
             }));
             room.ResetChatPanes();
-            EXPECT_TRUE(apptest::PumpUntil([&] { return PageText(chat.PrivatePane()).Find(u"充值满百送VIP") >= 0; }))
-                << "public: " << WideToUtf8(PageText(chat.PublicPane()).GetString())
-                << "\nprivate: " << WideToUtf8(PageText(chat.PrivatePane()).GetString());
+            EXPECT_TRUE(apptest::PumpUntil([&] { return PageText(PrivatePaneOf(chat)).Find(u"充值满百送VIP") >= 0; }))
+                << "public: " << WideToUtf8(PageText(PublicPaneOf(chat)).GetString())
+                << "\nprivate: " << WideToUtf8(PageText(PrivatePaneOf(chat)).GetString());
 
             room.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
             EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));

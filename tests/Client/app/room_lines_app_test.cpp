@@ -5,6 +5,7 @@
 #include "player_dlg.h"
 
 #include "chat_view.h"
+#include "chat_view_parts.h"
 #include "dialog_login.h"
 #include "fake_room_server.h"
 #include "global_data.h"
@@ -105,8 +106,8 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             LogIn(main);
             ASSERT_NO_FATAL_FAILURE(EnterRoom(main));
             CChatView& chat = *main.GetRoomWindow()->GetChatView();
-            ASSERT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"欢迎来到测试房间一！") ||
-                                                        Shows(chat.PublicPane(), u"欢迎来到测试房间一！"); }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return Shows(PrivatePaneOf(chat), u"欢迎来到测试房间一！") ||
+                                                        Shows(PublicPaneOf(chat), u"欢迎来到测试房间一！"); }));
 
             // A grand general who is VIP7 comes in: two lines with relay links.
             fake::WireUser king;
@@ -114,13 +115,13 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             king.name = "王者";
             king.roleWord = 0x80000 | 0x400000;
             server.AddResident(kRoom, king);
-            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"王者VIP 王者(30000009) 进入房间"); }));
-            EXPECT_TRUE(Shows(chat.PublicPane(), u"热烈欢迎大将军 王者(30000009)凯旋归来"));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(PublicPaneOf(chat), u"王者VIP 王者(30000009) 进入房间"); }));
+            EXPECT_TRUE(Shows(PublicPaneOf(chat), u"热烈欢迎大将军 王者(30000009)凯旋归来"));
 
             // He drives in: the car line names him and his car.
             ASSERT_TRUE(server.PushItem(kRoom, 25, fake::WriteCarRecord(kKing, 7, "法拉利")));
-            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"驾着法拉利华丽登场，群众夹道欢迎。"); }));
-            EXPECT_TRUE(Shows(chat.PublicPane(), u"车主：王者(30000009)"));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(PublicPaneOf(chat), u"驾着法拉利华丽登场，群众夹道欢迎。"); }));
+            EXPECT_TRUE(Shows(PublicPaneOf(chat), u"车主：王者(30000009)"));
 
             // A red packet is written at once, with its sender and value; gifts
             // the catalogue does not know (none yet without the gift bar) drop.
@@ -131,16 +132,16 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             packet.roomId = kRoom;
             packet.money = 50000;
             ASSERT_TRUE(server.PushNotice(kRoom, 1, fake::WriteGiftNotice(packet)));
-            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"一5万"); }));
-            EXPECT_GE(PageText(chat.PublicPane().GetView()).Find(u"小明(30000001)"), 0);
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(PublicPaneOf(chat), u"一5万"); }));
+            EXPECT_GE(PageText(PublicPaneOf(chat).GetView()).Find(u"小明(30000001)"), 0);
 
             // Horns: a system broadcast with its island and a manager's message
             // are private-pane lines; a user's horn goes to the horn bar.
             ASSERT_TRUE(server.PushItem(kRoom, 7, fake::WriteHorn(5, "系统", 1, "恭喜<ZWHTML><b>王者</b></ZWHTML>送出3朵玫瑰")));
             ASSERT_TRUE(server.PushItem(kRoom, 26, fake::WriteHorn(3, "王者", 0, "大家晚上好")));
             ASSERT_TRUE(server.PushItem(kRoom, 7, fake::WriteHorn(5, "巡管", 4, "请大家文明聊天")));
-            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PrivatePane(), u"请大家文明聊天"); }));
-            const CString horns = PageText(chat.PrivatePane().GetView());
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(PrivatePaneOf(chat), u"请大家文明聊天"); }));
+            const CString horns = PageText(PrivatePaneOf(chat).GetView());
             EXPECT_GE(horns.Find(u"恭喜王者送出3朵玫瑰"), 0) << WideToUtf8(horns.GetString());
             EXPECT_EQ(horns.Find(u"大家晚上好"), -1);
             CWndHornMsgBar* hornBar = main.GetRoomWindow()->GetHornBar();
@@ -148,7 +149,7 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(hornBar->Pane(), u"大家晚上好"); }));
             int bold = -1;
             bool counted = false;
-            chat.PrivatePane().GetView()->Evaluate(u"document.querySelectorAll('b').length", [&](const std::u16string& v) {
+            PrivatePaneOf(chat).GetView()->Evaluate(u"document.querySelectorAll('b').length", [&](const std::u16string& v) {
                 bold = std::stoi(WideToUtf8(v));
                 counted = true;
             });
@@ -160,7 +161,7 @@ TEST(LanmoorRoomLines, PushedGiftsHornsCarsAndArrivalsReachTheChatPanes)
             HornDialogRecorder relay;
             main.SetRoomRelayTarget(&relay);
             bool clicked = false;
-            chat.PublicPane().GetView()->Evaluate(
+            PublicPaneOf(chat).GetView()->Evaluate(
                 u"(function () { var links = document.querySelectorAll('[onclick*=\"ShowTempHornDlg\"]');"
                 u" links.forEach(function (e) { e.click(); }); return links.length; })()",
                 [&](const std::u16string&) { clicked = true; });
@@ -212,8 +213,8 @@ TEST(LanmoorRoomLines, AnArrivalsEventLineNamesTheEventOfTheHallsList)
             resident.name = "春生";
             resident.wordA = 1; // event 1
             server.AddResident(kRoom, resident);
-            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(chat.PublicPane(), u"<b>Spring</b>春生(30000009) 进入房间"); }))
-                << WideToUtf8(PageText(chat.PublicPane().GetView()).GetString());
+            EXPECT_TRUE(apptest::PumpUntil([&] { return Shows(PublicPaneOf(chat), u"<b>Spring</b>春生(30000009) 进入房间"); }))
+                << WideToUtf8(PageText(PublicPaneOf(chat).GetView()).GetString());
 
             main.GetRoomWindow()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
             EXPECT_TRUE(apptest::PumpUntil([&] { return main.GetRoomWindow() == nullptr; }));

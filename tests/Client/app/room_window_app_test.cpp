@@ -8,6 +8,7 @@
 #include "page_text.h"
 
 #include "chat_view.h"
+#include "child_window.h"
 #include "dialog_login.h"
 #include "fake_room_server.h"
 #include "global_data.h"
@@ -142,7 +143,7 @@ TEST(LanmoorRoomWindow, TheManagerBarShowsAndSetsTheSoundServersLevels)
             }));
             CWndSScreenManangerBar& bar = *dynamic_cast<CStdRoomDlg*>(main.GetRoomWindow())->GetManagerBar();
             EXPECT_EQ(75, bar.SpeakerSlider().GetPos());
-            EXPECT_EQ(0, bar.SpeakerMuteButton().GetToggle());
+            EXPECT_EQ(0, ChildWindow<CSkinButtonEx>(bar, MicBarId::SpeakerMute).GetToggle());
             EXPECT_EQ(50, bar.MicSlider().GetPos());
             // The recording mutes are left out: every client that quits puts
             // back the ones it found, and other scenarios quit meanwhile.

@@ -1,4 +1,6 @@
 #include "gift_line_builder.h"
+
+#include "gift_notice_bytes.h"
 #include "gift_queue.h"
 
 #include "textconv.h"

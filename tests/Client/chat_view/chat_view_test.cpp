@@ -8,6 +8,7 @@
 #include "paths.h"
 #include "skin_manager.h"
 #include "ui_testing.h"
+#include "chat_view_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
         host.users = {Member(kViewer, u"测试员", 0x200000), Member(30000001, u"小明")};
         host.echo = [this](const void* record) { view.OnChatMessageIfOpen(record); };
         ASSERT_TRUE(view.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 600), &host, 1237));
-        for (CHtmlDisplayWnd* pane : {&view.PublicPane(), &view.PrivatePane()})
+        for (CHtmlDisplayWnd* pane : {&PublicPaneOf(view), &PrivatePaneOf(view)})
             static_cast<FakeWebView*>(pane->GetView())->FinishLoad();
         view.SetOwnUser(1, u"测试员", kViewer);
         uitest::Pump();
@@ -62,24 +63,24 @@ protected:
 
 TEST_F(ChatViewTest, EnterSendsTheInputAndEchoesIt)
 {
-    view.InputBox().SetWindowText(u"大家好");
-    NMHDR header{view.InputBox().GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
+    InputBoxOf(view).SetWindowText(u"大家好");
+    NMHDR header{InputBoxOf(view).GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
     view.SendMessage(WM_NOTIFY, IDC_CHAT_INPUT, reinterpret_cast<LPARAM>(&header));
     ASSERT_EQ(host.sent.size(), 1u);
     EXPECT_EQ(host.targets[0], 0u);
-    EXPECT_NE(Body(view.PrivatePane()).find(u"大家好"), std::u16string::npos) << "own lines echo below";
+    EXPECT_NE(Body(PrivatePaneOf(view)).find(u"大家好"), std::u16string::npos) << "own lines echo below";
     CString left;
-    view.InputBox().GetWindowText(left);
+    InputBoxOf(view).GetWindowText(left);
     EXPECT_TRUE(left.IsEmpty());
 
     // A whisper to a member goes to him and shows in the private pane.
     view.ToolBar().SetTarget(u"小明", 30000001);
     view.ToolBar().SetWhisper(true);
-    view.InputBox().SetWindowText(u"悄悄的");
+    InputBoxOf(view).SetWindowText(u"悄悄的");
     view.SendMessage(WM_COMMAND, IDC_CHAT_SEND, 0);
     ASSERT_EQ(host.sent.size(), 2u);
     EXPECT_EQ(host.targets[1], 30000001u);
-    EXPECT_NE(Body(view.PrivatePane()).find(u"悄悄的"), std::u16string::npos);
+    EXPECT_NE(Body(PrivatePaneOf(view)).find(u"悄悄的"), std::u16string::npos);
 }
 
 TEST_F(ChatViewTest, BothPanesEmptyThemselvesPastFiveThousandPixels)
@@ -92,8 +93,8 @@ TEST_F(ChatViewTest, BothPanesEmptyThemselvesPastFiveThousandPixels)
     std::memcpy(line.payload, said.data(), said.size() * 2);
     line.length = static_cast<WORD>(100 + said.size() * 2);
     view.OnChatMessageIfOpen(&line);
-    ASSERT_NE(Body(view.PublicPane()).find(u"大家好"), std::u16string::npos);
-    for (CHtmlDisplayWnd* pane : {&view.PublicPane(), &view.PrivatePane()}) {
+    ASSERT_NE(Body(PublicPaneOf(view)).find(u"大家好"), std::u16string::npos);
+    for (CHtmlDisplayWnd* pane : {&PublicPaneOf(view), &PrivatePaneOf(view)}) {
         std::vector<int> limits;
         for (const auto& batch : static_cast<FakeWebView*>(pane->GetView())->batches)
             for (const web::PaneStep& step : batch)
@@ -107,7 +108,7 @@ TEST_F(ChatViewTest, BothPanesEmptyThemselvesPastFiveThousandPixels)
 
 TEST_F(ChatViewTest, EscapeIsSwallowedOnlyAsAKey)
 {
-    MSG key{view.InputBox().GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+    MSG key{InputBoxOf(view).GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
     EXPECT_TRUE(view.PreTranslateMessage(&key));
     MSG command{view.GetSafeHwnd(), WM_COMMAND, 27, 0};
     EXPECT_FALSE(view.PreTranslateMessage(&command));
@@ -117,37 +118,39 @@ TEST_F(ChatViewTest, EscapeIsSwallowedOnlyAsAKey)
 
 TEST_F(ChatViewTest, SplitterDragsAreClampedAndAStillDragChangesNothing)
 {
+    const auto privateHeight = [&] {
+        CRect pane;
+        PrivatePaneOf(view).GetWindowRect(&pane);
+        return pane.Height();
+    };
     CRect before;
-    view.PrivatePane().GetWindowRect(&before);
+    PrivatePaneOf(view).GetWindowRect(&before);
     uitest::Pump();
     view.paints = 0;
     SplitterNotify drag{0, IDC_CHAT_SPLITTER, SPLITTER_MOVED_CODE, 0};
     view.SendMessage(WM_SPLITTER_MOVED, IDC_CHAT_SPLITTER, reinterpret_cast<LPARAM>(&drag));
     uitest::Pump();
-    EXPECT_EQ(view.GetPrivatePaneHeight(), 200);
+    EXPECT_EQ(privateHeight(), 200);
     CRect still;
-    view.PrivatePane().GetWindowRect(&still);
+    PrivatePaneOf(view).GetWindowRect(&still);
     EXPECT_EQ(still, before);
     EXPECT_EQ(view.paints, 0) << "a drag that changes nothing repaints nothing";
     drag.distance = 1000; // far down
     view.SendMessage(WM_SPLITTER_MOVED, IDC_CHAT_SPLITTER, reinterpret_cast<LPARAM>(&drag));
     uitest::Pump();
-    EXPECT_EQ(view.GetPrivatePaneHeight(), 120);
+    EXPECT_EQ(privateHeight(), 120);
     EXPECT_GT(view.paints, 0) << "a drag that moves the panes repaints the view";
     drag.distance = -1000; // far up: the area (598) less the minimum and the input area
     view.SendMessage(WM_SPLITTER_MOVED, IDC_CHAT_SPLITTER, reinterpret_cast<LPARAM>(&drag));
-    EXPECT_EQ(view.GetPrivatePaneHeight(), 598 - 120 - 83);
-    CRect pane;
-    view.PrivatePane().GetWindowRect(&pane);
-    EXPECT_EQ(pane.Height(), 598 - 120 - 83);
+    EXPECT_EQ(privateHeight(), 598 - 120 - 83);
 
     view.TogglePrivatePane(1);
-    EXPECT_FALSE(view.PrivatePane().IsWindowVisible());
+    EXPECT_FALSE(PrivatePaneOf(view).IsWindowVisible());
     CRect top;
-    view.PublicPane().GetWindowRect(&top);
+    PublicPaneOf(view).GetWindowRect(&top);
     EXPECT_EQ(top.Height(), 598 - 83);
     view.AddPrivatePaneNotice(u"提示", RGB(255, 0, 0), 0, -1);
-    EXPECT_TRUE(view.IsPrivatePaneVisible()) << "a line for the hidden pane opens it";
+    EXPECT_TRUE(PrivatePaneOf(view).IsWindowVisible()) << "a line for the hidden pane opens it";
 }
 
 TEST_F(ChatViewTest, MicButtonAsksForASeatAndLeavesIt)
@@ -156,12 +159,12 @@ TEST_F(ChatViewTest, MicButtonAsksForASeatAndLeavesIt)
     ASSERT_EQ(host.mic.size(), 1u);
     EXPECT_EQ(host.mic[0].operation, 2);
     EXPECT_EQ(host.mic[0].seat, 1);
-    EXPECT_TRUE(view.MicButton().GetToggle());
+    EXPECT_TRUE(MicButtonOf(view).GetToggle());
     host.seats[1] = kViewer;
     view.SendMessage(WM_COMMAND, kCmdMicMenu, 0); // pending: leaving
     ASSERT_EQ(host.mic.size(), 2u);
     EXPECT_EQ(host.mic[1].operation, 3);
-    EXPECT_FALSE(view.MicButton().GetToggle());
+    EXPECT_FALSE(MicButtonOf(view).GetToggle());
 }
 
 TEST_F(ChatViewTest, HornAndAboutMeFilter)
@@ -171,12 +174,12 @@ TEST_F(ChatViewTest, HornAndAboutMeFilter)
     g_GlobalData.OwnRoomUser.roleWord = 0;
     view.SendMessage(WM_COMMAND, ID_CHAT_HORN, 0);
     EXPECT_EQ(host.hornDialogs, 1);
-    EXPECT_NE(Body(view.PrivatePane()).find(u"暂时只有管理员"), std::u16string::npos);
+    EXPECT_NE(Body(PrivatePaneOf(view)).find(u"暂时只有管理员"), std::u16string::npos);
 
     view.SendMessage(WM_CHAT_FILTER_CHANGED, 0, 1);
     EXPECT_EQ(view.OthersVisible(), 0);
     uitest::Pump();
-    const auto& calls = static_cast<FakeWebView*>(view.PrivatePane().GetView())->functionCalls;
+    const auto& calls = static_cast<FakeWebView*>(PrivatePaneOf(view).GetView())->functionCalls;
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), u"ChangeState(1)");
 }
@@ -287,7 +290,7 @@ TEST_F(ChatViewTest, MicMenuByRankSeatsAndPrivateMicLists)
         }
     }
     // The last two: the refusal below, the registration prompt for the guest.
-    EXPECT_NE(Body(view.PrivatePane()).find(u"对不起隐形人不允许排麦！"), std::u16string::npos);
+    EXPECT_NE(Body(PrivatePaneOf(view)).find(u"对不起隐形人不允许排麦！"), std::u16string::npos);
     ASSERT_EQ(host.systemLines.size(), 1u);
     EXPECT_EQ(host.systemLines[0].first, CString(u"该功能只对注册用户开放，请登录或注册"));
     EXPECT_EQ(host.systemLines[0].second, 10);
@@ -300,7 +303,7 @@ TEST_F(ChatViewTest, MicMenuByRankSeatsAndPrivateMicLists)
     view.SetMicButtonState(3);
     bool shown = false;
     ShownMenu(view, kCmdMicMenu, shown);
-    EXPECT_TRUE(view.MicButton().GetToggle());
+    EXPECT_TRUE(MicButtonOf(view).GetToggle());
 }
 
 TEST_F(ChatViewTest, SendModeMenuShowsTheRanksItemsAndTheReplyInForce)
@@ -373,11 +376,11 @@ TEST_F(ChatViewTest, EnterKeepsTheModeAltEnterSwitchesItAndInvisibleViewersAlway
         host.sent.clear();
         // Plain users wait a tick of the speaking clock between lines.
         ASSERT_TRUE(uitest::PumpUntil([&] { return view.GetSpeakingClock() > 0; })) << s.what;
-        view.InputBox().SetWindowText(u"大家好");
+        InputBoxOf(view).SetWindowText(u"大家好");
         if (s.altEnter) {
             view.SendMessage(WM_CHAT_ALT_ENTER, 0, 0);
         } else {
-            NMHDR header{view.InputBox().GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
+            NMHDR header{InputBoxOf(view).GetSafeHwnd(), IDC_CHAT_INPUT, NM_RETURN};
             view.SendMessage(WM_NOTIFY, IDC_CHAT_INPUT, reinterpret_cast<LPARAM>(&header));
         }
         EXPECT_EQ(SentKinds(host), std::vector<int>{s.kind}) << s.what;
@@ -399,9 +402,9 @@ TEST_F(ChatViewTest, InputLimitFollowsTheViewerWhenTheFontChanges)
     for (const Case& c : cases) {
         g_GlobalData.CurrentUser.userId = c.id;
         g_GlobalData.OwnRoomUser.roleWord = c.role;
-        view.InputBox().LimitText(1);
+        InputBoxOf(view).LimitText(1);
         view.SendMessage(WM_CHAT_FORMAT_CHANGED, 0, 0);
-        EXPECT_EQ(view.InputBox().GetLimitText(), c.limit) << c.id << " " << c.role;
+        EXPECT_EQ(InputBoxOf(view).GetLimitText(), c.limit) << c.id << " " << c.role;
     }
 }
 
@@ -410,7 +413,7 @@ TEST_F(ChatViewTest, HoverShowsTheAboutMeButtonAndItsTimerHidesItOnceTheCursorLe
     const CRect hover(view.HoverRect());
     ASSERT_FALSE(hover.IsRectEmpty());
     CRect pane;
-    view.PrivatePane().GetWindowRect(&pane);
+    PrivatePaneOf(view).GetWindowRect(&pane);
     pane.DeflateRect(5, 5);
     EXPECT_EQ(hover, pane);
     EXPECT_FALSE(view.AboutMe().IsWindowVisible());
@@ -418,7 +421,7 @@ TEST_F(ChatViewTest, HoverShowsTheAboutMeButtonAndItsTimerHidesItOnceTheCursorLe
     const POINT inside{hover.left + 20, hover.top + 20}, outside{hover.left + 20, hover.top - 40};
     auto moveTo = [&](POINT at) {
         ::SetCursorPos(at.x, at.y);
-        MSG move{view.PrivatePane().GetSafeHwnd(), WM_MOUSEMOVE, 0, 0};
+        MSG move{PrivatePaneOf(view).GetSafeHwnd(), WM_MOUSEMOVE, 0, 0};
         move.pt = at;
         EXPECT_FALSE(view.PreTranslateMessage(&move)) << "the move goes on";
     };

@@ -5,6 +5,7 @@
 #include "chat_input_window_fixture.h"
 #include "chat_records.h"
 #include "chat_view.h"
+#include "chat_view_parts.h"
 #include "dialog_auto_answer.h"
 #include "dialog_color.h"
 #include "dialog_quick_word.h"
@@ -46,8 +47,8 @@ protected:
     }
     bool PanesIdle()
     {
-        return view.PublicPane().IsReady() && view.PrivatePane().IsReady() && !view.PublicPane().HasStepsUnderWay() &&
-               !view.PrivatePane().HasStepsUnderWay();
+        return PublicPaneOf(view).IsReady() && PrivatePaneOf(view).IsReady() && !PublicPaneOf(view).HasStepsUnderWay() &&
+               !PrivatePaneOf(view).HasStepsUnderWay();
     }
     void Say(LONG from, LONG to, WORD kind, const char16_t* text, const LOGFONTW& font, COLORREF colour)
     {

@@ -1,5 +1,6 @@
 #include "chat_input_window_fixture.h"
 #include "chat_tool_bar_rules.h"
+#include "child_window.h"
 #include "face_picker_wnd.h"
 #include "format_text.h"
 #include "ui_testing.h"
@@ -29,6 +30,13 @@ std::vector<std::vector<FaceEntry>> Catalogue(std::initializer_list<int> sizes)
     }
     return faces;
 }
+
+CZWDflBtn* CategoryButton(const CFacePickerWnd& picker, int index)
+{
+    return FindChild<CZWDflBtn>(picker, CFacePickerLayout::kFirstCategoryButton + index);
+}
+
+CChatRichEdit& Preview(const CFacePickerWnd& picker) { return ChildWindow<CChatRichEdit>(picker, CFacePickerWnd::kPreviewId); }
 
 // The centre of a cell of the grid, in the picker's client area.
 CPoint Cell(int column, int row)
@@ -76,7 +84,7 @@ TEST_F(FacePicker, SitsAboveTheButtonSizedByTheLargestCategory)
         picker->GetWindowRect(&window);
         EXPECT_EQ(RectText(window), RectText(c.window));
         for (int k = 0; k < static_cast<int>(c.sizes.size()); ++k) {
-            CZWDflBtn* button = picker->CategoryButton(k);
+            CZWDflBtn* button = CategoryButton(*picker, k);
             ASSERT_TRUE(button);
             CRect at;
             button->GetWindowRect(&at);
@@ -84,7 +92,7 @@ TEST_F(FacePicker, SitsAboveTheButtonSizedByTheLargestCategory)
             EXPECT_EQ(RectText(at), RectText(CRect(7 + 45 * k, 2, 52 + 45 * k, 22)));
             EXPECT_EQ(button->GetDlgCtrlID(), 1002 + k);
         }
-        EXPECT_EQ(picker->CategoryButton(static_cast<int>(c.sizes.size())), nullptr);
+        EXPECT_EQ(CategoryButton(*picker, static_cast<int>(c.sizes.size())), nullptr);
     }
 }
 
@@ -124,26 +132,26 @@ TEST_F(FacePicker, HoverPreviewsTheFaceOppositeWithItsTip)
         uitest::Pump();
         EXPECT_EQ(picker->GetHoveredIndex(), c.index);
         CRect preview;
-        picker->Preview().GetWindowRect(&preview);
+        Preview(*picker).GetWindowRect(&preview);
         picker->ScreenToClient(&preview);
         EXPECT_EQ(RectText(preview), RectText(c.preview));
         EXPECT_EQ(picker->ToolTip().GetToolCount(), 1);
         CString tip;
         picker->ToolTip().GetText(tip, picker.get());
         EXPECT_EQ(tip, CString(c.tip));
-        EXPECT_EQ(picker->Preview().GetIRichEditOle()->GetObjectCount(), 1) << "the animated face";
+        EXPECT_EQ(Preview(*picker).GetIRichEditOle()->GetObjectCount(), 1) << "the animated face";
     }
     picker->SelectCategory(1);
     uitest::MouseMove(picker.get(), Cell(1, 0));
     uitest::Pump();
     CRect preview;
-    picker->Preview().GetWindowRect(&preview);
+    Preview(*picker).GetWindowRect(&preview);
     picker->ScreenToClient(&preview);
     EXPECT_EQ(RectText(preview), RectText(CRect(241, 26, 328, 114))) << "other categories preview large";
     uitest::MouseMove(picker.get(), Cell(6, 0)); // past the four faces of the category
     uitest::Pump();
     EXPECT_EQ(picker->GetHoveredIndex(), -1);
-    picker->Preview().GetWindowRect(&preview);
+    Preview(*picker).GetWindowRect(&preview);
     EXPECT_EQ(preview.Width(), 0);
     EXPECT_EQ(picker->ToolTip().GetToolCount(), 0);
 }
@@ -218,18 +226,18 @@ TEST_F(FacePicker, HornDialogsAndEditorsNameTheirRoomWindow)
 TEST_F(FacePicker, CategoryButtonsSwitchAndTheChoiceIsRemembered)
 {
     auto picker = Open({4, 4, 4, 4, 4, 4, 4, 4});
-    uitest::Click(picker->CategoryButton(2), CPoint(10, 10));
+    uitest::Click(CategoryButton(*picker, 2), CPoint(10, 10));
     uitest::Pump();
     EXPECT_EQ(picker->GetCurrentCategory(), 2);
-    EXPECT_EQ(picker->CategoryButton(2)->GetState(), 1);
-    EXPECT_EQ(picker->CategoryButton(0)->GetState(), 0);
-    uitest::Click(picker->CategoryButton(7), CPoint(10, 10)); // the eighth switches nothing
+    EXPECT_EQ(CategoryButton(*picker, 2)->GetState(), 1);
+    EXPECT_EQ(CategoryButton(*picker, 0)->GetState(), 0);
+    uitest::Click(CategoryButton(*picker, 7), CPoint(10, 10)); // the eighth switches nothing
     uitest::Pump();
     EXPECT_EQ(picker->GetCurrentCategory(), 2);
     picker.reset();
     picker = Open({4, 4, 4, 4, 4, 4, 4, 4});
     EXPECT_EQ(picker->GetCurrentCategory(), 2) << "a new picker starts where the last one was left";
-    EXPECT_EQ(picker->CategoryButton(2)->GetState(), 1);
+    EXPECT_EQ(CategoryButton(*picker, 2)->GetState(), 1);
 }
 
 TEST_F(FacePicker, LosingTheFocusClosesItOnlyWithThePointerOutside)
@@ -238,11 +246,11 @@ TEST_F(FacePicker, LosingTheFocusClosesItOnlyWithThePointerOutside)
     uitest::MouseMove(picker.get(), Cell(1, 0));
     uitest::Pump();
     CRect preview;
-    picker->Preview().GetWindowRect(&preview);
+    Preview(*picker).GetWindowRect(&preview);
     EXPECT_GT(preview.Width(), 0);
     picker->SendMessage(WM_KILLFOCUS); // the pointer is still over the grid
     EXPECT_NE(picker->GetSafeHwnd(), nullptr);
-    picker->Preview().GetWindowRect(&preview);
+    Preview(*picker).GetWindowRect(&preview);
     EXPECT_EQ(preview.Width(), 0) << "only the preview goes";
 
     uitest::MouseMove(&room, CPoint(5, 5)); // the pointer leaves for the room
@@ -255,7 +263,7 @@ TEST_F(FacePicker, LosingTheFocusClosesItOnlyWithThePointerOutside)
 TEST_F(FacePicker, AnEmptyCatalogueGivesAnEmptyPicker)
 {
     auto picker = Open({});
-    EXPECT_EQ(picker->CategoryButton(0), nullptr);
+    EXPECT_EQ(CategoryButton(*picker, 0), nullptr);
     EXPECT_EQ(picker->Layout().Columns(), 0);
     uitest::Click(picker.get(), CPoint(5, 30));
     uitest::Pump();

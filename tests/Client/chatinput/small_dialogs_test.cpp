@@ -13,6 +13,7 @@
 #include "tray_tip_wnd.h"
 #include "next_modal.h"
 #include "ui_testing.h"
+#include "chat_view_parts.h"
 
 #include <unistd.h>
 #include <utility>
@@ -113,14 +114,14 @@ protected:
     {
         SmallDialogs::SetUp();
         ASSERT_TRUE(view.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 600), &host, 1237));
-        for (CHtmlDisplayWnd* pane : {&view.PublicPane(), &view.PrivatePane()})
+        for (CHtmlDisplayWnd* pane : {&PublicPaneOf(view), &PrivatePaneOf(view)})
             static_cast<FakeWebView*>(pane->GetView())->FinishLoad();
         uitest::Pump();
     }
     std::u16string Notices()
     {
         uitest::Pump();
-        return static_cast<FakeWebView*>(view.PrivatePane().GetView())->body;
+        return static_cast<FakeWebView*>(PrivatePaneOf(view).GetView())->body;
     }
     std::vector<CString> RowsOf(CDialogQuickWord& dialog)
     {
@@ -251,8 +252,9 @@ protected:
         uitest::DoubleClick(&list, CellPoint(row, 100));
         uitest::Pump();
         ASSERT_EQ(list.EditedRow(), row);
-        list.Editor().SetWindowText(u"新的");
+        Editor().SetWindowText(u"新的");
     }
+    CZWEdit& Editor() { return ChildWindow<CZWEdit>(list, CListEditCtrl::kEditorId); }
 
     uitest::RecordingWnd parent{CRect(20, 20, 500, 420)};
     CListEditCtrl list;
@@ -261,20 +263,20 @@ protected:
 TEST_F(ListEdit, EnterAndAClickElsewhereStoreEscapeKeepsTheOldText)
 {
     Edit(1);
-    EXPECT_TRUE(list.Editor().IsWindowVisible());
-    EXPECT_EQ(list.Editor().GetLimitText(), 30u);
-    uitest::Key(&list.Editor(), VK_RETURN);
+    EXPECT_TRUE(Editor().IsWindowVisible());
+    EXPECT_EQ(Editor().GetLimitText(), 30u);
+    uitest::Key(&Editor(), VK_RETURN);
     uitest::Pump();
     EXPECT_EQ(list.GetItemText(1, 1), CString(u"新的"));
     EXPECT_EQ(list.EditedRow(), -1);
-    EXPECT_FALSE(list.Editor().IsWindowVisible());
+    EXPECT_FALSE(Editor().IsWindowVisible());
     const auto edited = parent.Of(WM_LIST_CELL_EDITED);
     ASSERT_EQ(edited.size(), 1u);
     EXPECT_EQ(edited[0].wParam, static_cast<WPARAM>(MAKEWPARAM(1, 1)));
     EXPECT_EQ(edited[0].lParam, reinterpret_cast<LPARAM>(list.m_hWnd));
 
     Edit(2);
-    uitest::Key(&list.Editor(), VK_ESCAPE);
+    uitest::Key(&Editor(), VK_ESCAPE);
     uitest::Pump();
     EXPECT_EQ(list.GetItemText(2, 1), CString(u"旧的"));
     EXPECT_EQ(list.EditedRow(), -1);
@@ -350,13 +352,13 @@ TEST_F(ColourDialog, HueAndVividnessTintTheSkinAtOnce)
         EXPECT_TRUE(main.tip.IsWindowVisible()) << "the tip points at the strip";
         EXPECT_EQ(main.tip.GetBody(), CString(u"请点这里选择您喜欢的颜色"));
         CRect strip, tip;
-        dialog.HueStrip().GetWindowRect(&strip);
+        ChildWindow<CColorStatic>(dialog, IDC_COLOR_HUE).GetWindowRect(&strip);
         main.tip.GetWindowRect(&tip);
         EXPECT_EQ(tip.left, strip.left + strip.Width() / 3);
         EXPECT_EQ(tip.top, strip.top + strip.Height() / 2);
-        EXPECT_EQ(dialog.HueStrip().GetHue(), hue);
+        EXPECT_EQ(ChildWindow<CColorStatic>(dialog, IDC_COLOR_HUE).GetHue(), hue);
         EXPECT_EQ(dialog.Slider().GetPos(), saturation);
-        EXPECT_EQ(dialog.ValueText().m_strText, CString(FormatText(u"%d", saturation)));
+        EXPECT_EQ(ChildWindow<CZWStatic>(dialog, IDC_COLOR_VALUE).m_strText, CString(FormatText(u"%d", saturation)));
         dialog.SendMessage(WM_HUE_PICKED, 0, 150);
         EXPECT_EQ(dialog.GetColor(), CSkinManager::HslToColor(150, saturation, 135));
         EXPECT_EQ(g_SkinManager.ThemeColor, dialog.GetColor());
@@ -367,7 +369,7 @@ TEST_F(ColourDialog, HueAndVividnessTintTheSkinAtOnce)
         const COLORREF grey = dialog.GetColor();
         EXPECT_EQ(grey, CSkinManager::HslToColor(150, 0, 135));
         EXPECT_TRUE(GetRValue(grey) == GetGValue(grey) && GetGValue(grey) == GetBValue(grey)) << "vividness 0 is grey";
-        EXPECT_EQ(dialog.ValueText().m_strText, CString(u"0"));
+        EXPECT_EQ(ChildWindow<CZWStatic>(dialog, IDC_COLOR_VALUE).m_strText, CString(u"0"));
         EXPECT_EQ(main.reloads, 2);
 
         uitest::Click(dialog.GetDlgItem(IDC_COLOR_DEFAULT), CPoint(10, 8));

@@ -3,6 +3,7 @@
 // guests, the missing download), the Flash show dialog's reports, and the
 // web game dialog's address, loading page, F5 and close.
 #include "cstring_print.h"
+#include "child_window.h"
 #include "cwinapp.h"
 #include "dialog_flash_show.h"
 #include "dialog_game.h"
@@ -174,9 +175,9 @@ bool Visible(CWnd* window) { return window && (window->GetStyle() & WS_VISIBLE) 
 TEST_F(GameWindowsTest, TheBarShowsOneCategoryAtATime)
 {
     EXPECT_EQ(bar.GetGameCount(), 5);
-    ASSERT_NE(bar.CategoryButton(1), nullptr);
-    EXPECT_TRUE(Visible(bar.CategoryButton(0)));
-    EXPECT_FALSE(Visible(bar.CategoryButton(1))) << "only the selected category's button shows";
+    ASSERT_NE(FindChild<CZWDflBtn>(bar, IDC_FIRST_GAME_CATEGORY + 1), nullptr);
+    EXPECT_TRUE(Visible(FindChild<CZWDflBtn>(bar, IDC_FIRST_GAME_CATEGORY + 0)));
+    EXPECT_FALSE(Visible(FindChild<CZWDflBtn>(bar, IDC_FIRST_GAME_CATEGORY + 1))) << "only the selected category's button shows";
     ASSERT_EQ(bar.Items().size(), 3u);
     EXPECT_EQ(bar.Items()[2].name, CString(u"飘气球"));
     // The second button, whatever that category's ID.
@@ -184,7 +185,7 @@ TEST_F(GameWindowsTest, TheBarShowsOneCategoryAtATime)
     EXPECT_EQ(bar.GetCurrentCategory(), 2);
     ASSERT_EQ(bar.Items().size(), 2u);
     EXPECT_EQ(bar.Items()[0].gameId, 4);
-    EXPECT_TRUE(Visible(bar.CategoryButton(1)));
+    EXPECT_TRUE(Visible(FindChild<CZWDflBtn>(bar, IDC_FIRST_GAME_CATEGORY + 1)));
 }
 
 TEST_F(GameWindowsTest, EachTypeStartsItsOwnWay)

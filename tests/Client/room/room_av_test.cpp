@@ -222,7 +222,7 @@ TEST_F(RoomAVTest, AHostBarShowsOneUserAtATime)
     bar->SetPendingUser(kMemberId, u"小明", 2);
     EXPECT_EQ(TakeCalls(), (Calls{"StartUserVideo 30000001 小明 2217", "GetUserVideoWnd 30000001",
                                   "SetUserVideo 30000001 1", "GetUserVideoWnd 30000001"}));
-    EXPECT_TRUE(bar->FuncButton().IsWindowEnabled());
+    EXPECT_TRUE(ChildWindow<CSkinButtonEx>(*bar, IDC_AVBAR_FUNC).IsWindowEnabled());
     bar->SetPendingUser(kMemberId, u"小明", 2);
     bar->SetPendingUser(kMemberId + 5, u"", 0);
     EXPECT_EQ(TakeCalls(), Calls{}) << "the shown user again, and stopping one not shown";
@@ -233,7 +233,7 @@ TEST_F(RoomAVTest, AHostBarShowsOneUserAtATime)
     uitest::Pump();
     EXPECT_EQ(TakeCalls(), Calls{"StopUserVideo 30000001"});
     EXPECT_EQ(bar->GetUserId(), 0u);
-    EXPECT_FALSE(bar->FuncButton().IsWindowEnabled());
+    EXPECT_FALSE(ChildWindow<CSkinButtonEx>(*bar, IDC_AVBAR_FUNC).IsWindowEnabled());
 }
 
 TEST_F(RoomAVTest, TheDelayIndicatorTakesTheHighWord)

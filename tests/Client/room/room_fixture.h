@@ -19,6 +19,7 @@
 #include "skin_manager.h"
 #include "ui_testing.h"
 #include "wnd_user_bar.h"
+#include "chat_view_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -418,7 +419,7 @@ protected:
     std::vector<std::string> Rows() const
     {
         std::vector<std::string> rows;
-        for (CHtmlDisplayWnd* pane : {&room->GetChatView()->PublicPane(), &room->GetChatView()->PrivatePane()}) {
+        for (CHtmlDisplayWnd* pane : {&PublicPaneOf(*room->GetChatView()), &PrivatePaneOf(*room->GetChatView())}) {
             auto* view = static_cast<FakeWebView*>(pane->GetView());
             if (!view)
                 continue;

@@ -351,8 +351,8 @@ TEST_F(GiftBarInTheRoom, GiftsGoIntoTheWeeklyTallyAndTheOpenRecordsDialog)
     uitest::NextModal<CDialogPropInfo> next([&](CDialogPropInfo& d) {
         ran = true;
         EXPECT_EQ(bar->GetRecordsDialog(), &d);
-        ASSERT_EQ(d.SentList().GetItemCount(), 1);
-        EXPECT_EQ(d.SentList().GetItemText(0, 2).str(), u"1") << "a plain prop keeps its last count";
+        ASSERT_EQ(ChildWindow<CListCtrlEx>(d, IDC_PROP_SENT).GetItemCount(), 1);
+        EXPECT_EQ(ChildWindow<CListCtrlEx>(d, IDC_PROP_SENT).GetItemText(0, 2).str(), u"1") << "a plain prop keeps its last count";
         fake::GiftNotice gift;
         gift.senderId = kXiaohong;
         gift.receiverId = kViewerId;
@@ -363,8 +363,8 @@ TEST_F(GiftBarInTheRoom, GiftsGoIntoTheWeeklyTallyAndTheOpenRecordsDialog)
         gift.senderName = "小红";
         gift.receiverName = "测试员";
         ASSERT_TRUE(server.PushNotice(kRoomId, 1, fake::WriteGiftNotice(gift)));
-        EXPECT_TRUE(uitest::PumpUntil([&] { return d.ReceivedList().GetItemCount() == 1; }, kWaitMs));
-        EXPECT_EQ(d.ReceivedList().GetItemText(0, 2).str(), u"5");
+        EXPECT_TRUE(uitest::PumpUntil([&] { return ChildWindow<CListCtrlEx>(d, IDC_PROP_RECEIVED).GetItemCount() == 1; }, kWaitMs));
+        EXPECT_EQ(ChildWindow<CListCtrlEx>(d, IDC_PROP_RECEIVED).GetItemText(0, 2).str(), u"5");
         d.EndDialog(IDCANCEL);
     });
     bar->SendMessage(WM_LINK_CLICKED, reinterpret_cast<WPARAM>(bar->GetDlgItem(CWndStageBar::kBillLink)->GetSafeHwnd()), 0);

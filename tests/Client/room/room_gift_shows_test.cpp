@@ -7,7 +7,7 @@
 #include "fake_timers.h"
 #include "flash_host_wnd.h"
 #include "flash_player.h"
-#include "gift_notice_record.h"
+#include "gift_notice_bytes.h"
 #include "gift_show_wnd.h"
 #include "room_prop_state.h"
 #include "scratch_program_folder.h"

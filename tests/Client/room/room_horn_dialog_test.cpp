@@ -133,7 +133,7 @@ TEST_F(RoomHornDialogTest, TheTimedNoticeEditorSendsRoomDataOfType4)
 {
     g_GlobalData.OwnRoomUser.roleWord = 0x200000; // the owner
     uitest::NextModal<CDialogRoomMsg> next([](CDialogRoomMsg& d) {
-        d.FirstEdit().SetWindowText(u"充值送礼");
+        ChildWindow<CChatRichEdit>(d, IDC_ROOM_MSG_TEXT1).SetWindowText(u"充值送礼");
         d.SendMessage(WM_COMMAND, IDOK, 0);
     });
     room->SendMessage(WM_COMMAND, RoomMenuId::RechargeNotice, 0);

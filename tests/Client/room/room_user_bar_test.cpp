@@ -230,7 +230,7 @@ TEST_F(RoomUserBarTest, TheHeadersSwitchAsksTheServer)
 TEST_F(RoomUserBarTest, TheSearchBoxCueAndTheGiftToEveryone)
 {
     EnterWithMembers();
-    CZWEdit& box = Bar().SearchBox();
+    CZWEdit& box = ChildWindow<CZWEdit>(Bar(), CWndUserBar::kSearchBox);
     const auto notify = [&](WORD code) {
         Bar().SendMessage(WM_COMMAND, MAKEWPARAM(CWndUserBar::kSearchBox, code),
                           reinterpret_cast<LPARAM>(box.GetSafeHwnd()));

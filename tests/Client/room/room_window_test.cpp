@@ -1,6 +1,6 @@
 #include "room_fixture.h"
 
-#include "gift_notice_record.h"
+#include "gift_notice_bytes.h"
 #include "room_host.h"
 #include "room_messages.h"
 #include "room_window_messages.h"

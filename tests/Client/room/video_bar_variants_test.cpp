@@ -105,9 +105,9 @@ TEST_F(VideoBarVariantsTest, TheNewHostBarFollowsTheRoomKind)
         const COLORREF body = Painted(*bar, 52 + 50, c.logoTop + 44);
         EXPECT_TRUE(c.hostLogo ? Reddish(body) : Bluish(body)) << c.kind << " " << std::hex << body;
         // The 22-pixel strip: label and button centred in it.
-        const CRect label = Placed(bar->NameLabel(), *bar);
+        const CRect label = Placed(ChildWindow<CStateBar>(*bar, IDC_AVBAR_NAME), *bar);
         EXPECT_EQ(label.top, 179 - 22 + 2) << c.kind;
-        EXPECT_EQ(Placed(bar->FuncButton(), *bar).right, 199 - 5);
+        EXPECT_EQ(Placed(ChildWindow<CSkinButtonEx>(*bar, IDC_AVBAR_FUNC), *bar).right, 199 - 5);
     }
 }
 
@@ -115,8 +115,8 @@ TEST_F(VideoBarVariantsTest, TheBigScreenShowsOnlyThePictureAndStillReportsTheDe
 {
     room->SetRoomKind(4);
     auto bar = Made<CBigScreenAvBar>(320, 240);
-    EXPECT_EQ(bar->NameLabel().GetSafeHwnd(), nullptr);
-    EXPECT_EQ(bar->FuncButton().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(bar->GetDlgItem(IDC_AVBAR_NAME), nullptr);
+    EXPECT_EQ(bar->GetDlgItem(IDC_AVBAR_FUNC), nullptr);
     CRect video;
     bar->GetVideoRect(&video);
     EXPECT_EQ(video, CRect(0, 0, 320, 240));
@@ -144,9 +144,9 @@ TEST_F(VideoBarVariantsTest, TheGameBarsStripAndItsGameButton)
     EXPECT_EQ(video, CRect(0, 0, 240, 200 - 31));
     AddMember(Member(kMemberId, u"小明"));
     bar->SetPendingUser(kMemberId, u"小明", 2);
-    const CRect label = Placed(bar->NameLabel(), *bar);
-    const CRect func = Placed(bar->FuncButton(), *bar);
-    const CRect game = Placed(bar->GameButton(), *bar);
+    const CRect label = Placed(ChildWindow<CStateBar>(*bar, IDC_AVBAR_NAME), *bar);
+    const CRect func = Placed(ChildWindow<CSkinButtonEx>(*bar, IDC_AVBAR_FUNC), *bar);
+    const CRect game = Placed(ChildWindow<CZWDlgBtn>(*bar, IDC_AVBAR_GAME), *bar);
     EXPECT_EQ(label.left, 1 + 6 + 20 + 27) << "27 pixels right of the delay indicator";
     EXPECT_EQ(label.Height(), 16);
     EXPECT_EQ(func.right, 239 - 5);
@@ -170,7 +170,7 @@ TEST_F(VideoBarVariantsTest, TheFloatingVideosViewButtons)
     CWndPopGameAvBar bar;
     bar.SetOwnerWnd(&game_screen);
     ASSERT_TRUE(bar.Create(room.get(), 1));
-    EXPECT_EQ(bar.BigButton().GetToggle(), 1) << "big starts pressed";
+    EXPECT_EQ(ChildWindow<CZWDflBtn>(bar, IDC_POPGAME_BIG).GetToggle(), 1) << "big starts pressed";
     struct Step {
         UINT button;
         int mode;
@@ -183,8 +183,8 @@ TEST_F(VideoBarVariantsTest, TheFloatingVideosViewButtons)
         bar.SendMessage(WM_COMMAND, s.button, 0);
         EXPECT_EQ(bar.GetViewMode(), s.mode) << "step " << i;
         EXPECT_EQ(game_screen.viewMode, s.mode) << "step " << i;
-        EXPECT_EQ(bar.BigButton().GetToggle(), s.big) << "step " << i;
-        EXPECT_EQ(bar.SmallButton().GetToggle(), s.small) << "step " << i;
+        EXPECT_EQ(ChildWindow<CZWDflBtn>(bar, IDC_POPGAME_BIG).GetToggle(), s.big) << "step " << i;
+        EXPECT_EQ(ChildWindow<CZWDflBtn>(bar, IDC_POPGAME_SMALL).GetToggle(), s.small) << "step " << i;
         ++i;
     }
     bar.SendMessage(WM_COMMAND, IDC_POPGAME_BACK, 0);

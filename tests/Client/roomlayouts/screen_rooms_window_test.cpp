@@ -8,10 +8,11 @@
 
 #include "av_relay_server.h"
 #include "chat_tool_bar.h"
+#include "child_window.h"
 #include "dynamic_library.h"
 #include "game_screen_dlg.h"
 #include "gift_catalogue.h"
-#include "gift_notice_record.h"
+#include "gift_notice_bytes.h"
 #include "horn_line_builder.h"
 #include "html_display_wnd.h"
 #include "http_server.h"
@@ -465,7 +466,7 @@ TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
     // The whisper box goes off on the room's word.
     CChatToolBar* bar = input->GetToolBar();
     ASSERT_NE(bar, nullptr);
-    bar->WhisperBox().SetCheck(BST_CHECKED);
+    ChildWindow<CButton>(*bar, CChatToolBar::kWhisperBoxId).SetCheck(BST_CHECKED);
     ASSERT_TRUE(bar->IsWhisper());
     room->UncheckChatInput();
     EXPECT_FALSE(bar->IsWhisper());
@@ -649,6 +650,25 @@ TEST_F(GameScreenWindowTest, TheCaptionBarShowsTheRoomsInformation)
     ASSERT_NE(header, nullptr);
     room->SetRoomTitle(u"游戏房间", kRoomId);
     EXPECT_EQ(header->GetRoomInfoText(), CString(u"游戏房间"));
+}
+
+// The connection's round trip and the viewer's online state reach the
+// caption bar, as in the other rooms.
+TEST_F(GameScreenWindowTest, TheCaptionBarShowsTheNetworkAndTheOnlineState)
+{
+    Open(10);
+    CWndRoomHeader* header = room->GetRoomHeader();
+    ASSERT_NE(header, nullptr);
+    room->SetHeaderNetState(1000, 2);
+    EXPECT_EQ(header->GetNetFrame(), 9);
+    room->SetHeaderNetState(1000, 0);
+    EXPECT_EQ(header->GetNetFrame(), 4);
+    g_GlobalData.CurrentUser.roleWord = 0x400000 | 0x80; // a VIP 7, invisible
+    room->UpdateOnlineState();
+    EXPECT_EQ(header->GetOnlineState(), CWndRoomHeader::kInvisible);
+    g_GlobalData.CurrentUser.roleWord = 0;
+    room->UpdateOnlineState();
+    EXPECT_EQ(header->GetOnlineState(), CWndRoomHeader::kOnline);
 }
 
 // Full screen folds the caption bar away; turned off, the 39-pixel caption

@@ -7,7 +7,7 @@
 #include "chat_send_bytes.h"
 #include "fake_timers.h"
 #include "gift_catalogue.h"
-#include "gift_notice_record.h"
+#include "gift_notice_bytes.h"
 #include "hall_relays.h"
 #include "horn_line_builder.h"
 #include "page_text.h"

@@ -6,6 +6,7 @@
 #include "room_fixture.h"
 
 #include "std_room_dlg.h"
+#include "chat_view_parts.h"
 
 #include <optional>
 
@@ -78,15 +79,15 @@ protected:
     std::vector<std::string> Lines()
     {
         std::vector<std::string> lines;
-        for (CHtmlDisplayWnd* pane : {&room->GetChatView()->PublicPane(), &room->GetChatView()->PrivatePane()})
+        for (CHtmlDisplayWnd* pane : {&PublicPaneOf(*room->GetChatView()), &PrivatePaneOf(*room->GetChatView())})
             for (const std::u16string& line : panetest::ShownLines(*pane))
                 lines.push_back(panetest::WordsOf(line));
         return lines;
     }
     // What a pane shows as the room wrote it, markup and all.
     std::u16string Html(CHtmlDisplayWnd& pane) { return panetest::ShownHtml(pane); }
-    std::u16string PublicHtml() { return Html(room->GetChatView()->PublicPane()); }
-    std::u16string PrivateHtml() { return Html(room->GetChatView()->PrivatePane()); }
+    std::u16string PublicHtml() { return Html(PublicPaneOf(*room->GetChatView())); }
+    std::u16string PrivateHtml() { return Html(PrivatePaneOf(*room->GetChatView())); }
     size_t LinesWith(const std::string& text)
     {
         const std::vector<std::string> lines = Lines();

@@ -17,6 +17,7 @@
 #include "wnd_host_av_bar.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
+#include "chat_view_parts.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -111,7 +112,7 @@ TEST_F(StdRoomWindowTest, TheChatViewsMicButtonFollowsTheViewersOwnSeat)
     Open();
     AddMember(Member(kViewerId, u"测试员"));
     AddMember(Member(kAnna, u"小明", 0x200000)); // the room owner
-    CSkinButtonEx& button = room->GetChatView()->MicButton();
+    CSkinButtonEx& button = MicButtonOf(*room->GetChatView());
     MicChange(kViewerId, 0, 14, kViewerId); // queued: the button offers 下麦
     EXPECT_EQ(button.GetToggle(), 1);
     MicChange(kAnna, 2, 1, kViewerId);

@@ -4,6 +4,7 @@
 // dialog of the big-screen bar, the queue's rows and the fold.
 #include "mic_bars_fixture.h"
 
+#include "child_window.h"
 #include "user_list_view.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(MicBarsTest, MenuItemsSendTheirRequests)
         uitest::Pump();
         EXPECT_EQ(room.requests, c.requests);
         EXPECT_EQ(room.calls, c.calls);
-        EXPECT_EQ(bar.PrivateMicManagerButton().IsWindowEnabled() != FALSE, c.managerEnabled);
+        EXPECT_EQ(ChildWindow<CSkinButtonEx>(bar, MicBarId::PrivateMicManager).IsWindowEnabled() != FALSE, c.managerEnabled);
         if (c.item != LeaveMic)
             EXPECT_EQ(bar.MicMenuButton().GetToggle(), 0);
         // Leaving a public seat ends the automatic mic's claim on it.
@@ -154,9 +155,9 @@ TEST_F(MicBarsTest, PrivateMicManagerOpensOnlyOnAPrivateSeat)
     bar.SendMessage(WM_COMMAND, PrivateMicManager, 0);
     EXPECT_EQ(room.calls, std::vector<std::string>{"private mic manager"});
     bar.ResetMicButtons(2);
-    EXPECT_TRUE(bar.PrivateMicManagerButton().IsWindowEnabled());
+    EXPECT_TRUE(ChildWindow<CSkinButtonEx>(bar, MicBarId::PrivateMicManager).IsWindowEnabled());
     bar.ResetMicButtons(3);
-    EXPECT_FALSE(bar.PrivateMicManagerButton().IsWindowEnabled());
+    EXPECT_FALSE(ChildWindow<CSkinButtonEx>(bar, MicBarId::PrivateMicManager).IsWindowEnabled());
 }
 
 TEST_F(MicBarsTest, MutesAndSlidersReachTheMixer)
@@ -168,8 +169,8 @@ TEST_F(MicBarsTest, MutesAndSlidersReachTheMixer)
     device.Control(MixerLine::Speakers, MixerControl::Mute) = {1, 0};
     CWndSScreenManangerBar& bar = OpenManagerBar();
     // Read once, at creation.
-    EXPECT_EQ(bar.MicMuteButton().GetToggle(), 1);
-    EXPECT_EQ(bar.SpeakerMuteButton().GetToggle(), 0);
+    EXPECT_EQ(ChildWindow<CSkinButtonEx>(bar, MicBarId::MicMute).GetToggle(), 1);
+    EXPECT_EQ(ChildWindow<CSkinButtonEx>(bar, MicBarId::SpeakerMute).GetToggle(), 0);
     EXPECT_EQ(bar.MicSlider().GetPos(), 25);
     EXPECT_EQ(bar.SpeakerSlider().GetPos(), 80);
 
@@ -177,8 +178,8 @@ TEST_F(MicBarsTest, MutesAndSlidersReachTheMixer)
     bar.SendMessage(WM_COMMAND, SpeakerMute, 0);
     EXPECT_EQ(device.Control(MixerLine::RecordingMicrophone, MixerControl::Mute).value, 0u);
     EXPECT_EQ(device.Control(MixerLine::Speakers, MixerControl::Mute).value, 1u);
-    EXPECT_EQ(bar.MicMuteButton().GetToggle(), 0);
-    EXPECT_EQ(bar.SpeakerMuteButton().GetToggle(), 1);
+    EXPECT_EQ(ChildWindow<CSkinButtonEx>(bar, MicBarId::MicMute).GetToggle(), 0);
+    EXPECT_EQ(ChildWindow<CSkinButtonEx>(bar, MicBarId::SpeakerMute).GetToggle(), 1);
 
     bar.MicSlider().SetPos(60);
     bar.SendMessage(WM_SLIDER_POS_CHANGED, 60, reinterpret_cast<LPARAM>(&bar.MicSlider()));
@@ -197,11 +198,11 @@ TEST_F(MicBarsTest, ALineWithoutAMuteShowsMuted)
     FakeMixerDevice& device = mixers.devices.emplace_back();
     device.Control(MixerLine::Speakers, MixerControl::Volume) = {100, 30};
     CWndSScreenManangerBar& bar = OpenManagerBar();
-    EXPECT_EQ(bar.MicMuteButton().GetToggle(), 1);
-    EXPECT_EQ(bar.SpeakerMuteButton().GetToggle(), 1);
+    EXPECT_EQ(ChildWindow<CSkinButtonEx>(bar, MicBarId::MicMute).GetToggle(), 1);
+    EXPECT_EQ(ChildWindow<CSkinButtonEx>(bar, MicBarId::SpeakerMute).GetToggle(), 1);
     EXPECT_EQ(bar.MicSlider().GetPos(), 0);
     bar.SendMessage(WM_COMMAND, MicMute, 0); // nothing to set, nothing breaks
-    EXPECT_EQ(bar.MicMuteButton().GetToggle(), 0);
+    EXPECT_EQ(ChildWindow<CSkinButtonEx>(bar, MicBarId::MicMute).GetToggle(), 0);
 }
 
 TEST_F(MicBarsTest, TheBigScreenBarOpensTheVideoSettingsPage)
@@ -236,12 +237,14 @@ TEST_F(MicBarsTest, WithoutARoomNothingIsAsked)
     EXPECT_TRUE(room.calls.empty());
 }
 
+CWideUserList& QueueList(CWndMaixuBar& bar) { return ChildWindow<CWideUserList>(bar, IDC_MAIXU_LIST); }
+
 std::vector<LONG> ListedIds(CWndMaixuBar& bar)
 {
     std::vector<LONG> ids;
-    CWideUserList* list = bar.GetList();
-    for (int row = 0; row < list->RowCount(); ++row)
-        ids.push_back(list->RecordAt(row)->userId);
+    CWideUserList& list = QueueList(bar);
+    for (int row = 0; row < list.RowCount(); ++row)
+        ids.push_back(list.RecordAt(row)->userId);
     return ids;
 }
 
@@ -251,13 +254,13 @@ TEST_F(MicBarsTest, TheQueueBarListsTheQueueByPlace)
     for (LONG id : {kOther, kOther + 1, kOther + 2})
         AddRoomUser(id, u"排麦的人");
     EXPECT_TRUE(bar.GetCaption() == u"麦序(0)");
-    EXPECT_FALSE(bar.GetList()->IsWindowVisible());
+    EXPECT_FALSE(QueueList(bar).IsWindowVisible());
     bar.UpdateQueue(Change(0, 15, kOther));
     bar.UpdateQueue(Change(0, 14, kOther + 1));
     bar.UpdateQueue(Change(4, 3, kOther + 2)); // not an action of the notification
     EXPECT_EQ(ListedIds(bar), (std::vector<LONG>{kOther + 1, kOther}));
     EXPECT_TRUE(bar.GetCaption() == u"麦序(2)");
-    EXPECT_TRUE(bar.GetList()->IsWindowVisible());
+    EXPECT_TRUE(QueueList(bar).IsWindowVisible());
     EXPECT_EQ(room.table[kOther].seatValue, 15); // written in the room's table
     EXPECT_EQ(room.table[kOther + 2].seatValue, 0);
     EXPECT_EQ(bar.WalkQueue()->userId, kOther + 1);
@@ -271,9 +274,9 @@ TEST_F(MicBarsTest, TheQueueBarListsTheQueueByPlace)
     bar.RemoveUserRecord(&gone);
     EXPECT_TRUE(ListedIds(bar).empty());
     EXPECT_TRUE(bar.GetCaption() == u"麦序(0)");
-    EXPECT_TRUE(bar.GetList()->IsWindowVisible()); // until the next change
+    EXPECT_TRUE(QueueList(bar).IsWindowVisible()); // until the next change
     bar.UpdateQueue(Change(1, 0, kOther));
-    EXPECT_FALSE(bar.GetList()->IsWindowVisible());
+    EXPECT_FALSE(QueueList(bar).IsWindowVisible());
 }
 
 TEST_F(MicBarsTest, ThePrivateMicBarKeepsUsersOnPrivateSeats)
@@ -299,9 +302,9 @@ TEST_F(MicBarsTest, FoldingTellsTheRoom)
 {
     CWndMaixuBar& bar = OpenQueueBar();
     uitest::Click(&bar, CPoint(60, 10)); // the caption band
-    EXPECT_EQ(bar.IsFolded(), 1);
+    EXPECT_EQ(bar.FoldButton().GetToggle(), 1);
     bar.SendMessage(WM_COMMAND, IDC_MAIXU_FOLD, 0);
-    EXPECT_EQ(bar.IsFolded(), 0);
+    EXPECT_EQ(bar.FoldButton().GetToggle(), 0);
     uitest::Click(&bar, CPoint(60, 80)); // below the band: not a fold
     EXPECT_EQ(room.folds, (std::vector<int>{1, 0}));
 

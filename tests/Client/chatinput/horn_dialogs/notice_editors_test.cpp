@@ -1,3 +1,4 @@
+#include "child_window.h"
 #include "dialog_room_msg.h"
 #include "dialog_set_greetings.h"
 #include "horn_dialog_fixture.h"
@@ -47,7 +48,7 @@ TEST_F(NoticeEditor, SendsTheTimedNoticeAsRoomData)
         dialog.SetTimedNoticePart1(c.link);
         INT_PTR result = 0;
         uitest::NextModal<CDialogRoomMsg> next([&](CDialogRoomMsg& d) {
-            EXPECT_EQ(Text(&d.FirstEdit()).str(), c.first);
+            EXPECT_EQ(Text(&ChildWindow<CChatRichEdit>(d, IDC_ROOM_MSG_TEXT1)).str(), c.first);
             EXPECT_EQ(Text(d.GetDlgItem(IDC_ROOM_MSG_LINK)).str(), c.link);
             d.SendMessage(WM_COMMAND, IDOK, 0);
             if (d.GetSafeHwnd() && d.IsWindowVisible())

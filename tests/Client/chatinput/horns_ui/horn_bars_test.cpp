@@ -3,6 +3,7 @@
 #include "wnd_msg_bar.h"
 #include "wnd_new_horn_msg_bar.h"
 
+#include "child_window.h"
 #include "fake_web_view.h"
 #include "html_messages.h"
 #include "ui_testing.h"
@@ -14,6 +15,9 @@
 #include <regex>
 
 namespace {
+
+// What the bar's clock label shows.
+const CString& ClockLabelText(const CWnd& bar) { return ChildWindow<CZWStatic>(bar, IDC_HORN_CLOCK).m_strText; }
 
 class HornBars : public ::testing::Test {
 protected:
@@ -140,14 +144,14 @@ TEST_F(HornBars, ClockOfTheHeader)
 {
     CWndHornMsgBar bar;
     Make(bar);
-    EXPECT_TRUE(std::regex_match(WideToUtf8(bar.ClockLabelText().str()), std::regex("\\d\\d:\\d\\d:\\d\\d")));
+    EXPECT_TRUE(std::regex_match(WideToUtf8(ClockLabelText(bar).str()), std::regex("\\d\\d:\\d\\d:\\d\\d")));
 
     MakeRvRoom();
     CWndHornMsgBar rv;
     Make(rv);
-    EXPECT_EQ(WideToUtf8(rv.ClockLabelText().str()), "麦时 00:00:00");
+    EXPECT_EQ(WideToUtf8(ClockLabelText(rv).str()), "麦时 00:00:00");
     rv.SendMessage(WM_TIMER, kHornClockTimer, 0);
-    EXPECT_EQ(WideToUtf8(rv.ClockLabelText().str()), "麦时 00:00:00") << "no counter: it stands";
+    EXPECT_EQ(WideToUtf8(ClockLabelText(rv).str()), "麦时 00:00:00") << "no counter: it stands";
     BYTE mic[16] = {};
     const LONG user = 5, seconds = 3599;
     std::memcpy(mic + 4, &user, 4);
@@ -155,7 +159,7 @@ TEST_F(HornBars, ClockOfTheHeader)
     rv.SetMicTime(mic, sizeof mic);
     room.micUser = 5;
     rv.SendMessage(WM_TIMER, kHornClockTimer, 0);
-    EXPECT_EQ(WideToUtf8(rv.ClockLabelText().str()), "麦时 01:00:00");
+    EXPECT_EQ(WideToUtf8(ClockLabelText(rv).str()), "麦时 01:00:00");
 }
 
 TEST_F(HornBars, HeaderLayoutKeysAndSendLink)
@@ -208,7 +212,7 @@ TEST_F(HornBars, NewBarLooksAndOpensTheNewDialog)
 
     // A theme change reloads the pictures and the tab's purple.
     bar.ReloadSkin();
-    EXPECT_EQ(bar.TabButton().m_crText, 0xC500B5u);
+    EXPECT_EQ(ChildWindow<CZWDflBtn>(bar, IDC_HORN_TAB).m_crText, 0xC500B5u);
     EXPECT_GT(bar.SendButton().m_nRows, 0);
 
     const auto stage = HornChat(2, u":\r\n去看看");

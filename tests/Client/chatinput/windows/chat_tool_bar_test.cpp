@@ -3,6 +3,7 @@
 #include "chat_input_fixture.h"
 #include "chat_input_messages.h"
 #include "chat_targets.h"
+#include "child_window.h"
 #include "common_dialogs.h"
 #include "wnd_pop_game_bar.h"
 
@@ -14,6 +15,8 @@
 using namespace chatinput_test;
 
 namespace {
+
+CSkinComboBox& TargetBox(const CChatToolBar& bar) { return ChildWindow<CSkinComboBox>(bar, CChatToolBar::kTargetBoxId); }
 
 class ToolBarTest : public ChatInputWindowTest {
 protected:
@@ -39,9 +42,9 @@ protected:
     std::vector<CString> Listed()
     {
         std::vector<CString> names;
-        for (int i = 0; i < bar.TargetBox().GetCount(); ++i) {
+        for (int i = 0; i < TargetBox(bar).GetCount(); ++i) {
             CString text;
-            bar.TargetBox().GetLBText(i, text);
+            TargetBox(bar).GetLBText(i, text);
             names.push_back(text);
         }
         return names;
@@ -53,11 +56,11 @@ protected:
     }
     void Type(const CString& text)
     {
-        bar.TargetBox().SetWindowText(text);
+        TargetBox(bar).SetWindowText(text);
         bar.SendMessage(WM_COMMAND, MAKEWPARAM(CChatToolBar::kTargetBoxId, CBN_EDITCHANGE),
-                        reinterpret_cast<LPARAM>(bar.TargetBox().GetSafeHwnd()));
+                        reinterpret_cast<LPARAM>(TargetBox(bar).GetSafeHwnd()));
         bar.SendMessage(WM_COMMAND, MAKEWPARAM(CChatToolBar::kTargetBoxId, CBN_KILLFOCUS),
-                        reinterpret_cast<LPARAM>(bar.TargetBox().GetSafeHwnd()));
+                        reinterpret_cast<LPARAM>(TargetBox(bar).GetSafeHwnd()));
     }
     std::vector<uitest::Received> Inserted() { return parent.Of(WM_CHAT_INSERT_TEXT); }
 
@@ -89,11 +92,11 @@ TEST_F(ToolBarTest, RecentTargetsKeepFiveInOrderAndWholeNames)
         EXPECT_EQ(Listed(), step.listed) << ::testing::PrintToString(CString(step.name));
     }
     // Picking a recent target sets its id.
-    bar.TargetBox().SetCurSel(1);
+    TargetBox(bar).SetCurSel(1);
     bar.SendMessage(WM_COMMAND, MAKEWPARAM(CChatToolBar::kTargetBoxId, CBN_SELENDOK),
-                    reinterpret_cast<LPARAM>(bar.TargetBox().GetSafeHwnd()));
+                    reinterpret_cast<LPARAM>(TargetBox(bar).GetSafeHwnd()));
     EXPECT_EQ(bar.GetTargetId(), 1001u);
-    EXPECT_EQ(static_cast<DWORD>(bar.TargetBox().GetItemData(1)), 1001u);
+    EXPECT_EQ(static_cast<DWORD>(TargetBox(bar).GetItemData(1)), 1001u);
 }
 
 TEST_F(ToolBarTest, TypedTargetsAndTheUserLeaving)
@@ -111,7 +114,7 @@ TEST_F(ToolBarTest, TypedTargetsAndTheUserLeaving)
     for (const Case& c : cases) {
         Type(c.typed);
         CString shown;
-        bar.TargetBox().GetWindowText(shown);
+        TargetBox(bar).GetWindowText(shown);
         EXPECT_EQ(bar.GetTargetId(), c.id) << ::testing::PrintToString(CString(c.typed));
         EXPECT_EQ(shown, CString(c.shown)) << ::testing::PrintToString(CString(c.typed));
     }
@@ -143,7 +146,7 @@ TEST_F(ToolBarTest, WhisperBoxFollowsTheRights)
     SetViewerRole(kVip1);
     click();
     EXPECT_EQ(bar.IsWhisper(), 1);
-    EXPECT_EQ(bar.WhisperBox().GetCheck(), 1);
+    EXPECT_EQ(ChildWindow<CButton>(bar, CChatToolBar::kWhisperBoxId).GetCheck(), 1);
     click();
     EXPECT_EQ(bar.IsWhisper(), 0) << "a second click unticks";
     bar.SetWhisper(true);
@@ -309,9 +312,9 @@ TEST_F(ToolBarTest, QuickPhrasesGoToTheOwnerAsChat)
 TEST_F(ToolBarTest, PaneCommandsGoToTheOwner)
 {
     bar.SendMessage(WM_COMMAND, CChatToolBar::kStopScrollId, 0);
-    EXPECT_EQ(bar.StopScrollButton().GetToggle(), 1);
+    EXPECT_EQ(ChildWindow<CSkinButtonEx>(bar, CChatToolBar::kStopScrollId).GetToggle(), 1);
     bar.SendMessage(WM_COMMAND, CChatToolBar::kStopScrollId, 0);
-    EXPECT_EQ(bar.StopScrollButton().GetToggle(), 0);
+    EXPECT_EQ(ChildWindow<CSkinButtonEx>(bar, CChatToolBar::kStopScrollId).GetToggle(), 0);
     bar.SendMessage(WM_COMMAND, CChatToolBar::kClearCommand, 0);
     bar.SendMessage(WM_COMMAND, CChatToolBar::kNoticeCommand, 0);
     uitest::Pump();
@@ -323,7 +326,7 @@ TEST_F(ToolBarTest, PaneCommandsGoToTheOwner)
 
 TEST_F(ToolBarTest, GamesPopupCountsTheGameListAndNoGameDropsTheButton)
 {
-    EXPECT_TRUE(bar.GamesButton().GetSafeHwnd());
+    EXPECT_NE(bar.GetDlgItem(CChatToolBar::kGamesId), nullptr);
     // A program folder of its own with a game list of three games.
     const std::string folder = ::testing::TempDir() + "chatinput_games/";
     std::system(("mkdir -p " + folder + "Game").c_str());
@@ -347,7 +350,7 @@ TEST_F(ToolBarTest, GamesPopupCountsTheGameListAndNoGameDropsTheButton)
     g_GlobalData.NoGame = 1;
     CChatToolBar noGames;
     Create(noGames);
-    EXPECT_FALSE(noGames.GamesButton().GetSafeHwnd());
+    EXPECT_EQ(noGames.GetDlgItem(CChatToolBar::kGamesId), nullptr);
     g_GlobalData.NoGame = 0;
 }
 

@@ -2,6 +2,7 @@
 // records what they ask of it; the new bar's picture under a display server.
 #include "gift_window_fixture.h"
 
+#include "child_window.h"
 #include "new_stage_bar.h"
 #include "quick_gift_wnd.h"
 
@@ -143,11 +144,11 @@ TEST_F(GiftBarTest, TheQuickGiftPopupSendsTheCheckedGiftToTheSeat)
     for (const PropInfo& p : popup.Gifts())
         order.push_back(p.ID);
     EXPECT_EQ(order, (std::vector<LONG>{1018, 1002, 1006, 1008, 1012})) << "cheapest first, missing gifts left out";
-    EXPECT_EQ(popup.Radio(0)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(ChildWindow<CButton>(popup, CQuickGiftWnd::kFirstRadio).GetCheck(), BST_CHECKED);
     popup.ShowAt(100, 100);
     uitest::Click(popup.Picture(3), CPoint(10, 10));
-    EXPECT_EQ(popup.Radio(3)->GetCheck(), BST_CHECKED);
-    EXPECT_EQ(popup.Radio(0)->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(ChildWindow<CButton>(popup, CQuickGiftWnd::kFirstRadio + 3).GetCheck(), BST_CHECKED);
+    EXPECT_EQ(ChildWindow<CButton>(popup, CQuickGiftWnd::kFirstRadio).GetCheck(), BST_UNCHECKED);
 
     popup.ShowAt(100000, 100000);
     CRect shown;
@@ -158,7 +159,7 @@ TEST_F(GiftBarTest, TheQuickGiftPopupSendsTheCheckedGiftToTheSeat)
     EXPECT_FALSE(popup.IsWindowVisible()) << "sending hides the popup first";
     EXPECT_EQ(room.texts, std::vector<CString>{u"对不起，没有用户在麦上!"});
     room.seatUser = kHostId;
-    popup.CountBox().SetWindowText(u"66");
+    ChildWindow<CSkinComboBox>(popup, CQuickGiftWnd::kCountBox).SetWindowText(u"66");
     popup.SendMessage(WM_COMMAND, CQuickGiftWnd::kSend, 0);
     ASSERT_EQ(room.gifts.size(), 1u);
     LONG prop = 0, count = 0;

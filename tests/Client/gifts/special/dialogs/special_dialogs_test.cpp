@@ -12,6 +12,7 @@
 #include "special_dialog_fixture.h"
 #include "special_prop_dialogs.h"
 #include "ui_testing.h"
+#include "child_window.h"
 
 namespace {
 
@@ -213,18 +214,18 @@ TEST_F(SpecialDialogs, GiftRecordsFollowTheWeeklyTable)
     CDialogPropInfo dialog(nullptr, {{1001, 6001, 2, 0}});
     dialog.SetLookup(&lookup);
     uitest::NextModal<CDialogPropInfo> next([&](CDialogPropInfo& d) {
-        EXPECT_EQ(d.SentList().GetItemCount(), 1);
-        EXPECT_EQ(d.ReceivedList().GetItemCount(), 0);
+        EXPECT_EQ(ChildWindow<CListCtrlEx>(d, IDC_PROP_SENT).GetItemCount(), 1);
+        EXPECT_EQ(ChildWindow<CListCtrlEx>(d, IDC_PROP_RECEIVED).GetItemCount(), 0);
         const UserDatRecord received{1001, 6002, 0, 5};
         d.SendMessage(WM_PROP_RECORD, 0, reinterpret_cast<LPARAM>(&received));
         const UserDatRecord more{1001, 6001, 9, 0};
         d.SendMessage(WM_PROP_RECORD, 1, reinterpret_cast<LPARAM>(&more));
         d.SendMessage(WM_PROP_RECORD, 0, 0); // ignored
-        EXPECT_EQ(d.ReceivedList().GetItemText(0, 1).str(), u"用户(6002)");
-        EXPECT_EQ(d.SentList().GetItemText(0, 2).str(), u"9");
+        EXPECT_EQ(ChildWindow<CListCtrlEx>(d, IDC_PROP_RECEIVED).GetItemText(0, 1).str(), u"用户(6002)");
+        EXPECT_EQ(ChildWindow<CListCtrlEx>(d, IDC_PROP_SENT).GetItemText(0, 2).str(), u"9");
         ClickBox(d, IDC_PROP_TAB_SENT);
-        EXPECT_TRUE(d.SentList().IsWindowVisible());
-        EXPECT_FALSE(d.ReceivedList().IsWindowVisible());
+        EXPECT_TRUE(ChildWindow<CListCtrlEx>(d, IDC_PROP_SENT).IsWindowVisible());
+        EXPECT_FALSE(ChildWindow<CListCtrlEx>(d, IDC_PROP_RECEIVED).IsWindowVisible());
         d.EndDialog(IDCANCEL);
     });
     dialog.DoModal();

@@ -22,6 +22,7 @@
 #include "settings_program.h"
 #include "temp_folder.h"
 #include "wnd_horn_msg_bar.h"
+#include "chat_view_parts.h"
 
 #include <array>
 #include <cerrno>
@@ -172,7 +173,7 @@ protected:
         if (!engine)
             return WideToUtf8(apptest::ChatText(*room->GetChatView()).str());
         std::u16string text;
-        for (CHtmlDisplayWnd* pane : {&room->GetChatView()->PublicPane(), &room->GetChatView()->PrivatePane()}) {
+        for (CHtmlDisplayWnd* pane : {&PublicPaneOf(*room->GetChatView()), &PrivatePaneOf(*room->GetChatView())}) {
             auto* view = static_cast<FakeWebView*>(pane->GetView());
             if (!view)
                 continue;
@@ -875,7 +876,7 @@ TEST_F(BigScreenWindowTest, MicChangesFeedThePrivateMicListAndTheViewersManagerB
     CWndNewMaixuBar* list = room->GetMicListBar();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCaption(), CString(u"私麦(1人)"));
-    CSkinButtonEx& manage = room->GetManagerBar()->PrivateMicManagerButton();
+    CSkinButtonEx& manage = ChildWindow<CSkinButtonEx>(*room->GetManagerBar(), MicBarId::PrivateMicManager);
     MicChange(kViewerId, 2, 7, kViewerId);
     EXPECT_TRUE(manage.IsWindowEnabled()) << "the viewer's own seat enables his private-mic manager";
     MicChange(kViewerId, 3, 7, kViewerId);

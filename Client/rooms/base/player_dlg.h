@@ -1,0 +1,754 @@
+// The base of every room window: it enters its room through its room
+// connection, turns the connection's notices into calls on its panels, keeps
+// the room's state and timers, docks into the main window or floats, and
+// offers the operations the panels call. The room layouts derive from it and
+// place the panels.
+#pragma once
+
+#include "av_bar_room.h"
+#include "av_server_failover.h"
+#include "catalogue_chunks.h"
+#include "chat_msg_record.h"
+#include "chat_send_bytes.h"
+#include "dialog_popup.h"
+#include "dialog_mgr_game_setting.h"
+#include "dialog_set_pwd.h"
+#include "dialog_transfer.h"
+#include "dynamic_library.h"
+#include "gift_broadcast_line.h"
+#include "gift_notice_record.h"
+#include "gift_show_wnd.h"
+#include "golden_egg.h"
+#include "private_mic_seats.h"
+#include "horn_bar_room.h"
+#include "need_agree_room.h"
+#include "user_info_room.h"
+#include "prop_result_json.h"
+#include "resource_downloaders.h"
+#include "room_chat_settings.h"
+#include "room_connection.h"
+#include "room_gift_link.h"
+#include "room_ip_lookup.h"
+#include "ranking_bar_room.h"
+#include "room_header_room.h"
+#include "room_management_target.h"
+#include "room_mic_bar_link.h"
+#include "room_horn_host.h"
+#include "room_notice.h"
+#include "room_relay_link.h"
+#include "room_window_link.h"
+#include "sorvane_chat.h"
+#include "special_gift_room_window.h"
+#include "user_menu_model.h"
+#include "wnd_user_option_bar.h"
+
+#include "gift_show_text.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CChatView;
+class CChatToolBar;
+class CWndStageBar;
+struct UserDatRecord;
+class CWndUserBar;
+class CWndHornMsgBar;
+class CWndMsgBar;
+class CDialogPriMgr;
+class CDialogHorn;
+class CWndPopupAVBar;
+struct GiftNotice;
+struct CarEntranceRecord;
+struct RoomPropCatalogue;
+class CFlashHostWnd;
+class CWndHostAVBar;
+
+constexpr UINT IDD_PLAYER = 274;
+constexpr int kDefaultRoomPort = 1600;
+constexpr int kDefaultAVPort = 17600;
+// The splitter between the chat panes that reports to the room window.
+constexpr UINT IDC_ROOM_CHAT_SPLITTER = 65469;
+
+class CPlayerDlg : public CDialogPopup,
+                   public IRoomManagementTarget,
+                   public IIpLookupOwner,
+                   public IRoomSettingsHost,
+                   public IRoomTransferHost,
+                   public IRoomPasswordSender,
+                   public IHornBarRoom,
+                   public IGiftShowRoom,
+                   public IGoldenEggRoom,
+                   public IRoomGameTarget,
+                   public IAVBarRoom,
+                   public IMicBarRoomSource,
+                   public IRoomHeaderRoom,
+                   public IRankingBarRoom,
+                   public ISpecialGiftRoomWindow,
+                   public INeedAgreeRoom,
+                   public IUserInfoRoom {
+    DECLARE_DYNAMIC(CPlayerDlg)
+public:
+    static const DialogResource kTemplate;
+    static constexpr int kMinTrackWidth = 1114, kMinTrackHeight = 726;
+
+    // How a yes/no question is asked (the skinned message box of the main
+    // program); none: the answer is no.
+    using Question = std::function<bool(CWnd* parent, const CString& text)>;
+    static void SetQuestion(Question ask);
+
+    CPlayerDlg();
+    ~CPlayerDlg() override;
+
+    // The desktop is its parent: a room window floats on its own.
+    BOOL CreateRoomWindow();
+
+    // Entry (the first argument is reserved): 0 failed, 1 the request went
+    // out (the result follows), 2 already in that room.
+    int ConnectRoom(LONG reserved, DWORD roomId, DWORD address, LONG port, LONG partner, const CString& password,
+                    LONG invisible);
+    // The in-room flag; the last enter result in *result.
+    int GetEnterResult(int* result);
+    // The waiting box was closed: the entry is given up.
+    int ConfirmTicket(LONG programId, LONG type, LONG tf, const char16_t* text, LONG reserved);
+    // Leaves the room; 100 ms later the main window deletes this window.
+    void CloseRoom();
+    void LeaveRoom();
+    void Reconnect();
+    int HasServerAddress() const override { return m_connection.GetServerAddress() != 0; }
+    void KillCloseTimer();
+    void StopAutoMicTimer();
+    // After an account login the chat input's check box is cleared (in the
+    // layouts that have one).
+    void OnAccountLoggedIn() { UncheckChatInput(); }
+    // The catalogue files again, after the updater installed a new catalogue.
+    void ReloadPropCatalogue();
+    // The round trip and network area of the main window's one-second timer.
+    virtual void SetHeaderNetState(LONG roundTripMs, int networkArea) {}
+    void SetRoomTitle(const char16_t* name, LONG roomId);
+    void SetEmbedded(CWnd* parent, int embedded);
+    void SetFrameVisible(int show);
+
+    // Services for the panels.
+    // 1 and a copy of the catalogue's first entry with the id, else 0.
+    int GetPropInfo(LONG propId, PropInfo& out) const override;
+    CString GetRoomUserName(LONG userId) const override;
+    // A gift's sender or receiver under the anonymous rule.
+    CString AnonymousNameOf(LONG userId, bool hidden) const;
+    // The pictures the last catalogue update lacked.
+    const std::vector<GiftImageJob>& GetGiftImageJobs() const { return m_giftImageJobs; }
+    int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const override
+    {
+        return m_connection.GetUserInfo(userId, name, flags, word2);
+    }
+    LONG FindUserIdByName(const CString& name, int a) const;
+    int GetUserList(LONG* ids, int count) const;
+    void ShowSystemText(const CString& text) override;
+    void ShowSystemText12(const CString& text);
+    void ShowSystemMessage(const CString& text, int kind) override;
+    void FlashIfInactive();
+    // A guest is asked to log in: the main window's login dialog.
+    void RequestLogin();
+    // body: 12 bytes.
+    void SendUserCommand(const void* body, LONG userId, WORD kind);
+    void SendLatencyReport(LONG value) override;
+    void SendAVReport(LONG value, LONG userId, int seat) override;
+    // A peer's latency report (chat kind 264).
+    void ShowLatency(LONG userId, LONG delay);
+    // The user becomes the gift bar's receiver unless it is the viewer or a guest.
+    void SelectGiftTarget(const CString& name, LONG userId, int enable) override;
+    void RefreshBalance();
+    CString GetMicName(int seat) const;
+    int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
+    void SendRoomGreeting(const RoomUserRecord& entered);
+    // A user left: the chat input lets him go as its target.
+    virtual void SendToChatInput(LONG userId);
+    // The one horn dialog: made on the first show (the new look when the
+    // new-style flag is set), shown again later with its settings.
+    int ShowHornDialog(int hornMode, int packageMode);
+    void ShowHornDialogText(const CString& text);
+    void SetNewHornDialog(int on) { m_nNewHornDialog = on; }
+    CDialogHorn* GetHornDialog() const { return m_pHornDialog; }
+    // Horn props from the package, as JSON (room requests 27 and 26).
+    int SendPackageHornRequest(LONG roomId, const char* json, LONG length);
+    int SendPackageFlyScreenRequest(LONG roomId, const char* json, LONG length);
+    void AutoOnMic(int on);
+    void SetRoomKind(LONG kind) { m_nRoomKind = kind; }
+    int GetRoomKind() const override { return m_nRoomKind; }
+    void SetPartnerId(LONG partner) { m_nPartnerId = partner; }
+    LONG GetPartnerId() const override { return m_nPartnerId; }
+    LONG GetManagerId() const { return m_nManagerId; }
+    LONG GetRoomNumber() const { return m_nRoomId; }
+    int GetMicQueueCollapsed() const { return m_nMicQueueCollapsed; }
+    // The hall list's name until the room's own confirms it.
+    const CString& GetRoomName() const { return m_strRoomName; }
+    const CString& GetRoomTitle() const override { return m_strRoomTitle; }
+    const CString& GetCaptionText() const { return m_strCaptionText; }
+    int GetFavouriteMark() const { return m_nFavouriteMark; }
+    int IsFullMode() const { return m_bFullMode; }
+    int IsFrameVisible() const { return m_bFrameVisible; }
+    int IsEmbedded() const { return m_bEmbedded; }
+    int IsTopMost() const { return m_bTopMost; }
+    DWORD GetAVServer() const { return m_avServers.Current().address; }
+    LONG GetAVPort() const { return m_avServers.Current().port; }
+    const AvServerFailover& GetAVServers() const { return m_avServers; }
+
+    // Where "Sorvane.dll" is looked for: the program folder unless set
+    // (tests load a recording module from a folder of their own).
+    static void SetAVModuleFolder(const CString& folder);
+    HMODULE GetAVModule() const override { return m_hAVModule; }
+    CWnd* RoomWindow() override { return this; }
+    IGiftRoom& GiftRoom() override { return m_giftLink; }
+    IMicBarRoom& MicBarRoom() override { return m_micBarLink; }
+    ISorvaneChat* GetAVEngine() const { return m_pAVEngine; }
+    int IsAVConnected() const { return m_bAVConnected; }
+    // The loss figure of the engine for the viewer's own place: the relay's
+    // of the own stream while on a public seat, else the received streams'.
+    int GetPacketLoss();
+
+    // Private mic seats.
+    PrivateMicSeatLists& MicSeats() { return m_micSeats; }
+    int RequestPrivateMic(LONG userId, int up, int consent);
+    // The modal "私麦管理" dialog over the viewer's watchers.
+    void ShowPrivateMicManager();
+    virtual int FindMicSeat(LONG userId);
+    int NeedsWatchRequest(const RoomUserRecord* record);
+    int IsConsentMicUser(const RoomUserRecord* record);
+    bool IsPrivateMicPopupOpen(LONG userId) const;
+    // The open private-mic popups, in opening order.
+    const std::vector<CWndPopupAVBar*>& PrivateMicPopups() const { return m_popups; }
+    virtual void ShowPrivateMicPopups(int show);
+    void RetilePrivateMicPopups();
+    virtual int GetPopupAreaTop() { return 0; }
+    LONG GetLastReleasedSeat() const { return m_nLastReleasedSeat; }
+
+    CRoomConnection& GetConnection() { return m_connection; }
+    // The user the last user menu was opened for.
+    const RoomUserRecord& GetMenuTarget() const { return m_menuTarget; }
+    // What the user menu's rules know of the room and the viewer now.
+    UserMenuContext MakeMenuContext() const;
+    // A layout's own rule for a menu item, in place of the menu model's.
+    virtual std::optional<bool> LayoutMenuRule(UINT id) const { return std::nullopt; }
+    CRoomIpLookup* GetIpLookup() const { return m_ipLookup.get(); }
+    // A host with a host level is in a screen room: its private and fans
+    // mics may be offered.
+    void SetPrivateMicOpen(BOOL open) { m_bPrivateMicOpen = open; }
+    BOOL GetPrivateMicOpen() const { return m_bPrivateMicOpen; }
+    int IsMuted() const { return m_bMuted; }
+    // The users admitted to watch the viewer's private mic.
+    std::vector<RoomUserRecord>& Watchers() { return m_watchers; }
+    CChatView* GetChatView() const { return m_pChatView; }
+    CWndUserBar* GetUserBar() const override { return m_pUserBar; }
+    CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
+    CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
+    CWndStageBar* GetGiftBar() const override { return m_pGiftBar; }
+    // The weekly gift tally through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
+    int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
+    // A successful gift of the viewer's into the tally: sent (other = the
+    // receiver) or received (other = the sender).
+    void RecordGift(LONG propId, LONG otherId, LONG amount, const GiftNoticeRecord& record, bool received);
+    // The package list changed: the gift bar's package page follows.
+    void RefreshPackage(LONG propId, LONG count);
+
+    // What the horn bars and the marquee ask of the room (player_dlg_horns.cpp).
+    DWORD GetHornRoomId() const override { return static_cast<DWORD>(m_connection.GetRoomId()); }
+    LONG GetHornRoomPartner() const override { return m_nPartnerId; }
+    bool GetHornPropPicture(DWORD propId, CString& picture) const override;
+    void ShowHornGift(const BYTE (&record)[68]) override;
+    void ShowHornSystemText(const CString& text) override { ShowSystemText(text); }
+    LONG GetHornMicUserId() const override { return GetMicUserId(1); }
+    void OpenHornDialog(bool newStyle) override;
+    void SetHornClockTime(long long time) override { m_llClockTime = time; }
+    bool IsHornRoomSoundOff() const override;
+    void ShowHornRoomMenu(CWnd* bar) override;
+    long long GetClockTime() const { return m_llClockTime; }
+
+    // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp);
+    // a layout without a chat view sends them to its chat bars.
+    virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
+    // The one-line summary of a gift while prop messages are blocked.
+    virtual void AddChatGiftLine(const GiftNotice& notice);
+    virtual void AddChatTipLine(const CString& text, const CString& relayText);
+    // Tips composed as HTML by their callers, who escape what they put in.
+    virtual void AddRelayTip(const CString& html);
+    virtual void AddPlainTip(const CString& html);
+    // A user's car line (the chat view's public pane).
+    virtual void AddCarEntranceLine(const CarEntranceRecord& record);
+    // The chat input's check box off, in a layout with a chat input.
+    virtual void UncheckChatInput() {}
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Room operations the layouts replace.
+    virtual void ResetRoom(int full) {}
+    // The reset steps every layout shares: first the bars (and with a
+    // partial reset the title and the invisible entry), last the viewer's
+    // seat and the connection's room state.
+    void ResetRoomBars(int full);
+    void EndRoomVisit(int full);
+    // The title changed (SetRoomTitle): the marquee's welcome line follows.
+    virtual void OnRoomTitleChanged() {}
+    virtual void ResetPanelHeight(int flag);
+    virtual void OnUserListChanged(int a, int relayout);
+    void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
+    // The tool bar that shows the chat target: the chat view's, or in the
+    // layouts without one their chat input's; null while there is none.
+    virtual CChatToolBar* ChatTargetBar();
+    // The user on public seat 1 to 3; none while the seats are not built.
+    LONG GetMicUserId(int seat) const override { return 0; }
+    // Host video bar 1 to 3 of the layout, null when it has none.
+    virtual CWndHostAVBar* GetHostAVBar(int seat) const { return nullptr; }
+    virtual void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) {}
+    // An entry list's newcomers, in the list's order.
+    virtual void OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark);
+    virtual void OnUserLeft(WPARAM a, LONG userId) {}
+    virtual void AddRoomChat(const RoomChatRecord* record);
+    virtual void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag);
+    virtual void OnUserRankChanged(const RoomUserRecord& record, int kind);
+    // Where a rank change's line goes (the chat view's here, a layout's
+    // lower chat bar there); without it the change is not taken.
+    virtual bool HasRankLinePane() const;
+    virtual void AddRankLine(const RoomUserRecord& record, int kind);
+    virtual void AddChatMessage(const ChatMsgRecord* record, LPARAM value);
+    virtual void AddChatNotice(const ChatMsgRecord* record, LPARAM value);
+    // The marquee's running line of a gift anywhere, and the strip of a gift
+    // from another room (player_dlg_gift_shows.cpp).
+    virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value);
+    void StartGiftShowTimer();
+    void AnimateGiftShow();
+    // The strips waiting to slide, the sliding one first.
+    size_t GiftShowCount() const { return m_giftShows.size(); }
+    CGiftShowWnd* GiftShowAt(size_t i) const { return m_giftShows[i].get(); }
+    const StripMotion& GetGiftStripMotion() const { return m_giftStrip; }
+    const std::vector<BYTE>& GetLastGiftRecord() const { return m_lastGift; }
+    // The gift the viewer sent last, for a layout's own gift send.
+    void StoreLastGift(const BYTE* data, size_t size);
+    // Gifts, horns, cars and lucky wins as the chat view shows them
+    // (player_dlg_gifts.cpp).
+    virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag);
+    virtual void ShowGift(const GiftNotice& notice, LPARAM extra);
+    virtual void AddHornMessage(const BYTE* record, size_t size);
+    virtual void OnCarEntrance(const BYTE* record, size_t size);
+    virtual void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total);
+    // The lucky-award summary of a package prop a user sent.
+    virtual void ShowTempNotice(const PackageResult& result, const CString& senderName);
+    virtual int SendRoomData(const void* data, LONG length, LONG type);
+    virtual void ShowTipText(const CString&) {}
+    virtual void ShowActivityReward(const CString&) {}
+    virtual void ShowChatFloatWnd(int show);
+    // When the main window shows the room and after a game update: the
+    // layouts with a chat view pass them on.
+    virtual void BringChatPopupToTop() {}
+    virtual void NotifyChatInputBar() {}
+    virtual void ResetChatPanes();
+    virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
+    // A room game the room server echoed (room data of kind 15), checked,
+    // then its Flash line into the chat view (player_dlg_games.cpp).
+    virtual void OpenRoomGame(const BYTE* record);
+    virtual void ShowRoomGameLine(const CString& height, const CString& width, const CString& url);
+    // The manager's choice of room game, sent as JSON for the room to echo.
+    void OnRoomGameInfo(const CString& height, const CString& width, const CString& url) override;
+    // Command 33080: the room game settings dialog.
+    void OnRoomGameSettings();
+    // A peer's golden-egg prize (chat kind 271); the room chat record.
+    void OnPeerEggPrize(const RoomChatRecord* record, size_t size);
+
+    // The golden egg's receivers reach the room here.
+    LONG EggRoomId() const override { return m_connection.GetRoomId(); }
+    bool SendEggChat(const BYTE* record, LONG length) override;
+    void ShowEggGift(const EggGiftBlock& block) override;
+    bool GetEggPropName(LONG propId, CString& name) const override;
+    void AddEggHornRecord(const std::vector<BYTE>& record) override { AddHornBarRecord(record.data(), 3); }
+    void RefreshEggBalance() override { RefreshBalance(); }
+    void ShowEggSystemText(const CString& text) override { ShowSystemText(text); }
+    void ShowEggPrizeNotice(LONG propId, LONG count) override;
+    virtual BOOL RecalcLayout(int a, int b);
+    // The chat area after its splitter moved by drag pixels: non-zero when
+    // the window must repaint.
+    virtual int LayoutChatArea(const CRect& area, int drag, int flag);
+    virtual void LayoutChatTop(const CRect& area) {}
+    virtual int GetPopupAreaLeft() { return 233; }
+    virtual int GetRightColumnWidth() { return 245; }
+    virtual int CreateChatView() { return 0; }
+    virtual void OnEnterRoomResult(LONG code, LONG roomId);
+    // On entry: the balance, the room's prop catalogue and, for an account, its prop version.
+    void RefreshPropsOnEntry();
+    virtual void CreateAVEngine();
+    virtual void ReleaseAVEngine();
+    virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port);
+    virtual void ConfigureAVEngine();
+    // The layout's engine settings with the room's video and audio settings
+    // over them, not applied yet.
+    void LoadAVSettings();
+    // The engine settings file under the program folder, by the room's layout.
+    virtual CString AVConfigFile() const { return u"Sorvane\\AVModule-2.xml"; }
+    virtual void ApplyAVServerToPopups();
+    void ClearAVServerList() { m_avServers.Clear(); }
+    void CheckAVServerLoss();
+    virtual void ResetAVServerFailures();
+    virtual void StopIpLookup();
+    virtual void ResetMicState();
+
+    // Notices whose panels come later: each reaches its operation.
+    virtual void AddManagerPresent(LONGLONG value) {}
+    virtual void OnMicConsentItem(LONG userId) {}
+    virtual void OnHostMicEvent(const MicRequestRecord& record, int flag) {}
+    virtual void AskMicConsent(LONG requesterId) {}
+    virtual void OnAVServerList(const BYTE* payload, size_t size);
+    virtual void SetTreasureBoxCount(LONG count) {}
+    virtual void SetTreasurePool(LONG value) {}
+    // The room's last jackpot winner: the 140-byte record.
+    virtual void SetJackpotWinner(const BYTE* record) {}
+    // The room's invisibility command from the caption bar's status switch.
+    void OnInvisible() override;
+    void RequestOwnUserInfo() override { m_connection.UpdateUserInfo(); }
+    // The room server requests of the special props.
+    void SendGiftRequest(const GiftRequestBytes& request, int flag) override;
+    void RequestFindUser(LONG userId) override { m_connection.RequestFindUser(userId); }
+    void SendFireworks(LONG roomId, const std::string& json, LONG receiverClass) override;
+    void SetStage(LONG roomId, const std::vector<BYTE>& record) override;
+    void ExchangePoints(LONG points) override { m_connection.ExchangePoints(points); }
+    virtual void OnRoomItem28(const BYTE* payload) {}
+    virtual void OnGrabStarState(LONG a, LONG b) {}
+    virtual void ShowGrabStar(LONG a, LONG b) {}
+    virtual void OnStarPropListChanged() {}
+    // A gift-show strip with one text (horn kind 12).
+    void AddGiftShowLine(const CString& text);
+    // A movie queued for its time (player_dlg_flash.cpp).
+    virtual void AddFlashShow(const CString& movie, int width, int height, int lifetimeMs);
+    void QueueFlashShow(std::unique_ptr<CFlashHostWnd> host, int lifetimeMs);
+    // Timer 1004 and the queue's start: the shown movie goes, the next comes.
+    virtual void ShowNextFlash();
+    // The queued shows, the one on screen first.
+    size_t FlashShowCount() const { return m_flashShows.size(); }
+    const CFlashHostWnd* FlashShowAt(size_t i) const { return m_flashShows[i].host.get(); }
+    // The car movie of a user who enters, shown at once for ten seconds;
+    // the event movies of a user's badges, queued as Flash shows.
+    virtual void PlayCarAnimation(LONG carNumber);
+    void PlayEventAnimations(const RoomUserRecord& user);
+    size_t CarShowCount() const { return m_carShows.size(); }
+    const CFlashHostWnd* CarShowAt(size_t i) const { return m_carShows[i].host.get(); }
+    virtual void OnPackageSendResult(const PackageResult& result) {}
+    virtual void OnPackageGift(const PackageResult& result, int own) {}
+    // The star shower of a prop given from the package (player_dlg_gift_shows.cpp).
+    virtual void ShowPackageStars(const PackageResult& result);
+    virtual void SetSpecialPackageLeft(LONG count) {}
+    virtual void OnSpecialPackageUsed(int flag) {}
+    // The viewer's own horn once the server took it: its chat record, the
+    // result's value at 8.
+    virtual void AddOwnHorn(const BYTE* record, size_t size, LONG value) {}
+    // A horn chat record of the room's own making for the horn bar.
+    virtual void AddHornBarRecord(const BYTE* record, int kind);
+    // The siege game's result record (its text area) with the quiet value.
+    virtual void OnSiegeResult(const BYTE* data, size_t size, LPARAM value);
+    virtual void SetCountdown(LONG remaining) {}
+    virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
+    virtual void OnMicDown();
+    virtual void OnPrivateMicVideo(int op, LONG userId);
+    virtual void OnCatalogueComplete();
+    // The catalogue that came from the room server becomes the current one
+    // (the pictures it lacks are noted); nothing unless both parts came.
+    virtual void SwapInPropCatalogue();
+    // The same into the gift bar's own catalogue, which re-points its
+    // pages; false without a bar that keeps one.
+    bool SwapCatalogueIntoGiftBar(RoomPropCatalogue& incoming);
+    // The gift pages show the pictures a catalogue update fetched.
+    virtual void ReloadCategoryPages();
+    virtual void OnStageResFailed(WPARAM a, LPARAM b);
+    // The chat tool bar's whisper box follows.
+    void StartPrivateChat(int on) override;
+    void SelectUserRow(LONG userId) override;
+    virtual void NotifyPriMgrDialog(LONG userId);
+    // The user's automatic replies are no longer shown, with a line saying so.
+    virtual void BlockAutoReply(LONG userId);
+    void ShowRoomManagerDialog(LONG userId);
+    // The chat tool bar's target, 0 without one.
+    LONG ChatTargetId();
+
+    // The user menu and the room settings menu.
+    afx_msg LRESULT OnUserMenu(WPARAM, LPARAM record);
+    afx_msg LRESULT OnPrivateMicUserMenu(WPARAM, LPARAM record);
+    void ShowRoomSettingsMenu(int x, int y);
+    // Whether an item of the room settings menu is enabled for the viewer now.
+    bool IsRoomMenuItemEnabled(UINT id) const;
+
+    // What the management commands and results reach.
+    RoomViewer GetViewer() const override;
+    CString GetViewerNick() const override;
+    DWORD GetViewerExtraFlags() const override;
+    LONG GetCurrentRoomId() const override { return m_connection.GetRoomId(); }
+    const RoomUserRecord* FindUser(LONG userId) const override;
+    bool Confirm(const CString& text) override { return AskQuestion(text); }
+    void CopyToClipboard(const CString& text) override;
+    void KickUser(const UserCommandRecord& record) override;
+    void MuteUser(const UserCommandRecord& record) override;
+    void UnmuteUser(const UnmuteCommandRecord& record) override;
+    void MicRequest(const MicRequestRecord& record) override;
+    void SetManager(LONG targetId, LONG operation) override { m_connection.SetManager(targetId, operation); }
+    void SetTempManager(LONG operation, LONG targetId) override { m_connection.SetTempManager(operation, targetId); }
+    void AddToBlacklist(LONG targetId, LONG operation) override { m_connection.AddToBlacklist(targetId, operation); }
+    void QueryUserIp(LONG targetId) override { m_connection.QueryUserIp(targetId); }
+    void SetInvisible(LONG on) override { m_connection.SetInvisible(on); }
+    void ApplyRoleChange(LONG userId, int changeCode) override;
+    void ClearUserMicState(LONG userId) override { m_connection.ClearUserMicState(userId); }
+    void SetUserFlags(LONG userId, DWORD clear, DWORD set) override;
+    void SetInvisibleMark(LONG userId, bool on) override;
+    void OnUserLeft(LONG userId) override { OnUserLeft(0, userId); }
+    void OnUserEntered(const RoomUserRecord& record) override { OnUserEntered(record, 0, 1); }
+    void RemoveMicQueueUser(const RoomUserRecord& record) override {}
+    void SetViewerInvisibleBit(bool on) override;
+    void UpdateOnlineState() override {}
+    void StoreFirstBalance(LONG value) override;
+    void StoreSecondBalance(LONG value) override;
+    LONG GetFirstBalance() const override;
+    // The windows that show balances hear of it (the gift bar, and the point exchange closes).
+    void OnBalanceChanged() override;
+    void ShowStageBarBalances(LONG first, LONG second) override;
+    bool HasHornDialog() const override { return m_pHornDialog != nullptr; }
+    // The room chat settings dialog's host.
+    RoomChatSettings GetRoomSettings() const override;
+    void SetRoomSettings(const RoomChatSettings& settings) override { m_connection.SetRoomSettings(&settings); }
+    void SetRoomTime(const RoomTimeRecord& record) override { m_connection.SetRoomTime(&record); }
+    void ApplyRoomSettings() override { OnRoomSettingsStored(0, 0); }
+    bool IsRoomManagerViewer() const override;
+    // The transfer and password dialogs' host.
+    LONG GetRoomId() const override { return m_connection.GetRoomId(); }
+    void TransferUsers(LONG sourceRoom, LONG targetRoom) override { m_connection.TransferUsers(sourceRoom, targetRoom); }
+    LONG SetRoomPassword(const char* data, LONG length, LONG roomId) override;
+
+    // The skinned frame's hooks.
+    void DrawCaptionText(CDC* dc, int x, int y) override;
+    void DrawMenuButton(HDC dc, int left, int top, int right, int bottom, int state) override;
+    int GetMenuButtonRect(RECT* rect) override;
+    int HitTestCaptionButton(int x, int y) override;
+    void OnCaptionMenu(int x, int y) override;
+    void UpdateWindowRegion() override;
+    int GetClientArea(RECT* rect) override;
+    int GetInnerArea(RECT* rect) override;
+    void OnLanguageChanged() override;
+    void OnSkinChanged() override;
+    void OnFrameCreated() override { OnSkinChanged(); }
+
+protected:
+    // The mic link the standard and top-screen layouts share.
+    friend class CRoomMicLink;
+    template <class Host> friend class CRoomMicServices;
+    // The gift bar the layout chose, on the room's gift link, made and shown.
+    void PlaceGiftBar(CWndStageBar* bar, UINT id);
+    // The message bar's colour and band of the current skin.
+    void ApplyMsgBarSkin();
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    void LayoutControls() override {}
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // Every timer of the room starts and stops here (tests record the order).
+    virtual void StartRoomTimer(UINT_PTR id, UINT ms);
+    virtual void StopRoomTimer(UINT_PTR id);
+    bool IsRoomTimerRunning(UINT_PTR id) const;
+    // A car animation shown for lifetimeMs; the car timer ages it and
+    // closes its host when the time is up.
+    void AddCarShow(int lifetimeMs);
+    void AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host);
+    // The AV server failure count is reset every three minutes.
+    void StartAVFailureTimer();
+
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnSysCommand(UINT id, LPARAM lParam);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnSizing(UINT side, RECT* rect);
+    afx_msg void OnMove(int x, int y);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg LRESULT OnMouseHover(WPARAM, LPARAM);
+    afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+    afx_msg LRESULT OnUser1(WPARAM code, LPARAM data);
+    afx_msg LRESULT OnReEnter(WPARAM, LPARAM redirect);
+    afx_msg LRESULT OnEnterResultMsg(WPARAM code, LPARAM roomId);
+    afx_msg LRESULT OnRoomSettingsStored(WPARAM, LPARAM);
+    afx_msg LRESULT OnUserUpdated(WPARAM wParam, LPARAM userId);
+    afx_msg LRESULT OnUserListChangedMsg(WPARAM wParam, LPARAM userId);
+    afx_msg LRESULT OnKickWarning(WPARAM result, LPARAM);
+    afx_msg LRESULT OnIgnored(WPARAM, LPARAM) { return 0; }
+    afx_msg LRESULT OnRoomNotice(WPARAM type, LPARAM notice);
+    afx_msg LRESULT OnRoomTextNotice(WPARAM type, LPARAM notice);
+    afx_msg LRESULT OnAddChatRecord(WPARAM, LPARAM record);
+    // The connection's direct messages.
+    afx_msg LRESULT OnMutedMsg(WPARAM result, LPARAM);
+    afx_msg LRESULT OnTransferTo(WPARAM roomId, LPARAM);
+    afx_msg LRESULT OnTransferResult(WPARAM result, LPARAM);
+    afx_msg LRESULT OnPasswordResult(WPARAM result, LPARAM);
+    afx_msg LRESULT OnLoggedElsewhere(WPARAM, LPARAM);
+    afx_msg LRESULT OnUserLookupReply(WPARAM error, LPARAM record);
+    afx_msg LRESULT OnConnectError(WPARAM code, LPARAM roomId);
+    afx_msg LRESULT OnChangeServerLater(WPARAM code, LPARAM roomId);
+    afx_msg LRESULT OnTreasurePoolMsg(WPARAM value, LPARAM);
+    afx_msg LRESULT OnGuestCount(WPARAM, LPARAM count);
+    afx_msg LRESULT OnUserRankMsg(WPARAM kind, LPARAM record);
+    afx_msg LRESULT OnServerTimer(WPARAM value, LPARAM remaining);
+    afx_msg LRESULT OnCloseRoomPopup(WPARAM, LPARAM);
+    afx_msg LRESULT OnAVPanelCommand(WPARAM a, LPARAM b);
+    afx_msg LRESULT OnMicStateChanged(WPARAM op, LPARAM userId);
+    afx_msg LRESULT OnStageResDone(WPARAM, LPARAM);
+    afx_msg LRESULT OnStageResFailedMsg(WPARAM a, LPARAM b);
+    afx_msg LRESULT OnIpLocationFound(WPARAM, LPARAM record);
+    afx_msg LRESULT OnIpLocationFailed(WPARAM, LPARAM record);
+    DECLARE_MESSAGE_MAP()
+
+    // Quillet's thread reaches the window only through it; declared before
+    // the connection so that it outlives the connection's network thread.
+    CRoomWindowLink m_link{[this] { return m_strRoomName; }};
+    CRoomConnection m_connection;
+    void ToggleFullMode();
+    bool AskQuestion(const CString& text);
+    // The notices the window handles itself.
+    void OnRoomEntered(const BYTE* payload, size_t size);
+    void OnKickNotice(const BYTE* payload, size_t size);
+    void OnMuteNotice(const BYTE* payload, size_t size);
+    void OnUnmuteNotice(const BYTE* payload, size_t size);
+    void OnMicRequestResult(const BYTE* payload, size_t size);
+    void OnOwnPackageResult(const BYTE* payload, size_t size);
+    void OnRoomPackageResult(const BYTE* json, size_t size);
+    void OnActivityReward(const BYTE* record, size_t size);
+    void OnPackageCount(const BYTE* payload, size_t size);
+    void OnStarPropNotice(WPARAM type, const BYTE* payload, size_t size);
+    void OnGrabStarList(const BYTE* payload, size_t size, size_t countOffset);
+    void OnHornResult(const BYTE* payload, size_t size);
+    void OnHornNotice(const BYTE* payload, size_t size);
+    void OnTreasureBox(const BYTE* payload, size_t size);
+    void OnCarNotice(const BYTE* payload, size_t size, LONG extra);
+    void OnCatalogueVersion(const BYTE* payload, size_t size);
+    void OnCategoryList(const BYTE* payload, size_t size);
+    void OnCatalogueChunk(const BYTE* payload, size_t size);
+    // A user of the room's table; the name is empty for someone invisible.
+    CString VisibleNameOf(LONG userId) const;
+    void ApplyLevelRule(LONG userId, const PackageResult& result);
+    void RunUserMenuCommand(UINT id);
+    void RunRoomMenuCommand(UINT id);
+    void GrowOwnValue(int what, LONG amount, LONG propId);
+    void SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer);
+    void ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& prop);
+    void ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotice& notice);
+    void BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop);
+    void HornBroadcastRecord(const ChatSendBytes& record, LONG roomId);
+
+    void DestroyHornDialog();
+    void OpenTimedNoticeEditor();
+    void OpenGreetingEditor();
+
+    CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
+    CRoomHornHost m_hornHost{*this};
+    // What the gift windows of the room and of its video bars send through.
+    CRoomGiftLink m_giftLink{*this};
+    CRoomMicBarLink m_micBarLink{*this};
+    CRoomRelayLink m_relayLink{*this};
+    CDialogHorn* m_pHornDialog = nullptr;
+    int m_nNewHornDialog = 0;
+    CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
+    CWndUserOptionBar m_userOptionBar;  // a layout that shows it creates it
+    CWndHornMsgBar* m_pHornBar = nullptr; // made by the layout, deleted here
+    CWndMsgBar* m_pMsgBar = nullptr;      // made by the layout, deleted here
+    CWndStageBar* m_pGiftBar = nullptr;   // made by the layout, deleted here
+    long long m_llClockTime = 0;
+
+    CString m_strRoomName;
+    LONG m_nRoomId = 0;
+    LONG m_nRoomKind = 0;
+    LONG m_nPartnerId = 0;
+    LONG m_nManagerId = 0;
+    LONG m_nLastEnterResult = 0;
+    int m_bFoundInList = 0;
+    DWORD m_dwLastServer = 0;
+    int m_nMicQueueCollapsed = 0;
+    int m_bMuted = 0;
+    // The AV engine: the module outlives the object, until the window goes.
+    HMODULE m_hAVModule = nullptr;
+    ISorvaneChat* m_pAVEngine = nullptr;
+    int m_bAVConnected = 0;
+    AvServerFailover m_avServers;
+    PrivateMicSeatLists m_micSeats;
+    LONG m_nLastReleasedSeat = 0;
+    int m_bOwnVipSeat = 0;
+    std::vector<CWndPopupAVBar*> m_popups; // owned
+    std::map<CWndPopupAVBar*, int> m_popupTiles;
+    void OpenPrivateMicPopup(LONG userId);
+    // The popup showing the user goes; false when none did.
+    bool ClosePrivateMicPopup(LONG userId);
+    int m_nLastCatalogueVersion = 0;
+    BYTE m_avParams[20] = {};
+    RoomUserRecord m_menuTarget{};
+    CatalogueChunks m_catalogueChunks;
+    // The catalogue file of the room's partner into the room's catalogue
+    // while no gift bar keeps its own.
+    void LoadPropCatalogue();
+    void StorePropCatalogue();
+    void ReleaseUpdaterMutex();
+    static void PostFromDownload(HWND window, UINT message, WPARAM wParam);
+    std::vector<GiftImageJob> m_giftImageJobs;
+    CGiftImageDownloader m_giftImages{PostFromDownload};
+    HANDLE m_hUpdaterMutex = nullptr; // "lanmoor", held while the pictures come
+    std::vector<RoomUserRecord> m_watchers;
+    CDialogPriMgr* m_pPriMgr = nullptr; // while it runs
+    std::unique_ptr<CRoomIpLookup> m_ipLookup;
+    // The window the lookup's answers go to; cleared before the lookup goes.
+    std::shared_ptr<std::atomic<HWND>> m_ipWindow;
+    bool m_bManagerDialogOpen = false;
+    BOOL m_bPrivateMicOpen = FALSE;
+    // Copies of table records handed out by FindUser; a node keeps its place.
+    mutable std::map<LONG, RoomUserRecord> m_foundUsers;
+
+    int m_bEmbedded = 0;
+    int m_bFullMode = 1;
+    int m_bFrameVisible = 1;
+    int m_bTopMost = 0;
+    int m_bTracked = 0, m_bHover = 0, m_bSizingCursor = 0;
+    HBITMAP m_hMenuButton = nullptr;
+    CRect m_lastWindowRect;
+    CString m_strRoomTitle, m_strCaptionText;
+    int m_nFavouriteMark = 0;
+    int m_nPanelHeight = 268, m_nPanelWidth = 300, m_nBarHeight = 38;
+    std::unique_ptr<BYTE[]> m_giftRecordA, m_giftRecordB;
+    // A gift-show strip for the gift, queued behind the one scrolling; the
+    // reset drops them all.
+    void QueueGiftShow(const GiftNotice& notice);
+    void QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepare);
+    void ClearGiftShows();
+
+    void ApplyAVStep(const AvFailoverStep& step);
+
+private:
+    struct RoomTimer {
+        UINT_PTR id;
+        UINT_PTR running; // what starting it returned, 0 when stopped
+    };
+    UINT_PTR& TimerSlot(UINT_PTR id);
+    void OnCarTick();
+
+    struct FlashShow {
+        std::unique_ptr<CFlashHostWnd> host; // marked started once shown
+        int lifetimeMs;
+    };
+    void CloseFlashShows();
+    void QueueGiftFlash(const GiftNotice& notice);
+    void QueueStarShower(const CString& pictureFolder, LONG pictureNumber, LONG count, const CString& sender,
+                         const CString& receiver);
+    std::deque<FlashShow> m_flashShows;
+    std::vector<BYTE> m_lastGift;
+    GiftNoticeRecord m_lastBroadcastGift{}, m_lastPlainGift{};
+    std::deque<std::unique_ptr<CGiftShowWnd>> m_giftShows;
+    StripMotion m_giftStrip;
+    std::vector<RoomTimer> m_timers;
+    struct CarShow {
+        std::unique_ptr<CFlashHostWnd> host;
+        int remainingMs;
+    };
+    std::vector<CarShow> m_carShows;
+    void CloseCarShows();
+};
