@@ -1,19 +1,41 @@
 #include "alsa_mixer_devices.h"
+#if OSTREL_ALSA_MODULE
 #include "alsa_mixer_module.h"
+#endif
 #include "system_mixer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
-// The devices straight, and as the client reaches them: from their own library.
+namespace {
+
+// The devices straight, and (in builds with windows) as the client reaches
+// them: from their own library.
+struct DeviceSets {
+    CAlsaMixerDevices direct;
+#if OSTREL_ALSA_MODULE
+    CAlsaMixerModule loaded;
+#endif
+    std::vector<IMixerDeviceSet*> all()
+    {
+#if OSTREL_ALSA_MODULE
+        return {&direct, &loaded};
+#else
+        return {&direct};
+#endif
+    }
+};
+
+} // namespace
+
 TEST(AlsaMixer, ReadsAnswerForEveryCardAndNoneWithoutOne)
 {
-    CAlsaMixerDevices direct;
-    CAlsaMixerModule loaded;
-    EXPECT_EQ(loaded.GetDeviceCount(), direct.GetDeviceCount());
-    for (IMixerDeviceSet* devices : {static_cast<IMixerDeviceSet*>(&direct), static_cast<IMixerDeviceSet*>(&loaded)}) {
+    DeviceSets sets;
+    for (IMixerDeviceSet* devices : sets.all()) {
+        EXPECT_EQ(devices->GetDeviceCount(), sets.direct.GetDeviceCount());
         CSystemMixer mixer(*devices);
         const int volume = mixer.GetVolume(0);
         const int mute = mixer.GetMute(0);
@@ -55,9 +77,8 @@ TEST(AlsaMixer, TheSoundServersLevelsAreTheSpeakersAndTheMicrophone)
 {
     if (Shell("pactl info 2>/dev/null").empty())
         GTEST_SKIP() << "no PulseAudio server answers; scripts/test starts one";
-    CAlsaMixerDevices direct;
-    CAlsaMixerModule loaded; // as the client reaches them
-    for (IMixerDeviceSet* devices : {static_cast<IMixerDeviceSet*>(&direct), static_cast<IMixerDeviceSet*>(&loaded)}) {
+    DeviceSets sets;
+    for (IMixerDeviceSet* devices : sets.all()) {
         ASSERT_FALSE(Shell("pactl set-sink-volume @DEFAULT_SINK@ 49152 && pactl set-sink-mute @DEFAULT_SINK@ 0 && "
                            "pactl set-source-volume @DEFAULT_SOURCE@ 32768 && echo ok")
                          .empty());
