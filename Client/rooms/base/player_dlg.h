@@ -22,7 +22,7 @@
 #include "room_panel_hosts.h"
 #include "room_private_mics.h"
 #include "room_settings_menu.h"
-#include "room_shows.h"
+#include "room_show_player.h"
 #include "room_window_link.h"
 #include "user_menu_model.h"
 #include "wnd_user_option_bar.h"
@@ -44,7 +44,6 @@ class CWndMsgBar;
 struct GiftNotice;
 struct CarEntranceRecord;
 struct RoomPropCatalogue;
-class CFlashHostWnd;
 class CWndHostAVBar;
 
 constexpr UINT IDD_PLAYER = 274;
@@ -233,16 +232,15 @@ public:
     virtual void AddRankLine(const RoomUserRecord& record, int kind);
     virtual void AddChatMessage(const ChatMsgRecord* record, LPARAM value);
     virtual void AddChatNotice(const ChatMsgRecord* record, LPARAM value);
-    // The marquee's running line of a gift anywhere, and the strip of a gift
-    // from another room (player_dlg_gift_shows.cpp).
-    virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value);
-    void StartGiftShowTimer();
-    void AnimateGiftShow();
-    // The Flash shows, cars and gift strips waiting or on screen.
-    const CRoomShows& Shows() const { return m_shows; }
-    const std::vector<BYTE>& GetLastGiftRecord() const { return m_lastGift; }
-    // The gift the viewer sent last, for a layout's own gift send.
-    void StoreLastGift(const BYTE* data, size_t size);
+    // The Flash shows, cars, star showers, gift strips and the marquee's
+    // gift line (room_show_player.h); a layout may replace the steps below.
+    CRoomShowPlayer& ShowPlayer() { return m_shows; }
+    const CRoomShows& Shows() const { return m_shows.Queue(); }
+    virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value) { m_shows.AddGiftLine(data, size, value); }
+    virtual void AddFlashShow(const CString& movie, int w, int h, int ms) { m_shows.AddFlashShow(movie, w, h, ms); }
+    virtual void ShowNextFlash() { m_shows.ShowNextFlash(); }
+    virtual void PlayCarAnimation(LONG carNumber) { m_shows.PlayCarAnimation(carNumber); }
+    virtual void ShowPackageStars(const PackageResult& result) { m_shows.ShowPackageStars(result); }
     // Gifts, horns, cars and lucky wins as the chat view shows them
     // (player_dlg_gifts.cpp).
     virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag);
@@ -306,21 +304,8 @@ public:
     virtual void OnGrabStarState(LONG a, LONG b) {}
     virtual void ShowGrabStar(LONG a, LONG b) {}
     virtual void OnStarPropListChanged() {}
-    // A gift-show strip with one text (horn kind 12).
-    void AddGiftShowLine(const CString& text);
-    // A movie queued for its time (player_dlg_flash.cpp).
-    virtual void AddFlashShow(const CString& movie, int width, int height, int lifetimeMs);
-    void QueueFlashShow(std::unique_ptr<CFlashHostWnd> host, int lifetimeMs);
-    // Timer 1004 and the queue's start: the shown movie goes, the next comes.
-    virtual void ShowNextFlash();
-    // The car movie of a user who enters, shown at once for ten seconds;
-    // the event movies of a user's badges, queued as Flash shows.
-    virtual void PlayCarAnimation(LONG carNumber);
-    void PlayEventAnimations(const RoomUserRecord& user);
     virtual void OnPackageSendResult(const PackageResult& result) {}
     virtual void OnPackageGift(const PackageResult& result, int own) {}
-    // The star shower of a prop given from the package (player_dlg_gift_shows.cpp).
-    virtual void ShowPackageStars(const PackageResult& result);
     virtual void SetSpecialPackageLeft(LONG count) {}
     virtual void OnSpecialPackageUsed(int flag) {}
     // The viewer's own horn once the server took it: its chat record, the
@@ -389,6 +374,7 @@ protected:
     friend class CRoomSettingsMenu;
     friend class CRoomAV;
     friend class CRoomHorns;
+    friend class CRoomShowPlayer;
     template <class Host> friend class CRoomMicServices;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
@@ -404,10 +390,6 @@ protected:
     virtual void StartRoomTimer(UINT_PTR id, UINT ms);
     virtual void StopRoomTimer(UINT_PTR id);
     bool IsRoomTimerRunning(UINT_PTR id) const;
-    // A car animation shown for lifetimeMs; the car timer ages it and
-    // closes its host when the time is up.
-    void AddCarShow(int lifetimeMs);
-    void AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host);
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
@@ -491,6 +473,7 @@ protected:
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomLinks m_links{*this};
+    CRoomShowPlayer m_shows{*this}; // its strips talk to the links
     CRoomSettingsMenu m_settingsMenu{*this};
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
     CWndUserOptionBar m_userOptionBar;  // a layout that shows it creates it
@@ -529,11 +512,6 @@ protected:
     CString m_strRoomTitle, m_strCaptionText;
     int m_nFavouriteMark = 0;
     int m_nPanelHeight = 268;
-    // A gift-show strip for the gift, queued behind the one scrolling; the
-    // reset drops them all.
-    void QueueGiftShow(const GiftNotice& notice);
-    void QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepare);
-    void ClearGiftShows();
 
 private:
     struct RoomTimer {
@@ -541,12 +519,5 @@ private:
         UINT_PTR running; // what starting it returned, 0 when stopped
     };
     UINT_PTR& TimerSlot(UINT_PTR id);
-
-    void QueueGiftFlash(const GiftNotice& notice);
-    void QueueStarShower(const CString& pictureFolder, LONG pictureNumber, LONG count, const CString& sender,
-                         const CString& receiver);
-    std::vector<BYTE> m_lastGift;
-    GiftNoticeRecord m_lastBroadcastGift{}, m_lastPlainGift{};
-    CRoomShows m_shows;
     std::vector<RoomTimer> m_timers;
 };

@@ -195,7 +195,7 @@ void CPlayerDlg::ShowGift(const GiftNotice& notice, LPARAM extra)
     const GiftNoticeRecord& r = notice.record;
     if (r.roomId != m_nRoomId)
         return; // a gift of another room
-    QueueGiftFlash(notice);
+    m_shows.QueueGiftFlash(notice);
     const bool fromViewer = IsViewer(r.senderId), toViewer = IsViewer(r.receiverId);
     PropInfo prop{};
     const bool known = r.propId != 0 && GetPropInfo(r.propId, prop);

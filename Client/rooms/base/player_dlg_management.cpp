@@ -4,6 +4,7 @@
 
 #include "chat_escape.h"
 #include "dialog_kick_box.h"
+#include "gift_show_text.h"
 #include "global_data.h"
 #include "management_commands.h"
 #include "user_menu_ids.h"
@@ -77,6 +78,21 @@ CString CPlayerDlg::VisibleNameOf(LONG userId) const
     if (!user || R::IsInvisible(user->roleWord))
         return CString();
     return RoomUserName(*user);
+}
+
+CString CPlayerDlg::GetRoomUserName(LONG userId) const
+{
+    const RoomUserRecord* user = FindUser(userId);
+    return user ? RoomUserName(*user) : CString();
+}
+
+CString CPlayerDlg::AnonymousNameOf(LONG userId, bool hidden) const
+{
+    const RoomUserRecord* user = FindUser(userId);
+    GiftParty party{userId, user != nullptr, user ? RoomUserName(*user) : CString(), user ? user->roleWord : 0, hidden};
+    const GiftViewer viewer{g_GlobalData.CurrentUser.userId, g_GlobalData.OwnRoomUser.roleWord,
+                            static_cast<DWORD>(g_GlobalData.CurrentUser.extraFlags)};
+    return AnonymousGiftName(party, viewer);
 }
 
 void CPlayerDlg::MicRequest(const MicRequestRecord& record) { m_connection.MicRequest(&record); }

@@ -284,7 +284,7 @@ LRESULT CPlayerDlg::OnUserUpdated(WPARAM wParam, LPARAM userId)
     if (userId == 0 || !m_connection.GetUser(static_cast<LONG>(userId), &record) || record.userId == 0)
         return 0;
     if (!CUserRights::IsInvisible(record.roleWord))
-        PlayEventAnimations(record);
+        m_shows.PlayEventAnimations(record);
     OnUserEntered(record, static_cast<int>(wParam >> 16), static_cast<int>(wParam & 0xFFFF));
     return 0;
 }

@@ -269,7 +269,7 @@ void CPlayerDlg::OnHornResult(const BYTE* p, size_t size)
     OnBalanceChanged();
     m_horns.Dialog()->PostMessage(CDialogHorn::kSentMessage, 0, 0);
     if (Read32(p, size, 28) == 12)
-        AddGiftShowLine(WideTextAt(p, size, kTextAt));
+        m_shows.AddGiftShowLine(WideTextAt(p, size, kTextAt));
     else if (size > kRecordAt) {
         AddOwnHorn(p + kRecordAt, size - kRecordAt, Read32(p, size, 8));
         // From 24 the horn is the item the members get: the sender's bar shows it as theirs do.
@@ -282,7 +282,7 @@ void CPlayerDlg::OnHornNotice(const BYTE* p, size_t size)
 {
     const LONG kind = Read32(p, size, 4);
     if (kind == 12)
-        AddGiftShowLine(WideTextAt(p, size, 180));
+        m_shows.AddGiftShowLine(WideTextAt(p, size, 180));
     else if (kind == 3 || kind == 5)
         AddHornMessage(p, size);
 }

@@ -412,7 +412,7 @@ void CTopScreenDlg::ResetRoom(int full)
     m_lowerChat.ClearChat();
     CloseSharedEggDialog();
     m_hostBars.ClearPending();
-    ClearGiftShows();
+    m_shows.ClearGiftShows();
     ResetRoomMics(*this, m_micEvents, ManagerBar(), m_managersPresent);
     EndRoomVisit(full);
 }

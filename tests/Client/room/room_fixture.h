@@ -146,7 +146,7 @@ public:
     int avFailureResets = 0;
     LONG micSeatUser[4] = {};
 
-    using CPlayerDlg::AddCarShow;
+    void AddCarShow(int lifetimeMs) { m_shows.AddCarShow(lifetimeMs); }
     // The AV server failure count's reset timer, as a server list starts it.
     void StartAVFailureTimer() { StartRoomTimer(room_timers::kAVFailures, room_timers::kAVFailuresMs); }
 
