@@ -89,7 +89,7 @@ void CPlayerDlg::OnInvisible()
 
 void CPlayerDlg::OnBalanceChanged()
 {
-    RefreshBalance();
+    m_gifts.RefreshBalance();
     g_GlobalData.Notices.BalanceChanged.Notify();
 }
 

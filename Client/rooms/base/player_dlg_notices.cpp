@@ -80,7 +80,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
                 OnGiftNotice(data, dataSize, read32(8), 1);
                 managerPresent(data, dataSize);
                 break;
-            case kPackageKind: OnRoomPackageResult(data, dataSize); break;
+            case kPackageKind: m_gifts.OnRoomPackageResult(data, dataSize); break;
             case kLatencyKind: ShowLatency(read32(12), read32(32)); break;
             case kEggPrizeKind: OnPeerEggPrize(record, size); break;
             default: AddRoomChat(record);
@@ -147,14 +147,14 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
         if (size >= 140)
             SetJackpotWinner(p);
         break;
-    case 26: OnTreasureBox(p, size); break;
+    case 26: m_gifts.OnTreasureBox(p, size); break;
     case 28: OnTempManagerResult(p, size, m_links.management); break;
     case 29: OnBlacklistResult(p, size, m_links.management); break;
     case 30:
         if (size >= 16 && ReadAt<WORD>(p, size, 2) == 1)
             SetTreasureBoxCount(read32(12));
         break;
-    case 31: OnCarNotice(p, size, n.extra); break;
+    case 31: m_gifts.OnCarNotice(p, size, n.extra); break;
     case 32:
         if (size >= sizeof m_avParams) {
             std::memcpy(m_avParams, p, sizeof m_avParams);
@@ -168,14 +168,14 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
             OnUserRankChanged(*record, type == 37 ? 2 : 1);
         break;
     case 39: OnGrabStarState(read32(12), read32(16)); break;
-    case 40: OnOwnPackageResult(p, size); break;
-    case 41: OnGrabStarList(p, size, 20); break;
-    case 42: OnActivityReward(p, size); break;
-    case 43: OnPackageCount(p, size); break;
+    case 40: m_gifts.OnOwnPackageResult(p, size); break;
+    case 41: m_gifts.OnGrabStarList(p, size, 20); break;
+    case 42: m_gifts.OnActivityReward(p, size); break;
+    case 43: m_gifts.OnPackageCount(p, size); break;
     case 44:
     case 45:
-    case 46: OnStarPropNotice(type, p, size); break;
-    case 47: OnGrabStarList(p, size, 12); break;
+    case 46: m_gifts.OnStarPropNotice(type, p, size); break;
+    case 47: m_gifts.OnGrabStarList(p, size, 12); break;
     }
     m_connection.ReleaseNotice(notice);
     return 0;
@@ -189,9 +189,9 @@ LRESULT CPlayerDlg::OnRoomTextNotice(WPARAM type, LPARAM lParam)
     const BYTE* p = notice->payload;
     const size_t size = static_cast<size_t>(notice->length);
     switch (type) {
-    case 33: OnCategoryList(p, size); break;
-    case 34: OnCatalogueVersion(p, size); break;
-    case 35: OnCatalogueChunk(p, size); break;
+    case 33: m_catalogue.OnCategoryList(p, size); break;
+    case 34: m_catalogue.OnVersion(p, size); break;
+    case 35: m_catalogue.OnChunk(p, size); break;
     }
     m_connection.ReleaseNotice(notice);
     return 0;
