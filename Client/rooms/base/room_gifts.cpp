@@ -33,7 +33,8 @@ WORD ResultOf(const BYTE* data, size_t size)
 
 bool ChatViewOpen(const CChatView* view) { return view && view->GetSafeHwnd(); }
 
-bool BarOpen(const CWndStageBar* bar) { return bar && bar->GetSafeHwnd(); }
+// The gift bar while it has its window, else null.
+CWndStageBar* OpenBar(CWndStageBar* bar) { return bar && bar->GetSafeHwnd() ? bar : nullptr; }
 
 bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
 
@@ -324,31 +325,32 @@ void CRoomGifts::BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop
 
 void CRoomGifts::SelectGiftTarget(const CString& name, LONG userId)
 {
-    if (!BarOpen(m_room.m_pGiftBar) || g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) ||
-        CUserRights::IsGuestId(static_cast<DWORD>(userId)))
+    CWndStageBar* bar = OpenBar(m_room.m_pGiftBar);
+    if (!bar || IsViewer(userId) || CUserRights::IsGuestId(static_cast<DWORD>(userId)))
         return;
-    m_room.m_pGiftBar->SelectReceiver(name, userId);
+    bar->SelectReceiver(name, userId);
 }
 
 void CRoomGifts::RefreshBalance()
 {
-    if (BarOpen(m_room.m_pGiftBar))
-        m_room.m_pGiftBar->UpdateBalance();
+    if (CWndStageBar* bar = OpenBar(m_room.m_pGiftBar))
+        bar->UpdateBalance();
 }
 
 void CRoomGifts::RecordGift(LONG propId, LONG otherId, LONG amount, const GiftNoticeRecord& record, bool received)
 {
     LONG value = 0;
     std::memcpy(&value, record.reserved28, sizeof value);
-    if (BarOpen(m_room.m_pGiftBar))
-        m_room.m_pGiftBar->UpdatePropUserRecord(propId, otherId, amount, record.count, value, received);
+    if (CWndStageBar* bar = OpenBar(m_room.m_pGiftBar))
+        bar->UpdatePropUserRecord(propId, otherId, amount, record.count, value, received);
 }
 
 void CRoomGifts::RefreshPackage(LONG propId, LONG count)
 {
-    if (!BarOpen(m_room.m_pGiftBar))
+    CWndStageBar* bar = OpenBar(m_room.m_pGiftBar);
+    if (!bar)
         return;
-    CWndPackageListEx* page = m_room.m_pGiftBar->GetPackagePage();
+    CWndPackageListEx* page = bar->GetPackagePage();
     const bool shown = page && std::any_of(page->Cells().begin(), page->Cells().end(),
                                            [propId](const PackageCell& cell) { return cell.propId == propId; });
     if (shown) {
@@ -357,13 +359,14 @@ void CRoomGifts::RefreshPackage(LONG propId, LONG count)
         LONG change[23] = {};
         change[3] = propId;
         change[6] = count;
-        m_room.m_pGiftBar->UpdatePackageCount(change);
+        bar->UpdatePackageCount(change);
     } else {
-        m_room.m_pGiftBar->ReloadPackagePage(); // a prop the page lacks
+        bar->ReloadPackagePage(); // a prop the page lacks
     }
 }
 
 int CRoomGifts::QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const
 {
-    return BarOpen(m_room.m_pGiftBar) ? m_room.m_pGiftBar->QueryPropUserRecord(propId, userId, out) : 0;
+    CWndStageBar* bar = OpenBar(m_room.m_pGiftBar);
+    return bar ? bar->QueryPropUserRecord(propId, userId, out) : 0;
 }
