@@ -7,6 +7,7 @@
 #include "chat_view.h"
 #include "global_data.h"
 #include "horn_line_builder.h"
+#include "payload_reads.h"
 #include "wnd_horn_msg_bar.h"
 #include "room_text_records.h"
 #include "tip_line_builder.h"
@@ -17,14 +18,6 @@
 namespace {
 
 bool ChatViewOpen(const CChatView* view) { return view && view->GetSafeHwnd(); }
-
-LONG HornRead32(const BYTE* p, size_t size, size_t offset)
-{
-    LONG v = 0;
-    if (offset + 4 <= size)
-        std::memcpy(&v, p + offset, 4);
-    return v;
-}
 
 // A UTF-16 text of the payload at offset, up to its first zero or the end.
 CString WideTextAt(const BYTE* p, size_t size, size_t offset)
@@ -124,19 +117,19 @@ void CPlayerDlg::OnHornResult(const BYTE* p, size_t size)
     if (!m_pHornDialog || !m_pHornDialog->GetSafeHwnd())
         return;
     constexpr size_t kRecordAt = 104, kTextAt = 204;
-    if (HornRead32(p, size, 12) != 0) {
+    if (ReadPayload32(p, size, 12) != 0) {
         m_pHornDialog->EnableSend();
         ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
         return;
     }
-    g_GlobalData.CurrentUser.dotMoney -= HornRead32(p, size, 16);
+    g_GlobalData.CurrentUser.dotMoney -= ReadPayload32(p, size, 16);
     m_gifts.RefreshBalance();
     OnBalanceChanged();
     m_pHornDialog->PostMessage(CDialogHorn::kSentMessage, 0, 0);
-    if (HornRead32(p, size, 28) == 12)
+    if (ReadPayload32(p, size, 28) == 12)
         AddGiftShowLine(WideTextAt(p, size, kTextAt));
     else if (size > kRecordAt) {
-        AddOwnHorn(p + kRecordAt, size - kRecordAt, HornRead32(p, size, 8));
+        AddOwnHorn(p + kRecordAt, size - kRecordAt, ReadPayload32(p, size, 8));
         // From 24 the horn is the item the members get: the sender's bar shows it as theirs do.
         AddHornMessage(p + 24, size - 24);
     }
@@ -145,7 +138,7 @@ void CPlayerDlg::OnHornResult(const BYTE* p, size_t size)
 
 void CPlayerDlg::OnHornNotice(const BYTE* p, size_t size)
 {
-    const LONG kind = HornRead32(p, size, 4);
+    const LONG kind = ReadPayload32(p, size, 4);
     if (kind == 12)
         AddGiftShowLine(WideTextAt(p, size, 180));
     else if (kind == 3 || kind == 5)

@@ -6,6 +6,7 @@
 #include "chat_view.h"
 #include "global_data.h"
 #include "management_results.h"
+#include "payload_reads.h"
 #include "room_messages.h"
 #include "room_prop_state.h"
 #include "room_title_rules.h"
@@ -16,15 +17,6 @@
 #include <cstring>
 
 namespace {
-
-template <typename T>
-T ReadAt(const BYTE* p, size_t size, size_t offset)
-{
-    T value{};
-    if (offset + sizeof value <= size)
-        std::memcpy(&value, p + offset, sizeof value);
-    return value;
-}
 
 // A payload read as a record of its layout; the connection zero-fills short
 // payloads to the layout, so a shorter one is not read at all.
@@ -54,11 +46,11 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
     const RoomNotice& n = *notice;
     const BYTE* p = n.payload;
     const size_t size = static_cast<size_t>(n.length);
-    auto read32 = [&](size_t offset) { return ReadAt<LONG>(p, size, offset); };
+    auto read32 = [&](size_t offset) { return ReadPayload<LONG>(p, size, offset); };
     // A gift to the room's manager counts for the manager.
     auto managerPresent = [&](const BYTE* gift, size_t giftSize) {
-        if (ReadAt<LONG>(gift, giftSize, 8) == m_nManagerId && giftSize >= 32)
-            AddManagerPresent(static_cast<LONGLONG>(static_cast<DWORD>(ReadAt<LONG>(gift, giftSize, 28))));
+        if (ReadPayload<LONG>(gift, giftSize, 8) == m_nManagerId && giftSize >= 32)
+            AddManagerPresent(static_cast<LONGLONG>(static_cast<DWORD>(ReadPayload<LONG>(gift, giftSize, 28))));
     };
     switch (type) {
     case 1: OnRoomEntered(p, size); break;
@@ -151,7 +143,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
     case 28: OnTempManagerResult(p, size, m_links.management); break;
     case 29: OnBlacklistResult(p, size, m_links.management); break;
     case 30:
-        if (size >= 16 && ReadAt<WORD>(p, size, 2) == 1)
+        if (size >= 16 && ReadPayload<WORD>(p, size, 2) == 1)
             SetTreasureBoxCount(read32(12));
         break;
     case 31: m_gifts.OnCarNotice(p, size, n.extra); break;

@@ -173,8 +173,8 @@ void CRoomCatalogue::Store()
 {
     const LONG own = g_GlobalData.GetPartnerId();
     const LONG partner = m_room.m_nPartnerId;
-    CGlobalData::SetIniInt(u"StageBar_Version.ini", u"StageUpdate", CatalogueVersionKey(partner, own, m_room.m_nRoomKind),
-                           m_update.version);
+    CGlobalData::SetIniInt(u"StageBar_Version.ini", u"StageUpdate",
+                           CatalogueVersionKey(partner, own, m_room.m_nRoomKind), m_update.version);
     m_update.version = 0;
     g_GlobalData.SaveStageCatalogue(UsesOwnPartner(partner, own) ? own : partner);
 }

@@ -7,6 +7,7 @@
 #include "chat_view.h"
 #include "gift_notice_record.h"
 #include "global_data.h"
+#include "payload_reads.h"
 #include "player_dlg.h"
 #include "stage_bar.h"
 #include "user_rights.h"
@@ -47,15 +48,6 @@ CString FixedText(const WCHAR (&field)[N])
 // "name(id)".
 CString Labelled(const CString& name, LONG id) { return name + CString(FormatText(u"(%d)", static_cast<int>(id))); }
 
-template <typename T>
-T ReadAt(const BYTE* data, size_t size, size_t offset)
-{
-    T value{};
-    if (offset + sizeof value <= size)
-        std::memcpy(&value, data + offset, sizeof value);
-    return value;
-}
-
 } // namespace
 
 void CRoomGifts::OnGiftNotice(const BYTE* data, size_t size, LONG extra, int replay)
@@ -83,7 +75,7 @@ void CRoomGifts::OnGiftNotice(const BYTE* data, size_t size, LONG extra, int rep
         return;
     m_room.ShowGift(notice, extra);
     // A lucky gift that paid out carries its awards behind the names.
-    if (ReadAt<BYTE>(data, size, kLuckyAt) != 0 && r.propId != 2099 && r.propId != kGodOfWealth &&
+    if (ReadPayload<BYTE>(data, size, kLuckyAt) != 0 && r.propId != 2099 && r.propId != kGodOfWealth &&
         ChatViewOpen(m_room.m_pChatView))
         m_room.m_pChatView->ShowAwardList(data, size);
     ShowLuckyReturns(data, size, notice);
@@ -156,8 +148,8 @@ void CRoomGifts::SettleGiftBalances(const BYTE* data, size_t size, bool senderIs
     // A gift to another room counts once; one here adds what was given before.
     const LONG amount = record.otherRoom != 0 ? record.count : record.count + record.totalBase;
     if (senderIsViewer) {
-        const LONG balance = ReadAt<LONG>(data, size, 20);
-        switch (ReadAt<BYTE>(data, size, 47)) {
+        const LONG balance = ReadPayload<LONG>(data, size, 20);
+        switch (ReadPayload<BYTE>(data, size, 47)) {
         case 0: // the dot money the bar shows and the room was told at entry
             hall.dotMoney = balance;
             m_room.OnBalanceChanged();
@@ -168,15 +160,15 @@ void CRoomGifts::SettleGiftBalances(const BYTE* data, size_t size, bool senderIs
         RefreshBalance();
         return;
     }
-    const LONG value = ReadAt<LONG>(data, size, 28);
+    const LONG value = ReadPayload<LONG>(data, size, 28);
     if (!receiverIsViewer || value <= 0)
         return;
-    const LONG change = ReadAt<BYTE>(data, size, 35) != 0 ? -value : value;
-    switch (ReadAt<BYTE>(data, size, 34)) {
+    const LONG change = ReadPayload<BYTE>(data, size, 35) != 0 ? -value : value;
+    switch (ReadPayload<BYTE>(data, size, 34)) {
     case 0: {
         hall.dotMoney += change;
         m_room.OnBalanceChanged();
-        const LONG propId = ReadAt<LONG>(data, size, 12);
+        const LONG propId = ReadPayload<LONG>(data, size, 12);
         if (propId == kFireworks)
             m_room.ShowActivityReward(FormatText(u"您在本次散烟花中得到%d点券！", value));
         else if (propId == kGodOfWealth)
@@ -210,12 +202,12 @@ void CRoomGifts::ShowGift(const GiftNotice& notice, LPARAM extra)
         if (known) {
             const CString sender =
                 r.senderHidden == 1 ? CString(u"神秘人") : Labelled(EscapeHtml(notice.sender), r.senderId);
-            m_room.ShowSystemMessage(fromViewer ? CString(FormatText(u"您赠送给%s(%d)%d%s%s", EscapeHtml(notice.receiver).GetString(),
-                                                              static_cast<int>(r.receiverId), count, unit.GetString(),
-                                                              name.GetString()))
-                                         : CString(FormatText(u"%s赠送给您%d%s%s", sender.GetString(), count,
-                                                              unit.GetString(), name.GetString())),
-                              -1);
+            m_room.ShowSystemMessage(fromViewer ? CString(FormatText(
+                                         u"您赠送给%s(%d)%d%s%s", EscapeHtml(notice.receiver).GetString(),
+                                         static_cast<int>(r.receiverId), count, unit.GetString(), name.GetString()))
+                                                : CString(FormatText(u"%s赠送给您%d%s%s", sender.GetString(), count,
+                                                                     unit.GetString(), name.GetString())),
+                                     -1);
         }
         if (g_GlobalData.BlockPropMessages)
             m_room.AddChatGiftLine(notice);
@@ -262,10 +254,11 @@ void CRoomGifts::ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& p
             text = FormatText(u"%s(%d)赠送给您%d%s%s", htmlSender.GetString(), static_cast<int>(r.senderId), count,
                               htmlUnit.GetString(), htmlName.GetString());
         else
-            text = FormatText(u"%s赠送给%s%d%s%s",
-                              (r.senderHidden == 1 ? CString(u"神秘人") : Labelled(htmlSender, r.senderId)).GetString(),
-                              (r.receiverHidden == 1 ? CString(u"神秘人") : Labelled(htmlReceiver, r.receiverId)).GetString(),
-                              count, htmlUnit.GetString(), htmlName.GetString());
+            text = FormatText(
+                u"%s赠送给%s%d%s%s",
+                (r.senderHidden == 1 ? CString(u"神秘人") : Labelled(htmlSender, r.senderId)).GetString(),
+                (r.receiverHidden == 1 ? CString(u"神秘人") : Labelled(htmlReceiver, r.receiverId)).GetString(), count,
+                htmlUnit.GetString(), htmlName.GetString());
         m_room.ShowSystemMessage(text, -1);
         return;
     }
@@ -276,8 +269,9 @@ void CRoomGifts::ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& p
         const bool seesHidden = CUserRights::IsSysManager(role) || CUserRights::IsVip4(role);
         const CString sender =
             r.senderHidden == 1 && !seesHidden ? CString(u"神秘人") : Labelled(senderName, r.senderId);
-        m_room.AddChatTipLine(FormatText(u"%s赠送给您%d%s%s", sender.GetString(), count, unit.GetString(), name.GetString()),
-                       FormatText(u"%s赠送给我%d%s%s", sender.GetString(), count, unit.GetString(), name.GetString()));
+        m_room.AddChatTipLine(
+            FormatText(u"%s赠送给您%d%s%s", sender.GetString(), count, unit.GetString(), name.GetString()),
+            FormatText(u"%s赠送给我%d%s%s", sender.GetString(), count, unit.GetString(), name.GetString()));
         return;
     }
     m_room.ShowSystemText(toReceiver);
@@ -300,10 +294,11 @@ void CRoomGifts::BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop
         if (sender && receiver) {
             const CString to = r.receiverHidden != 0 ? CString(u"神秘人")
                                                     : Labelled(m_room.GetRoomUserName(r.receiverId), r.receiverId);
-            const CString text = CString(u":\r\n") +
-                                 CString(FormatText(u"%d房间的 %s 赠送给 %s %d%s%s", room,
-                                                    Labelled(m_room.GetRoomUserName(r.senderId), r.senderId).GetString(),
-                                                    to.GetString(), count, unit.GetString(), name.GetString()));
+            const CString text =
+                CString(u":\r\n")
+                + CString(FormatText(u"%d房间的 %s 赠送给 %s %d%s%s", room,
+                                     Labelled(m_room.GetRoomUserName(r.senderId), r.senderId).GetString(),
+                                     to.GetString(), count, unit.GetString(), name.GetString()));
             m_room.AddHornBarRecord(MakeChatSendText(6, &red, text).data.data(), 3);
         }
     }
@@ -313,8 +308,9 @@ void CRoomGifts::BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop
     const char16_t* audience = r.otherRoom >= 1 && r.otherRoom <= 4 ? audiences[r.otherRoom] : audiences[0];
     const char16_t* form = r.propId == kFireworks ? u"%s%s为%d房间的所有%s绽放了%d%s%s, %d房间顿时星光四射!"
                                                   : u"%s%s为%d房间的所有%s请来了%d%s%s, %d房间顿时光芒万丈!";
-    const CString text = FormatText(form, u":\r\n", Labelled(m_room.GetRoomUserName(r.senderId), r.senderId).GetString(), room,
-                                    audience, count, unit.GetString(), name.GetString(), room);
+    const CString text =
+        FormatText(form, u":\r\n", Labelled(m_room.GetRoomUserName(r.senderId), r.senderId).GetString(), room, audience,
+                   count, unit.GetString(), name.GetString(), room);
     // After the text, a zero and the prop id, inside the record.
     std::vector<BYTE> payload(static_cast<size_t>(text.GetLength()) * 2 + 2 + 4, 0);
     std::memcpy(payload.data(), text.GetString(), static_cast<size_t>(text.GetLength()) * 2);

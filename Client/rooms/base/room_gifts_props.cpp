@@ -8,6 +8,7 @@
 #include "global_data.h"
 #include "notice_payloads.h"
 #include "paths.h"
+#include "payload_reads.h"
 #include "player_dlg.h"
 #include "room_prop_state.h"
 #include "room_text_records.h"
@@ -21,14 +22,6 @@
 namespace {
 
 using R = CUserRights;
-
-LONG Read32(const BYTE* p, size_t size, size_t offset)
-{
-    LONG v = 0;
-    if (offset + 4 <= size)
-        std::memcpy(&v, p + offset, 4);
-    return v;
-}
 
 bool IsSelf(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
 
@@ -65,8 +58,8 @@ void CRoomGifts::OnOwnPackageResult(const BYTE* p, size_t size)
     const PackageResult& r = *result;
     // A horn prop answers the horn dialog that sent it.
     constexpr LONG kSmallHornProp = 1059, kFlyScreenHornProp = 1060;
-    if ((r.packageid == kSmallHornProp || r.packageid == kFlyScreenHornProp) && IsSelf(r.userid) && m_room.m_pHornDialog &&
-        m_room.m_pHornDialog->GetSafeHwnd()) {
+    if ((r.packageid == kSmallHornProp || r.packageid == kFlyScreenHornProp) && IsSelf(r.userid) && m_room.m_pHornDialog
+        && m_room.m_pHornDialog->GetSafeHwnd()) {
         if (r.errorno != 0) {
             m_room.m_pHornDialog->EnableSend();
         } else {
@@ -187,7 +180,7 @@ void CRoomGifts::OnPackageCount(const BYTE* p, size_t size)
 void CRoomGifts::OnStarPropNotice(WPARAM type, const BYTE* p, size_t size)
 {
     RoomStarGrab& grab = g_RoomStarGrab();
-    const LONG result = Read32(p, size, 0);
+    const LONG result = ReadPayload32(p, size, 0);
     switch (type) {
     case 44:
         if (result == 0) {
@@ -206,7 +199,7 @@ void CRoomGifts::OnStarPropNotice(WPARAM type, const BYTE* p, size_t size)
         }
         break;
     case 46:
-        if (result == grab.managerId && Read32(p, size, 4) == grab.roomId) {
+        if (result == grab.managerId && ReadPayload32(p, size, 4) == grab.roomId) {
             if (auto ids = ReadStarPropIds(p, size, 8)) {
                 grab.current = *ids;
                 grab.saved = *ids;
@@ -242,29 +235,29 @@ void CRoomGifts::OnTreasureBox(const BYTE* p, size_t size)
         std::memcpy(&result, p + 4, 2);
     // The layouts with a header show the pool and the viewer's own boxes.
     const auto poolStep = [&] {
-        m_room.SetTreasurePool(Read32(p, size, 24));
+        m_room.SetTreasurePool(ReadPayload32(p, size, 24));
         if (m_room.GetSafeHwnd())
             m_room.Invalidate(FALSE);
     };
     const auto boxCountStep = [&] {
-        if (IsSelf(Read32(p, size, 8)))
-            m_room.SetTreasureBoxCount(Read32(p, size, 28));
+        if (IsSelf(ReadPayload32(p, size, 8)))
+            m_room.SetTreasureBoxCount(ReadPayload32(p, size, 28));
     };
     switch (result) {
     case 1:
-        g_GlobalData.CurrentUser.dotMoney = Read32(p, size, 20);
+        g_GlobalData.CurrentUser.dotMoney = ReadPayload32(p, size, 20);
         RefreshBalance();
         m_room.OnBalanceChanged();
         poolStep();
         boxCountStep();
-        if (const LONG prize = Read32(p, size, 16); prize > 0)
+        if (const LONG prize = ReadPayload32(p, size, 16); prize > 0)
             m_room.ShowSystemMessage(FormatText(u"恭喜您开宝箱获得%d点券。点击查看", prize), 509);
         break;
     case 0: m_room.ShowSystemMessage(u"你开宝箱失败了。点击查看", 509); break;
     case -1:
         boxCountStep();
         m_room.ShowSystemMessage(FormatText(u"对不起，您目前没有宝箱，累计消费%d点券的幸运道具即可获得一个宝箱，您还需消费%d点券。点击查看",
-                                     Read32(p, size, 20), Read32(p, size, 32)),
+                                     ReadPayload32(p, size, 20), ReadPayload32(p, size, 32)),
                           509);
         break;
     case -2:
@@ -278,8 +271,9 @@ void CRoomGifts::OnCarNotice(const BYTE* p, size_t size, LONG extra)
 {
     if (size < 8)
         return;
-    const LONG userId = Read32(p, size, 0);
-    if (const RoomUserRecord* user = m_room.FindUser(userId); user && !IsSelf(userId) && R::IsInvisible(user->roleWord)) {
+    const LONG userId = ReadPayload32(p, size, 0);
+    if (const RoomUserRecord *user = m_room.FindUser(userId);
+        user && !IsSelf(userId) && R::IsInvisible(user->roleWord)) {
         const DWORD role = user->roleWord, viewer = g_GlobalData.OwnRoomUser.roleWord;
         const bool staffViewer = R::IsSysManager(viewer) || R::IsPatrolManager(viewer) ||
                                  R::IsVip4(static_cast<DWORD>(g_GlobalData.CurrentUser.extraFlags));
@@ -293,7 +287,7 @@ void CRoomGifts::OnCarNotice(const BYTE* p, size_t size, LONG extra)
         }
     }
     if (extra == 0)
-        m_room.PlayCarAnimation(Read32(p, size, 4));
+        m_room.PlayCarAnimation(ReadPayload32(p, size, 4));
     m_room.OnCarEntrance(p, size);
 }
 
