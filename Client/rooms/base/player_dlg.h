@@ -209,7 +209,7 @@ public:
     INeedAgreeRoom& MicConsentRoom() { return m_links.micConsent; }
     IUserInfoRoom& UserInfoRoom() { return m_links.userInfo; }
 
-    // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp);
+    // The gift, tip and car lines of the chat view (player_dlg_gift_lines.cpp);
     // a layout without a chat view sends them to its chat bars.
     virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
     // The one-line summary of a gift while prop messages are blocked.
