@@ -390,8 +390,7 @@ void CPlayerDlg::OnDestroy()
         m_ipWindow->store(nullptr);
     m_ipLookup.reset();
     m_privateMics.Reset();
-    m_catalogue.images.Release(true);
-    m_catalogue.ReleaseMutex();
+    m_catalogue.ReleasePictures();
     m_shows.CloseFlashes();
     m_shows.ClearGiftShows();
     ReleaseAVEngine();

@@ -12,10 +12,11 @@
 #include "gift_broadcast_line.h"
 #include "gift_notice_record.h"
 #include "prop_result_json.h"
-#include "room_catalogue_update.h"
 #include "room_av.h"
+#include "room_catalogue.h"
 #include "room_connection.h"
 #include "room_frame_state.h"
+#include "room_gifts.h"
 #include "room_horns.h"
 #include "room_links.h"
 #include "room_notice.h"
@@ -37,13 +38,11 @@
 class CChatView;
 class CChatToolBar;
 class CWndStageBar;
-struct UserDatRecord;
 class CWndUserBar;
 class CWndHornMsgBar;
 class CWndMsgBar;
 struct GiftNotice;
 struct CarEntranceRecord;
-struct RoomPropCatalogue;
 class CWndHostAVBar;
 
 constexpr UINT IDD_PLAYER = 274;
@@ -88,8 +87,6 @@ public:
     // After an account login the chat input's check box is cleared (in the
     // layouts that have one).
     void OnAccountLoggedIn() { UncheckChatInput(); }
-    // The catalogue files again, after the updater installed a new catalogue.
-    void ReloadPropCatalogue();
     // The round trip and network area of the main window's one-second timer.
     virtual void SetHeaderNetState(LONG roundTripMs, int networkArea) {}
     void SetRoomTitle(const char16_t* name, LONG roomId);
@@ -97,13 +94,10 @@ public:
     void SetFrameVisible(int show);
 
     // Services for the panels.
-    // 1 and a copy of the catalogue's first entry with the id, else 0.
-    int GetPropInfo(LONG propId, PropInfo& out) const;
+    int GetPropInfo(LONG propId, PropInfo& out) const { return m_catalogue.GetPropInfo(propId, out); }
     CString GetRoomUserName(LONG userId) const;
     // A gift's sender or receiver under the anonymous rule.
     CString AnonymousNameOf(LONG userId, bool hidden) const;
-    // The pictures the last catalogue update lacked.
-    const std::vector<GiftImageJob>& GetGiftImageJobs() const { return m_catalogue.imageJobs; }
     int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
     {
         return m_connection.GetUserInfo(userId, name, flags, word2);
@@ -120,9 +114,6 @@ public:
     void SendUserCommand(const void* body, LONG userId, WORD kind);
     // A peer's latency report (chat kind 264).
     void ShowLatency(LONG userId, LONG delay);
-    // The user becomes the gift bar's receiver unless it is the viewer or a guest.
-    void SelectGiftTarget(const CString& name, LONG userId, int enable);
-    void RefreshBalance();
     CString GetMicName(int seat) const;
     int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
     void SendRoomGreeting(const RoomUserRecord& entered);
@@ -171,20 +162,16 @@ public:
     CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
     CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
     CWndStageBar* GetGiftBar() const { return m_pGiftBar; }
-    // The weekly gift tally through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
-    int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
-    // A successful gift of the viewer's into the tally: sent (other = the
-    // receiver) or received (other = the sender).
-    void RecordGift(LONG propId, LONG otherId, LONG amount, const GiftNoticeRecord& record, bool received);
-    // The package list changed: the gift bar's package page follows.
-    void RefreshPackage(LONG propId, LONG count);
+    // The gifts and props, and the prop catalogue, of the room.
+    CRoomGifts& Gifts() { return m_gifts; }
+    CRoomCatalogue& Catalogue() { return m_catalogue; }
 
     IHornBarRoom& HornBarRoom() { return m_links.hornBar; }
     CRoomHeaderLink& HeaderRoom() { return m_links.header; }
     INeedAgreeRoom& MicConsentRoom() { return m_links.micConsent; }
     IUserInfoRoom& UserInfoRoom() { return m_links.userInfo; }
 
-    // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp);
+    // The gift, tip and car lines of the chat view (player_dlg_gift_lines.cpp);
     // a layout without a chat view sends them to its chat bars.
     virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
     // The one-line summary of a gift while prop messages are blocked.
@@ -241,12 +228,15 @@ public:
     virtual void ShowNextFlash() { m_shows.ShowNextFlash(); }
     virtual void PlayCarAnimation(LONG carNumber) { m_shows.PlayCarAnimation(carNumber); }
     virtual void ShowPackageStars(const PackageResult& result) { m_shows.ShowPackageStars(result); }
-    // Gifts, horns, cars and lucky wins as the chat view shows them
-    // (player_dlg_gifts.cpp).
-    virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag);
-    virtual void ShowGift(const GiftNotice& notice, LPARAM extra);
+    // Gifts and cars go to the room's gifts; the lines of horns and lucky
+    // wins as the chat view shows them (player_dlg_gift_lines.cpp).
+    virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag)
+    {
+        m_gifts.OnGiftNotice(gift, size, value, flag);
+    }
+    virtual void ShowGift(const GiftNotice& notice, LPARAM extra) { m_gifts.ShowGift(notice, extra); }
     virtual void AddHornMessage(const BYTE* record, size_t size);
-    virtual void OnCarEntrance(const BYTE* record, size_t size);
+    virtual void OnCarEntrance(const BYTE* record, size_t size) { m_gifts.OnCarEntrance(record, size); }
     virtual void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total);
     // The lucky-award summary of a package prop a user sent.
     virtual void ShowTempNotice(const PackageResult& result, const CString& senderName);
@@ -316,15 +306,7 @@ public:
     virtual void SetCountdown(LONG remaining) {}
     virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
     virtual void OnMicDown();
-    virtual void OnCatalogueComplete();
-    // The catalogue that came from the room server becomes the current one
-    // (the pictures it lacks are noted); nothing unless both parts came.
-    virtual void SwapInPropCatalogue();
-    // The same into the gift bar's own catalogue, which re-points its
-    // pages; false without a bar that keeps one.
-    bool SwapCatalogueIntoGiftBar(RoomPropCatalogue& incoming);
-    // The gift pages show the pictures a catalogue update fetched.
-    virtual void ReloadCategoryPages();
+    virtual void OnCatalogueComplete() { m_catalogue.Complete(); }
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
     // The chat tool bar's whisper box follows.
     virtual void StartPrivateChat(int on);
@@ -376,6 +358,8 @@ protected:
     friend class CRoomHorns;
     friend class CRoomShowPlayer;
     template <class Host> friend class CRoomMicServices;
+    friend class CRoomGifts;
+    friend class CRoomCatalogue;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.
@@ -447,29 +431,11 @@ protected:
     void OnMuteNotice(const BYTE* payload, size_t size);
     void OnUnmuteNotice(const BYTE* payload, size_t size);
     void OnMicRequestResult(const BYTE* payload, size_t size);
-    void OnOwnPackageResult(const BYTE* payload, size_t size);
-    void OnRoomPackageResult(const BYTE* json, size_t size);
-    void OnActivityReward(const BYTE* record, size_t size);
-    void OnPackageCount(const BYTE* payload, size_t size);
-    void OnStarPropNotice(WPARAM type, const BYTE* payload, size_t size);
-    void OnGrabStarList(const BYTE* payload, size_t size, size_t countOffset);
     void OnHornResult(const BYTE* payload, size_t size);
     void OnHornNotice(const BYTE* payload, size_t size);
-    void OnTreasureBox(const BYTE* payload, size_t size);
-    void OnCarNotice(const BYTE* payload, size_t size, LONG extra);
-    void OnCatalogueVersion(const BYTE* payload, size_t size);
-    void OnCategoryList(const BYTE* payload, size_t size);
-    void OnCatalogueChunk(const BYTE* payload, size_t size);
     // A user of the room's table; the name is empty for someone invisible.
     CString VisibleNameOf(LONG userId) const;
-    void ApplyLevelRule(LONG userId, const PackageResult& result);
     void RunUserMenuCommand(UINT id);
-    void GrowOwnValue(int what, LONG amount, LONG propId);
-    void SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer);
-    void ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& prop);
-    void ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotice& notice);
-    void BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop);
-    void HornBroadcastRecord(const ChatSendBytes& record, LONG roomId);
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomLinks m_links{*this};
@@ -496,11 +462,8 @@ protected:
     CRoomPrivateMics m_privateMics{*this};
     CRoomHorns m_horns{*this};
     RoomUserRecord m_menuTarget{};
-    CRoomCatalogueUpdate m_catalogue;
-    // The catalogue file of the room's partner into the room's catalogue
-    // while no gift bar keeps its own.
-    void LoadPropCatalogue();
-    void StorePropCatalogue();
+    CRoomCatalogue m_catalogue{*this};
+    CRoomGifts m_gifts{*this};
     std::unique_ptr<CRoomIpLookup> m_ipLookup;
     // The window the lookup's answers go to; cleared before the lookup goes.
     std::shared_ptr<std::atomic<HWND>> m_ipWindow;
