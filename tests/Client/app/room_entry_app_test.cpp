@@ -285,8 +285,10 @@ TEST(LanmoorRoomEntry, WebCommandsOfAnotherProgramEnterRooms)
             EXPECT_EQ(game.get(), "TRUE\n");
 
             // A room the hall did not list is asked of the hall, whatever
-            // address the link names.
-            auto unlisted = send("12009", "zwlive://EnterRoom/?roomid=10009&ip=127.0.0.99&port=1");
+            // address the link names (one the hall never announced: the
+            // harness's own address is drawn per process).
+            const std::string elsewhere = app.host() == "127.0.0.99" ? "127.0.0.98" : "127.0.0.99";
+            auto unlisted = send("12009", "zwlive://EnterRoom/?roomid=10009&ip=" + elsewhere + "&port=1");
             ExpectInRoom(main, world.server(), kUnlistedRoom);
             ASSERT_TRUE(apptest::PumpUntil([&] { return unlisted.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);
