@@ -123,9 +123,14 @@ DWORD CCarrow::Login(LONG clientVersion, LONG value2, LONG value3, LONG value4, 
     m_worker->Run([=](CHallSession& s) { s.SetLoginValues(clientVersion, value2, value3, value4, value5); });
     // The local address goes into the login result, so it is known before the login starts.
     DWORD local = GetLocalIp();
-    DWORD updaterSum = FileWordSum(UpdaterProgramFile());
-    if (!m_worker->Post(TM_LOGIN, static_cast<WPARAM>(static_cast<DWORD>(clientVersion)),
-                        static_cast<LPARAM>(static_cast<LONG>(updaterSum)))) {
+    // The updater's sum (a read of the whole program) is taken on the worker,
+    // which sends it next; the caller's window shows meanwhile.
+    const bool queued = m_worker->Run([clientVersion](CHallSession& s) {
+        const DWORD updaterSum = FileWordSum(UpdaterProgramFile());
+        s.Handle(TM_LOGIN, static_cast<WPARAM>(static_cast<DWORD>(clientVersion)),
+                 static_cast<LPARAM>(static_cast<LONG>(updaterSum)));
+    });
+    if (!queued) {
         ClientLoginResult result = m_worker->View().loginResult;
         if (ICarrowNotify* notify = m_worker->caller.notify)
             notify->OnLoginResult(1460, &result);

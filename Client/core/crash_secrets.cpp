@@ -4,8 +4,12 @@
 #include "global_data.h"
 #include "textconv.h"
 
+#include <atomic>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -13,7 +17,20 @@ constexpr int kLeadFirst = 0x81, kLeadCount = 126;   // 0x81..0xFE
 constexpr int kTrailFirst = 0x40, kTrailCount = 191; // 0x40..0xFE
 // GBK double-byte code -> UTF-16, 0 where the code means nothing.
 char16_t g_gbk[kLeadCount][kTrailCount];
-bool g_gbkReady = false;
+std::atomic<bool> g_gbkStarted{false};
+std::atomic<bool> g_gbkReady{false};
+
+// The table is made on a thread of its own beside the start; what needs it
+// waits for it (a crash in the first moments, in a handler: sleeping is safe
+// there), at most a few seconds.
+bool GbkTableReady()
+{
+    for (int waited = 0; g_gbkStarted.load() && !g_gbkReady.load(std::memory_order_acquire) && waited < 3000; ++waited) {
+        timespec pause{0, 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    return g_gbkReady.load(std::memory_order_acquire);
+}
 
 constexpr int kMaxChars = 256;
 
@@ -49,6 +66,7 @@ int ToUtf8(const char16_t* text, int length, BYTE* out, int capacity)
 // Characters GBK cannot hold become '?', as the platform's conversion has it.
 int ToGbk(const char16_t* text, int length, BYTE* out, int capacity)
 {
+    const bool table = GbkTableReady();
     int n = 0;
     for (int i = 0; i < length && n < capacity; ++i) {
         char16_t c = text[i];
@@ -57,7 +75,7 @@ int ToGbk(const char16_t* text, int length, BYTE* out, int capacity)
             continue;
         }
         int code = -1;
-        for (int lead = 0; g_gbkReady && lead < kLeadCount && code < 0; ++lead)
+        for (int lead = 0; table && lead < kLeadCount && code < 0; ++lead)
             for (int trail = 0; trail < kTrailCount; ++trail)
                 if (g_gbk[lead][trail] == c) {
                     code = (lead + kLeadFirst) << 8 | (trail + kTrailFirst);
@@ -77,6 +95,7 @@ int ToGbk(const char16_t* text, int length, BYTE* out, int capacity)
 
 int FromGbk(const char* text, int length, char16_t* out, int capacity)
 {
+    GbkTableReady(); // unfilled, the table answers every code with U+FFFD
     int n = 0;
     for (int i = 0; i < length && n < capacity; ++i) {
         BYTE b = static_cast<BYTE>(text[i]);
@@ -146,10 +165,10 @@ void CCrashSecrets::Mask(BYTE* bytes, size_t length) const
     }
 }
 
-void PrepareCrashSecrets()
+namespace {
+
+void FillGbkTable()
 {
-    if (g_gbkReady)
-        return;
     // Every double-byte code in one conversion, each followed by a line end
     // so that a code that means nothing cannot shift the ones after it.
     std::string codes;
@@ -171,7 +190,20 @@ void PrepareCrashSecrets()
             g_gbk[lead][trail] = single ? wide[pos] : 0;
             pos = end + 1;
         }
-    g_gbkReady = true;
+    g_gbkReady.store(true, std::memory_order_release);
+}
+
+} // namespace
+
+void PrepareCrashSecrets()
+{
+    if (g_gbkStarted.exchange(true))
+        return;
+    try {
+        std::thread(FillGbkTable).detach();
+    } catch (const std::system_error&) {
+        FillGbkTable(); // no thread to spare: made here
+    }
 }
 
 void CollectCrashSecrets(CCrashSecrets& secrets)

@@ -35,7 +35,8 @@ private:
     int m_count = 0;
 };
 
-// Once at start (not in a handler): the GBK table the derived forms need.
+// Once at start (not in a handler): starts making the GBK table the derived
+// forms need, which they wait for.
 void PrepareCrashSecrets();
 // The secrets of the global data object as they are now: the saved
 // password and the current user's sign text. Reads that cannot fault.

@@ -28,7 +28,11 @@ public:
     }
     void ApplyNetworkArea() override { main->ApplyNetworkArea(); }
     void RegisterGlobalHotKey() override { main->RegisterGlobalHotKey(); }
-    IUserInfoRoom* UserInfoRoom() override { return main->GetRoomWindow(); }
+    IUserInfoRoom* UserInfoRoom() override
+    {
+        CPlayerDlg* room = main->GetRoomWindow();
+        return room ? &room->UserInfoRoom() : nullptr;
+    }
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "lanmoor_startup.h"
 
-#include "alsa_mixer_devices.h"
+#include "alsa_mixer_module.h"
 #include "chat_tool_bar.h"
 #include "client_app.h"
 #include "crash_report.h"
@@ -85,7 +85,7 @@ int RunLanmoor(int argc, char** argv, const std::function<int()>& loop)
     InstallHornPickers();
     InstallSpecialGiftDialogs();
     // The manager bars' mutes and volumes go to the sound cards' mixers.
-    static CAlsaMixerDevices mixers;
+    static CAlsaMixerModule mixers;
     SetSystemMixerDevices(&mixers);
     // Read once the first window is up: opening the sound system costs more
     // than the rest of the way to the login dialog, and nothing changes the

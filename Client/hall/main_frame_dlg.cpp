@@ -158,7 +158,6 @@ BOOL CMainFrameDlg::OnInitDialog()
     m_settingsLink.ShowWindow(SW_SHOW);
     m_link1135.ShowWindow(SW_HIDE);
 
-    m_trayTip.Create();
     m_sink.SetMainWindow(m_hWnd);
     m_sink.SetBulletinWindow(m_bulletin.m_hWnd);
     RegisterGlobalHotKey();

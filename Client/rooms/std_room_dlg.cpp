@@ -41,14 +41,14 @@ END_MESSAGE_MAP()
 BOOL CStdRoomDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId());
+    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(HeaderRoom(), GetPartnerId());
     m_pUserBar = MakeUserBar(new CWndUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(),
                              IsFullMode() != 0);
     CreateMsgBar();
     CreateChatView();
     PlaceGiftBar(new CWndStageBar, kGiftBarId);
-    m_pHornBar = MakeHornBar(new CWndHornMsgBar, this, this, kHornBarId);
-    m_hostBars.Make<CWndHostAVBar>(this, this, m_pAVEngine);
+    m_pHornBar = MakeHornBar(new CWndHornMsgBar, &HornBarRoom(), this, kHornBarId);
+    m_hostBars.Make<CWndHostAVBar>(this, AVBarRoom(), m_pAVEngine);
     CreateManagerBar();
     RecalcLayout(1, 0);
     return TRUE;
@@ -82,7 +82,7 @@ CWndSScreenManangerBar* CStdRoomDlg::GetManagerBar() { return HasWindow(&m_manag
 void CStdRoomDlg::CreateMsgBar()
 {
     m_pMsgBar = new CWndMsgBar;
-    m_pMsgBar->SetRoom(this);
+    m_pMsgBar->SetRoom(&HornBarRoom());
     if (m_pMsgBar->Create(this, kMsgBarId))
         ApplyMsgBarSkin();
 }
@@ -256,7 +256,7 @@ void CStdRoomDlg::NotifyChatInputBar()
 
 void CStdRoomDlg::OnMove(int x, int y)
 {
-    const CRect before = m_lastWindowRect;
+    const CRect before = m_frame.lastWindowRect;
     CPlayerDlg::OnMove(x, y);
     if (!GetSafeHwnd() || !HasWindow(m_pChatView))
         return;

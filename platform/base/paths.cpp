@@ -1,5 +1,6 @@
 #include "paths.h"
 
+#include "folder_listing.h"
 #include "textconv.h"
 #include "user_layer.h"
 
@@ -34,25 +35,6 @@ CString ExecutableFolder()
 bool StatPath(const std::string& path, struct stat& st)
 {
     return ::stat(path.c_str(), &st) == 0;
-}
-
-// Finds an entry of `folder` whose name equals `name` without regard to case.
-bool FindNoCase(const std::string& folder, const std::string& name, std::string& found)
-{
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return false;
-    std::u16string wanted = Utf8ToWide(name);
-    bool ok = false;
-    while (dirent* e = readdir(dir)) {
-        if (EqualsNoCase(Utf8ToWide(e->d_name), wanted)) {
-            found = e->d_name;
-            ok = true;
-            break;
-        }
-    }
-    closedir(dir);
-    return ok;
 }
 
 } // namespace
@@ -122,9 +104,8 @@ std::string PlainPath(const std::string& utf8)
             continue;
         std::string candidate = join(result, part);
         if (matching && part != "." && part != ".." && !StatPath(candidate, st)) {
-            std::string found;
-            if (FindNoCase(result, part, found))
-                candidate = join(result, found);
+            if (auto found = listing::FindNoCase(result, part))
+                candidate = join(result, *found);
             else
                 matching = false;
         }

@@ -1,6 +1,7 @@
 #include "user_layer.h"
 
 #include "cstring.h"
+#include "folder_listing.h"
 #include "paths.h"
 #include "textconv.h"
 
@@ -73,38 +74,14 @@ std::vector<std::string> Split(const std::string& rel)
     return parts;
 }
 
-// An entry of `folder` named `name` without regard to case.
-std::optional<std::string> FindNoCase(const std::string& folder, const std::string& name)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return std::nullopt;
-    const std::u16string wanted = Utf8ToWide(name);
-    std::optional<std::string> found;
-    while (dirent* e = ::readdir(dir)) {
-        if (EqualsNoCase(Utf8ToWide(e->d_name), wanted)) {
-            found = e->d_name;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
 // root + rel as it exists, each part matched without regard to case.
 std::optional<std::string> Match(const std::string& root, const std::string& rel)
 {
     if (Exists(root + rel))
         return root + rel;
-    if (!IsDirectory(root))
-        return std::nullopt;
     std::string path = root;
     for (const std::string& part : Split(rel)) {
-        if (Exists(path + part)) {
-            path += part + "/";
-            continue;
-        }
-        auto found = FindNoCase(path, part);
+        auto found = listing::FindNoCase(path, part);
         if (!found)
             return std::nullopt;
         path += *found + "/";
@@ -183,9 +160,9 @@ std::string Spelled(const Place& p)
     std::string user = p.user, installed = p.installed, out;
     bool inUser = IsDirectory(user), inInstalled = IsDirectory(installed);
     for (const std::string& part : Split(p.rel)) {
-        std::optional<std::string> u = inUser ? (Exists(user + part) ? part : FindNoCase(user, part)) : std::nullopt;
+        std::optional<std::string> u = inUser ? (Exists(user + part) ? part : listing::FindNoCase(user, part)) : std::nullopt;
         std::optional<std::string> i =
-            !u && inInstalled ? (Exists(installed + part) ? part : FindNoCase(installed, part)) : std::nullopt;
+            !u && inInstalled ? (Exists(installed + part) ? part : listing::FindNoCase(installed, part)) : std::nullopt;
         const std::string name = u ? *u : (i ? *i : part);
         inUser = u && IsDirectory(user + name);
         inInstalled = i && IsDirectory(installed + name);

@@ -1,8 +1,7 @@
 #include "code_signature.h"
 
+#include "crypto_api.h"
 #include "paths.h"
-
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -62,11 +61,14 @@ std::string SignedFileRecord(const std::string& name, DWORD version, const std::
 
 std::string FileSha256Hex(const std::string& nativePath)
 {
+    const signature_internal::CryptoApi* crypto = signature_internal::Crypto();
+    if (!crypto)
+        return {};
     int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1;
+    EVP_MD_CTX* ctx = crypto->md_ctx_new();
+    bool ok = ctx && crypto->digest_init_ex(ctx, crypto->sha256(), nullptr) == 1;
     char buffer[65536];
     while (ok) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -76,13 +78,13 @@ std::string FileSha256Hex(const std::string& nativePath)
             ok = errno == EINTR;
             continue;
         }
-        ok = EVP_DigestUpdate(ctx, buffer, static_cast<size_t>(n)) == 1;
+        ok = crypto->digest_update(ctx, buffer, static_cast<size_t>(n)) == 1;
     }
     ::close(fd);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    ok = ok && EVP_DigestFinal_ex(ctx, digest, &length) == 1;
-    EVP_MD_CTX_free(ctx);
+    ok = ok && crypto->digest_final_ex(ctx, digest, &length) == 1;
+    crypto->md_ctx_free(ctx);
     return ok ? ToHex(digest, length) : std::string();
 }
 
@@ -97,14 +99,15 @@ bool HasPublisherSignature(const std::string& nativePath, const std::string& nam
     if (digest.empty())
         return false;
     const std::string record = SignedFileRecord(name, version, digest);
-    EVP_PKEY* pkey = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                                 reinterpret_cast<const unsigned char*>(key->data()), key->size());
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    bool ok = pkey && ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, pkey) == 1 &&
-              EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
-                               reinterpret_cast<const unsigned char*>(record.data()), record.size()) == 1;
-    EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(pkey);
+    const signature_internal::CryptoApi* crypto = signature_internal::Crypto(); // loaded by the digest
+    EVP_PKEY* pkey = crypto->pkey_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                                     reinterpret_cast<const unsigned char*>(key->data()), key->size());
+    EVP_MD_CTX* ctx = crypto->md_ctx_new();
+    bool ok = pkey && ctx && crypto->digest_verify_init(ctx, nullptr, nullptr, nullptr, pkey) == 1 &&
+              crypto->digest_verify(ctx, reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
+                                    reinterpret_cast<const unsigned char*>(record.data()), record.size()) == 1;
+    crypto->md_ctx_free(ctx);
+    crypto->pkey_free(pkey);
     return ok;
 }
 

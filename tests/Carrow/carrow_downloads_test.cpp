@@ -11,6 +11,7 @@
 #include "web_site.h"
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 using fake::HttpResponse;
@@ -139,6 +140,28 @@ TEST_F(CarrowDownloads, TheUpdaterIsKeptOnlyWhenItsChecksPassAndThenStarts)
         // Started as the client starts the updater.
         EXPECT_GT(ShellExecuteW(nullptr, u"open", GetAppPath() + u"Update.exe", u"HIDE", nullptr, SW_HIDE), 32);
         EXPECT_TRUE(Eventually([&] { return dir.read("started") == "HIDE\n"; })) << c.name;
+    }
+}
+
+// The client login names the updater the folder has by its word sum, 0 for none.
+TEST_F(CarrowDownloads, TheClientLoginCarriesTheUpdatersWordSum)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> updater;
+    };
+    const Case cases[] = {{"no updater", std::nullopt}, {"an updater", kUpdater}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.file("update.exe"));
+        if (c.updater)
+            dir.write("update.exe", *c.updater);
+        LogIn(fake::ClientLoginScript{});
+        int32_t sent = -1;
+        for (const fake::ReceivedRequest& r : server.Requests())
+            if (r.message.command() == 8192)
+                sent = r.message.word[5];
+        EXPECT_EQ(sent, c.updater ? static_cast<int32_t>(fake::ReferenceWordSum(*c.updater)) : 0) << c.name;
+        carrow.Uninit();
     }
 }
 

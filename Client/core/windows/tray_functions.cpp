@@ -4,10 +4,14 @@
 #include "tray_tip_wnd.h"
 
 namespace {
+// Made with the first tip: nobody sees it before, and the start is shorter.
 CTrayTipWnd* MainTrayTip()
 {
     IMainTrayHost* host = GetMainTrayHost();
-    return host ? host->GetTrayTip() : nullptr;
+    CTrayTipWnd* tip = host ? host->GetTrayTip() : nullptr;
+    if (tip && !tip->GetSafeHwnd() && !tip->Create())
+        return nullptr;
+    return tip;
 }
 } // namespace
 

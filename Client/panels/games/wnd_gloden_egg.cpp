@@ -4,6 +4,7 @@
 #include "flash_host_wnd.h"
 #include "global_data.h"
 #include "golden_egg_launch.h"
+#include "room_panel_hosts.h"
 #include "shared_egg_dialog.h"
 #include "skin_manager.h"
 #include "zw_gloden_egg_btn.h"
@@ -144,8 +145,8 @@ void CWndGlodenEgg::OnDestroy()
 
 IGoldenEggRoom* CWndGlodenEgg::Room() const
 {
-    CWnd* room = m_pOwner ? m_pOwner->GetParent() : nullptr;
-    return room ? dynamic_cast<IGoldenEggRoom*>(room) : nullptr;
+    IRoomPanelHosts* room = PanelHostsOf(m_pOwner ? m_pOwner->GetParent() : nullptr);
+    return room ? room->EggRoom() : nullptr;
 }
 
 LRESULT CWndGlodenEgg::OnEggResult(WPARAM propId, LPARAM count)

@@ -10,6 +10,7 @@
 #include "golden_egg_launch.h"
 #include "global_data.h"
 #include "memory_dc.h"
+#include "room_panel_hosts.h"
 #include "shared_egg_dialog.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
@@ -271,8 +272,8 @@ void CWndPopGameBar::OnKillFocus(CWnd* next)
 
 IGoldenEggRoom* CWndPopGameBar::Room() const
 {
-    CWnd* room = m_pOwnerWnd ? m_pOwnerWnd->GetParent() : nullptr;
-    return room ? dynamic_cast<IGoldenEggRoom*>(room) : nullptr;
+    IRoomPanelHosts* room = PanelHostsOf(m_pOwnerWnd ? m_pOwnerWnd->GetParent() : nullptr);
+    return room ? room->EggRoom() : nullptr;
 }
 
 void CWndPopGameBar::ReportMissingDownload()

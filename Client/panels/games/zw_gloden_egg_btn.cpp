@@ -3,6 +3,7 @@
 #include "ctooltipctrl.h"
 #include "flash_host_wnd.h"
 #include "golden_egg_launch.h"
+#include "room_panel_hosts.h"
 
 const char16_t kEggButtonTip[] =
     u"点击此处，开始疯狂砸金蛋，参与抽奖,有机会获得点券、道具、提升会员等级等优惠、如果砸中道具，在获得道具的同时还获得"
@@ -10,6 +11,17 @@ const char16_t kEggButtonTip[] =
 const char16_t kEggWindowTip[] =
     u"双击此处，开始疯狂砸金蛋，参与抽奖,有机会获得点券、道具、提升会员等级等优惠、如果砸中道具，在获得道具的同时还获得"
     u"该道具90%的点券回馈。砸金蛋 抽大奖 极品道具等你拿。";
+
+namespace {
+
+// The egg's host on the room window the button sits in.
+IGoldenEggRoom* ParentEggRoom(CWnd* button)
+{
+    IRoomPanelHosts* room = PanelHostsOf(button->GetParent());
+    return room ? room->EggRoom() : nullptr;
+}
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(CZWGlodenEggBtn, CZWDlgBtn)
 
@@ -76,8 +88,7 @@ void CZWGlodenEggBtn::OnLButtonUp(UINT flags, CPoint point)
     CRect client;
     GetClientRect(&client);
     if (m_bPressedInside && client.PtInRect(point)) {
-        CWnd* room = GetParent();
-        OpenEggGame(this, room ? dynamic_cast<IGoldenEggRoom*>(room) : nullptr);
+        OpenEggGame(this, ParentEggRoom(this));
     }
     m_bPressedInside = 0;
 }
@@ -98,14 +109,12 @@ void CZWGlodenEggBtn::OnPointerLeft()
 
 LRESULT CZWGlodenEggBtn::OnEggResult(WPARAM propId, LPARAM count)
 {
-    CWnd* room = GetParent();
-    OnEggResultMessage(room ? dynamic_cast<IGoldenEggRoom*>(room) : nullptr, propId, count);
+    OnEggResultMessage(ParentEggRoom(this), propId, count);
     return 0;
 }
 
 LRESULT CZWGlodenEggBtn::OnEggAward(WPARAM ap, LPARAM points)
 {
-    CWnd* room = GetParent();
-    OnEggAwardMessage(room ? dynamic_cast<IGoldenEggRoom*>(room) : nullptr, ap, points);
+    OnEggAwardMessage(ParentEggRoom(this), ap, points);
     return 0;
 }

@@ -23,12 +23,3 @@ public:
     // The queue bar was folded (1) or opened (0): the room sizes it.
     virtual void OnMicQueueFolded(int folded) = 0;
 };
-
-// The room window a bar is created in hands the bar its host.
-class IMicBarRoomSource {
-public:
-    virtual IMicBarRoom& MicBarRoom() = 0;
-
-protected:
-    ~IMicBarRoomSource() = default;
-};

@@ -128,7 +128,7 @@ void CWndGameAvBar::Paint(CDC* target)
 BOOL CWndGameAvBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == IDC_AVBAR_GAME) {
-        if (auto* game = dynamic_cast<IGameScreenRoom*>(m_pOwner))
+        if (auto* game = dynamic_cast<IGameScreenRoom*>(m_pOwner ? m_pOwner->RoomWindow() : nullptr))
             game->SwitchGameTab(1);
         return TRUE;
     }

@@ -9,6 +9,7 @@
 #include "quick_gift_wnd.h"
 #include "gift_room.h"
 #include "room_host.h"
+#include "room_panel_hosts.h"
 #include "save_dialog.h"
 #include "room_menus.h"
 #include "skin_draw.h"
@@ -85,7 +86,8 @@ BOOL CWndHostAVBar::Create(CWnd* parent, int seat)
 {
     if (!m_hFlag)
         m_hFlag = g_SkinManager.LoadBitmap(SkinFile(u"room_user_flag.bmp"), kNoTint);
-    m_pOwner = dynamic_cast<IAVBarRoom*>(parent);
+    IRoomPanelHosts* room = PanelHostsOf(parent);
+    m_pOwner = room ? room->AVBarRoom() : nullptr;
     m_nSeat = seat;
     return CWnd::Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, 0);
 }

@@ -3,6 +3,7 @@
 #include "dc_scopes.h"
 #include "memory_dc.h"
 #include "paths.h"
+#include "room_panel_hosts.h"
 #include "skin_draw.h"
 #include "skin_manager.h"
 #include "user_list_view.h"
@@ -86,8 +87,8 @@ CWndNewMaixuBar::~CWndNewMaixuBar() { Forget(m_hIcon); }
 
 BOOL CWndMaixuBar::Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    if (auto* room = dynamic_cast<IMicBarRoomSource*>(parent); room && !m_pRoom)
-        m_pRoom = &room->MicBarRoom();
+    if (IRoomPanelHosts* room = PanelHostsOf(parent); room && !m_pRoom)
+        m_pRoom = room->MicBarRoom();
     return CStatic::Create(text, style, rect, parent, id);
 }
 

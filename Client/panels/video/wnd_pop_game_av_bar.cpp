@@ -187,7 +187,7 @@ LRESULT CWndPopGameAvBar::OnReset(WPARAM, LPARAM)
 
 void CWndPopGameAvBar::AskViewMode(int mode)
 {
-    if (auto* game = dynamic_cast<IGameScreenRoom*>(m_pOwner)) {
+    if (auto* game = dynamic_cast<IGameScreenRoom*>(m_pOwner ? m_pOwner->RoomWindow() : nullptr)) {
         game->SetViewMode(mode);
         m_pOwner->RoomWindow()->Invalidate(FALSE);
     }
@@ -223,7 +223,7 @@ BOOL CWndPopGameAvBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
     case IDC_POPGAME_BACK:
-        if (auto* game = dynamic_cast<IGameScreenRoom*>(m_pOwner))
+        if (auto* game = dynamic_cast<IGameScreenRoom*>(m_pOwner ? m_pOwner->RoomWindow() : nullptr))
             game->SwitchGameTab(0);
         return TRUE;
     case IDC_POPGAME_BIG: OnBig(); return TRUE;

@@ -5,6 +5,7 @@
 #include "memory_dc.h"
 #include "paths.h"
 #include "room_host.h"
+#include "room_panel_hosts.h"
 #include "room_viewer_state.h"
 #include "settings_program.h"
 #include "skin_draw.h"
@@ -61,8 +62,8 @@ CWndSScreenManangerBar::~CWndSScreenManangerBar()
 
 BOOL CWndSScreenManangerBar::Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    if (auto* room = dynamic_cast<IMicBarRoomSource*>(parent); room && !m_pRoom)
-        m_pRoom = &room->MicBarRoom();
+    if (IRoomPanelHosts* room = PanelHostsOf(parent); room && !m_pRoom)
+        m_pRoom = room->MicBarRoom();
     return CZWStatic::Create(text, style, rect, parent, id);
 }
 

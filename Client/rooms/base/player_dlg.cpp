@@ -109,8 +109,8 @@ CPlayerDlg::~CPlayerDlg()
     delete m_pHornBar;
     delete m_pMsgBar;
     delete m_pGiftBar;
-    if (m_hMenuButton)
-        DeleteObject(m_hMenuButton);
+    if (m_frame.menuButton)
+        DeleteObject(m_frame.menuButton);
     if (m_hAVModule)
         FreeLibrary(m_hAVModule);
 }
@@ -122,21 +122,19 @@ int CPlayerDlg::OnCreate(LPCREATESTRUCT cs)
     if (CDialogBase::OnCreate(cs) == -1)
         return -1;
     m_link.Open(GetSafeHwnd());
-    GetRoomHost().SetRelayTarget(&m_relayLink, true);
+    GetRoomHost().SetRelayTarget(&m_links.relay, true);
     CreateAVEngine();
-    m_giftRecordA.reset(new (std::nothrow) BYTE[68]());
-    m_giftRecordB.reset(new (std::nothrow) BYTE[68]());
     return 0;
 }
 
 BOOL CPlayerDlg::OnInitDialog()
 {
     CDialogPopup::OnInitDialog();
-    if (!m_bEmbedded) {
+    if (!m_frame.embedded) {
         CRect rc;
         GetWindowRect(&rc);
         CRect grown = GrowToMinimum(rc, kMinTrackWidth, kMinTrackHeight);
-        SetWindowPos(m_bTopMost ? &wndTopMost : &wndNoTopMost, grown.left, grown.top, grown.Width(), grown.Height(),
+        SetWindowPos(m_frame.topMost ? &wndTopMost : &wndNoTopMost, grown.left, grown.top, grown.Width(), grown.Height(),
                      SWP_HIDEWINDOW);
         CenterWindow();
     }
@@ -146,7 +144,7 @@ BOOL CPlayerDlg::OnInitDialog()
     // of its handle they are dropped instead of waiting for it.
     auto window = std::make_shared<std::atomic<HWND>>(GetSafeHwnd());
     m_ipWindow = window;
-    m_ipLookup = std::make_unique<CRoomIpLookup>(*this, [window](UINT message, IpLookupResult* record) {
+    m_ipLookup = std::make_unique<CRoomIpLookup>(m_links.management, [window](UINT message, IpLookupResult* record) {
         while (HWND hwnd = window->load()) {
             DWORD_PTR result = 0;
             if (::SendMessageTimeoutW(hwnd, message, 0, reinterpret_cast<LPARAM>(record), 0, 100, &result) ||
@@ -160,16 +158,16 @@ BOOL CPlayerDlg::OnInitDialog()
 void CPlayerDlg::SetEmbedded(CWnd* parent, int embedded)
 {
     if (!GetSafeHwnd()) {
-        m_bEmbedded = embedded;
+        m_frame.embedded = embedded;
         if (!embedded) {
             SetResizableStyle(TRUE);
             SetMinTrackSize(kMinTrackWidth, kMinTrackHeight);
         }
         return;
     }
-    if (embedded == m_bEmbedded && GetParent() == parent)
+    if (embedded == m_frame.embedded && GetParent() == parent)
         return;
-    m_bEmbedded = embedded;
+    m_frame.embedded = embedded;
     if (embedded) {
         SetParent(parent);
     } else {
@@ -179,9 +177,9 @@ void CPlayerDlg::SetEmbedded(CWnd* parent, int embedded)
         GetWindowRect(&rc);
         CRect grown = GrowToMinimum(rc, m_nMinTrackWidth, m_nMinTrackHeight);
         SetParent(parent);
-        SetWindowPos(m_bTopMost ? &wndTopMost : &wndNoTopMost, grown.left, grown.top, grown.Width(), grown.Height(),
+        SetWindowPos(m_frame.topMost ? &wndTopMost : &wndNoTopMost, grown.left, grown.top, grown.Width(), grown.Height(),
                      SWP_SHOWWINDOW);
-        if (!m_bFullMode && !IsZoomed()) {
+        if (!m_frame.fullMode && !IsZoomed()) {
             SetWindowPos(nullptr, grown.left, grown.top, 400, 400, SWP_NOZORDER);
             CenterWindow();
             SetFrameVisible(0);
@@ -201,7 +199,7 @@ BOOL CPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (lParam == 0 && IsRoomMenuCommandId(id)) {
-        RunRoomMenuCommand(id);
+        m_settingsMenu.Run(id);
         return TRUE;
     }
     if (lParam == 0 && IsUserMenuCommandId(id)) {
@@ -213,15 +211,15 @@ BOOL CPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CPlayerDlg::ToggleFullMode()
 {
-    m_bFullMode = !m_bFullMode;
-    const int show = m_bFullMode ? SW_SHOW : SW_HIDE;
+    m_frame.fullMode = !m_frame.fullMode;
+    const int show = m_frame.fullMode ? SW_SHOW : SW_HIDE;
     for (CWnd* panel : {static_cast<CWnd*>(m_pUserBar), static_cast<CWnd*>(m_pChatView)})
         if (panel && panel->GetSafeHwnd())
             panel->ShowWindow(show);
-    if (!m_bEmbedded) {
+    if (!m_frame.embedded) {
         CRect rc;
         GetWindowRect(&rc);
-        if (m_bFullMode) {
+        if (m_frame.fullMode) {
             SetMinTrackSize(kMinTrackWidth, kMinTrackHeight);
             if (rc.Width() < kMinTrackWidth || rc.Height() < kMinTrackHeight) {
                 SetWindowPos(nullptr, rc.left, rc.top, std::max<int>(rc.Width(), kMinTrackWidth),
@@ -257,7 +255,7 @@ BOOL CPlayerDlg::RecalcLayout(int, int)
     CRect rc;
     GetClientRect(&rc);
     HRGN region = CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom, 5, 5);
-    if (region && !m_bEmbedded && m_bFrameVisible)
+    if (region && !m_frame.embedded && m_frame.frameVisible)
         SetWindowRgn(region, TRUE);
     else if (region)
         DeleteObject(region);
@@ -274,7 +272,7 @@ void CPlayerDlg::OnSize(UINT type, int cx, int cy)
 
 void CPlayerDlg::OnSizing(UINT side, RECT* rect)
 {
-    if (m_bEmbedded)
+    if (m_frame.embedded)
         CDialog::OnSizing(side, rect);
     else
         CDialogBase::OnSizing(side, rect);
@@ -283,7 +281,7 @@ void CPlayerDlg::OnSizing(UINT side, RECT* rect)
 void CPlayerDlg::OnMove(int x, int y)
 {
     CDialogPopup::OnMove(x, y);
-    GetWindowRect(&m_lastWindowRect);
+    GetWindowRect(&m_frame.lastWindowRect);
     RetilePrivateMicPopups();
 }
 
@@ -353,33 +351,17 @@ void CPlayerDlg::AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host)
 {
     if (!IsRoomTimerRunning(room_timers::kCars))
         StartRoomTimer(room_timers::kCars, room_timers::kCarsMs);
-    m_carShows.push_back({std::move(host), lifetimeMs});
+    m_shows.AddCar(std::move(host), lifetimeMs);
 }
 
 void CPlayerDlg::StartAVFailureTimer() { StartRoomTimer(room_timers::kAVFailures, room_timers::kAVFailuresMs); }
-
-void CPlayerDlg::OnCarTick()
-{
-    for (auto it = m_carShows.begin(); it != m_carShows.end();) {
-        it->remainingMs -= static_cast<int>(room_timers::kCarsMs);
-        if (it->remainingMs > 0) {
-            ++it;
-            continue;
-        }
-        if (it->host)
-            it->host->Close();
-        it = m_carShows.erase(it);
-    }
-    if (m_carShows.empty())
-        StopRoomTimer(room_timers::kCars);
-}
 
 void CPlayerDlg::OnTimer(UINT_PTR id)
 {
     using namespace room_timers;
     if (id == kFrameHide) {
         StopRoomTimer(kFrameHide);
-        if (!m_bFullMode)
+        if (!m_frame.fullMode)
             SetFrameVisible(0);
         return;
     }
@@ -397,7 +379,8 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
     } else if (id == kChatFlush) {
         m_connection.FlushQueuedChat();
     } else if (id == kCars) {
-        OnCarTick();
+        if (!m_shows.AgeCars(static_cast<int>(kCarsMs)))
+            StopRoomTimer(kCars);
     } else if (id == kFlashShow) {
         ShowNextFlash();
     } else if (id == kGiftShow) {
@@ -414,20 +397,18 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
 // room is left and the session's thread stopped before the panels go.
 void CPlayerDlg::OnDestroy()
 {
-    GetRoomHost().SetRelayTarget(&m_relayLink, false);
+    GetRoomHost().SetRelayTarget(&m_links.relay, false);
     DestroyHornDialog();
-    CloseCarShows();
+    m_shows.CloseCars();
     StopRoomTimer(room_timers::kCars);
     StopIpLookup();
     if (m_ipWindow)
         m_ipWindow->store(nullptr);
     m_ipLookup.reset();
     ResetMicState();
-    m_giftRecordA.reset();
-    m_giftRecordB.reset();
-    m_giftImages.Release(true);
-    ReleaseUpdaterMutex();
-    CloseFlashShows();
+    m_catalogue.images.Release(true);
+    m_catalogue.ReleaseMutex();
+    m_shows.CloseFlashes();
     ClearGiftShows();
     ReleaseAVEngine();
     using namespace room_timers;

@@ -5,47 +5,30 @@
 // place the panels.
 #pragma once
 
-#include "av_bar_room.h"
 #include "av_server_failover.h"
-#include "catalogue_chunks.h"
 #include "chat_msg_record.h"
 #include "chat_send_bytes.h"
 #include "dialog_popup.h"
-#include "dialog_mgr_game_setting.h"
-#include "dialog_set_pwd.h"
-#include "dialog_transfer.h"
 #include "dynamic_library.h"
 #include "gift_broadcast_line.h"
 #include "gift_notice_record.h"
-#include "gift_show_wnd.h"
-#include "golden_egg.h"
 #include "private_mic_seats.h"
-#include "horn_bar_room.h"
-#include "need_agree_room.h"
-#include "user_info_room.h"
 #include "prop_result_json.h"
-#include "resource_downloaders.h"
-#include "room_chat_settings.h"
+#include "room_catalogue_update.h"
 #include "room_connection.h"
-#include "room_gift_link.h"
-#include "room_ip_lookup.h"
-#include "ranking_bar_room.h"
-#include "room_header_room.h"
-#include "room_management_target.h"
-#include "room_mic_bar_link.h"
-#include "room_horn_host.h"
+#include "room_frame_state.h"
+#include "room_links.h"
+#include "room_mic_popups.h"
 #include "room_notice.h"
-#include "room_relay_link.h"
+#include "room_panel_hosts.h"
+#include "room_settings_menu.h"
+#include "room_shows.h"
 #include "room_window_link.h"
 #include "sorvane_chat.h"
-#include "special_gift_room_window.h"
 #include "user_menu_model.h"
 #include "wnd_user_option_bar.h"
 
-#include "gift_show_text.h"
-
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,22 +58,7 @@ constexpr int kDefaultAVPort = 17600;
 constexpr UINT IDC_ROOM_CHAT_SPLITTER = 65469;
 
 class CPlayerDlg : public CDialogPopup,
-                   public IRoomManagementTarget,
-                   public IIpLookupOwner,
-                   public IRoomSettingsHost,
-                   public IRoomTransferHost,
-                   public IRoomPasswordSender,
-                   public IHornBarRoom,
-                   public IGiftShowRoom,
-                   public IGoldenEggRoom,
-                   public IRoomGameTarget,
-                   public IAVBarRoom,
-                   public IMicBarRoomSource,
-                   public IRoomHeaderRoom,
-                   public IRankingBarRoom,
-                   public ISpecialGiftRoomWindow,
-                   public INeedAgreeRoom,
-                   public IUserInfoRoom {
+                   public IRoomPanelHosts {
     DECLARE_DYNAMIC(CPlayerDlg)
 public:
     static const DialogResource kTemplate;
@@ -119,7 +87,7 @@ public:
     void CloseRoom();
     void LeaveRoom();
     void Reconnect();
-    int HasServerAddress() const override { return m_connection.GetServerAddress() != 0; }
+    int HasServerAddress() const { return m_connection.GetServerAddress() != 0; }
     void KillCloseTimer();
     void StopAutoMicTimer();
     // After an account login the chat input's check box is cleared (in the
@@ -135,32 +103,30 @@ public:
 
     // Services for the panels.
     // 1 and a copy of the catalogue's first entry with the id, else 0.
-    int GetPropInfo(LONG propId, PropInfo& out) const override;
-    CString GetRoomUserName(LONG userId) const override;
+    int GetPropInfo(LONG propId, PropInfo& out) const;
+    CString GetRoomUserName(LONG userId) const;
     // A gift's sender or receiver under the anonymous rule.
     CString AnonymousNameOf(LONG userId, bool hidden) const;
     // The pictures the last catalogue update lacked.
-    const std::vector<GiftImageJob>& GetGiftImageJobs() const { return m_giftImageJobs; }
-    int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const override
+    const std::vector<GiftImageJob>& GetGiftImageJobs() const { return m_catalogue.imageJobs; }
+    int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
     {
         return m_connection.GetUserInfo(userId, name, flags, word2);
     }
     LONG FindUserIdByName(const CString& name, int a) const;
     int GetUserList(LONG* ids, int count) const;
-    void ShowSystemText(const CString& text) override;
+    void ShowSystemText(const CString& text);
     void ShowSystemText12(const CString& text);
-    void ShowSystemMessage(const CString& text, int kind) override;
+    void ShowSystemMessage(const CString& text, int kind);
     void FlashIfInactive();
     // A guest is asked to log in: the main window's login dialog.
     void RequestLogin();
     // body: 12 bytes.
     void SendUserCommand(const void* body, LONG userId, WORD kind);
-    void SendLatencyReport(LONG value) override;
-    void SendAVReport(LONG value, LONG userId, int seat) override;
     // A peer's latency report (chat kind 264).
     void ShowLatency(LONG userId, LONG delay);
     // The user becomes the gift bar's receiver unless it is the viewer or a guest.
-    void SelectGiftTarget(const CString& name, LONG userId, int enable) override;
+    void SelectGiftTarget(const CString& name, LONG userId, int enable);
     void RefreshBalance();
     CString GetMicName(int seat) const;
     int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
@@ -178,32 +144,31 @@ public:
     int SendPackageFlyScreenRequest(LONG roomId, const char* json, LONG length);
     void AutoOnMic(int on);
     void SetRoomKind(LONG kind) { m_nRoomKind = kind; }
-    int GetRoomKind() const override { return m_nRoomKind; }
+    int GetRoomKind() const { return m_nRoomKind; }
     void SetPartnerId(LONG partner) { m_nPartnerId = partner; }
-    LONG GetPartnerId() const override { return m_nPartnerId; }
+    LONG GetPartnerId() const { return m_nPartnerId; }
     LONG GetManagerId() const { return m_nManagerId; }
     LONG GetRoomNumber() const { return m_nRoomId; }
     int GetMicQueueCollapsed() const { return m_nMicQueueCollapsed; }
     // The hall list's name until the room's own confirms it.
     const CString& GetRoomName() const { return m_strRoomName; }
-    const CString& GetRoomTitle() const override { return m_strRoomTitle; }
+    const CString& GetRoomTitle() const { return m_strRoomTitle; }
     const CString& GetCaptionText() const { return m_strCaptionText; }
     int GetFavouriteMark() const { return m_nFavouriteMark; }
-    int IsFullMode() const { return m_bFullMode; }
-    int IsFrameVisible() const { return m_bFrameVisible; }
-    int IsEmbedded() const { return m_bEmbedded; }
-    int IsTopMost() const { return m_bTopMost; }
+    int IsFullMode() const { return m_frame.fullMode; }
+    int IsFrameVisible() const { return m_frame.frameVisible; }
     DWORD GetAVServer() const { return m_avServers.Current().address; }
     LONG GetAVPort() const { return m_avServers.Current().port; }
-    const AvServerFailover& GetAVServers() const { return m_avServers; }
 
     // Where "Sorvane.dll" is looked for: the program folder unless set
     // (tests load a recording module from a folder of their own).
     static void SetAVModuleFolder(const CString& folder);
-    HMODULE GetAVModule() const override { return m_hAVModule; }
-    CWnd* RoomWindow() override { return this; }
-    IGiftRoom& GiftRoom() override { return m_giftLink; }
-    IMicBarRoom& MicBarRoom() override { return m_micBarLink; }
+    HMODULE GetAVModule() const { return m_hAVModule; }
+    IGiftRoom& GiftRoom() { return m_links.gift; }
+    IAVBarRoom* AVBarRoom() override { return &m_links.avBar; }
+    IMicBarRoom* MicBarRoom() override { return &m_links.micBar; }
+    IGoldenEggRoom* EggRoom() override { return &m_links.egg; }
+    ISpecialGiftRoomWindow* SpecialGiftRoom() override { return &m_links.specialGift; }
     ISorvaneChat* GetAVEngine() const { return m_pAVEngine; }
     int IsAVConnected() const { return m_bAVConnected; }
     // The loss figure of the engine for the viewer's own place: the relay's
@@ -218,9 +183,8 @@ public:
     virtual int FindMicSeat(LONG userId);
     int NeedsWatchRequest(const RoomUserRecord* record);
     int IsConsentMicUser(const RoomUserRecord* record);
-    bool IsPrivateMicPopupOpen(LONG userId) const;
     // The open private-mic popups, in opening order.
-    const std::vector<CWndPopupAVBar*>& PrivateMicPopups() const { return m_popups; }
+    const std::vector<CWndPopupAVBar*>& PrivateMicPopups() const { return m_micPopups.All(); }
     virtual void ShowPrivateMicPopups(int show);
     void RetilePrivateMicPopups();
     virtual int GetPopupAreaTop() { return 0; }
@@ -233,7 +197,6 @@ public:
     UserMenuContext MakeMenuContext() const;
     // A layout's own rule for a menu item, in place of the menu model's.
     virtual std::optional<bool> LayoutMenuRule(UINT id) const { return std::nullopt; }
-    CRoomIpLookup* GetIpLookup() const { return m_ipLookup.get(); }
     // A host with a host level is in a screen room: its private and fans
     // mics may be offered.
     void SetPrivateMicOpen(BOOL open) { m_bPrivateMicOpen = open; }
@@ -242,10 +205,10 @@ public:
     // The users admitted to watch the viewer's private mic.
     std::vector<RoomUserRecord>& Watchers() { return m_watchers; }
     CChatView* GetChatView() const { return m_pChatView; }
-    CWndUserBar* GetUserBar() const override { return m_pUserBar; }
+    CWndUserBar* GetUserBar() const { return m_pUserBar; }
     CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
     CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
-    CWndStageBar* GetGiftBar() const override { return m_pGiftBar; }
+    CWndStageBar* GetGiftBar() const { return m_pGiftBar; }
     // The weekly gift tally through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
     int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
     // A successful gift of the viewer's into the tally: sent (other = the
@@ -254,18 +217,10 @@ public:
     // The package list changed: the gift bar's package page follows.
     void RefreshPackage(LONG propId, LONG count);
 
-    // What the horn bars and the marquee ask of the room (player_dlg_horns.cpp).
-    DWORD GetHornRoomId() const override { return static_cast<DWORD>(m_connection.GetRoomId()); }
-    LONG GetHornRoomPartner() const override { return m_nPartnerId; }
-    bool GetHornPropPicture(DWORD propId, CString& picture) const override;
-    void ShowHornGift(const BYTE (&record)[68]) override;
-    void ShowHornSystemText(const CString& text) override { ShowSystemText(text); }
-    LONG GetHornMicUserId() const override { return GetMicUserId(1); }
-    void OpenHornDialog(bool newStyle) override;
-    void SetHornClockTime(long long time) override { m_llClockTime = time; }
-    bool IsHornRoomSoundOff() const override;
-    void ShowHornRoomMenu(CWnd* bar) override;
-    long long GetClockTime() const { return m_llClockTime; }
+    IHornBarRoom& HornBarRoom() { return m_links.hornBar; }
+    CRoomHeaderLink& HeaderRoom() { return m_links.header; }
+    INeedAgreeRoom& MicConsentRoom() { return m_links.micConsent; }
+    IUserInfoRoom& UserInfoRoom() { return m_links.userInfo; }
 
     // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp);
     // a layout without a chat view sends them to its chat bars.
@@ -294,12 +249,12 @@ public:
     virtual void OnRoomTitleChanged() {}
     virtual void ResetPanelHeight(int flag);
     virtual void OnUserListChanged(int a, int relayout);
-    void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag) override;
+    virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
     // The tool bar that shows the chat target: the chat view's, or in the
     // layouts without one their chat input's; null while there is none.
     virtual CChatToolBar* ChatTargetBar();
     // The user on public seat 1 to 3; none while the seats are not built.
-    LONG GetMicUserId(int seat) const override { return 0; }
+    virtual LONG GetMicUserId(int seat) const { return 0; }
     // Host video bar 1 to 3 of the layout, null when it has none.
     virtual CWndHostAVBar* GetHostAVBar(int seat) const { return nullptr; }
     virtual void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) {}
@@ -320,10 +275,8 @@ public:
     virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value);
     void StartGiftShowTimer();
     void AnimateGiftShow();
-    // The strips waiting to slide, the sliding one first.
-    size_t GiftShowCount() const { return m_giftShows.size(); }
-    CGiftShowWnd* GiftShowAt(size_t i) const { return m_giftShows[i].get(); }
-    const StripMotion& GetGiftStripMotion() const { return m_giftStrip; }
+    // The Flash shows, cars and gift strips waiting or on screen.
+    const CRoomShows& Shows() const { return m_shows; }
     const std::vector<BYTE>& GetLastGiftRecord() const { return m_lastGift; }
     // The gift the viewer sent last, for a layout's own gift send.
     void StoreLastGift(const BYTE* data, size_t size);
@@ -350,29 +303,15 @@ public:
     // then its Flash line into the chat view (player_dlg_games.cpp).
     virtual void OpenRoomGame(const BYTE* record);
     virtual void ShowRoomGameLine(const CString& height, const CString& width, const CString& url);
-    // The manager's choice of room game, sent as JSON for the room to echo.
-    void OnRoomGameInfo(const CString& height, const CString& width, const CString& url) override;
-    // Command 33080: the room game settings dialog.
-    void OnRoomGameSettings();
     // A peer's golden-egg prize (chat kind 271); the room chat record.
     void OnPeerEggPrize(const RoomChatRecord* record, size_t size);
 
-    // The golden egg's receivers reach the room here.
-    LONG EggRoomId() const override { return m_connection.GetRoomId(); }
-    bool SendEggChat(const BYTE* record, LONG length) override;
-    void ShowEggGift(const EggGiftBlock& block) override;
-    bool GetEggPropName(LONG propId, CString& name) const override;
-    void AddEggHornRecord(const std::vector<BYTE>& record) override { AddHornBarRecord(record.data(), 3); }
-    void RefreshEggBalance() override { RefreshBalance(); }
-    void ShowEggSystemText(const CString& text) override { ShowSystemText(text); }
-    void ShowEggPrizeNotice(LONG propId, LONG count) override;
     virtual BOOL RecalcLayout(int a, int b);
     // The chat area after its splitter moved by drag pixels: non-zero when
     // the window must repaint.
     virtual int LayoutChatArea(const CRect& area, int drag, int flag);
     virtual void LayoutChatTop(const CRect& area) {}
     virtual int GetPopupAreaLeft() { return 233; }
-    virtual int GetRightColumnWidth() { return 245; }
     virtual int CreateChatView() { return 0; }
     virtual void OnEnterRoomResult(LONG code, LONG roomId);
     // On entry: the balance, the room's prop catalogue and, for an account, its prop version.
@@ -404,14 +343,7 @@ public:
     // The room's last jackpot winner: the 140-byte record.
     virtual void SetJackpotWinner(const BYTE* record) {}
     // The room's invisibility command from the caption bar's status switch.
-    void OnInvisible() override;
-    void RequestOwnUserInfo() override { m_connection.UpdateUserInfo(); }
-    // The room server requests of the special props.
-    void SendGiftRequest(const GiftRequestBytes& request, int flag) override;
-    void RequestFindUser(LONG userId) override { m_connection.RequestFindUser(userId); }
-    void SendFireworks(LONG roomId, const std::string& json, LONG receiverClass) override;
-    void SetStage(LONG roomId, const std::vector<BYTE>& record) override;
-    void ExchangePoints(LONG points) override { m_connection.ExchangePoints(points); }
+    void OnInvisible();
     virtual void OnRoomItem28(const BYTE* payload) {}
     virtual void OnGrabStarState(LONG a, LONG b) {}
     virtual void ShowGrabStar(LONG a, LONG b) {}
@@ -423,15 +355,10 @@ public:
     void QueueFlashShow(std::unique_ptr<CFlashHostWnd> host, int lifetimeMs);
     // Timer 1004 and the queue's start: the shown movie goes, the next comes.
     virtual void ShowNextFlash();
-    // The queued shows, the one on screen first.
-    size_t FlashShowCount() const { return m_flashShows.size(); }
-    const CFlashHostWnd* FlashShowAt(size_t i) const { return m_flashShows[i].host.get(); }
     // The car movie of a user who enters, shown at once for ten seconds;
     // the event movies of a user's badges, queued as Flash shows.
     virtual void PlayCarAnimation(LONG carNumber);
     void PlayEventAnimations(const RoomUserRecord& user);
-    size_t CarShowCount() const { return m_carShows.size(); }
-    const CFlashHostWnd* CarShowAt(size_t i) const { return m_carShows[i].host.get(); }
     virtual void OnPackageSendResult(const PackageResult& result) {}
     virtual void OnPackageGift(const PackageResult& result, int own) {}
     // The star shower of a prop given from the package (player_dlg_gift_shows.cpp).
@@ -460,8 +387,8 @@ public:
     virtual void ReloadCategoryPages();
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
     // The chat tool bar's whisper box follows.
-    void StartPrivateChat(int on) override;
-    void SelectUserRow(LONG userId) override;
+    virtual void StartPrivateChat(int on);
+    void SelectUserRow(LONG userId);
     virtual void NotifyPriMgrDialog(LONG userId);
     // The user's automatic replies are no longer shown, with a line saying so.
     virtual void BlockAutoReply(LONG userId);
@@ -473,52 +400,20 @@ public:
     afx_msg LRESULT OnUserMenu(WPARAM, LPARAM record);
     afx_msg LRESULT OnPrivateMicUserMenu(WPARAM, LPARAM record);
     void ShowRoomSettingsMenu(int x, int y);
-    // Whether an item of the room settings menu is enabled for the viewer now.
-    bool IsRoomMenuItemEnabled(UINT id) const;
 
-    // What the management commands and results reach.
-    RoomViewer GetViewer() const override;
-    CString GetViewerNick() const override;
-    DWORD GetViewerExtraFlags() const override;
-    LONG GetCurrentRoomId() const override { return m_connection.GetRoomId(); }
-    const RoomUserRecord* FindUser(LONG userId) const override;
-    bool Confirm(const CString& text) override { return AskQuestion(text); }
-    void CopyToClipboard(const CString& text) override;
-    void KickUser(const UserCommandRecord& record) override;
-    void MuteUser(const UserCommandRecord& record) override;
-    void UnmuteUser(const UnmuteCommandRecord& record) override;
-    void MicRequest(const MicRequestRecord& record) override;
-    void SetManager(LONG targetId, LONG operation) override { m_connection.SetManager(targetId, operation); }
-    void SetTempManager(LONG operation, LONG targetId) override { m_connection.SetTempManager(operation, targetId); }
-    void AddToBlacklist(LONG targetId, LONG operation) override { m_connection.AddToBlacklist(targetId, operation); }
-    void QueryUserIp(LONG targetId) override { m_connection.QueryUserIp(targetId); }
-    void SetInvisible(LONG on) override { m_connection.SetInvisible(on); }
-    void ApplyRoleChange(LONG userId, int changeCode) override;
-    void ClearUserMicState(LONG userId) override { m_connection.ClearUserMicState(userId); }
-    void SetUserFlags(LONG userId, DWORD clear, DWORD set) override;
-    void SetInvisibleMark(LONG userId, bool on) override;
-    void OnUserLeft(LONG userId) override { OnUserLeft(0, userId); }
-    void OnUserEntered(const RoomUserRecord& record) override { OnUserEntered(record, 0, 1); }
-    void RemoveMicQueueUser(const RoomUserRecord& record) override {}
-    void SetViewerInvisibleBit(bool on) override;
-    void UpdateOnlineState() override {}
-    void StoreFirstBalance(LONG value) override;
-    void StoreSecondBalance(LONG value) override;
-    LONG GetFirstBalance() const override;
+    // The viewer and the room's users as the room's rules see them.
+    RoomViewer GetViewer() const;
+    DWORD GetViewerExtraFlags() const;
+    LONG GetCurrentRoomId() const { return m_connection.GetRoomId(); }
+    const RoomUserRecord* FindUser(LONG userId) const;
+    bool Confirm(const CString& text) { return AskQuestion(text); }
+    void MicRequest(const MicRequestRecord& record);
+    virtual void RemoveMicQueueUser(const RoomUserRecord& record) {}
+    virtual void UpdateOnlineState() {}
     // The windows that show balances hear of it (the gift bar, and the point exchange closes).
-    void OnBalanceChanged() override;
-    void ShowStageBarBalances(LONG first, LONG second) override;
-    bool HasHornDialog() const override { return m_pHornDialog != nullptr; }
-    // The room chat settings dialog's host.
-    RoomChatSettings GetRoomSettings() const override;
-    void SetRoomSettings(const RoomChatSettings& settings) override { m_connection.SetRoomSettings(&settings); }
-    void SetRoomTime(const RoomTimeRecord& record) override { m_connection.SetRoomTime(&record); }
-    void ApplyRoomSettings() override { OnRoomSettingsStored(0, 0); }
-    bool IsRoomManagerViewer() const override;
-    // The transfer and password dialogs' host.
-    LONG GetRoomId() const override { return m_connection.GetRoomId(); }
-    void TransferUsers(LONG sourceRoom, LONG targetRoom) override { m_connection.TransferUsers(sourceRoom, targetRoom); }
-    LONG SetRoomPassword(const char* data, LONG length, LONG roomId) override;
+    virtual void OnBalanceChanged();
+    IRoomManagementTarget& Management() { return m_links.management; }
+    RoomChatSettings GetRoomSettings() const;
 
     // The skinned frame's hooks.
     void DrawCaptionText(CDC* dc, int x, int y) override;
@@ -536,6 +431,8 @@ public:
 protected:
     // The mic link the standard and top-screen layouts share.
     friend class CRoomMicLink;
+    friend class CRoomDialogsHost;
+    friend class CRoomSettingsMenu;
     template <class Host> friend class CRoomMicServices;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
@@ -631,7 +528,6 @@ protected:
     CString VisibleNameOf(LONG userId) const;
     void ApplyLevelRule(LONG userId, const PackageResult& result);
     void RunUserMenuCommand(UINT id);
-    void RunRoomMenuCommand(UINT id);
     void GrowOwnValue(int what, LONG amount, LONG propId);
     void SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer);
     void ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& prop);
@@ -640,15 +536,10 @@ protected:
     void HornBroadcastRecord(const ChatSendBytes& record, LONG roomId);
 
     void DestroyHornDialog();
-    void OpenTimedNoticeEditor();
-    void OpenGreetingEditor();
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
-    CRoomHornHost m_hornHost{*this};
-    // What the gift windows of the room and of its video bars send through.
-    CRoomGiftLink m_giftLink{*this};
-    CRoomMicBarLink m_micBarLink{*this};
-    CRoomRelayLink m_relayLink{*this};
+    CRoomLinks m_links{*this};
+    CRoomSettingsMenu m_settingsMenu{*this};
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
@@ -656,7 +547,6 @@ protected:
     CWndHornMsgBar* m_pHornBar = nullptr; // made by the layout, deleted here
     CWndMsgBar* m_pMsgBar = nullptr;      // made by the layout, deleted here
     CWndStageBar* m_pGiftBar = nullptr;   // made by the layout, deleted here
-    long long m_llClockTime = 0;
 
     CString m_strRoomName;
     LONG m_nRoomId = 0;
@@ -676,24 +566,15 @@ protected:
     PrivateMicSeatLists m_micSeats;
     LONG m_nLastReleasedSeat = 0;
     int m_bOwnVipSeat = 0;
-    std::vector<CWndPopupAVBar*> m_popups; // owned
-    std::map<CWndPopupAVBar*, int> m_popupTiles;
+    CRoomMicPopups m_micPopups;
     void OpenPrivateMicPopup(LONG userId);
-    // The popup showing the user goes; false when none did.
-    bool ClosePrivateMicPopup(LONG userId);
-    int m_nLastCatalogueVersion = 0;
     BYTE m_avParams[20] = {};
     RoomUserRecord m_menuTarget{};
-    CatalogueChunks m_catalogueChunks;
+    CRoomCatalogueUpdate m_catalogue;
     // The catalogue file of the room's partner into the room's catalogue
     // while no gift bar keeps its own.
     void LoadPropCatalogue();
     void StorePropCatalogue();
-    void ReleaseUpdaterMutex();
-    static void PostFromDownload(HWND window, UINT message, WPARAM wParam);
-    std::vector<GiftImageJob> m_giftImageJobs;
-    CGiftImageDownloader m_giftImages{PostFromDownload};
-    HANDLE m_hUpdaterMutex = nullptr; // "lanmoor", held while the pictures come
     std::vector<RoomUserRecord> m_watchers;
     CDialogPriMgr* m_pPriMgr = nullptr; // while it runs
     std::unique_ptr<CRoomIpLookup> m_ipLookup;
@@ -704,17 +585,10 @@ protected:
     // Copies of table records handed out by FindUser; a node keeps its place.
     mutable std::map<LONG, RoomUserRecord> m_foundUsers;
 
-    int m_bEmbedded = 0;
-    int m_bFullMode = 1;
-    int m_bFrameVisible = 1;
-    int m_bTopMost = 0;
-    int m_bTracked = 0, m_bHover = 0, m_bSizingCursor = 0;
-    HBITMAP m_hMenuButton = nullptr;
-    CRect m_lastWindowRect;
+    RoomFrameState m_frame;
     CString m_strRoomTitle, m_strCaptionText;
     int m_nFavouriteMark = 0;
-    int m_nPanelHeight = 268, m_nPanelWidth = 300, m_nBarHeight = 38;
-    std::unique_ptr<BYTE[]> m_giftRecordA, m_giftRecordB;
+    int m_nPanelHeight = 268;
     // A gift-show strip for the gift, queued behind the one scrolling; the
     // reset drops them all.
     void QueueGiftShow(const GiftNotice& notice);
@@ -729,26 +603,12 @@ private:
         UINT_PTR running; // what starting it returned, 0 when stopped
     };
     UINT_PTR& TimerSlot(UINT_PTR id);
-    void OnCarTick();
 
-    struct FlashShow {
-        std::unique_ptr<CFlashHostWnd> host; // marked started once shown
-        int lifetimeMs;
-    };
-    void CloseFlashShows();
     void QueueGiftFlash(const GiftNotice& notice);
     void QueueStarShower(const CString& pictureFolder, LONG pictureNumber, LONG count, const CString& sender,
                          const CString& receiver);
-    std::deque<FlashShow> m_flashShows;
     std::vector<BYTE> m_lastGift;
     GiftNoticeRecord m_lastBroadcastGift{}, m_lastPlainGift{};
-    std::deque<std::unique_ptr<CGiftShowWnd>> m_giftShows;
-    StripMotion m_giftStrip;
+    CRoomShows m_shows;
     std::vector<RoomTimer> m_timers;
-    struct CarShow {
-        std::unique_ptr<CFlashHostWnd> host;
-        int remainingMs;
-    };
-    std::vector<CarShow> m_carShows;
-    void CloseCarShows();
 };

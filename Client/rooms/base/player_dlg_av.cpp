@@ -135,4 +135,3 @@ void CPlayerDlg::CheckAVServerLoss()
 
 void CPlayerDlg::ResetAVServerFailures() { ApplyAVStep(m_avServers.OnRetry()); }
 
-void CPlayerDlg::SendAVReport(LONG value, LONG userId, int seat) { m_connection.SendAVReport(value, userId, seat); }

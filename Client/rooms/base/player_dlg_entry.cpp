@@ -137,14 +137,14 @@ void CPlayerDlg::RefreshPropsOnEntry()
 
 void CPlayerDlg::OnEnterRoomResult(LONG code, LONG roomId)
 {
-    if (m_hUpdaterMutex) {
-        ReleaseUpdaterMutex();
-        m_giftImages.Release(true);
+    if (m_catalogue.HoldsMutex()) {
+        m_catalogue.ReleaseMutex();
+        m_catalogue.images.Release(true);
     }
     m_nLastEnterResult = code;
     switch (ClassifyEnterResult(code)) {
     case EnterOutcome::Entered: {
-        m_nLastCatalogueVersion = CGlobalData::GetIniInt(
+        m_catalogue.version = CGlobalData::GetIniInt(
             u"StageBar_Version.ini", u"StageUpdate",
             CatalogueVersionKey(m_nPartnerId, g_GlobalData.GetPartnerId(), m_nRoomKind), 0);
         AddRecentRoom(g_GlobalData.RecentRooms, roomId);

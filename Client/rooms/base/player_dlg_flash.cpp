@@ -24,7 +24,7 @@ void CPlayerDlg::AddFlashShow(const CString& movie, int width, int height, int l
 
 void CPlayerDlg::QueueFlashShow(std::unique_ptr<CFlashHostWnd> host, int lifetimeMs)
 {
-    m_flashShows.push_back({std::move(host), lifetimeMs});
+    m_shows.Flashes().push_back({std::move(host), lifetimeMs});
 }
 
 void CPlayerDlg::ShowNextFlash()
@@ -32,21 +32,19 @@ void CPlayerDlg::ShowNextFlash()
     using namespace room_timers;
     StopRoomTimer(kFlashShow);
     if (g_GlobalData.NoFlashMsg) {
-        for (FlashShow& show : m_flashShows)
-            if (show.host && show.host->IsStarted())
-                show.host->Close();
-        m_flashShows.clear();
+        m_shows.CloseFlashes();
         return;
     }
     const DWORD role = g_GlobalData.OwnRoomUser.roleWord;
     // Hosts and star speakers see every show; others only while the room is on screen.
     const bool seesAll = CUserRights::IsHost(role) || CUserRights::IsStarOrSuperSpeaker(role);
-    while (!m_flashShows.empty()) {
-        FlashShow& front = m_flashShows.front();
+    std::deque<CRoomShows::Flash>& flashes = m_shows.Flashes();
+    while (!flashes.empty()) {
+        CRoomShows::Flash& front = flashes.front();
         if (front.host && front.host->IsStarted())
             front.host->Close();
         if (!front.host || front.host->IsStarted() || (!seesAll && IsIconic())) {
-            m_flashShows.pop_front();
+            flashes.pop_front();
             continue;
         }
         CRect place;
@@ -58,22 +56,6 @@ void CPlayerDlg::ShowNextFlash()
         StartRoomTimer(kFlashShow, front.lifetimeMs > 0 ? static_cast<UINT>(front.lifetimeMs) : kFlashShowDefaultMs);
         return;
     }
-}
-
-void CPlayerDlg::CloseFlashShows()
-{
-    for (FlashShow& show : m_flashShows)
-        if (show.host && show.host->IsStarted())
-            show.host->Close();
-    m_flashShows.clear();
-}
-
-void CPlayerDlg::CloseCarShows()
-{
-    for (CarShow& car : m_carShows)
-        if (car.host)
-            car.host->Close();
-    m_carShows.clear();
 }
 
 // A car is shown at once beside whatever else plays, for ten seconds.

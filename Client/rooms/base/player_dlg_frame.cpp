@@ -38,7 +38,7 @@ bool IsKeyMessage(UINT message)
 
 int CPlayerDlg::GetClientArea(RECT* rect)
 {
-    if (m_bEmbedded) {
+    if (m_frame.embedded) {
         GetClientRect(rect);
         return 0;
     }
@@ -48,7 +48,7 @@ int CPlayerDlg::GetClientArea(RECT* rect)
 int CPlayerDlg::GetInnerArea(RECT* rect)
 {
     int r = GetClientArea(rect);
-    if (m_bEmbedded)
+    if (m_frame.embedded)
         InflateRect(rect, -4, -4);
     else
         rect->bottom -= 2;
@@ -57,9 +57,9 @@ int CPlayerDlg::GetInnerArea(RECT* rect)
 
 void CPlayerDlg::UpdateWindowRegion()
 {
-    if (m_bEmbedded) {
+    if (m_frame.embedded) {
         SetWindowRgn(nullptr, TRUE);
-    } else if (m_bFrameVisible) {
+    } else if (m_frame.frameVisible) {
         CDialogBase::UpdateWindowRegion();
     } else {
         CRect inner;
@@ -72,13 +72,13 @@ void CPlayerDlg::UpdateWindowRegion()
 void CPlayerDlg::SetFrameVisible(int show)
 {
     if (show) {
-        if (m_bFrameVisible)
+        if (m_frame.frameVisible)
             return;
-        m_bFrameVisible = 1;
+        m_frame.frameVisible = 1;
     } else {
-        if (IsZoomed() || !m_bFrameVisible)
+        if (IsZoomed() || !m_frame.frameVisible)
             return;
-        m_bFrameVisible = 0;
+        m_frame.frameVisible = 0;
     }
     UpdateWindowRegion();
     Invalidate(TRUE);
@@ -96,22 +96,22 @@ int CPlayerDlg::HitTestCaptionButton(int x, int y)
 {
     CRect pin;
     GetMenuButtonRect(&pin);
-    if (!m_bEmbedded && pin.PtInRect(CPoint(x, y)))
+    if (!m_frame.embedded && pin.PtInRect(CPoint(x, y)))
         return 4;
     return CDialogPopup::HitTestCaptionButton(x, y);
 }
 
 void CPlayerDlg::DrawMenuButton(HDC dc, int left, int top, int, int, int state)
 {
-    if (m_hMenuButton && !m_bEmbedded)
-        DrawStripRow(CDC::FromHandle(dc), left, top, m_hMenuButton, 7, RoomMenuButtonRow(state, m_bTopMost != 0), kSkinKey);
+    if (m_frame.menuButton && !m_frame.embedded)
+        DrawStripRow(CDC::FromHandle(dc), left, top, m_frame.menuButton, 7, RoomMenuButtonRow(state, m_frame.topMost != 0), kSkinKey);
 }
 
 void CPlayerDlg::OnCaptionMenu(int, int)
 {
-    m_bTopMost = !m_bTopMost;
-    SetWindowPos(m_bTopMost ? &wndTopMost : &wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetMenuTipText(GetUiText(u"TIPS", m_bTopMost ? u"IDS_BUTTON_CANCELTOP" : u"IDS_BUTTON_DLGTOCLIENT"));
+    m_frame.topMost = !m_frame.topMost;
+    SetWindowPos(m_frame.topMost ? &wndTopMost : &wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetMenuTipText(GetUiText(u"TIPS", m_frame.topMost ? u"IDS_BUTTON_CANCELTOP" : u"IDS_BUTTON_DLGTOCLIENT"));
     Invalidate(FALSE);
 }
 
@@ -145,7 +145,7 @@ void CPlayerDlg::DrawCaptionText(CDC* dc, int x, int y)
 
 void CPlayerDlg::OnLanguageChanged()
 {
-    if (!m_bEmbedded) {
+    if (!m_frame.embedded) {
         CString caption = GetUiText(u"STRINGS", u"IDS_ZW_PLAYER");
         if (!caption.IsEmpty() && m_strRoomTitle.IsEmpty())
             SetTitleText(caption);
@@ -153,7 +153,7 @@ void CPlayerDlg::OnLanguageChanged()
         SetMinimizeTipText(GetUiText(u"STRINGS", u"IDS_BUTTON_MINSIZE"));
         SetMaximizeTipText(GetUiText(u"STRINGS", u"IDS_BUTTON_MAXSIZE"));
         SetRestoreTipText(GetUiText(u"STRINGS", u"IDS_BUTTON_RESTORE"));
-        SetMenuTipText(GetUiText(u"TIPS", m_bTopMost ? u"IDS_BUTTON_CANCELTOP" : u"IDS_BUTTON_DLGTOCLIENT"));
+        SetMenuTipText(GetUiText(u"TIPS", m_frame.topMost ? u"IDS_BUTTON_CANCELTOP" : u"IDS_BUTTON_DLGTOCLIENT"));
     }
     if (GetSafeHwnd())
         Invalidate(FALSE);
@@ -161,18 +161,18 @@ void CPlayerDlg::OnLanguageChanged()
 
 void CPlayerDlg::OnSkinChanged()
 {
-    if (!m_bEmbedded) {
+    if (!m_frame.embedded) {
         HBITMAP pin = g_SkinManager.LoadBitmap(GetAppPath() + u"Skins\\CorvixClient\\Main\\player_menu_btn.bmp",
                                                kSkinKey);
-        if (m_hMenuButton)
-            DeleteObject(m_hMenuButton);
-        m_hMenuButton = pin;
+        if (m_frame.menuButton)
+            DeleteObject(m_frame.menuButton);
+        m_frame.menuButton = pin;
     }
     if (m_pUserBar && m_pUserBar->GetSafeHwnd())
         m_pUserBar->ReloadSkin();
     if (m_pChatView && m_pChatView->GetSafeHwnd())
         m_pChatView->Invalidate(FALSE);
-    for (CWndPopupAVBar* popup : m_popups)
+    for (CWndPopupAVBar* popup : m_micPopups.All())
         if (popup && popup->GetSafeHwnd())
             popup->ApplyThemeColor();
     if (GetSafeHwnd())
@@ -183,7 +183,7 @@ void CPlayerDlg::OnLButtonDown(UINT flags, CPoint point)
 {
     CRect client;
     GetClientRect(&client);
-    const RoomFrameArea area = m_bEmbedded ? RoomFrameArea::None : HitTestRoomFrame(client, point);
+    const RoomFrameArea area = m_frame.embedded ? RoomFrameArea::None : HitTestRoomFrame(client, point);
     if (area != RoomFrameArea::None) {
         ::SetCursor(LoadCursorW(nullptr, CursorFor(area)));
         SendMessage(WM_SYSCOMMAND, RoomFrameSizeCommand(area), MAKELPARAM(point.x, point.y));
@@ -195,18 +195,18 @@ void CPlayerDlg::OnMouseMove(UINT flags, CPoint point)
 {
     CRect client;
     GetClientRect(&client);
-    const RoomFrameArea area = m_bEmbedded ? RoomFrameArea::None : HitTestRoomFrame(client, point);
+    const RoomFrameArea area = m_frame.embedded ? RoomFrameArea::None : HitTestRoomFrame(client, point);
     if (area != RoomFrameArea::None) {
         ::SetCursor(LoadCursorW(nullptr, CursorFor(area)));
-        m_bSizingCursor = 1;
-    } else if (m_bSizingCursor) {
-        m_bSizingCursor = 0;
+        m_frame.sizingCursor = 1;
+    } else if (m_frame.sizingCursor) {
+        m_frame.sizingCursor = 0;
         ::SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     }
-    if (!m_bTracked && !m_bFullMode) {
+    if (!m_frame.tracked && !m_frame.fullMode) {
         TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, GetSafeHwnd(), 10};
         if (TrackMouseEvent(&track))
-            m_bTracked = 1;
+            m_frame.tracked = 1;
     }
     CDialogPopup::OnMouseMove(flags, point);
 }
@@ -214,9 +214,9 @@ void CPlayerDlg::OnMouseMove(UINT flags, CPoint point)
 LRESULT CPlayerDlg::OnMouseHover(WPARAM, LPARAM)
 {
     StopRoomTimer(room_timers::kFrameHide);
-    if (!m_bFullMode)
+    if (!m_frame.fullMode)
         SetFrameVisible(1);
-    m_bHover = 1;
+    m_frame.hover = 1;
     return 0;
 }
 
@@ -228,8 +228,8 @@ LRESULT CPlayerDlg::OnMouseLeave(WPARAM, LPARAM)
     GetWindowRect(&window);
     if (!IsRoomTimerRunning(room_timers::kFrameHide) && !window.PtInRect(cursor))
         StartRoomTimer(room_timers::kFrameHide, room_timers::kFrameHideMs);
-    m_bHover = 0;
-    m_bTracked = 0;
+    m_frame.hover = 0;
+    m_frame.tracked = 0;
     return 0;
 }
 
@@ -246,7 +246,7 @@ BOOL CPlayerDlg::PreTranslateMessage(MSG* msg)
     }
     if (IsKeyMessage(msg->message) && msg->wParam == VK_RETURN)
         return TRUE;
-    if (!m_bFrameVisible && msg->message == WM_MOUSEMOVE) {
+    if (!m_frame.frameVisible && msg->message == WM_MOUSEMOVE) {
         CRect window;
         GetWindowRect(&window);
         CPoint cursor;

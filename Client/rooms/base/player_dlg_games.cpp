@@ -1,5 +1,5 @@
-// The room's games: room games a manager puts into the room, and golden-egg
-// prizes, the viewer's own and the peers'.
+// The room's games: room games a manager puts into the room, and the peers'
+// golden-egg prizes.
 #include "player_dlg.h"
 
 #include "chat_view.h"
@@ -15,27 +15,8 @@
 namespace {
 
 constexpr size_t kRoomTextAt = 80, kRoomTextField = 512;
-constexpr LONG kRoomGameKind = 15;
 
 } // namespace
-
-void CPlayerDlg::OnRoomGameSettings()
-{
-    CDialogMgrGameSetting dialog(this, this);
-    dialog.SetTitleText(u"房间游戏设置");
-    if (m_pChatView && m_pChatView->GetSafeHwnd()) {
-        dialog.SetUrl(m_pChatView->GetRoomGameUrl());
-        dialog.SetWidth(m_pChatView->GetRoomGameWidth());
-        dialog.SetHeight(m_pChatView->GetRoomGameHeight());
-    }
-    dialog.DoModal();
-}
-
-void CPlayerDlg::OnRoomGameInfo(const CString& height, const CString& width, const CString& url)
-{
-    const std::string json = RoomGameJson({url, width, height});
-    m_connection.SendData(json.data(), static_cast<LONG>(json.size()), kRoomGameKind);
-}
 
 // The address and sizes come from another client: only digits for sizes
 // and a web address reach the chat panes.
@@ -67,37 +48,5 @@ void CPlayerDlg::OnPeerEggPrize(const RoomChatRecord* record, size_t size)
     EggGiftBlock block{};
     if (record && size > kChatAt &&
         ReadPeerEggPrize(record->chat, std::min(size - kChatAt, sizeof record->chat), record->sessionId, block))
-        ShowEggGift(block);
-}
-
-bool CPlayerDlg::SendEggChat(const BYTE* record, LONG length)
-{
-    return m_connection.SendChat(record, length, 0, 0) != 0;
-}
-
-void CPlayerDlg::ShowEggGift(const EggGiftBlock& block)
-{
-    GiftNotice notice;
-    if (ReadGiftNotice(block.data(), block.size(), notice))
-        ShowGift(notice, 0);
-}
-
-bool CPlayerDlg::GetEggPropName(LONG propId, CString& name) const
-{
-    {
-        std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
-        for (const PropInfo& prop : CurrentProps())
-            if (prop.ID == propId) {
-                name = CString(prop.Name);
-                return true;
-            }
-    }
-    name = g_GlobalData.GetStagePropName(propId);
-    return !name.IsEmpty();
-}
-
-void CPlayerDlg::ShowEggPrizeNotice(LONG propId, LONG)
-{
-    if (propId != 0)
-        ShowSystemText(u"您砸金蛋获得的道具已经放到包裹中，请登录手机端使用");
+        m_links.egg.ShowEggGift(block);
 }

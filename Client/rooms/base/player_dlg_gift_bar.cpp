@@ -59,12 +59,6 @@ void CPlayerDlg::RefreshPackage(LONG propId, LONG count)
     }
 }
 
-void CPlayerDlg::ShowStageBarBalances(LONG first, LONG second)
-{
-    if (BarOpen(m_pGiftBar))
-        m_pGiftBar->OnBalanceChanged(first, second);
-}
-
 int CPlayerDlg::QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const
 {
     return BarOpen(m_pGiftBar) ? m_pGiftBar->QueryPropUserRecord(propId, userId, out) : 0;
@@ -90,7 +84,7 @@ void CPlayerDlg::ReloadCategoryPages()
 void CPlayerDlg::PlaceGiftBar(CWndStageBar* bar, UINT id)
 {
     m_pGiftBar = bar;
-    bar->SetRoomWnd(&m_giftLink);
+    bar->SetRoomWnd(&m_links.gift);
     bar->SetPartnerId(GetPartnerId());
     if (bar->CreateBar(this, id))
         bar->ShowWindow(SW_SHOW);

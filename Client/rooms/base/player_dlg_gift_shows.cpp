@@ -250,44 +250,43 @@ void CPlayerDlg::QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepar
         return;
     auto strip = std::make_unique<CGiftShowWnd>();
     strip->SetPartnerId(m_nPartnerId);
-    if (!strip->Create(this, this))
+    if (!strip->Create(this, &m_links.giftShow))
         return;
     prepare(*strip);
-    m_giftShows.push_back(std::move(strip));
+    m_shows.Strips().push_back(std::move(strip));
     if (!IsRoomTimerRunning(room_timers::kGiftShow))
         StartGiftShowTimer();
 }
 
 void CPlayerDlg::StartGiftShowTimer()
 {
-    if (!m_giftShows.empty() && m_giftShows.front())
+    if (m_shows.StripCount() && m_shows.StripAt(0))
         StartRoomTimer(room_timers::kGiftShow, room_timers::kGiftShowMs);
 }
 
 void CPlayerDlg::AnimateGiftShow()
 {
-    if (m_giftShows.empty() || !m_giftShows.front() || !m_giftShows.front()->GetSafeHwnd())
+    if (!m_shows.StripCount() || !m_shows.StripAt(0) || !m_shows.StripAt(0)->GetSafeHwnd())
         return;
-    CGiftShowWnd& strip = *m_giftShows.front();
+    CGiftShowWnd& strip = *m_shows.StripAt(0);
     CRect client;
     GetClientRect(&client);
     ClientToScreen(&client);
     const int content = strip.GetContentWidth();
-    if (StepGiftStrip(m_giftStrip, content, client.Width())) {
-        m_giftShows.pop_front();
+    if (StepGiftStrip(m_shows.Motion(), content, client.Width())) {
+        m_shows.Strips().pop_front();
         StopRoomTimer(room_timers::kGiftShow);
         StartGiftShowTimer();
         return;
     }
-    strip.SetWindowPos(nullptr, client.right - m_giftStrip.offset, client.top + client.Height() / 2, content, 50,
+    strip.SetWindowPos(nullptr, client.right - m_shows.Motion().offset, client.top + client.Height() / 2, content, 50,
                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void CPlayerDlg::ClearGiftShows()
 {
     StopRoomTimer(room_timers::kGiftShow);
-    m_giftShows.clear();
-    m_giftStrip = {};
+    m_shows.ClearStrips();
 }
 
 void CPlayerDlg::StoreLastGift(const BYTE* data, size_t size)

@@ -1,15 +1,12 @@
-// The room window's horn dialog and its notice and greeting editors.
+// The room window's horn dialog and the package horns it sends.
 #include "player_dlg.h"
 
-#include "chat_view.h"
-#include "dialog_room_msg.h"
-#include "dialog_set_greetings.h"
 #include "new_dialog_horn.h"
 
 int CPlayerDlg::ShowHornDialog(int hornMode, int packageMode)
 {
     if (!m_pHornDialog) {
-        m_pHornDialog = m_nNewHornDialog ? new CNewDialogHorn(m_hornHost, hornMode) : new CDialogHorn(m_hornHost, hornMode);
+        m_pHornDialog = m_nNewHornDialog ? new CNewDialogHorn(m_links.hornHost, hornMode) : new CDialogHorn(m_links.hornHost, hornMode);
         m_pHornDialog->SetPackageMode(packageMode);
     }
     if (!m_pHornDialog->GetSafeHwnd()) {
@@ -23,7 +20,7 @@ int CPlayerDlg::ShowHornDialog(int hornMode, int packageMode)
 void CPlayerDlg::ShowHornDialogText(const CString& text)
 {
     if (!m_pHornDialog)
-        m_pHornDialog = new CDialogHorn(m_hornHost, 0);
+        m_pHornDialog = new CDialogHorn(m_links.hornHost, 0);
     if (!m_pHornDialog->GetSafeHwnd()) {
         m_pHornDialog->SetText(text);
         if (!m_pHornDialog->Create(IDD_HORN, this))
@@ -64,24 +61,4 @@ int CPlayerDlg::SendPackageFlyScreenRequest(LONG roomId, const char* json, LONG 
     if (m_connection.GetRoomId() == 0)
         return 0;
     return m_connection.SendRoomRequest26(roomId, json, length);
-}
-
-void CPlayerDlg::OpenTimedNoticeEditor()
-{
-    CDialogRoomMsg dialog(this);
-    dialog.SetTitleText(u"充值公告设置");
-    dialog.SetRoomWindow(&m_hornHost);
-    if (m_pChatView) {
-        dialog.SetTimedNoticePart2(m_pChatView->GetTimedNoticePart2());
-        dialog.SetTimedNoticePart3(m_pChatView->GetTimedNoticePart3());
-        dialog.SetTimedNoticePart1(m_pChatView->GetTimedNoticePart1());
-    }
-    dialog.DoModal();
-}
-
-void CPlayerDlg::OpenGreetingEditor()
-{
-    CDialogSetGreetings dialog(&m_hornHost);
-    dialog.SetTitleText(u"设置问候语");
-    dialog.DoModal();
 }

@@ -1,55 +1,13 @@
-// What the horn bars and the marquee ask of the room window, and the horn
-// and siege records of the room's own making that go to the horn bar.
+// The horn and siege records of the room's own making that go to the horn
+// bar, and the message bar's skin.
 #include "player_dlg.h"
 
-#include "gift_notice_record.h"
-#include "room_viewer_state.h"
 #include "skin_manager.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
 #include "wnd_user_bar.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
-
-bool CPlayerDlg::GetHornPropPicture(DWORD propId, CString& picture) const
-{
-    PropInfo prop{};
-    if (propId == 0 || !GetPropInfo(static_cast<LONG>(propId), prop))
-        return false;
-    picture = CString(prop.GIFPATH, static_cast<int>(std::find(std::begin(prop.GIFPATH), std::end(prop.GIFPATH), 0) -
-                                                     std::begin(prop.GIFPATH)));
-    return true;
-}
-
-// A gift-show horn carries the gift's fixed part: shown as a gift of the room.
-void CPlayerDlg::ShowHornGift(const BYTE (&record)[68])
-{
-    GiftNotice notice;
-    if (!ReadGiftNotice(record, sizeof record, notice))
-        return;
-    // The horn carries the gift's fixed part only: its names are the room's.
-    notice.sender = GetRoomUserName(notice.record.senderId);
-    notice.receiver = GetRoomUserName(notice.record.receiverId);
-    ShowGift(notice, 0);
-}
-
-void CPlayerDlg::OpenHornDialog(bool newStyle)
-{
-    if (newStyle)
-        SetNewHornDialog(1);
-    ShowHornDialog(1, 0);
-}
-
-bool CPlayerDlg::IsHornRoomSoundOff() const { return g_RoomViewer().HornSoundOff != 0; }
-
-void CPlayerDlg::ShowHornRoomMenu(CWnd*)
-{
-    CPoint at;
-    ::GetCursorPos(&at);
-    ShowRoomSettingsMenu(at.x, at.y);
-}
 
 void CPlayerDlg::AddHornBarRecord(const BYTE* record, int kind)
 {

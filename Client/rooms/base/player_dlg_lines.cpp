@@ -120,7 +120,7 @@ void CPlayerDlg::FlashIfInactive()
     if (!GetSafeHwnd())
         return;
     HWND foreground = ::GetForegroundWindow();
-    if (!m_bEmbedded) {
+    if (!m_frame.embedded) {
         if (foreground != GetSafeHwnd())
             ::FlashWindow(GetSafeHwnd(), TRUE);
     } else if (CWnd* parent = GetParent(); parent && foreground != parent->GetSafeHwnd()) {
@@ -135,18 +135,6 @@ void CPlayerDlg::SendUserCommand(const void* body, LONG userId, WORD kind)
 {
     ChatSendBytes record = MakeChatSendPayload(kind, nullptr, body, 12);
     m_connection.SendChat(record.data.data(), record.length, userId, userId);
-}
-
-void CPlayerDlg::SendLatencyReport(LONG value)
-{
-    if (m_bMuted)
-        return;
-    BYTE record[8] = {};
-    const WORD kind = 264, length = 8;
-    std::memcpy(record, &kind, 2);
-    std::memcpy(record + 2, &length, 2);
-    std::memcpy(record + 4, &value, 4);
-    m_connection.SendChat(record, 8, 0, 0);
 }
 
 // A peer's latency report reaches the host video bar showing him.

@@ -3,7 +3,6 @@
 #include "player_dlg.h"
 
 #include "chat_escape.h"
-#include "clipboard.h"
 #include "dialog_kick_box.h"
 #include "global_data.h"
 #include "management_commands.h"
@@ -43,8 +42,6 @@ RoomViewer CPlayerDlg::GetViewer() const
     return v;
 }
 
-CString CPlayerDlg::GetViewerNick() const { return CString(g_GlobalData.CurrentUser.nickName, 32).str().c_str(); }
-
 DWORD CPlayerDlg::GetViewerExtraFlags() const { return static_cast<DWORD>(g_GlobalData.CurrentUser.extraFlags); }
 
 const RoomUserRecord* CPlayerDlg::FindUser(LONG userId) const
@@ -67,7 +64,7 @@ UserMenuContext CPlayerDlg::MakeMenuContext() const
     c.consentPrivateSeats = static_cast<int>(m_micSeats.Count(true));
     const bool targetIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(m_menuTarget.userId)) != 0;
     c.canWatchPrivateMic = CanWatchPrivateMic(c.viewer.role, targetIsViewer, m_menuTarget, m_micSeats);
-    c.needsWatchRequest = ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, IsPrivateMicPopupOpen(m_menuTarget.userId),
+    c.needsWatchRequest = ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, m_micPopups.IsOpenFor(m_menuTarget.userId),
                                               m_micSeats);
     c.viewerHoldsVipPrivateSeat = m_micSeats.Find(false, g_GlobalData.CurrentUser.userId).has_value();
     c.privateMicOpen = m_bPrivateMicOpen != 0;
@@ -82,61 +79,7 @@ CString CPlayerDlg::VisibleNameOf(LONG userId) const
     return RoomUserName(*user);
 }
 
-void CPlayerDlg::CopyToClipboard(const CString& text)
-{
-    SetClipboardUnicodeText(text);
-}
-
-void CPlayerDlg::KickUser(const UserCommandRecord& record)
-{
-    RoomUserCommand command;
-    std::memcpy(&command, &record, sizeof command);
-    m_connection.KickUser(&command);
-}
-
-void CPlayerDlg::MuteUser(const UserCommandRecord& record)
-{
-    RoomUserCommand command;
-    std::memcpy(&command, &record, sizeof command);
-    m_connection.MuteUser(&command);
-}
-
-void CPlayerDlg::UnmuteUser(const UnmuteCommandRecord& record)
-{
-    RoomUnmuteCommand command;
-    std::memcpy(&command, &record, sizeof command);
-    m_connection.UnmuteUser(&command);
-}
-
 void CPlayerDlg::MicRequest(const MicRequestRecord& record) { m_connection.MicRequest(&record); }
-
-// The table only: the user bar hears of what changed from the operations
-// below, which decide whether a row moves.
-void CPlayerDlg::SetUserFlags(LONG userId, DWORD clear, DWORD set) { m_connection.SetUserFlags(userId, clear, set); }
-
-void CPlayerDlg::ApplyRoleChange(LONG userId, int changeCode)
-{
-    if (changeCode < 1 || changeCode > 6)
-        return;
-    // The bar judges the change on the table's record, so it goes first.
-    if (m_pUserBar && m_pUserBar->GetSafeHwnd())
-        m_pUserBar->OnManagerChanged(userId, changeCode);
-    const LONG bit = changeCode <= 2 ? 0x8 : changeCode <= 4 ? 0x10 : 0x2;
-    const LONG clear = changeCode % 2 == 1 ? 0 : bit, set = bit - clear;
-    std::optional<RoomUserRecord> changed =
-        changeCode <= 4 ? m_connection.SetUserFlags(userId, static_cast<DWORD>(clear), static_cast<DWORD>(set))
-                        : m_connection.SetUserFlags2(userId, clear, set);
-    if (changed && IsSelf(userId)) {
-        g_GlobalData.OwnRoomUser.roleWord = changed->roleWord;
-        g_GlobalData.OwnRoomUser.eventWordB = changed->eventWordB;
-    }
-}
-
-void CPlayerDlg::SetInvisibleMark(LONG userId, bool on)
-{
-    if (auto user = m_connection.FindUser(userId); user && m_pUserBar && m_pUserBar->GetSafeHwnd())
-        m_pUserBar->OnInvisibleChanged(&*user, on ? 0 : 0x80, on ? 0x80 : 0);
-}
 
 // The header's status switch: the server answers with the new state.
 void CPlayerDlg::OnInvisible()
@@ -144,23 +87,11 @@ void CPlayerDlg::OnInvisible()
     m_connection.SetInvisible(R::IsInvisible(g_GlobalData.CurrentUser.roleWord) ? 0 : 1);
 }
 
-void CPlayerDlg::SetViewerInvisibleBit(bool on)
-{
-    for (DWORD* word : {&g_GlobalData.OwnRoomUser.roleWord, &g_GlobalData.CurrentUser.roleWord})
-        *word = on ? (*word | 0x80u) : (*word & ~0x80u);
-}
-
-void CPlayerDlg::StoreFirstBalance(LONG value) { g_GlobalData.CurrentUser.dotMoney = value; }
-
 void CPlayerDlg::OnBalanceChanged()
 {
     RefreshBalance();
     g_GlobalData.Notices.BalanceChanged.Notify();
 }
-
-void CPlayerDlg::StoreSecondBalance(LONG value) { g_GlobalData.CurrentUser.coins = value; }
-
-LONG CPlayerDlg::GetFirstBalance() const { return g_GlobalData.CurrentUser.dotMoney; }
 
 // Kicked, muted and mic results. The manager is named only while visible in
 // the room; every name is escaped, the lines being HTML.
@@ -292,21 +223,10 @@ LRESULT CPlayerDlg::OnIpLocationFailed(WPARAM, LPARAM record)
     return m_ipLookup ? m_ipLookup->OnIpLocationFailed(reinterpret_cast<IpLookupResult*>(record)) : 0;
 }
 
-// The dialogs' hosts.
-
+// The chat rules as the room server stored them.
 RoomChatSettings CPlayerDlg::GetRoomSettings() const
 {
     RoomChatSettings settings{};
     m_connection.GetRoomSettings(&settings);
     return settings;
-}
-
-bool CPlayerDlg::IsRoomManagerViewer() const
-{
-    return m_nManagerId != 0 && IsSelf(m_nManagerId);
-}
-
-LONG CPlayerDlg::SetRoomPassword(const char* data, LONG length, LONG roomId)
-{
-    return m_connection.SetRoomPassword(data, length, roomId);
 }

@@ -1,14 +1,10 @@
 // The user menu the room's panels open for a user, the private-mic manager's
-// menu, the room settings menu, and the commands of all three. Every command
-// judges its item's rule again before it acts: the menu is not the only way
-// a command arrives.
+// menu, and the commands of both. Every command judges its item's rule again
+// before it acts: the menu is not the only way a command arrives.
 #include "player_dlg.h"
 
 #include "chat_rich_edit.h"
 #include "dialog_pri_mgr.h"
-#include "dialog_set_pwd.h"
-#include "dialog_setting_room_time_grap.h"
-#include "dialog_transfer.h"
 #include "chat_tool_bar.h"
 #include "chat_view.h"
 #include "global_data.h"
@@ -180,54 +176,11 @@ LRESULT CPlayerDlg::OnPrivateMicUserMenu(WPARAM, LPARAM record)
     return 0;
 }
 
-bool CPlayerDlg::IsRoomMenuItemEnabled(UINT id) const
-{
-    using namespace RoomMenuId;
-    const DWORD v = g_GlobalData.OwnRoomUser.roleWord;
-    const DWORD account = g_GlobalData.CurrentUser.roleWord;
-    const bool sys = R::IsSysManager(v), patrol = R::IsPatrolManager(v), area = R::IsAreaManager(v);
-    const bool owner = R::IsRoomOwner(v), deputy = R::IsDeputyRoomOwner(v), manager = R::IsRoomManager(v);
-    switch (id) {
-    case SetPassword: return sys || patrol || owner || deputy;
-    case ClearPassword:
-    case ChatSettings: return sys || patrol || area || owner || deputy;
-    case Greetings: return deputy || owner || manager;
-    case Managers: return deputy || owner;
-    case Game: return deputy || owner || manager || sys;
-    case RechargeNotice:
-    case RoomName: return owner || sys;
-    case RoomMenuId::TransferUsers: return owner || sys || R::IsSysManagerVip6(account) || R::IsSysManagerVip7(account);
-    case Blacklist: return (owner || sys) && !R::IsSysManagerVip7(m_menuTarget.roleWord);
-    }
-    return true;
-}
-
-// The header's menu button (through the main window) and the horn bars
-// open the same menu: the items the viewer's words in the hall and in the
-// room offer, greyed by the rules of the moment.
-void CPlayerDlg::ShowRoomSettingsMenu(int x, int y)
-{
-    HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_ROOM_SETTINGS_MENU));
-    if (!menu)
-        return;
-    if (HMENU popup = GetSubMenu(menu, 0)) {
-        for (int i = 0; i < GetMenuItemCount(popup); ++i)
-            if (const UINT id = GetMenuItemID(popup, i); id != 0 && id != static_cast<UINT>(-1))
-                EnableMenuItem(popup, id, MF_BYCOMMAND | (IsRoomMenuItemEnabled(id) ? MF_ENABLED : MF_GRAYED));
-        const bool secondSite = g_GlobalData.PartnerSiteCount > 1 && m_nPartnerId == g_GlobalData.PartnerSites[1].id;
-        for (const MenuRemoval& removal :
-             RoomMenuRemovals(g_GlobalData.CurrentUser.roleWord, g_GlobalData.OwnRoomUser.roleWord, secondSite))
-            RemoveMenu(popup, removal.value, removal.kind == MenuRemoval::Command ? MF_BYCOMMAND : MF_BYPOSITION);
-        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, x, y, 0, GetSafeHwnd(), nullptr);
-    }
-    DestroyMenu(menu);
-}
-
 void CPlayerDlg::RunUserMenuCommand(UINT id)
 {
     m_foundUsers.clear();
     const UserMenuContext context = MakeMenuContext();
-    if (RunManagementCommand(id, context, m_menuTarget, *this))
+    if (RunManagementCommand(id, context, m_menuTarget, m_links.management))
         return;
     const LONG tid = m_menuTarget.userId;
     const LONG self = g_GlobalData.CurrentUser.userId;
@@ -259,7 +212,7 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     }
     case SendMessageProp:
         if (const MessagePropOpener& open = GetMessagePropOpener())
-            open(*this, tid);
+            open(m_links.specialGift, tid);
         break;
     case PrivateChat:
         if (!isSelf && !R::IsInvisible(m_menuTarget.roleWord)) {
@@ -295,6 +248,8 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     }
 }
 
+void CPlayerDlg::ShowRoomSettingsMenu(int x, int y) { m_settingsMenu.Show(x, y); }
+
 void CPlayerDlg::ShowPrivateMicManager()
 {
     CDialogPriMgr dialog(this, m_watchers);
@@ -308,43 +263,4 @@ void CPlayerDlg::NotifyPriMgrDialog(LONG userId)
 {
     if (m_pPriMgr && m_pPriMgr->GetSafeHwnd())
         m_pPriMgr->SendMessage(WM_CHAT_INPUT_TEXT, 0, userId);
-}
-
-void CPlayerDlg::RunRoomMenuCommand(UINT id)
-{
-    using namespace RoomMenuId;
-    if (!IsRoomMenuItemEnabled(id))
-        return;
-    const LONG roomId = m_connection.GetRoomId();
-    switch (id) {
-    case Greetings: OpenGreetingEditor(); break;
-    case ChatSettings: {
-        CDialogSettingRoomTimeGrap dialog(this, *this);
-        dialog.SetTitleText(u"房间聊天设置");
-        dialog.DoModal();
-        break;
-    }
-    case Managers: ShowRoomManagerDialog(ChatTargetId()); break;
-    case Game: OnRoomGameSettings(); break;
-    case RechargeNotice: OpenTimedNoticeEditor(); break;
-    case RoomMenuId::TransferUsers: {
-        CDialogTransfer dialog(this);
-        dialog.SetTitleText(u"转移房间用户");
-        dialog.SetRoomWindow(this);
-        dialog.DoModal();
-        break;
-    }
-    case RoomName: GetRoomHost().RunRoomNameDialog(this, roomId, u"修改房间的名字和图片"); break;
-    case Blacklist: GetRoomHost().RunBlackListDialog(this, roomId, 0); break;
-    case SetPassword: {
-        CDialogSetPwd dialog(this);
-        dialog.SetRoom(roomId, m_connection.GetQuillet() ? this : nullptr);
-        dialog.DoModal();
-        break;
-    }
-    case ClearPassword:
-        g_GlobalData.RoomHasPassword = 0;
-        m_connection.SetRoomPassword("", 0, roomId);
-        break;
-    }
 }

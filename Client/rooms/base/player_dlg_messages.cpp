@@ -167,11 +167,11 @@ LRESULT CPlayerDlg::OnAVPanelCommand(WPARAM a, LPARAM b)
 // and the version waiting is stored.
 LRESULT CPlayerDlg::OnStageResDone(WPARAM, LPARAM)
 {
-    m_giftImages.Commit();
-    m_giftImages.Release(true);
+    m_catalogue.images.Commit();
+    m_catalogue.images.Release(true);
     ReloadCategoryPages();
     StorePropCatalogue();
-    ReleaseUpdaterMutex();
+    m_catalogue.ReleaseMutex();
     return 0;
 }
 
@@ -183,8 +183,8 @@ LRESULT CPlayerDlg::OnStageResFailedMsg(WPARAM a, LPARAM b)
 
 void CPlayerDlg::OnStageResFailed(WPARAM, LPARAM)
 {
-    m_giftImages.Release(true);
-    ReleaseUpdaterMutex();
+    m_catalogue.images.Release(true);
+    m_catalogue.ReleaseMutex();
 }
 
 // Relays to the panels.

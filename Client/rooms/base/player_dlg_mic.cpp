@@ -49,7 +49,7 @@ int CPlayerDlg::FindMicSeat(LONG userId)
 
 int CPlayerDlg::NeedsWatchRequest(const RoomUserRecord* record)
 {
-    const bool popupOpen = record && IsPrivateMicPopupOpen(record->userId);
+    const bool popupOpen = record && m_micPopups.IsOpenFor(record->userId);
     return ::NeedsWatchRequest(g_GlobalData.OwnRoomUser.roleWord, record, popupOpen, m_micSeats) ? 1 : 0;
 }
 
@@ -78,21 +78,9 @@ void CPlayerDlg::OnMicDown()
     }
 }
 
-bool CPlayerDlg::IsPrivateMicPopupOpen(LONG userId) const
-{
-    return std::any_of(m_popups.begin(), m_popups.end(),
-                       [userId](CWndPopupAVBar* p) { return p->GetUserId() == static_cast<DWORD>(userId); });
-}
-
 void CPlayerDlg::ResetMicState()
 {
-    for (CWndPopupAVBar* popup : m_popups) {
-        if (popup->GetSafeHwnd())
-            popup->DestroyWindow();
-        delete popup;
-    }
-    m_popups.clear();
-    m_popupTiles.clear();
+    m_micPopups.CloseAll();
     m_micSeats.Clear();
     m_watchers.clear();
 }
@@ -106,13 +94,13 @@ LRESULT CPlayerDlg::OnMicStateChanged(WPARAM op, LPARAM userId)
 void CPlayerDlg::ApplyAVServerToPopups()
 {
     const CString address(AnsiToWide(DottedAddress(GetAVServer())));
-    for (CWndPopupAVBar* popup : m_popups)
+    for (CWndPopupAVBar* popup : m_micPopups.All())
         popup->SetServer(address, m_avServers.CurrentPortOrFallback());
 }
 
 void CPlayerDlg::ShowPrivateMicPopups(int show)
 {
-    for (CWndPopupAVBar* popup : m_popups)
+    for (CWndPopupAVBar* popup : m_micPopups.All())
         if (popup->GetSafeHwnd())
             popup->ShowWindow(show);
 }
@@ -123,12 +111,10 @@ void CPlayerDlg::RetilePrivateMicPopups()
     GetWindowRect(&room);
     if (room.Width() <= 0 && room.Height() <= 0 && room.left > 0 && room.top > 0)
         return; // minimised
-    for (CWndPopupAVBar* popup : m_popups) {
+    for (CWndPopupAVBar* popup : m_micPopups.All()) {
         if (!popup->GetSafeHwnd())
             continue;
-        auto tile = m_popupTiles.find(popup);
-        const RECT r = PrivateMicTileRect(room, GetPopupAreaLeft(), GetPopupAreaTop(),
-                                          tile == m_popupTiles.end() ? 0 : tile->second);
+        const RECT r = PrivateMicTileRect(room, GetPopupAreaLeft(), GetPopupAreaTop(), m_micPopups.TileOf(popup));
         popup->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 }
@@ -136,7 +122,7 @@ void CPlayerDlg::RetilePrivateMicPopups()
 void CPlayerDlg::OpenPrivateMicPopup(LONG userId)
 {
     RoomUserRecord record{};
-    if (!m_connection.GetUser(userId, &record) || IsPrivateMicPopupOpen(userId))
+    if (!m_connection.GetUser(userId, &record) || m_micPopups.IsOpenFor(userId))
         return;
     const bool self = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0;
     LONG seat = 0;
@@ -166,7 +152,7 @@ void CPlayerDlg::OpenPrivateMicPopup(LONG userId)
         ShowWindow(SW_RESTORE);
     }
     auto* popup = new CWndPopupAVBar(0);
-    popup->SetOwnerWnd(this);
+    popup->SetOwnerWnd(&m_links.avBar);
     if (!popup->Create(this, static_cast<int>(seat))) {
         delete popup;
         return;
@@ -176,11 +162,7 @@ void CPlayerDlg::OpenPrivateMicPopup(LONG userId)
     std::memcpy(&bitrate, m_avParams + 12, 4);
     std::memcpy(&rate, m_avParams + 16, 4);
     popup->SetAudioParams(m_avParams[7], rate, m_avParams[8], 16, bitrate);
-    std::list<int> taken;
-    for (const auto& [other, index] : m_popupTiles)
-        taken.push_back(index);
-    const int tile = FreeTileIndex(taken);
-    m_popupTiles[popup] = tile;
+    const int tile = m_micPopups.FreeTile();
     CRect room;
     GetWindowRect(&room);
     const RECT r = PrivateMicTileRect(room, GetPopupAreaLeft(), GetPopupAreaTop(), tile);
@@ -189,7 +171,7 @@ void CPlayerDlg::OpenPrivateMicPopup(LONG userId)
     popup->SetPendingUser(static_cast<DWORD>(userId), RoomUserName(record), self ? 1 : 2);
     popup->SetAudioEnabled(FALSE);
     m_micSeats.SetWatchPermitted(consent, userId, 0);
-    m_popups.push_back(popup);
+    m_micPopups.Add(popup, tile);
 }
 
 void CPlayerDlg::OnPrivateMicVideo(int op, LONG userId)
@@ -220,27 +202,11 @@ void CPlayerDlg::OnPrivateMicVideo(int op, LONG userId)
         }
         if (op == 3 && (consentEntry || vipEntry))
             m_micSeats.SetWatchPermitted(consentEntry, userId, 0);
-        if (ClosePrivateMicPopup(userId) && op == 2 && (consentEntry || vipEntry))
+        if (m_micPopups.Close(userId) && op == 2 && (consentEntry || vipEntry))
             m_micSeats.SetWatchPermitted(consentEntry, userId, 1);
         if (self) {
             g_RoomViewer().OwnMicSeatFlag = 1;
             m_watchers.clear();
         }
     }
-}
-
-bool CPlayerDlg::ClosePrivateMicPopup(LONG userId)
-{
-    auto it = std::find_if(m_popups.begin(), m_popups.end(),
-                           [userId](CWndPopupAVBar* p) { return p->GetUserId() == static_cast<DWORD>(userId); });
-    if (it == m_popups.end())
-        return false;
-    CWndPopupAVBar* popup = *it;
-    m_popups.erase(it);
-    popup->SetPendingUser(static_cast<DWORD>(userId), CString(), 0);
-    m_popupTiles.erase(popup);
-    if (popup->GetSafeHwnd())
-        popup->DestroyWindow();
-    delete popup;
-    return true;
 }

@@ -107,14 +107,14 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
         if (size >= 28)
             m_connection.UpdateUserRecord(p);
         break;
-    case 14: OnManagerResult(p, size, *this); break;
+    case 14: OnManagerResult(p, size, m_links.management); break;
     case 15:
         if (m_ipLookup)
             m_ipLookup->OnUserIpNotice(p, size);
         break;
-    case 16: OnPointsResult(p, size, *this); break;
+    case 16: OnPointsResult(p, size, m_links.management); break;
     case 17: OnAVServerList(p, size); break;
-    case 18: OnHornPayment(p, size, *this); break;
+    case 18: OnHornPayment(p, size, m_links.management); break;
     case 19:
         if (const auto* record = PayloadAs<RoomUserRecord>(n); record && record->userId != 0) {
             int isNew = 0;
@@ -142,14 +142,14 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
         break;
     case 22: OnHornResult(p, size); break;
     case 23: OnHornNotice(p, size); break;
-    case 24: OnInvisibleResult(p, size, *this); break;
+    case 24: OnInvisibleResult(p, size, m_links.management); break;
     case 25:
         if (size >= 140)
             SetJackpotWinner(p);
         break;
     case 26: OnTreasureBox(p, size); break;
-    case 28: OnTempManagerResult(p, size, *this); break;
-    case 29: OnBlacklistResult(p, size, *this); break;
+    case 28: OnTempManagerResult(p, size, m_links.management); break;
+    case 29: OnBlacklistResult(p, size, m_links.management); break;
     case 30:
         if (size >= 16 && ReadAt<WORD>(p, size, 2) == 1)
             SetTreasureBoxCount(read32(12));

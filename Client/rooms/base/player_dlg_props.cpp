@@ -354,10 +354,10 @@ void CPlayerDlg::OnCarNotice(const BYTE* p, size_t size, LONG extra)
 void CPlayerDlg::OnCatalogueVersion(const BYTE* p, size_t size)
 {
     const LONG version = Read32(p, size, 0);
-    if (version == 0 || version == m_nLastCatalogueVersion)
+    if (version == 0 || version == m_catalogue.version)
         return;
     m_connection.RequestPropCatalogue(g_GlobalData.CurrentUser.userId);
-    m_nLastCatalogueVersion = version;
+    m_catalogue.version = version;
 }
 
 void CPlayerDlg::OnCategoryList(const BYTE* p, size_t size)
@@ -377,13 +377,13 @@ void CPlayerDlg::OnCatalogueChunk(const BYTE* p, size_t size)
         return;
     const CString folder = PropItemFolder(m_nPartnerId, g_GlobalData.GetPartnerId(), m_nRoomKind);
     auto records = ReadPropChunk(NarrowText(p + kCatalogueChunkTextOffset, size - kCatalogueChunkTextOffset), folder);
-    if (m_catalogueChunks.Add(*header, records ? std::move(*records) : std::vector<PropInfo>{}))
+    if (m_catalogue.chunks.Add(*header, records ? std::move(*records) : std::vector<PropInfo>{}))
         OnCatalogueComplete();
 }
 
 void CPlayerDlg::OnCatalogueComplete()
 {
-    IncomingPropCatalogue().props = m_catalogueChunks.Take();
+    IncomingPropCatalogue().props = m_catalogue.chunks.Take();
     SwapInPropCatalogue();
     if (HANDLE other = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, u"lanmoor")) {
         // Another client is fetching the pictures; this one stores nothing.
@@ -391,16 +391,16 @@ void CPlayerDlg::OnCatalogueComplete()
         OnStageResFailed(2, 0);
         return;
     }
-    if (m_giftImageJobs.empty()) {
+    if (m_catalogue.imageJobs.empty()) {
         StorePropCatalogue();
         return;
     }
-    m_hUpdaterMutex = CreateMutexW(nullptr, TRUE, u"lanmoor");
-    if (!m_giftImages.Init(GetSafeHwnd(), m_nPartnerId, m_nRoomKind == 11)) {
+    m_catalogue.HoldMutex();
+    if (!m_catalogue.images.Init(GetSafeHwnd(), m_nPartnerId, m_nRoomKind == 11)) {
         OnStageResFailed(1, 0);
         return;
     }
-    m_giftImages.Start(m_giftImageJobs, ResourceHostSetting(u"FtpAddrNew"));
+    m_catalogue.images.Start(m_catalogue.imageJobs, ResourceHostSetting(u"FtpAddrNew"));
 }
 
 void CPlayerDlg::SwapInPropCatalogue()
@@ -411,7 +411,7 @@ void CPlayerDlg::SwapInPropCatalogue()
     {
         std::lock_guard<CCriticalSection> lock(g_GlobalData.GetCatalogueLock());
         const LONG rv = g_GlobalData.GetSecondPartnerId();
-        m_giftImageJobs = CollectMissingImages(incoming.props, CurrentProps(), rv != 0 && m_nPartnerId == rv);
+        m_catalogue.imageJobs = CollectMissingImages(incoming.props, CurrentProps(), rv != 0 && m_nPartnerId == rv);
     }
     if (SwapCatalogueIntoGiftBar(incoming))
         return;
@@ -458,21 +458,7 @@ void CPlayerDlg::StorePropCatalogue()
 {
     const LONG own = g_GlobalData.GetPartnerId();
     CGlobalData::SetIniInt(u"StageBar_Version.ini", u"StageUpdate", CatalogueVersionKey(m_nPartnerId, own, m_nRoomKind),
-                           m_nLastCatalogueVersion);
-    m_nLastCatalogueVersion = 0;
+                           m_catalogue.version);
+    m_catalogue.version = 0;
     g_GlobalData.SaveStageCatalogue(UsesOwnPartner(m_nPartnerId, own) ? own : m_nPartnerId);
-}
-
-void CPlayerDlg::ReleaseUpdaterMutex()
-{
-    if (!m_hUpdaterMutex)
-        return;
-    ReleaseNamedMutex(m_hUpdaterMutex);
-    CloseMutexHandle(m_hUpdaterMutex);
-    m_hUpdaterMutex = nullptr;
-}
-
-void CPlayerDlg::PostFromDownload(HWND window, UINT message, WPARAM wParam)
-{
-    ::PostMessageW(window, message, wParam, 0);
 }

@@ -19,7 +19,7 @@ void CPlayerDlg::SetRoomTitle(const char16_t* name, LONG roomId)
             if (room.roomId == m_connection.GetRoomId())
                 m_nFavouriteMark = 2;
     }
-    if (m_bEmbedded) {
+    if (m_frame.embedded) {
         if (GetSafeHwnd() && GetParent())
             GetRoomHost().SetStatusText(m_strCaptionText, 1);
     } else if (GetSafeHwnd()) {
@@ -33,7 +33,7 @@ void CPlayerDlg::SetRoomTitle(const char16_t* name, LONG roomId)
 
 void CPlayerDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
-    if (m_bEmbedded) {
+    if (m_frame.embedded) {
         CDialogBase::OnSysCommand(id, lParam);
         return;
     }

@@ -15,7 +15,7 @@ void CRoomChatHost::ShowSystemMessage(const CString& text, int kind) { m_room.Sh
 // The user bar moves the rows; the table and the viewer's words follow.
 void CRoomChatHost::SetUserManagerFlag(DWORD userId, int mark)
 {
-    m_room.ApplyRoleChange(static_cast<LONG>(userId), mark);
+    m_room.Management().ApplyRoleChange(static_cast<LONG>(userId), mark);
 }
 
 void CRoomChatHost::MicStateChanged(int state, DWORD userId)

@@ -58,7 +58,7 @@ int CRoomGiftLink::GetRoomKind() { return m_room.GetRoomKind(); }
 
 void CRoomGiftLink::SendGift(const GiftRequestBytes& request, int flag)
 {
-    m_room.SendGiftRequest(request, flag);
+    m_room.SpecialGiftRoom()->SendGiftRequest(request, flag);
 }
 
 void CRoomGiftLink::SendJsonRequest(const std::string& json, LONG receiverId)
@@ -75,12 +75,12 @@ void CRoomGiftLink::OpenPackageHorn(int packageMode)
 
 void CRoomGiftLink::OpenSpecialProp(const PropInfo& prop, LONG receiverId, bool fromPackage)
 {
-    OpenSpecialPropDialog(m_room, prop, receiverId, fromPackage);
+    OpenSpecialPropDialog(*m_room.SpecialGiftRoom(), prop, receiverId, fromPackage);
 }
 
-void CRoomGiftLink::OpenGiftRecords() { OpenGiftRecordsDialog(m_room); }
+void CRoomGiftLink::OpenGiftRecords() { OpenGiftRecordsDialog(*m_room.SpecialGiftRoom()); }
 
-void CRoomGiftLink::OpenPointExchange() { OpenPointExchangeDialog(m_room); }
+void CRoomGiftLink::OpenPointExchange() { OpenPointExchangeDialog(*m_room.SpecialGiftRoom()); }
 
 bool CRoomGiftLink::Ask(const CString& question) { return m_room.Confirm(question); }
 

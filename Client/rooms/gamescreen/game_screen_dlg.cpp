@@ -75,18 +75,18 @@ BOOL CGameScreenDlg::OnInitDialog()
 
 void CGameScreenDlg::CreateChildren()
 {
-    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId());
+    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(HeaderRoom(), GetPartnerId());
 
     m_pUserBar = MakeUserBar(new CWndNewUserBar, this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents(),
                              IsFullMode() != 0);
     PlaceGiftBar(new CWndNewStageBar, kGiftBarId);
-    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, this, this, kHornBarId);
+    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, &HornBarRoom(), this, kHornBarId);
 
     auto host = std::make_unique<CWndGameAvBar>();
     if (host->Create(this, 1)) {
         host->SetAVEngine(m_pAVEngine);
         host->SetThemeColor(g_SkinManager.TintColor(kHostBarTheme));
-        host->SetOwnerWnd(this);
+        host->SetOwnerWnd(AVBarRoom());
         m_hostBar = std::move(host);
     }
 
@@ -97,13 +97,13 @@ void CGameScreenDlg::CreateChildren()
         m_splitter.SetBkColor(g_SkinManager.TintColor(kSplitterColour));
         m_splitter.SetBorder(g_SkinManager.LineColor, TRUE);
     }
-    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
+    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &HeaderRoom(), kBarId);
     LoadBanners();
     m_tabCtrl.Create(WS_CHILD | WS_VISIBLE, CRect(), this, kTabCtrlId);
     m_micListBar.Create(u"", 0x50000100, CRect(), this, kBarId);
 
     auto popup = std::make_unique<CWndPopGameAvBar>();
-    popup->SetOwnerWnd(this);
+    popup->SetOwnerWnd(AVBarRoom());
     if (popup->Create(this, 1)) {
         popup->SetAVEngine(m_pAVEngine);
         popup->ShowWindow(SW_HIDE);

@@ -68,7 +68,7 @@ CTopScreenDlg::~CTopScreenDlg()
 BOOL CTopScreenDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(*this, GetPartnerId());
+    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(HeaderRoom(), GetPartnerId());
     m_nPanelHeight = kTopScreenStripHeight;
     CreateMsgBar();
     LoadBitmaps();
@@ -80,7 +80,7 @@ BOOL CTopScreenDlg::OnInitDialog()
 void CTopScreenDlg::CreateMsgBar()
 {
     m_pMsgBar = new CWndMsgBar;
-    m_pMsgBar->SetRoom(this);
+    m_pMsgBar->SetRoom(&HornBarRoom());
     if (!m_pMsgBar->Create(this, kBarId))
         return;
     m_pMsgBar->SetFont(&g_SkinManager.NormalFont, FALSE);
@@ -100,14 +100,14 @@ void CTopScreenDlg::CreateChildren()
     m_pUserBar = MakeUserBar(new CWndUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(),
                              IsFullMode() != 0);
     PlaceGiftBar(new CWndStageBar, kGiftBarId);
-    m_pHornBar = MakeHornBar(new CWndHornMsgBar, this, this, kHornBarId);
-    m_hostBars.Make<CWndNewHostAVBar>(this, this, m_pAVEngine);
+    m_pHornBar = MakeHornBar(new CWndHornMsgBar, &HornBarRoom(), this, kHornBarId);
+    m_hostBars.Make<CWndNewHostAVBar>(this, AVBarRoom(), m_pAVEngine);
     MakeChatBars(kBarId, true, WS_CHILD | WS_VISIBLE);
     MakeChatInput(std::make_unique<CInputChatEdit>(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
 
     m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
     m_micQueueBar.Create(u"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(), this, kBarId);
-    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
+    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &HeaderRoom(), kBarId);
     if (m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_ROOM_CHAT_SPLITTER, CSplitterBar::kHorizontal)) {
         m_splitter.SetBkColor(g_SkinManager.TintColor(kSplitterColour));
         m_splitter.SetBorder(g_SkinManager.TintColor(kSplitterColour), TRUE);
@@ -359,7 +359,7 @@ void CTopScreenDlg::OnRechargeNotice()
 {
     CDialogRoomMsg dialog(this);
     dialog.SetTitleText(u"充值公告设置");
-    dialog.SetRoomWindow(&m_hornHost);
+    dialog.SetRoomWindow(&m_links.hornHost);
     dialog.SetTimedNoticePart2(m_lowerChat.TimedNoticePart(2));
     dialog.SetTimedNoticePart3(m_lowerChat.TimedNoticePart(3));
     dialog.SetTimedNoticePart1(m_lowerChat.TimedNoticePart(1));
@@ -427,7 +427,7 @@ void CTopScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
         CString key(u"Version");
         if (!ownPartner)
             key.Format(u"Version%d", m_nPartnerId);
-        m_nLastCatalogueVersion = CGlobalData::GetIniInt(u"StageBar_Version.ini", u"StageUpdate", key, 0);
+        m_catalogue.version = CGlobalData::GetIniInt(u"StageBar_Version.ini", u"StageUpdate", key, 0);
         AddTopScreenRecentRoom(g_GlobalData.RecentRooms, roomId);
         GetRoomHost().ShowRecentRooms();
         m_connection.SetInRoom(1);

@@ -153,7 +153,7 @@ TEST(LanmoorRoomGames, EggPrizesAndRoomGamesBetweenTwoClients)
             // fetches the movie from the game site through the client.
             web->Put("/game/balloon.swf", swf::BalloonMovie(), "application/x-shockwave-flash");
             const std::string game = web->baseUrl() + "/game/balloon.swf";
-            room.OnRoomGameInfo(u"300", u"400", CString(Utf8ToWide(game)));
+            CRoomGameLink(room).OnRoomGameInfo(u"300", u"400", CString(Utf8ToWide(game)));
             EXPECT_TRUE(tester2.sink.WaitUntil([&](const SinkCall& c) {
                 return c.slot == "OnRoomText" && c.bytes.find("\"GAMEURL\": \"" + game + "\"") != std::string::npos;
             }));

@@ -89,7 +89,7 @@ TEST(LanmoorSpecialGifts, TheSpreadingGiftGoesOnTheHallsAnswerAndNeverAfterACanc
             // Cancelled: the hall is not asked, nothing goes.
             {
                 uitest::NextModal<CDialogSpreading> next([](CDialogSpreading& d) { d.EndDialog(IDCANCEL); });
-                OpenSpecialPropDialog(room, spreading, 0, false);
+                OpenSpecialPropDialog(*room.SpecialGiftRoom(), spreading, 0, false);
                 ASSERT_TRUE(next.Ran());
             }
             uitest::PumpFor(300);
@@ -102,7 +102,7 @@ TEST(LanmoorSpecialGifts, TheSpreadingGiftGoesOnTheHallsAnswerAndNeverAfterACanc
                     static_cast<CButton*>(d.GetDlgItem(IDC_CLASS_REGISTERED))->SetCheck(BST_CHECKED);
                     uitest::Click(d.GetDlgItem(IDC_SPREADING_SEND), CPoint(10, 10));
                 });
-                OpenSpecialPropDialog(room, spreading, 0, false);
+                OpenSpecialPropDialog(*room.SpecialGiftRoom(), spreading, 0, false);
                 ASSERT_TRUE(next.Ran());
             }
             EXPECT_TRUE(SpreadingGifts(server).empty()) << "not before the hall answers";

@@ -15,6 +15,7 @@
 #include "global_data.h"
 #include "paths.h"
 #include "recording_wnd.h"
+#include "room_panel_hosts.h"
 #include "shared_egg_dialog.h"
 #include "temp_folder.h"
 #include "textconv.h"
@@ -62,9 +63,10 @@ struct FakePlayer : web::IFlashPlayer {
 };
 
 // The room window under the bar's owner, as the egg's rules reach it.
-class FakeRoom : public uitest::RecordingWnd, public IGoldenEggRoom {
+class FakeRoom : public uitest::RecordingWnd, public IRoomPanelHosts, public IGoldenEggRoom {
 public:
     FakeRoom() : RecordingWnd(CRect(0, 0, 600, 400)) {}
+    IGoldenEggRoom* EggRoom() override { return this; }
     LONG EggRoomId() const override { return 88; }
     bool SendEggChat(const BYTE* record, LONG length) override
     {

@@ -147,7 +147,6 @@ public:
     LONG micSeatUser[4] = {};
 
     using CPlayerDlg::AddCarShow;
-    using CPlayerDlg::CarShowCount;
     using CPlayerDlg::StartAVFailureTimer;
 
     void ResetRoom(int full) override

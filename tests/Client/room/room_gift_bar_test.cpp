@@ -295,14 +295,14 @@ TEST_F(GiftBarInTheRoom, APackageGroupPropOpensItsDialogByItsGiftId)
     prop.ID = 5046;
     {
         OpenedDialog opened;
-        OpenSpecialPropDialog(*room, prop, 1077, true);
+        OpenSpecialPropDialog(*room->SpecialGiftRoom(), prop, 1077, true);
         ASSERT_NE(opened.type, nullptr);
         EXPECT_EQ(*opened.type, typeid(CDialogFireWorks));
         EXPECT_EQ(opened.caption, CString(u"天降财神"));
     }
     prop.ID = 2108;
     OpenedDialog none;
-    OpenSpecialPropDialog(*room, prop, 1078, true);
+    OpenSpecialPropDialog(*room->SpecialGiftRoom(), prop, 1078, true);
     EXPECT_EQ(none.type, nullptr) << "the package's group props are fireworks and god of wealth only";
 }
 

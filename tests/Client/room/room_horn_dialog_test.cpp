@@ -45,7 +45,7 @@ TEST_F(RoomHornDialogTest, AHornGoesOutAndTheResultClosesTheDialog)
     ASSERT_TRUE(room->ShowHornDialog(1, 0) >= 0);
     ASSERT_NE(room->GetHornDialog(), nullptr);
     EXPECT_TRUE(room->GetHornDialog()->IsWindowVisible());
-    EXPECT_TRUE(room->HasHornDialog());
+    EXPECT_TRUE(room->Management().HasHornDialog());
     Send(u"大家好");
     ASSERT_EQ(quillet->horns.size(), 1u);
     const SentChat& horn = quillet->horns[0];

@@ -118,9 +118,9 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
     // A horn's gift-show line slides across the room as a strip of its own.
     const auto horn = HornNotice(12, u"恭喜");
     Notice(23, horn.data(), static_cast<LONG>(horn.size()));
-    ASSERT_EQ(room->GiftShowCount(), 1u);
+    ASSERT_EQ(room->Shows().StripCount(), 1u);
     std::u16string shown;
-    for (const auto& piece : room->GiftShowAt(0)->Pieces())
+    for (const auto& piece : room->Shows().StripAt(0)->Pieces())
         shown += piece.text.str();
     EXPECT_NE(shown.find(u"恭喜"), std::u16string::npos);
 }

@@ -219,7 +219,7 @@ TEST_F(SpecialGiftsOnTheServer, FireworksGoToAClassOfTheRoomAsAGiftOrFromThePack
             Click(d, IDC_CLASS_HOSTS);
             Click(d, IDC_FIRE_WORKS_SEND);
         });
-        OpenFireworksDialog(room.get(), room.get(), kFireworksProp, kFireworksProp, 0);
+        OpenFireworksDialog(room.get(), room->SpecialGiftRoom(), kFireworksProp, kFireworksProp, 0);
         ASSERT_TRUE(next.Ran());
     }
     ASSERT_TRUE(uitest::PumpUntil([&] { return RequestsOf(10).size() == 1; }, kWaitMs));
@@ -230,7 +230,7 @@ TEST_F(SpecialGiftsOnTheServer, FireworksGoToAClassOfTheRoomAsAGiftOrFromThePack
             Click(d, IDC_CLASS_REGISTERED);
             Click(d, IDC_FIRE_WORKS_SEND);
         });
-        OpenFireworksDialog(room.get(), room.get(), kGodOfWealthProp, 1077, 1);
+        OpenFireworksDialog(room.get(), room->SpecialGiftRoom(), kGodOfWealthProp, 1077, 1);
         ASSERT_TRUE(next.Ran());
     }
     ASSERT_TRUE(uitest::PumpUntil([&] { return RequestsOf(28).size() == 1; }, kWaitMs));
@@ -258,7 +258,7 @@ TEST_F(SpecialGiftsOnTheServer, TheWorldPropAndTheMessagePropGoToAMemberWithThei
             d.GetDlgItem(IDC_ACROSS_BLESSING)->SetWindowText(u"不说坏话");
             Click(d, IDC_ACROSS_SEND);
         });
-        OpenWorldPropDialog(room.get(), room.get(), kXiaohong, 0);
+        OpenWorldPropDialog(room.get(), room->SpecialGiftRoom(), kXiaohong, 0);
         ASSERT_TRUE(next.Ran());
     }
     {
@@ -299,7 +299,7 @@ TEST_F(SpecialGiftsOnTheServer, AChequeAndAWorldPropToSomeoneInAnotherRoomGoOnce
         if (!uitest::PumpUntil([&] { return !RequestsOf(1).empty(); }, kWaitMs))
             d.EndDialog(IDCANCEL);
     });
-    OpenChequeDialog(room.get(), room.get(), 0);
+    OpenChequeDialog(room.get(), room->SpecialGiftRoom(), 0);
     ASSERT_TRUE(next.Ran());
     EXPECT_EQ(g_GlobalData.CurrentSendCheckDialog, nullptr);
     const std::vector<fake::RoomReceived> finds = server.ReceivedOf(fake::kRoomFindUser);
@@ -331,7 +331,7 @@ TEST_F(SpecialGiftsOnTheServer, AChequeAndAWorldPropToSomeoneInAnotherRoomGoOnce
         if (!uitest::PumpUntil([&] { return RequestsOf(1).size() == 2; }, kWaitMs))
             d.EndDialog(IDCANCEL);
     });
-    OpenWorldPropDialog(room.get(), room.get(), 0, 0);
+    OpenWorldPropDialog(room.get(), room->SpecialGiftRoom(), 0, 0);
     ASSERT_TRUE(world.Ran());
     EXPECT_EQ(server.ReceivedOf(fake::kRoomFindUser).size(), 2u);
     ASSERT_EQ(RequestsOf(1).size(), 2u);
@@ -350,7 +350,7 @@ TEST_F(SpecialGiftsOnTheServer, TheExchangeClosesOnTheNewBalances)
         if (!closedByAnswer)
             d.EndDialog(IDCANCEL);
     });
-    OpenExchangeDialog(room.get(), room.get(), 5000);
+    OpenExchangeDialog(room.get(), room->SpecialGiftRoom(), 5000);
     ASSERT_TRUE(next.Ran());
     EXPECT_TRUE(closedByAnswer);
     EXPECT_EQ(g_GlobalData.CurrentUser.coins, 4000);
@@ -435,7 +435,7 @@ TEST_F(SpecialGiftsOnTheServer, ARefusedStarGrabSelectionPutsTheConfirmedOneBack
     server.SetStageAnswer(0x5511);
 
     CDialogSetStage dialog(room.get());
-    dialog.SetRoomWnd(room.get());
+    dialog.SetRoomWnd(room->SpecialGiftRoom());
     uitest::NextModal<CDialogSetStage> next([&](CDialogSetStage& d) {
         uitest::Click(&d.List(), CPoint(3 + 64 + 31, 34)); // the second cell
         uitest::Click(d.GetDlgItem(IDC_SET_STAGE_OK), CPoint(10, 10));

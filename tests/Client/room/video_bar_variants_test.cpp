@@ -158,17 +158,17 @@ TEST_F(VideoBarVariantsTest, TheGameBarsStripAndItsGameButton)
     // The button asks the game screen for its game page; other rooms ignore it.
     bar->SendMessage(WM_COMMAND, IDC_AVBAR_GAME, 0);
     GameScreenStub game_screen;
-    bar->SetOwnerWnd(&game_screen);
+    bar->SetOwnerWnd(game_screen.AVBarRoom());
     bar->SendMessage(WM_COMMAND, IDC_AVBAR_GAME, 0);
     EXPECT_EQ(game_screen.tab, 1);
-    bar->SetOwnerWnd(room.get());
+    bar->SetOwnerWnd(room->AVBarRoom());
 }
 
 TEST_F(VideoBarVariantsTest, TheFloatingVideosViewButtons)
 {
     GameScreenStub game_screen;
     CWndPopGameAvBar bar;
-    bar.SetOwnerWnd(&game_screen);
+    bar.SetOwnerWnd(game_screen.AVBarRoom());
     ASSERT_TRUE(bar.Create(room.get(), 1));
     EXPECT_EQ(ChildWindow<CZWDflBtn>(bar, IDC_POPGAME_BIG).GetToggle(), 1) << "big starts pressed";
     struct Step {
@@ -227,7 +227,7 @@ TEST_F(VideoBarVariantsTest, TheFloatingVideoStopsWhatItShowsAndLeavesTheRoomsEn
     for (const Case c : {Case{kViewerId, 1, "StopLocalVideo"}, Case{kMemberId, 2, "StopUserVideo 30000001"}}) {
         // Destroyed while it shows someone.
         auto bar = std::make_unique<CWndPopGameAvBar>();
-        bar->SetOwnerWnd(room.get());
+        bar->SetOwnerWnd(room->AVBarRoom());
         ASSERT_TRUE(bar->Create(room.get(), 1));
         EXPECT_EQ(TakeCalls(), Calls{}) << "no engine of its own";
         bar->SetAVEngine(room->GetAVEngine());
@@ -308,7 +308,7 @@ TEST_F(VideoBarVariantsPicture, EachVariantWithItsStrip)
     auto big = Made<CBigScreenAvBar>(240, 180);
     auto game = Made<CWndGameAvBar>(240, 200);
     CWndPopGameAvBar floating;
-    floating.SetOwnerWnd(room.get());
+    floating.SetOwnerWnd(room->AVBarRoom());
     ASSERT_TRUE(floating.Create(room.get(), 1));
     int left = 10;
     for (CWndHostAVBar* bar : {static_cast<CWndHostAVBar*>(plain.get()), static_cast<CWndHostAVBar*>(big.get()),

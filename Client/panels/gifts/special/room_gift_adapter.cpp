@@ -5,6 +5,7 @@
 #include "message_box.h"
 #include "room_host.h"
 #include "room_message_box.h"
+#include "room_panel_hosts.h"
 #include "text_utils.h"
 
 #include <mutex>
@@ -104,7 +105,7 @@ SpecialGiftViewer CurrentGiftViewer()
 ISpecialGiftRoomWindow* FindRoomWindow(CWnd* window)
 {
     for (CWnd* w = window; w; w = w->GetParent())
-        if (auto* room = dynamic_cast<ISpecialGiftRoomWindow*>(w))
-            return room;
+        if (IRoomPanelHosts* room = PanelHostsOf(w); room && room->SpecialGiftRoom())
+            return room->SpecialGiftRoom();
     return nullptr;
 }

@@ -86,7 +86,7 @@ void DrawRow(CDC* dc, HBITMAP picture, int rows, int row, const RECT& at)
 class CMicPrompt : public CDialogNeedAgree {
 public:
     CMicPrompt(CPlayerDlg* room, CMicPromptTable& table, LONG userId)
-        : CDialogNeedAgree(room), m_table(table), m_userId(userId)
+        : CDialogNeedAgree(&room->MicConsentRoom()), m_table(table), m_userId(userId)
     {
     }
 
@@ -134,13 +134,13 @@ CBigScreenDlg::~CBigScreenDlg()
 BOOL CBigScreenDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(*this, GetPartnerId());
+    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(HeaderRoom(), GetPartnerId());
     m_pUserBar = MakeUserBar(new CWndNewUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(), true);
     CreateGiftBar();
     CreateLeftBars();
-    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, this, this, kHornBarId);
+    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, &HornBarRoom(), this, kHornBarId);
     CreateHostBar();
-    if (m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId))
+    if (m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &HeaderRoom(), kBarId))
         m_fansBar.SetBkColor(g_SkinManager.PanelColor);
     CreateChatView();
     LoadStripPictures();
@@ -606,7 +606,7 @@ void CBigScreenDlg::CreateHostBar()
     if (!bar->Create(this, 1))
         return;
     bar->SetAVEngine(m_pAVEngine);
-    bar->SetOwnerWnd(this);
+    bar->SetOwnerWnd(AVBarRoom());
     bar->EnableMirror(); // the host sees himself as in a mirror
     m_hostBar = std::move(bar);
 }
@@ -860,17 +860,17 @@ void CBigScreenDlg::OnTimer(UINT_PTR id)
 // The fans-mic popups float beside the host screen and follow the window.
 void CBigScreenDlg::OnMove(int x, int y)
 {
-    const CRect before = m_lastWindowRect;
+    const CRect before = m_frame.lastWindowRect;
     CPlayerDlg::OnMove(x, y);
     if (const BigScreenLayout l = CurrentLayout(); l.laidOut) {
         PlaceActivityMovie(l.centre.hostVideo);
         PlaceFreeStageMovie(l.centre.hostVideo);
     }
-    const int dx = m_lastWindowRect.left - before.left, dy = m_lastWindowRect.top - before.top;
+    const int dx = m_frame.lastWindowRect.left - before.left, dy = m_frame.lastWindowRect.top - before.top;
     if (before.IsRectNull() || (dx == 0 && dy == 0))
         return;
     if (HasWindow(m_pChatView))
-        m_pChatView->MoveFloatWndWithParent(m_lastWindowRect, before);
+        m_pChatView->MoveFloatWndWithParent(m_frame.lastWindowRect, before);
     for (auto& popup : m_fansPopups) {
         if (!popup || !popup->GetSafeHwnd())
             continue;
@@ -935,7 +935,7 @@ void CBigScreenDlg::OnLButtonDown(UINT flags, CPoint point)
 void CBigScreenDlg::CreateStarStagePopup()
 {
     auto popup = std::make_unique<CDialogStarStage>(this);
-    popup->SetRoomWnd(this);
+    popup->SetRoomWnd(SpecialGiftRoom());
     popup->SetSize(326, 129);
     if (popup->Create(0, this))
         m_starStage = std::move(popup);
@@ -1010,7 +1010,7 @@ void CBigScreenDlg::OpenStarGrab()
     ClientToScreen(&client);
     if (ViewerSetsStarGifts()) {
         CDialogSetStage dialog(this);
-        dialog.SetRoomWnd(this);
+        dialog.SetRoomWnd(SpecialGiftRoom());
         dialog.SetAnchorRect(client.left, client.top, client.right, client.bottom);
         dialog.SetSize(388, 269);
         dialog.DoModal();

@@ -44,7 +44,7 @@ bool CBigScreenMicLink::CreateFansPopup(int seat, POINT clientPoint)
         return false;
     auto& slot = m_screen.m_fansPopups[seat - 2];
     slot = std::make_unique<CWndPopupAVBar>(1);
-    slot->SetOwnerWnd(&m_room);
+    slot->SetOwnerWnd(m_room.AVBarRoom());
     if (!slot->Create(&m_room, seat))
         return false;
     slot->ConnectPrivate(m_screen.m_connection.GetRoomId(), m_screen.GetAVServer(), m_screen.GetAVPort(), seat);

@@ -141,6 +141,16 @@ TEST_F(TrayTest, PlainTipAtAPointHasItsTailAtTheTop)
     EXPECT_TRUE(uitest::PumpUntil([&] { return !tip.IsWindowVisible(); }));
 }
 
+TEST_F(TrayTest, TheFirstTipMakesItsWindow)
+{
+    CTrayTipWnd& tip = m_main->tip;
+    ASSERT_FALSE(tip.GetSafeHwnd());
+    ShowTrayText(u"好友上线了", 100, 200);
+    ASSERT_TRUE(tip.GetSafeHwnd());
+    EXPECT_TRUE(tip.IsWindowVisible());
+    EXPECT_TRUE(tip.GetExStyle() & WS_EX_TOPMOST);
+}
+
 TEST_F(TrayTest, SwitchedOffTipsOnlyKeepTheirTexts)
 {
     CTrayTipWnd& tip = m_main->tip;

@@ -1,0 +1,24 @@
+// The room window as the golden egg's windows and prize handlers see it: the
+// room's chat and horn bar, the gift lines, the props' names and the balance.
+#pragma once
+
+#include "golden_egg.h"
+
+class CPlayerDlg;
+
+class CRoomEggLink : public IGoldenEggRoom {
+public:
+    explicit CRoomEggLink(CPlayerDlg& room) : m_room(room) {}
+
+    LONG EggRoomId() const override;
+    bool SendEggChat(const BYTE* record, LONG length) override;
+    void ShowEggGift(const EggGiftBlock& block) override;
+    bool GetEggPropName(LONG propId, CString& name) const override;
+    void AddEggHornRecord(const std::vector<BYTE>& record) override;
+    void RefreshEggBalance() override;
+    void ShowEggSystemText(const CString& text) override;
+    void ShowEggPrizeNotice(LONG propId, LONG count) override;
+
+private:
+    CPlayerDlg& m_room;
+};

@@ -1,0 +1,6 @@
+#include "room_user_info_link.h"
+
+#include "player_dlg.h"
+
+int CRoomUserInfoLink::HasServerAddress() const { return m_room.HasServerAddress(); }
+void CRoomUserInfoLink::OnInvisible() { m_room.OnInvisible(); }
