@@ -43,7 +43,8 @@ set(OSTREL_UNITY_APART
     Client/roomsession/model/room_chat_settings.cpp
     Client/rooms/base/player_dlg_management.cpp
     Client/rooms/base/player_dlg_notices.cpp
-    Client/rooms/base/player_dlg_props.cpp
+    Client/rooms/base/room_gifts.cpp
+    Client/rooms/base/room_gifts_props.cpp
     Client/panels/room/model/recent_gift.cpp
     Client/ui/skin/big_screen_pictures.cpp
     Client/ui/skin/chat_input_pictures.cpp

@@ -40,7 +40,7 @@ LRESULT CMainFrameDlg::OnStageAnswer(WPARAM, LPARAM installed)
             m_pCarrow->SetClientValue2(g_GlobalData.StageBuilderId);
         g_GlobalData.LoadStars();
         if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
-            GetRoomWindow()->ReloadPropCatalogue();
+            GetRoomWindow()->Catalogue().Reload();
     }
     Launch(next);
     return 0;

@@ -78,7 +78,7 @@ bool CMainFrameDlg::OnThirdLoginReply(const CString& json)
 void CMainFrameDlg::RefreshRoomBalance()
 {
     if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
-        GetRoomWindow()->RefreshBalance();
+        GetRoomWindow()->Gifts().RefreshBalance();
 }
 
 void CMainFrameDlg::RunUserCommand(const CString& text)

@@ -234,7 +234,7 @@ void CStdRoomDlg::ResetRoom(int full)
         m_pChatView->ClearPendingLines();
     CloseSharedEggDialog();
     m_hostBars.ClearPending();
-    ClearGiftShows();
+    m_shows.ClearGiftShows();
     // The input back to sending chat (its "focus mode" 3).
     if (HasWindow(m_pChatView))
         m_pChatView->SetChatMode();

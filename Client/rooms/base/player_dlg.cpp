@@ -2,7 +2,6 @@
 // timers and the order of teardown.
 #include "player_dlg.h"
 
-#include "flash_host_wnd.h"
 #include "room_host.h"
 
 #include "chat_view.h"
@@ -345,15 +344,6 @@ void CPlayerDlg::KillCloseTimer() { StopRoomTimer(room_timers::kClose); }
 
 void CPlayerDlg::StopAutoMicTimer() { StopRoomTimer(room_timers::kAutoMic); }
 
-void CPlayerDlg::AddCarShow(int lifetimeMs) { AddCarShow(lifetimeMs, nullptr); }
-
-void CPlayerDlg::AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host)
-{
-    if (!IsRoomTimerRunning(room_timers::kCars))
-        StartRoomTimer(room_timers::kCars, room_timers::kCarsMs);
-    m_shows.AddCar(std::move(host), lifetimeMs);
-}
-
 void CPlayerDlg::StartAVFailureTimer() { StartRoomTimer(room_timers::kAVFailures, room_timers::kAVFailuresMs); }
 
 void CPlayerDlg::OnTimer(UINT_PTR id)
@@ -379,12 +369,11 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
     } else if (id == kChatFlush) {
         m_connection.FlushQueuedChat();
     } else if (id == kCars) {
-        if (!m_shows.AgeCars(static_cast<int>(kCarsMs)))
-            StopRoomTimer(kCars);
+        m_shows.AgeCars();
     } else if (id == kFlashShow) {
         ShowNextFlash();
     } else if (id == kGiftShow) {
-        AnimateGiftShow();
+        m_shows.AnimateGiftShow();
     } else if (id == kAVCheck) {
         CheckAVServerLoss();
     } else if (id == kAVFailures) {
@@ -400,16 +389,14 @@ void CPlayerDlg::OnDestroy()
     GetRoomHost().SetRelayTarget(&m_links.relay, false);
     DestroyHornDialog();
     m_shows.CloseCars();
-    StopRoomTimer(room_timers::kCars);
     StopIpLookup();
     if (m_ipWindow)
         m_ipWindow->store(nullptr);
     m_ipLookup.reset();
     ResetMicState();
-    m_catalogue.images.Release(true);
-    m_catalogue.ReleaseMutex();
+    m_catalogue.ReleasePictures();
     m_shows.CloseFlashes();
-    ClearGiftShows();
+    m_shows.ClearGiftShows();
     ReleaseAVEngine();
     using namespace room_timers;
     for (UINT_PTR id : {kFrameHide, kClose, kFlashShow, kGiftShow, kChatFlush, kAVCheck, kAVFailures})

@@ -14,15 +14,16 @@
 #include "gift_notice_record.h"
 #include "private_mic_seats.h"
 #include "prop_result_json.h"
-#include "room_catalogue_update.h"
+#include "room_catalogue.h"
 #include "room_connection.h"
 #include "room_frame_state.h"
+#include "room_gifts.h"
 #include "room_links.h"
 #include "room_mic_popups.h"
 #include "room_notice.h"
 #include "room_panel_hosts.h"
 #include "room_settings_menu.h"
-#include "room_shows.h"
+#include "room_show_player.h"
 #include "room_window_link.h"
 #include "sorvane_chat.h"
 #include "user_menu_model.h"
@@ -38,7 +39,6 @@
 class CChatView;
 class CChatToolBar;
 class CWndStageBar;
-struct UserDatRecord;
 class CWndUserBar;
 class CWndHornMsgBar;
 class CWndMsgBar;
@@ -47,8 +47,6 @@ class CDialogHorn;
 class CWndPopupAVBar;
 struct GiftNotice;
 struct CarEntranceRecord;
-struct RoomPropCatalogue;
-class CFlashHostWnd;
 class CWndHostAVBar;
 
 constexpr UINT IDD_PLAYER = 274;
@@ -93,8 +91,6 @@ public:
     // After an account login the chat input's check box is cleared (in the
     // layouts that have one).
     void OnAccountLoggedIn() { UncheckChatInput(); }
-    // The catalogue files again, after the updater installed a new catalogue.
-    void ReloadPropCatalogue();
     // The round trip and network area of the main window's one-second timer.
     virtual void SetHeaderNetState(LONG roundTripMs, int networkArea) {}
     void SetRoomTitle(const char16_t* name, LONG roomId);
@@ -102,13 +98,10 @@ public:
     void SetFrameVisible(int show);
 
     // Services for the panels.
-    // 1 and a copy of the catalogue's first entry with the id, else 0.
-    int GetPropInfo(LONG propId, PropInfo& out) const;
+    int GetPropInfo(LONG propId, PropInfo& out) const { return m_catalogue.GetPropInfo(propId, out); }
     CString GetRoomUserName(LONG userId) const;
     // A gift's sender or receiver under the anonymous rule.
     CString AnonymousNameOf(LONG userId, bool hidden) const;
-    // The pictures the last catalogue update lacked.
-    const std::vector<GiftImageJob>& GetGiftImageJobs() const { return m_catalogue.imageJobs; }
     int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
     {
         return m_connection.GetUserInfo(userId, name, flags, word2);
@@ -125,9 +118,6 @@ public:
     void SendUserCommand(const void* body, LONG userId, WORD kind);
     // A peer's latency report (chat kind 264).
     void ShowLatency(LONG userId, LONG delay);
-    // The user becomes the gift bar's receiver unless it is the viewer or a guest.
-    void SelectGiftTarget(const CString& name, LONG userId, int enable);
-    void RefreshBalance();
     CString GetMicName(int seat) const;
     int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
     void SendRoomGreeting(const RoomUserRecord& entered);
@@ -209,20 +199,16 @@ public:
     CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
     CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
     CWndStageBar* GetGiftBar() const { return m_pGiftBar; }
-    // The weekly gift tally through the gift bar (player_dlg_gift_bar.cpp); 0 without one.
-    int QueryPropUserRecord(LONG propId, LONG userId, UserDatRecord& out) const;
-    // A successful gift of the viewer's into the tally: sent (other = the
-    // receiver) or received (other = the sender).
-    void RecordGift(LONG propId, LONG otherId, LONG amount, const GiftNoticeRecord& record, bool received);
-    // The package list changed: the gift bar's package page follows.
-    void RefreshPackage(LONG propId, LONG count);
+    // The gifts and props, and the prop catalogue, of the room.
+    CRoomGifts& Gifts() { return m_gifts; }
+    CRoomCatalogue& Catalogue() { return m_catalogue; }
 
     IHornBarRoom& HornBarRoom() { return m_links.hornBar; }
     CRoomHeaderLink& HeaderRoom() { return m_links.header; }
     INeedAgreeRoom& MicConsentRoom() { return m_links.micConsent; }
     IUserInfoRoom& UserInfoRoom() { return m_links.userInfo; }
 
-    // The gift, tip and car lines of the chat view (player_dlg_gifts.cpp);
+    // The gift, tip and car lines of the chat view (player_dlg_gift_lines.cpp);
     // a layout without a chat view sends them to its chat bars.
     virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
     // The one-line summary of a gift while prop messages are blocked.
@@ -270,22 +256,24 @@ public:
     virtual void AddRankLine(const RoomUserRecord& record, int kind);
     virtual void AddChatMessage(const ChatMsgRecord* record, LPARAM value);
     virtual void AddChatNotice(const ChatMsgRecord* record, LPARAM value);
-    // The marquee's running line of a gift anywhere, and the strip of a gift
-    // from another room (player_dlg_gift_shows.cpp).
-    virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value);
-    void StartGiftShowTimer();
-    void AnimateGiftShow();
-    // The Flash shows, cars and gift strips waiting or on screen.
-    const CRoomShows& Shows() const { return m_shows; }
-    const std::vector<BYTE>& GetLastGiftRecord() const { return m_lastGift; }
-    // The gift the viewer sent last, for a layout's own gift send.
-    void StoreLastGift(const BYTE* data, size_t size);
-    // Gifts, horns, cars and lucky wins as the chat view shows them
-    // (player_dlg_gifts.cpp).
-    virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag);
-    virtual void ShowGift(const GiftNotice& notice, LPARAM extra);
+    // The Flash shows, cars, star showers, gift strips and the marquee's
+    // gift line (room_show_player.h); a layout may replace the steps below.
+    CRoomShowPlayer& ShowPlayer() { return m_shows; }
+    const CRoomShows& Shows() const { return m_shows.Queue(); }
+    virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value) { m_shows.AddGiftLine(data, size, value); }
+    virtual void AddFlashShow(const CString& movie, int w, int h, int ms) { m_shows.AddFlashShow(movie, w, h, ms); }
+    virtual void ShowNextFlash() { m_shows.ShowNextFlash(); }
+    virtual void PlayCarAnimation(LONG carNumber) { m_shows.PlayCarAnimation(carNumber); }
+    virtual void ShowPackageStars(const PackageResult& result) { m_shows.ShowPackageStars(result); }
+    // Gifts and cars go to the room's gifts; the lines of horns and lucky
+    // wins as the chat view shows them (player_dlg_gift_lines.cpp).
+    virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag)
+    {
+        m_gifts.OnGiftNotice(gift, size, value, flag);
+    }
+    virtual void ShowGift(const GiftNotice& notice, LPARAM extra) { m_gifts.ShowGift(notice, extra); }
     virtual void AddHornMessage(const BYTE* record, size_t size);
-    virtual void OnCarEntrance(const BYTE* record, size_t size);
+    virtual void OnCarEntrance(const BYTE* record, size_t size) { m_gifts.OnCarEntrance(record, size); }
     virtual void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total);
     // The lucky-award summary of a package prop a user sent.
     virtual void ShowTempNotice(const PackageResult& result, const CString& senderName);
@@ -348,21 +336,8 @@ public:
     virtual void OnGrabStarState(LONG a, LONG b) {}
     virtual void ShowGrabStar(LONG a, LONG b) {}
     virtual void OnStarPropListChanged() {}
-    // A gift-show strip with one text (horn kind 12).
-    void AddGiftShowLine(const CString& text);
-    // A movie queued for its time (player_dlg_flash.cpp).
-    virtual void AddFlashShow(const CString& movie, int width, int height, int lifetimeMs);
-    void QueueFlashShow(std::unique_ptr<CFlashHostWnd> host, int lifetimeMs);
-    // Timer 1004 and the queue's start: the shown movie goes, the next comes.
-    virtual void ShowNextFlash();
-    // The car movie of a user who enters, shown at once for ten seconds;
-    // the event movies of a user's badges, queued as Flash shows.
-    virtual void PlayCarAnimation(LONG carNumber);
-    void PlayEventAnimations(const RoomUserRecord& user);
     virtual void OnPackageSendResult(const PackageResult& result) {}
     virtual void OnPackageGift(const PackageResult& result, int own) {}
-    // The star shower of a prop given from the package (player_dlg_gift_shows.cpp).
-    virtual void ShowPackageStars(const PackageResult& result);
     virtual void SetSpecialPackageLeft(LONG count) {}
     virtual void OnSpecialPackageUsed(int flag) {}
     // The viewer's own horn once the server took it: its chat record, the
@@ -376,15 +351,7 @@ public:
     virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
     virtual void OnMicDown();
     virtual void OnPrivateMicVideo(int op, LONG userId);
-    virtual void OnCatalogueComplete();
-    // The catalogue that came from the room server becomes the current one
-    // (the pictures it lacks are noted); nothing unless both parts came.
-    virtual void SwapInPropCatalogue();
-    // The same into the gift bar's own catalogue, which re-points its
-    // pages; false without a bar that keeps one.
-    bool SwapCatalogueIntoGiftBar(RoomPropCatalogue& incoming);
-    // The gift pages show the pictures a catalogue update fetched.
-    virtual void ReloadCategoryPages();
+    virtual void OnCatalogueComplete() { m_catalogue.Complete(); }
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
     // The chat tool bar's whisper box follows.
     virtual void StartPrivateChat(int on);
@@ -433,7 +400,10 @@ protected:
     friend class CRoomMicLink;
     friend class CRoomDialogsHost;
     friend class CRoomSettingsMenu;
+    friend class CRoomShowPlayer;
     template <class Host> friend class CRoomMicServices;
+    friend class CRoomGifts;
+    friend class CRoomCatalogue;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.
@@ -448,10 +418,6 @@ protected:
     virtual void StartRoomTimer(UINT_PTR id, UINT ms);
     virtual void StopRoomTimer(UINT_PTR id);
     bool IsRoomTimerRunning(UINT_PTR id) const;
-    // A car animation shown for lifetimeMs; the car timer ages it and
-    // closes its host when the time is up.
-    void AddCarShow(int lifetimeMs);
-    void AddCarShow(int lifetimeMs, std::unique_ptr<CFlashHostWnd> host);
     // The AV server failure count is reset every three minutes.
     void StartAVFailureTimer();
 
@@ -511,34 +477,17 @@ protected:
     void OnMuteNotice(const BYTE* payload, size_t size);
     void OnUnmuteNotice(const BYTE* payload, size_t size);
     void OnMicRequestResult(const BYTE* payload, size_t size);
-    void OnOwnPackageResult(const BYTE* payload, size_t size);
-    void OnRoomPackageResult(const BYTE* json, size_t size);
-    void OnActivityReward(const BYTE* record, size_t size);
-    void OnPackageCount(const BYTE* payload, size_t size);
-    void OnStarPropNotice(WPARAM type, const BYTE* payload, size_t size);
-    void OnGrabStarList(const BYTE* payload, size_t size, size_t countOffset);
     void OnHornResult(const BYTE* payload, size_t size);
     void OnHornNotice(const BYTE* payload, size_t size);
-    void OnTreasureBox(const BYTE* payload, size_t size);
-    void OnCarNotice(const BYTE* payload, size_t size, LONG extra);
-    void OnCatalogueVersion(const BYTE* payload, size_t size);
-    void OnCategoryList(const BYTE* payload, size_t size);
-    void OnCatalogueChunk(const BYTE* payload, size_t size);
     // A user of the room's table; the name is empty for someone invisible.
     CString VisibleNameOf(LONG userId) const;
-    void ApplyLevelRule(LONG userId, const PackageResult& result);
     void RunUserMenuCommand(UINT id);
-    void GrowOwnValue(int what, LONG amount, LONG propId);
-    void SettleGiftBalances(const BYTE* data, size_t size, bool senderIsViewer, bool receiverIsViewer);
-    void ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& prop);
-    void ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotice& notice);
-    void BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop);
-    void HornBroadcastRecord(const ChatSendBytes& record, LONG roomId);
 
     void DestroyHornDialog();
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomLinks m_links{*this};
+    CRoomShowPlayer m_shows{*this}; // its strips talk to the links
     CRoomSettingsMenu m_settingsMenu{*this};
     CDialogHorn* m_pHornDialog = nullptr;
     int m_nNewHornDialog = 0;
@@ -570,11 +519,8 @@ protected:
     void OpenPrivateMicPopup(LONG userId);
     BYTE m_avParams[20] = {};
     RoomUserRecord m_menuTarget{};
-    CRoomCatalogueUpdate m_catalogue;
-    // The catalogue file of the room's partner into the room's catalogue
-    // while no gift bar keeps its own.
-    void LoadPropCatalogue();
-    void StorePropCatalogue();
+    CRoomCatalogue m_catalogue{*this};
+    CRoomGifts m_gifts{*this};
     std::vector<RoomUserRecord> m_watchers;
     CDialogPriMgr* m_pPriMgr = nullptr; // while it runs
     std::unique_ptr<CRoomIpLookup> m_ipLookup;
@@ -589,11 +535,6 @@ protected:
     CString m_strRoomTitle, m_strCaptionText;
     int m_nFavouriteMark = 0;
     int m_nPanelHeight = 268;
-    // A gift-show strip for the gift, queued behind the one scrolling; the
-    // reset drops them all.
-    void QueueGiftShow(const GiftNotice& notice);
-    void QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepare);
-    void ClearGiftShows();
 
     void ApplyAVStep(const AvFailoverStep& step);
 
@@ -603,12 +544,5 @@ private:
         UINT_PTR running; // what starting it returned, 0 when stopped
     };
     UINT_PTR& TimerSlot(UINT_PTR id);
-
-    void QueueGiftFlash(const GiftNotice& notice);
-    void QueueStarShower(const CString& pictureFolder, LONG pictureNumber, LONG count, const CString& sender,
-                         const CString& receiver);
-    std::vector<BYTE> m_lastGift;
-    GiftNoticeRecord m_lastBroadcastGift{}, m_lastPlainGift{};
-    CRoomShows m_shows;
     std::vector<RoomTimer> m_timers;
 };

@@ -129,24 +129,20 @@ LRESULT CPlayerDlg::OnEnterResultMsg(WPARAM code, LPARAM roomId)
 
 void CPlayerDlg::RefreshPropsOnEntry()
 {
-    RefreshBalance();
-    LoadPropCatalogue();
+    m_gifts.RefreshBalance();
+    m_catalogue.Load();
     if (!CUserRights::IsGuestId(static_cast<DWORD>(g_GlobalData.CurrentUser.userId)))
         m_connection.QueryPropVersion(g_GlobalData.CurrentUser.userId);
 }
 
 void CPlayerDlg::OnEnterRoomResult(LONG code, LONG roomId)
 {
-    if (m_catalogue.HoldsMutex()) {
-        m_catalogue.ReleaseMutex();
-        m_catalogue.images.Release(true);
-    }
+    if (m_catalogue.FetchingPictures())
+        m_catalogue.ReleasePictures();
     m_nLastEnterResult = code;
     switch (ClassifyEnterResult(code)) {
     case EnterOutcome::Entered: {
-        m_catalogue.version = CGlobalData::GetIniInt(
-            u"StageBar_Version.ini", u"StageUpdate",
-            CatalogueVersionKey(m_nPartnerId, g_GlobalData.GetPartnerId(), m_nRoomKind), 0);
+        m_catalogue.ReadStoredVersion(CatalogueVersionKey(m_nPartnerId, g_GlobalData.GetPartnerId(), m_nRoomKind));
         AddRecentRoom(g_GlobalData.RecentRooms, roomId);
         GetRoomHost().ShowRecentRooms();
         m_connection.SetInRoom(1);

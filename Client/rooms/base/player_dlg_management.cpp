@@ -4,8 +4,10 @@
 
 #include "chat_escape.h"
 #include "dialog_kick_box.h"
+#include "gift_show_text.h"
 #include "global_data.h"
 #include "management_commands.h"
+#include "payload_reads.h"
 #include "user_menu_ids.h"
 #include "user_rights.h"
 #include "wnd_user_bar.h"
@@ -15,14 +17,6 @@
 namespace {
 
 using R = CUserRights;
-
-LONG Read32(const BYTE* p, size_t size, size_t offset)
-{
-    LONG v = 0;
-    if (offset + 4 <= size)
-        std::memcpy(&v, p + offset, 4);
-    return v;
-}
 
 bool IsSelf(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
 
@@ -79,6 +73,21 @@ CString CPlayerDlg::VisibleNameOf(LONG userId) const
     return RoomUserName(*user);
 }
 
+CString CPlayerDlg::GetRoomUserName(LONG userId) const
+{
+    const RoomUserRecord* user = FindUser(userId);
+    return user ? RoomUserName(*user) : CString();
+}
+
+CString CPlayerDlg::AnonymousNameOf(LONG userId, bool hidden) const
+{
+    const RoomUserRecord* user = FindUser(userId);
+    GiftParty party{userId, user != nullptr, user ? RoomUserName(*user) : CString(), user ? user->roleWord : 0, hidden};
+    const GiftViewer viewer{g_GlobalData.CurrentUser.userId, g_GlobalData.OwnRoomUser.roleWord,
+                            static_cast<DWORD>(g_GlobalData.CurrentUser.extraFlags)};
+    return AnonymousGiftName(party, viewer);
+}
+
 void CPlayerDlg::MicRequest(const MicRequestRecord& record) { m_connection.MicRequest(&record); }
 
 // The header's status switch: the server answers with the new state.
@@ -89,7 +98,7 @@ void CPlayerDlg::OnInvisible()
 
 void CPlayerDlg::OnBalanceChanged()
 {
-    RefreshBalance();
+    m_gifts.RefreshBalance();
     g_GlobalData.Notices.BalanceChanged.Notify();
 }
 
@@ -98,7 +107,8 @@ void CPlayerDlg::OnBalanceChanged()
 
 void CPlayerDlg::OnKickNotice(const BYTE* p, size_t size)
 {
-    const LONG managerId = Read32(p, size, 0), targetId = Read32(p, size, 8), kind = Read32(p, size, 12);
+    const LONG managerId = ReadPayload32(p, size, 0), targetId = ReadPayload32(p, size, 8),
+               kind = ReadPayload32(p, size, 12);
     // Named before leaving, which empties the user table.
     const CString plain = VisibleNameOf(managerId);
     const CString name = EscapeHtml(plain);
@@ -133,7 +143,7 @@ void CPlayerDlg::OnKickNotice(const BYTE* p, size_t size)
 
 void CPlayerDlg::OnMuteNotice(const BYTE* p, size_t size)
 {
-    const LONG managerId = Read32(p, size, 0), targetId = Read32(p, size, 8);
+    const LONG managerId = ReadPayload32(p, size, 0), targetId = ReadPayload32(p, size, 8);
     const CString name = EscapeHtml(VisibleNameOf(managerId));
     const bool named = !name.IsEmpty();
     CString text;
@@ -154,7 +164,7 @@ void CPlayerDlg::OnMuteNotice(const BYTE* p, size_t size)
 
 void CPlayerDlg::OnUnmuteNotice(const BYTE* p, size_t size)
 {
-    const LONG managerId = Read32(p, size, 0), targetId = Read32(p, size, 8);
+    const LONG managerId = ReadPayload32(p, size, 0), targetId = ReadPayload32(p, size, 8);
     const CString name = EscapeHtml(VisibleNameOf(managerId));
     const bool named = !name.IsEmpty();
     CString text;
@@ -177,8 +187,9 @@ void CPlayerDlg::OnMicRequestResult(const BYTE* p, size_t size)
 {
     if (size < 20)
         return;
-    const MicRequestRecord request{Read32(p, size, 0), Read32(p, size, 4), Read32(p, size, 8), Read32(p, size, 12)};
-    const LONG result = Read32(p, size, 16);
+    const MicRequestRecord request{ReadPayload32(p, size, 0), ReadPayload32(p, size, 4), ReadPayload32(p, size, 8),
+                                   ReadPayload32(p, size, 12)};
+    const LONG result = ReadPayload32(p, size, 16);
     const LONG op = request.operation;
     if (result == 0) {
         if (op == 4)

@@ -198,7 +198,7 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     }
     if (id == ID_VIDEO_SELECT_GIFT_TARGET) {
         if (tid != 0 && !isSelf)
-            SelectGiftTarget(RoomUserName(m_menuTarget), tid, 1);
+            m_gifts.SelectGiftTarget(RoomUserName(m_menuTarget), tid);
         return;
     }
     if (!IsUserMenuCommandAllowed(id, context, m_menuTarget))

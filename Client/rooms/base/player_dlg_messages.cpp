@@ -167,11 +167,7 @@ LRESULT CPlayerDlg::OnAVPanelCommand(WPARAM a, LPARAM b)
 // and the version waiting is stored.
 LRESULT CPlayerDlg::OnStageResDone(WPARAM, LPARAM)
 {
-    m_catalogue.images.Commit();
-    m_catalogue.images.Release(true);
-    ReloadCategoryPages();
-    StorePropCatalogue();
-    m_catalogue.ReleaseMutex();
+    m_catalogue.OnPicturesDone();
     return 0;
 }
 
@@ -181,11 +177,7 @@ LRESULT CPlayerDlg::OnStageResFailedMsg(WPARAM a, LPARAM b)
     return 0;
 }
 
-void CPlayerDlg::OnStageResFailed(WPARAM, LPARAM)
-{
-    m_catalogue.images.Release(true);
-    m_catalogue.ReleaseMutex();
-}
+void CPlayerDlg::OnStageResFailed(WPARAM, LPARAM) { m_catalogue.ReleasePictures(); }
 
 // Relays to the panels.
 
@@ -196,7 +188,7 @@ void CPlayerDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag
     if (CChatToolBar* bar = ChatTargetBar())
         bar->SetTarget(name, static_cast<DWORD>(userId));
     if (giftFlag)
-        SelectGiftTarget(name, userId, 1);
+        m_gifts.SelectGiftTarget(name, userId);
     if (listFlag)
         SelectUserRow(userId);
 }

@@ -6,6 +6,7 @@
 #include "chat_view.h"
 #include "global_data.h"
 #include "management_results.h"
+#include "payload_reads.h"
 #include "room_messages.h"
 #include "room_prop_state.h"
 #include "room_title_rules.h"
@@ -16,15 +17,6 @@
 #include <cstring>
 
 namespace {
-
-template <typename T>
-T ReadAt(const BYTE* p, size_t size, size_t offset)
-{
-    T value{};
-    if (offset + sizeof value <= size)
-        std::memcpy(&value, p + offset, sizeof value);
-    return value;
-}
 
 // A payload read as a record of its layout; the connection zero-fills short
 // payloads to the layout, so a shorter one is not read at all.
@@ -54,11 +46,11 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
     const RoomNotice& n = *notice;
     const BYTE* p = n.payload;
     const size_t size = static_cast<size_t>(n.length);
-    auto read32 = [&](size_t offset) { return ReadAt<LONG>(p, size, offset); };
+    auto read32 = [&](size_t offset) { return ReadPayload<LONG>(p, size, offset); };
     // A gift to the room's manager counts for the manager.
     auto managerPresent = [&](const BYTE* gift, size_t giftSize) {
-        if (ReadAt<LONG>(gift, giftSize, 8) == m_nManagerId && giftSize >= 32)
-            AddManagerPresent(static_cast<LONGLONG>(static_cast<DWORD>(ReadAt<LONG>(gift, giftSize, 28))));
+        if (ReadPayload<LONG>(gift, giftSize, 8) == m_nManagerId && giftSize >= 32)
+            AddManagerPresent(static_cast<LONGLONG>(static_cast<DWORD>(ReadPayload<LONG>(gift, giftSize, 28))));
     };
     switch (type) {
     case 1: OnRoomEntered(p, size); break;
@@ -80,7 +72,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
                 OnGiftNotice(data, dataSize, read32(8), 1);
                 managerPresent(data, dataSize);
                 break;
-            case kPackageKind: OnRoomPackageResult(data, dataSize); break;
+            case kPackageKind: m_gifts.OnRoomPackageResult(data, dataSize); break;
             case kLatencyKind: ShowLatency(read32(12), read32(32)); break;
             case kEggPrizeKind: OnPeerEggPrize(record, size); break;
             default: AddRoomChat(record);
@@ -147,14 +139,14 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
         if (size >= 140)
             SetJackpotWinner(p);
         break;
-    case 26: OnTreasureBox(p, size); break;
+    case 26: m_gifts.OnTreasureBox(p, size); break;
     case 28: OnTempManagerResult(p, size, m_links.management); break;
     case 29: OnBlacklistResult(p, size, m_links.management); break;
     case 30:
-        if (size >= 16 && ReadAt<WORD>(p, size, 2) == 1)
+        if (size >= 16 && ReadPayload<WORD>(p, size, 2) == 1)
             SetTreasureBoxCount(read32(12));
         break;
-    case 31: OnCarNotice(p, size, n.extra); break;
+    case 31: m_gifts.OnCarNotice(p, size, n.extra); break;
     case 32:
         if (size >= sizeof m_avParams) {
             std::memcpy(m_avParams, p, sizeof m_avParams);
@@ -168,14 +160,14 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
             OnUserRankChanged(*record, type == 37 ? 2 : 1);
         break;
     case 39: OnGrabStarState(read32(12), read32(16)); break;
-    case 40: OnOwnPackageResult(p, size); break;
-    case 41: OnGrabStarList(p, size, 20); break;
-    case 42: OnActivityReward(p, size); break;
-    case 43: OnPackageCount(p, size); break;
+    case 40: m_gifts.OnOwnPackageResult(p, size); break;
+    case 41: m_gifts.OnGrabStarList(p, size, 20); break;
+    case 42: m_gifts.OnActivityReward(p, size); break;
+    case 43: m_gifts.OnPackageCount(p, size); break;
     case 44:
     case 45:
-    case 46: OnStarPropNotice(type, p, size); break;
-    case 47: OnGrabStarList(p, size, 12); break;
+    case 46: m_gifts.OnStarPropNotice(type, p, size); break;
+    case 47: m_gifts.OnGrabStarList(p, size, 12); break;
     }
     m_connection.ReleaseNotice(notice);
     return 0;
@@ -189,9 +181,9 @@ LRESULT CPlayerDlg::OnRoomTextNotice(WPARAM type, LPARAM lParam)
     const BYTE* p = notice->payload;
     const size_t size = static_cast<size_t>(notice->length);
     switch (type) {
-    case 33: OnCategoryList(p, size); break;
-    case 34: OnCatalogueVersion(p, size); break;
-    case 35: OnCatalogueChunk(p, size); break;
+    case 33: m_catalogue.OnCategoryList(p, size); break;
+    case 34: m_catalogue.OnVersion(p, size); break;
+    case 35: m_catalogue.OnChunk(p, size); break;
     }
     m_connection.ReleaseNotice(notice);
     return 0;
@@ -284,7 +276,7 @@ LRESULT CPlayerDlg::OnUserUpdated(WPARAM wParam, LPARAM userId)
     if (userId == 0 || !m_connection.GetUser(static_cast<LONG>(userId), &record) || record.userId == 0)
         return 0;
     if (!CUserRights::IsInvisible(record.roleWord))
-        PlayEventAnimations(record);
+        m_shows.PlayEventAnimations(record);
     OnUserEntered(record, static_cast<int>(wParam >> 16), static_cast<int>(wParam & 0xFFFF));
     return 0;
 }

@@ -20,9 +20,9 @@ void CRoomAVBarLink::SelectChatTarget(const CString& name, LONG userId, int gift
 
 void CRoomAVBarLink::StartPrivateChat(int on) { m_room.StartPrivateChat(on); }
 
-void CRoomAVBarLink::SelectGiftTarget(const CString& name, LONG userId, int enable)
+void CRoomAVBarLink::SelectGiftTarget(const CString& name, LONG userId, int)
 {
-    m_room.SelectGiftTarget(name, userId, enable);
+    m_room.Gifts().SelectGiftTarget(name, userId);
 }
 
 void CRoomAVBarLink::SelectUserRow(LONG userId) { m_room.SelectUserRow(userId); }

@@ -1,6 +1,7 @@
 #include "room_catalogue_update.h"
 
 #include "named_mutex.h"
+#include "winuser.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ bool CRoomEggLink::GetEggPropName(LONG propId, CString& name) const
 }
 
 void CRoomEggLink::AddEggHornRecord(const std::vector<BYTE>& record) { m_room.AddHornBarRecord(record.data(), 3); }
-void CRoomEggLink::RefreshEggBalance() { m_room.RefreshBalance(); }
+void CRoomEggLink::RefreshEggBalance() { m_room.Gifts().RefreshBalance(); }
 void CRoomEggLink::ShowEggSystemText(const CString& text) { m_room.ShowSystemText(text); }
 
 void CRoomEggLink::ShowEggPrizeNotice(LONG propId, LONG)

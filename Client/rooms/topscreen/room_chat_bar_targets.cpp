@@ -94,7 +94,7 @@ int CRoomChatBarTargets::ConnectionSend(const BYTE* data, int length, int type)
 
 void CRoomChatBarTargets::EchoGift(const BYTE* data, int length)
 {
-    m_room.StoreLastGift(data, static_cast<size_t>(length));
+    m_room.ShowPlayer().StoreLastGift(data, static_cast<size_t>(length));
     m_room.AddGiftLine(data, static_cast<size_t>(length), 0);
 }
 

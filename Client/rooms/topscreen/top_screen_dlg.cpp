@@ -412,7 +412,7 @@ void CTopScreenDlg::ResetRoom(int full)
     m_lowerChat.ClearChat();
     CloseSharedEggDialog();
     m_hostBars.ClearPending();
-    ClearGiftShows();
+    m_shows.ClearGiftShows();
     ResetRoomMics(*this, m_micEvents, ManagerBar(), m_managersPresent);
     EndRoomVisit(full);
 }
@@ -427,7 +427,7 @@ void CTopScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
         CString key(u"Version");
         if (!ownPartner)
             key.Format(u"Version%d", m_nPartnerId);
-        m_catalogue.version = CGlobalData::GetIniInt(u"StageBar_Version.ini", u"StageUpdate", key, 0);
+        m_catalogue.ReadStoredVersion(key);
         AddTopScreenRecentRoom(g_GlobalData.RecentRooms, roomId);
         GetRoomHost().ShowRecentRooms();
         m_connection.SetInRoom(1);

@@ -107,7 +107,7 @@ TEST_F(RoomCatalogueTest, ANewerCatalogueFetchesTheMissingPicturesThenStoresItsV
     EXPECT_EQ(CurrentIds(), (std::vector<LONG>{1}));
     SendNewCatalogue();
     EXPECT_EQ(CurrentIds(), (std::vector<LONG>{1, 3, 4})) << "in part order";
-    EXPECT_EQ(room->GetGiftImageJobs().size(), 2u) << "prop 1 is unchanged";
+    EXPECT_EQ(room->Catalogue().ImageJobs().size(), 2u) << "prop 1 is unchanged";
     HANDLE held = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, u"lanmoor");
     EXPECT_NE(held, nullptr);
     CloseMutexHandle(held);
@@ -147,8 +147,8 @@ TEST_F(RoomCatalogueTest, TheSecondPartnerSitesRoomsFetchTheSmallPicturesOfCateg
     Version(7);
     Categories(R"({"CATEGORY":[{"ORDERID":1,"ID":4,"NAME":"座驾"}]})");
     Chunk(1, 1, 0, R"({"STAGEINFO":[{"ID":3,"CATEGORY":4}]})");
-    ASSERT_EQ(room->GetGiftImageJobs().size(), 1u);
-    EXPECT_EQ(CString(room->GetGiftImageJobs()[0].small), CString(u"3_4.png"));
+    ASSERT_EQ(room->Catalogue().ImageJobs().size(), 1u);
+    EXPECT_EQ(CString(room->Catalogue().ImageJobs()[0].small), CString(u"3_4.png"));
     g_GlobalData.PartnerSiteCount = 0;
     g_GlobalData.PartnerSites[1].id = 0;
 }

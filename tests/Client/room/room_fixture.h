@@ -146,7 +146,7 @@ public:
     int avFailureResets = 0;
     LONG micSeatUser[4] = {};
 
-    using CPlayerDlg::AddCarShow;
+    void AddCarShow(int lifetimeMs) { m_shows.AddCarShow(lifetimeMs); }
     using CPlayerDlg::StartAVFailureTimer;
 
     void ResetRoom(int full) override

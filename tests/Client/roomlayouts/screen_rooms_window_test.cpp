@@ -525,11 +525,11 @@ TEST_F(TopScreenWindowTest, AGiftSentIsKeptAsTheLastGift)
     AddMember(Member(kViewerId, u"测试员"));
     const BYTE first[] = {1, 2, 3, 4, 5, 6, 7, 8};
     ASSERT_EQ(room->SendRoomData(first, sizeof first, 2), 1);
-    EXPECT_EQ(room->GetLastGiftRecord(), std::vector<BYTE>(std::begin(first), std::end(first)));
+    EXPECT_EQ(room->ShowPlayer().GetLastGiftRecord(), std::vector<BYTE>(std::begin(first), std::end(first)));
     quillet->refuseData = true;
     const BYTE second[] = {9, 9, 9};
     EXPECT_EQ(room->SendRoomData(second, sizeof second, 2), 0);
-    EXPECT_EQ(room->GetLastGiftRecord(), std::vector<BYTE>(std::begin(first), std::end(first)));
+    EXPECT_EQ(room->ShowPlayer().GetLastGiftRecord(), std::vector<BYTE>(std::begin(first), std::end(first)));
 }
 
 // ---- the game-screen room

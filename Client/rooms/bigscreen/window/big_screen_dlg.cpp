@@ -458,7 +458,7 @@ void CBigScreenDlg::AddGiftLine(const BYTE* data, size_t size, LPARAM flag)
     const size_t available = size - steps.recordOffset;
     if (steps.showGift)
         if (GiftNotice notice; ReadGiftNotice(gift, available, notice))
-            QueueGiftShow(notice);
+            m_shows.QueueGiftShow(notice);
     if (CWndNewRoomHeader* header = GetRoomHeader(); header && steps.addRecentGift)
         header->AddRecentGift(gift, available);
     for (const GiftLineSteps::Broadcast& b : steps.broadcasts)
@@ -1261,7 +1261,7 @@ void CBigScreenDlg::ResetRoom(int full)
     ResetRoomBars(full);
     if (CWndNewMaixuBar* list = GetMicListBar())
         list->RemoveAllUsers();
-    ClearGiftShows();
+    m_shows.ClearGiftShows();
     m_giftLines.Reset();
     ClearChatLines();
     CloseSharedEggDialog();

@@ -1,19 +1,17 @@
-// What a gift shows besides its chat lines: its Flash effect or star shower,
-// its running line in the notice marquee and, for a gift from another room,
-// the strip that slides across the room window.
-#include "player_dlg.h"
+// A gift's running line in the notice marquee and, for a gift from another
+// room, the strip that slides across the room window.
+#include "room_show_player.h"
 
 #include "cdc.h"
-#include "flash_host_wnd.h"
 #include "gift_notice_record.h"
 #include "gift_show_text.h"
 #include "gift_show_wnd.h"
 #include "global_data.h"
 #include "ole_picture.h"
 #include "paths.h"
+#include "player_dlg.h"
 #include "room_timers.h"
 #include "skin_manager.h"
-#include "user_rights.h"
 #include "wnd_msg_bar.h"
 
 #include <algorithm>
@@ -24,20 +22,10 @@ namespace {
 constexpr size_t kFixedPart = sizeof(GiftNoticeRecord);
 constexpr WORD kGiftBlockMark = 260;
 
-bool IsSelf(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
-
-CString UserName(const RoomUserRecord* user)
-{
-    if (!user)
-        return {};
-    const WCHAR* end = std::find(std::begin(user->name), std::end(user->name), 0);
-    return CString(user->name, static_cast<int>(end - user->name));
-}
-
 // "name(id)", or "神秘人" for a hidden user other than the viewer.
 CString MarqueeName(const CString& name, LONG id, BYTE hidden)
 {
-    if (hidden == 1 && !IsSelf(id))
+    if (hidden == 1 && !g_GlobalData.IsCurrentUserId(static_cast<DWORD>(id)))
         return u"神秘人";
     return name + CString(FormatText(u"(%d)", static_cast<int>(id)));
 }
@@ -51,83 +39,13 @@ bool SameBroadcast(const GiftNoticeRecord& a, const GiftNoticeRecord& b, bool wi
 
 } // namespace
 
-CString CPlayerDlg::GetRoomUserName(LONG userId) const { return UserName(FindUser(userId)); }
-
-CString CPlayerDlg::AnonymousNameOf(LONG userId, bool hidden) const
-{
-    const RoomUserRecord* user = FindUser(userId);
-    GiftParty party{userId, user != nullptr, UserName(user), user ? user->roleWord : 0, hidden};
-    const GiftViewer viewer{g_GlobalData.CurrentUser.userId, g_GlobalData.OwnRoomUser.roleWord,
-                            static_cast<DWORD>(g_GlobalData.CurrentUser.extraFlags)};
-    return AnonymousGiftName(party, viewer);
-}
-
-// The gift's own movie when the program folder has it, else a star shower
-// for a star count; then the queue starts unless a show is on.
-void CPlayerDlg::QueueGiftFlash(const GiftNotice& notice)
-{
-    const GiftNoticeRecord& r = notice.record;
-    if (g_GlobalData.NoFlashMsg)
-        return;
-    if (r.pictureKind == 2 && !IsSelf(r.senderId) && r.otherRoomNumber != m_nRoomId)
-        return;
-    PropInfo prop{};
-    if (r.propId == 0 || !GetPropInfo(r.propId, prop))
-        return;
-    const int lifetime = prop.SHOWSEC != 0 ? prop.SHOWSEC * 1000 : 8000;
-    const CString movie = GetAppPath() + CString(prop.SWFPATH);
-    const int width = g_GlobalData.SwfWidth, height = g_GlobalData.SwfHeight;
-    if (prop.SWFPATH[0] != 0 && width != 0 && height != 0 && FileExists(movie)) {
-        AddFlashShow(movie, width, height, lifetime);
-    } else if (r.propId != 2088 && r.propId != 1020 && r.propId != 2094 && r.propId != 2095 && IsStarCount(r.count)) {
-        const LONG own = g_GlobalData.GetPartnerId();
-        CString folder = u"Item/";
-        if (m_nPartnerId != 0 && m_nPartnerId != own)
-            folder = m_nRoomKind == 11 ? CString(u"Item_KTV/") : CString(FormatText(u"Item%d/", m_nPartnerId));
-        QueueStarShower(GetAppPath() + folder, r.propId, r.count, AnonymousNameOf(r.senderId, r.senderHidden != 0),
-                        AnonymousNameOf(r.receiverId, r.receiverHidden != 0));
-    }
-    if (!IsRoomTimerRunning(room_timers::kFlashShow))
-        ShowNextFlash();
-}
-
-// The star movie showing the count of a gift's small picture.
-void CPlayerDlg::QueueStarShower(const CString& pictureFolder, LONG pictureNumber, LONG count, const CString& sender,
-                                 const CString& receiver)
-{
-    auto host = std::make_unique<CFlashHostWnd>();
-    host->SetMovie(GetAppPath() + u"Item\\Stars.swf");
-    host->m_nWidth = 830;
-    host->m_nHeight = 480;
-    host->CallFlashFunction(
-        ShowGiftFlashCall(pictureFolder, pictureNumber, count, sender, receiver, g_GlobalData.GetPartnerId()));
-    QueueFlashShow(std::move(host), 0);
-}
-
-// A prop given from the package: its picture is the package's own.
-void CPlayerDlg::ShowPackageStars(const PackageResult& r)
-{
-    if (r.packageid == 0)
-        return;
-    LONG picture = 0;
-    for (const PackageRecord& package : g_GlobalData.Packages)
-        if (package.packageId == r.packageid) {
-            picture = package.useUserFlag;
-            break;
-        }
-    if (r.realpackagenum >= 50 && IsStarCount(r.realpackagenum))
-        QueueStarShower(GetAppPath() + u"Package/", picture, r.realpackagenum, AnonymousNameOf(r.userid, r.sendhide != 0),
-                        AnonymousNameOf(r.touserid, r.recvhide != 0));
-    if (!IsRoomTimerRunning(room_timers::kFlashShow))
-        ShowNextFlash();
-}
-
-void CPlayerDlg::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
+void CRoomShowPlayer::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
 {
     WORD mark = 0;
     if (!block || size < 4 + kFixedPart || (std::memcpy(&mark, block, 2), mark != kGiftBlockMark))
         return;
-    if (!m_pMsgBar || !m_pMsgBar->GetSafeHwnd())
+    CWndMsgBar* marquee = m_room.GetMsgBar();
+    if (!marquee || !marquee->GetSafeHwnd())
         return;
     const BYTE* gift = block + 4;
     const size_t available = size - 4;
@@ -148,15 +66,15 @@ void CPlayerDlg::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
     line.pictureKind = g.pictureKind;
     line.roomId = g.roomId;
     PropInfo prop{};
-    const bool known = GetPropInfo(g.propId, prop) != 0;
+    const bool known = m_room.GetPropInfo(g.propId, prop) != 0;
     if (known) {
         line.unit = prop.UNIT;
         line.propName = prop.Name;
     }
     CString sender, receiver;
     if (g.dataLength < 4) {
-        sender = GetRoomUserName(g.senderId);
-        receiver = GetRoomUserName(g.receiverId);
+        sender = m_room.GetRoomUserName(g.senderId);
+        receiver = m_room.GetRoomUserName(g.receiverId);
         if (receiver.IsEmpty() && g.propId == 1020)
             receiver = u"导播";
     } else {
@@ -187,7 +105,7 @@ void CPlayerDlg::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
     if (g.pictureKind != 3) {
         if (g.serverNumber != 0) {
             if (!SameBroadcast(g, m_lastBroadcastGift, true)) {
-                ShowGiftBroadcast(gift, kept, extra != 0 ? 1 : 0);
+                m_room.ShowGiftBroadcast(gift, kept, extra != 0 ? 1 : 0);
                 broadcast = true;
                 m_lastBroadcastGift = g;
             }
@@ -200,14 +118,14 @@ void CPlayerDlg::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
                 }
         } else if (!SameBroadcast(g, m_lastPlainGift, false)) {
             if (extra == 0)
-                ShowGiftBroadcast(gift, kept, 1);
+                m_room.ShowGiftBroadcast(gift, kept, 1);
             m_lastPlainGift = g;
         }
     }
     const MarqueeText text = g.pictureKind == 3 ? MarqueeText{} : ComposeMarqueeText(line);
     int measured = 0;
     if (!text.plain.IsEmpty()) {
-        CClientDC dc(this);
+        CClientDC dc(&m_room);
         CFont* old = dc.SelectObject(&g_SkinManager.NormalFont);
         measured = dc.GetTextExtent(text.plain).cx;
         dc.SelectObject(&g_SkinManager.LinkFont);
@@ -218,7 +136,7 @@ void CPlayerDlg::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
     const int kind = g.propId == 2015 ? 1 : g.propId == 2053 ? 2 : 0;
     LONG value = 0;
     std::memcpy(&value, gift + 28, 4);
-    m_pMsgBar->AddWorldItem(ComposeMarqueeLine(line, text, width), MarqueeDuration(value), width, kind,
+    marquee->AddWorldItem(ComposeMarqueeLine(line, text, width), MarqueeDuration(value), width, kind,
                             extra == 0 && g.propId == 10071 ? 1 : 0);
 
     // A further record of a numbered server is broadcast once as well.
@@ -227,69 +145,69 @@ void CPlayerDlg::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
             GiftNoticeRecord further;
             std::memcpy(&further, gift + *at, kFixedPart);
             if (further.pictureKind != 3 && further.serverNumber != 0 && !SameBroadcast(further, m_lastBroadcastGift, true)) {
-                ShowGiftBroadcast(gift + *at, available - *at, 1);
+                m_room.ShowGiftBroadcast(gift + *at, available - *at, 1);
                 m_lastBroadcastGift = further;
             }
         }
     }
 }
 
-void CPlayerDlg::QueueGiftShow(const GiftNotice& notice)
+void CRoomShowPlayer::QueueGiftShow(const GiftNotice& notice)
 {
     QueueGiftStrip([&](CGiftShowWnd& strip) { strip.PrepareGift(notice); });
 }
 
-void CPlayerDlg::AddGiftShowLine(const CString& text)
+void CRoomShowPlayer::AddGiftShowLine(const CString& text)
 {
     QueueGiftStrip([&](CGiftShowWnd& strip) { strip.ShowMessage(text); });
 }
 
-void CPlayerDlg::QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepare)
+void CRoomShowPlayer::QueueGiftStrip(const std::function<void(CGiftShowWnd&)>& prepare)
 {
-    if (!GetSafeHwnd())
+    if (!m_room.GetSafeHwnd())
         return;
     auto strip = std::make_unique<CGiftShowWnd>();
-    strip->SetPartnerId(m_nPartnerId);
-    if (!strip->Create(this, &m_links.giftShow))
+    strip->SetPartnerId(m_room.GetPartnerId());
+    if (!strip->Create(&m_room, &m_room.m_links.giftShow))
         return;
     prepare(*strip);
-    m_shows.Strips().push_back(std::move(strip));
-    if (!IsRoomTimerRunning(room_timers::kGiftShow))
+    m_queue.Strips().push_back(std::move(strip));
+    if (!m_room.IsRoomTimerRunning(room_timers::kGiftShow))
         StartGiftShowTimer();
 }
 
-void CPlayerDlg::StartGiftShowTimer()
+void CRoomShowPlayer::StartGiftShowTimer()
 {
-    if (m_shows.StripCount() && m_shows.StripAt(0))
-        StartRoomTimer(room_timers::kGiftShow, room_timers::kGiftShowMs);
+    if (m_queue.StripCount() && m_queue.StripAt(0))
+        m_room.StartRoomTimer(room_timers::kGiftShow, room_timers::kGiftShowMs);
 }
 
-void CPlayerDlg::AnimateGiftShow()
+void CRoomShowPlayer::AnimateGiftShow()
 {
-    if (!m_shows.StripCount() || !m_shows.StripAt(0) || !m_shows.StripAt(0)->GetSafeHwnd())
+    if (!m_queue.StripCount() || !m_queue.StripAt(0) || !m_queue.StripAt(0)->GetSafeHwnd())
         return;
-    CGiftShowWnd& strip = *m_shows.StripAt(0);
+    CGiftShowWnd& strip = *m_queue.StripAt(0);
     CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
+    m_room.GetClientRect(&client);
+    m_room.ClientToScreen(&client);
     const int content = strip.GetContentWidth();
-    if (StepGiftStrip(m_shows.Motion(), content, client.Width())) {
-        m_shows.Strips().pop_front();
-        StopRoomTimer(room_timers::kGiftShow);
+    if (StepGiftStrip(m_queue.Motion(), content, client.Width())) {
+        m_queue.Strips().pop_front();
+        m_room.StopRoomTimer(room_timers::kGiftShow);
         StartGiftShowTimer();
         return;
     }
-    strip.SetWindowPos(nullptr, client.right - m_shows.Motion().offset, client.top + client.Height() / 2, content, 50,
+    strip.SetWindowPos(nullptr, client.right - m_queue.Motion().offset, client.top + client.Height() / 2, content, 50,
                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
-void CPlayerDlg::ClearGiftShows()
+void CRoomShowPlayer::ClearGiftShows()
 {
-    StopRoomTimer(room_timers::kGiftShow);
-    m_shows.ClearStrips();
+    m_room.StopRoomTimer(room_timers::kGiftShow);
+    m_queue.ClearStrips();
 }
 
-void CPlayerDlg::StoreLastGift(const BYTE* data, size_t size)
+void CRoomShowPlayer::StoreLastGift(const BYTE* data, size_t size)
 {
     constexpr size_t kLastGiftCapacity = 4096;
     if (!data)

@@ -1,0 +1,147 @@
+// The chat view's lines of gifts, tips, lucky wins and entrance cars (the
+// layouts without a chat view send them to their chat bars), and the horns:
+// the horn lines, the answer to the viewer's own horn and the horn notices.
+#include "player_dlg.h"
+
+#include "dialog_horn.h"
+#include "chat_view.h"
+#include "global_data.h"
+#include "horn_line_builder.h"
+#include "payload_reads.h"
+#include "wnd_horn_msg_bar.h"
+#include "room_text_records.h"
+#include "tip_line_builder.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool ChatViewOpen(const CChatView* view) { return view && view->GetSafeHwnd(); }
+
+// A UTF-16 text of the payload at offset, up to its first zero or the end.
+CString WideTextAt(const BYTE* p, size_t size, size_t offset)
+{
+    std::u16string text;
+    for (size_t i = offset; i + 2 <= size; i += 2) {
+        char16_t unit;
+        std::memcpy(&unit, p + i, 2);
+        if (!unit)
+            break;
+        text.push_back(unit);
+    }
+    return CString(text);
+}
+
+} // namespace
+
+void CPlayerDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
+{
+    if (!ChatViewOpen(m_pChatView))
+        return;
+    if (base == 0 && direct)
+        m_pChatView->AddGiftLineDefault(notice);
+    else
+        m_pChatView->QueueGiftLines(notice, base);
+}
+
+void CPlayerDlg::AddChatGiftLine(const GiftNotice& notice)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddGiftLine(notice);
+}
+
+void CPlayerDlg::AddChatTipLine(const CString& text, const CString& relayText)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddTipLine(text, relayText);
+}
+
+void CPlayerDlg::AddLuckyWinLine(const CString& giftText, LONG hits10, LONG hits50, LONG hits500, LONG total)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddTimesTipLine(giftText, hits10, hits50, hits500, total);
+}
+
+// System broadcasts and manager horns (unless NoGame) are chat lines; every
+// other horn belongs to the horn bar.
+void CPlayerDlg::AddHornMessage(const BYTE* data, size_t size)
+{
+    if (!data || size < sizeof(HornNoticeRecord))
+        return;
+    HornNoticeRecord horn;
+    std::memcpy(&horn, data, sizeof horn);
+    if (horn.kind == kSystemBroadcastHorn || (horn.kind == kManagerHorn && g_GlobalData.NoGame == 0)) {
+        if (ChatViewOpen(m_pChatView))
+            m_pChatView->AddHornMessage(horn);
+        return;
+    }
+    if (!m_pHornBar || !m_pHornBar->GetSafeHwnd())
+        return;
+    DWORD sender = 0, roomId = 0, role = 0;
+    std::memcpy(&sender, data, 4);
+    std::memcpy(&roomId, data + 12, 4);
+    std::memcpy(&role, data + 64, 4);
+    m_pHornBar->AddHornRecord(data + 80, size - 80, horn.source, roomId, role, sender);
+}
+
+void CPlayerDlg::AddCarEntranceLine(const CarEntranceRecord& record)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddCarEntranceLine(&record);
+}
+
+void CPlayerDlg::AddRelayTip(const CString& html)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddRelayTip(html);
+}
+
+void CPlayerDlg::AddPlainTip(const CString& html)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->AddPlainTip(html);
+}
+
+void CPlayerDlg::BlockAutoReply(LONG userId)
+{
+    if (ChatViewOpen(m_pChatView))
+        m_pChatView->BlockAutoReply(userId);
+}
+
+// The answer to the viewer's horn: {result at 12, cost at 16, the horn
+// item from 24 (its kind at 28, its chat record at 104)}. Only an open horn
+// dialog waits for it.
+void CPlayerDlg::OnHornResult(const BYTE* p, size_t size)
+{
+    if (!m_pHornDialog || !m_pHornDialog->GetSafeHwnd())
+        return;
+    constexpr size_t kRecordAt = 104, kTextAt = 204;
+    if (ReadPayload32(p, size, 12) != 0) {
+        m_pHornDialog->EnableSend();
+        ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
+        return;
+    }
+    g_GlobalData.CurrentUser.dotMoney -= ReadPayload32(p, size, 16);
+    m_gifts.RefreshBalance();
+    OnBalanceChanged();
+    m_pHornDialog->PostMessage(CDialogHorn::kSentMessage, 0, 0);
+    if (ReadPayload32(p, size, 28) == 12)
+        m_shows.AddGiftShowLine(WideTextAt(p, size, kTextAt));
+    else if (size > kRecordAt) {
+        AddOwnHorn(p + kRecordAt, size - kRecordAt, ReadPayload32(p, size, 8));
+        // From 24 the horn is the item the members get: the sender's bar shows it as theirs do.
+        AddHornMessage(p + 24, size - 24);
+    }
+    DestroyHornDialog();
+}
+
+void CPlayerDlg::OnHornNotice(const BYTE* p, size_t size)
+{
+    const LONG kind = ReadPayload32(p, size, 4);
+    if (kind == 12)
+        m_shows.AddGiftShowLine(WideTextAt(p, size, 180));
+    else if (kind == 3 || kind == 5)
+        AddHornMessage(p, size);
+}
+
