@@ -244,10 +244,14 @@ TEST(LanmoorRoomEntry, WebCommandsOfAnotherProgramEnterRooms)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
             // The tool's answer line ("TRUE", "FALSE"), from a thread so the
-            // client's window keeps being served.
+            // client's window keeps being served. The client answers once the
+            // entry is through, which a busy machine slows: the tool waits
+            // what is left of the scenario's deadline.
             auto send = [](const std::string& code, const std::string& text) {
+                const std::string waitMs = std::to_string(std::max(apptest::ScenarioTimeLeftMs(), 1));
                 return std::async(std::launch::async, [=] {
-                    std::string command = std::string(OSTREL_SEND_WEB_COMMAND) + " " + code + " '" + text + "'";
+                    std::string command =
+                        std::string(OSTREL_SEND_WEB_COMMAND) + " " + code + " '" + text + "' " + waitMs;
                     std::string answer;
                     if (FILE* out = ::popen(command.c_str(), "r")) {
                         char line[64] = {};
