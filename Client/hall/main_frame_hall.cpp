@@ -143,8 +143,8 @@ void CMainFrameDlg::CreateHallPanes()
         DeleteObject(tabs);
     // The tool buttons stand on the caption band: their key colour shows it.
     m_captionBand.DeleteObject();
-    if (g_SkinManager.m_hMainTopMid)
-        m_captionBand.Attach(ShareBitmap(g_SkinManager.m_hMainTopMid));
+    if (g_SkinManager.Bitmap(SkinImage::MainTopMid))
+        m_captionBand.Attach(ShareBitmap(g_SkinManager.Bitmap(SkinImage::MainTopMid)));
     for (int i = 0; i < 6; ++i) {
         CSkinButtonEx& button = m_toolButtons[i];
         button.m_pParentBk = m_captionBand.m_hObject ? &m_captionBand : nullptr;
@@ -239,7 +239,7 @@ void CMainFrameDlg::LayoutCaptionLine(int toolsLeft)
     const int bulletinLeft = body.left + m_split.width;
     m_bulletin.MoveWindow(bulletinLeft, kCaptionLineTop + 5, std::max(0, linkLeft - 10 - bulletinLeft),
                           kCaptionLineHeight - 2);
-    HBITMAP band = g_SkinManager.m_hMainTopMid;
+    HBITMAP band = g_SkinManager.Bitmap(SkinImage::MainTopMid);
     m_settingsLink.SetBackground(band, 0, 0, kCaptionLineTop);
     m_link1135.SetBackground(band, 0, 0, kCaptionLineTop);
     m_bulletin.SetBackground(band, 0, 0, kCaptionLineTop + 5);
@@ -490,8 +490,8 @@ void CMainFrameDlg::ReloadSkin()
 {
     // The tool buttons stand on a share of the caption band: take the new one.
     m_captionBand.DeleteObject();
-    if (g_SkinManager.m_hMainTopMid)
-        m_captionBand.Attach(ShareBitmap(g_SkinManager.m_hMainTopMid));
+    if (g_SkinManager.Bitmap(SkinImage::MainTopMid))
+        m_captionBand.Attach(ShareBitmap(g_SkinManager.Bitmap(SkinImage::MainTopMid)));
     for (CSkinButtonEx& button : m_toolButtons)
         button.m_pParentBk = m_captionBand.m_hObject ? &m_captionBand : nullptr;
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

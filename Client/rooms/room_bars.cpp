@@ -8,7 +8,7 @@ namespace {
 void SkinHornBar(CWndHornMsgBar& bar)
 {
     bar.SetColor(g_SkinManager.PanelColor);
-    bar.SetBackground(g_SkinManager.m_hHornBarBk, 3, 0);
+    bar.SetBackground(g_SkinManager.Bitmap(SkinImage::HornBarBk), 3, 0);
 }
 } // namespace
 

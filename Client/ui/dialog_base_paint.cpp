@@ -72,15 +72,15 @@ void CDialogBase::OnPaint()
 
 void CDialogBase::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
 {
-    const CSkinManager& s = g_SkinManager;
+    CSkinManager& s = g_SkinManager;
     HDC h = dc->m_hDC;
     const int width = right - left;
     dc->FillSolidRect(left + m_nLeftBorder, m_nTitleBarHeight, width - m_nLeftBorder - m_nRightBorder,
                       bottom - m_nBottomBorder - m_nTitleBarHeight, m_crBackground);
     DrawCaptionBar(h, 0, 0, width, m_nTitleBarHeight);
 
-    HBITMAP leftBorder = m_bMainFrame ? s.m_hMainLeft : s.m_hDlgLeft;
-    HBITMAP rightBorder = m_bMainFrame ? s.m_hMainRight : s.m_hDlgRight;
+    HBITMAP leftBorder = m_bMainFrame ? s.Bitmap(SkinImage::MainLeft) : s.Bitmap(SkinImage::DlgLeft);
+    HBITMAP rightBorder = m_bMainFrame ? s.Bitmap(SkinImage::MainRight) : s.Bitmap(SkinImage::DlgRight);
     int sideHeight = bottom - m_nBottomBorder - m_nTitleBarHeight;
     auto side = [&](HBITMAP picture, int x, int w) {
         if (picture) {
@@ -92,9 +92,9 @@ void CDialogBase::DrawFrame(CDC* dc, int left, int top, int right, int bottom)
     side(leftBorder, 0, m_nLeftBorder);
     side(rightBorder, width - m_nRightBorder, m_nRightBorder);
 
-    HBITMAP bl = m_bMainFrame ? s.m_hMainBottomLeft : s.m_hDlgBottomLeft;
-    HBITMAP bm = m_bMainFrame ? s.m_hMainBottomMid : s.m_hDlgBottomMid;
-    HBITMAP br = m_bMainFrame ? s.m_hMainBottomRight : s.m_hDlgBottomRight;
+    HBITMAP bl = m_bMainFrame ? s.Bitmap(SkinImage::MainBottomLeft) : s.Bitmap(SkinImage::DlgBottomLeft);
+    HBITMAP bm = m_bMainFrame ? s.Bitmap(SkinImage::MainBottomMid) : s.Bitmap(SkinImage::DlgBottomMid);
+    HBITMAP br = m_bMainFrame ? s.Bitmap(SkinImage::MainBottomRight) : s.Bitmap(SkinImage::DlgBottomRight);
     BITMAP l = SizeOf(bl), m = SizeOf(bm), r = SizeOf(br);
     // Caps and middle stand on the bottom edge.
     Tile(h, l.bmWidth, bottom - m.bmHeight, width - l.bmWidth - r.bmWidth, m.bmHeight, bm);
@@ -124,10 +124,10 @@ void CDialogBase::DrawButton(HDC dc, int button, int state)
 
 void CDialogBase::DrawCaptionBar(HDC dc, int x, int y, int right, int)
 {
-    const CSkinManager& s = g_SkinManager;
-    HBITMAP l = m_bMainFrame ? s.m_hMainTopLeft : s.m_hDlgTopLeft;
-    HBITMAP m = m_bMainFrame ? s.m_hMainTopMid : s.m_hDlgTopMid;
-    HBITMAP r = m_bMainFrame ? s.m_hMainTopRight : s.m_hDlgTopRight;
+    CSkinManager& s = g_SkinManager;
+    HBITMAP l = m_bMainFrame ? s.Bitmap(SkinImage::MainTopLeft) : s.Bitmap(SkinImage::DlgTopLeft);
+    HBITMAP m = m_bMainFrame ? s.Bitmap(SkinImage::MainTopMid) : s.Bitmap(SkinImage::DlgTopMid);
+    HBITMAP r = m_bMainFrame ? s.Bitmap(SkinImage::MainTopRight) : s.Bitmap(SkinImage::DlgTopRight);
     BITMAP lb = SizeOf(l), mb = SizeOf(m), rb = SizeOf(r);
     Blit(dc, x, y, l);
     Blit(dc, right - rb.bmWidth, y, r);
@@ -154,25 +154,25 @@ void CDialogBase::DrawTitleText(CDC* dc, int left, int top, int right, int botto
 void CDialogBase::DrawCloseButton(HDC dc, int left, int top, int, int, int state)
 {
     bool large = m_bMainFrame || m_bResizable;
-    DrawStripRow(CDC::FromHandle(dc), left, top, large ? g_SkinManager.m_hCloseButton : g_SkinManager.m_hPopupCloseButton, 4,
+    DrawStripRow(CDC::FromHandle(dc), left, top, large ? g_SkinManager.Bitmap(SkinImage::CloseButton) : g_SkinManager.Bitmap(SkinImage::PopupCloseButton), 4,
                  state, kSkinKey);
 }
 
 void CDialogBase::DrawMaxButton(HDC dc, int left, int top, int, int, int state)
 {
-    DrawStripRow(CDC::FromHandle(dc), left, top, IsZoomed() ? g_SkinManager.m_hRestoreButton : g_SkinManager.m_hMaxButton, 4,
+    DrawStripRow(CDC::FromHandle(dc), left, top, IsZoomed() ? g_SkinManager.Bitmap(SkinImage::RestoreButton) : g_SkinManager.Bitmap(SkinImage::MaxButton), 4,
                  state, kSkinKey);
 }
 
 void CDialogBase::DrawMinButton(HDC dc, int left, int top, int, int, int state)
 {
-    DrawStripRow(CDC::FromHandle(dc), left, top, g_SkinManager.m_hMinButton, 4, state, kSkinKey);
+    DrawStripRow(CDC::FromHandle(dc), left, top, g_SkinManager.Bitmap(SkinImage::MinButton), 4, state, kSkinKey);
 }
 
 void CDialogBase::DrawMenuButton(HDC dc, int left, int top, int, int, int state)
 {
     if (m_bMainFrame)
-        DrawStripRow(CDC::FromHandle(dc), left, top, g_SkinManager.m_hMenuButton, 4, state, kSkinKey);
+        DrawStripRow(CDC::FromHandle(dc), left, top, g_SkinManager.Bitmap(SkinImage::MenuButton), 4, state, kSkinKey);
 }
 
 void CDialogBase::UpdateWindowRegion()

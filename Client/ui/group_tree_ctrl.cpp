@@ -206,14 +206,14 @@ int CGroupTreeCtrl::DrawItem(CDC* dc, int, int, int, int clipBottom, DWORD, HTRE
             dc->FillSolidRect(&box, kHotFill);
     } else if (GetParentItem(item)) {
         // Members: row 0 selected, row 1 hot, nothing otherwise.
-        HBITMAP bar = g_SkinManager.m_hTreeChildItem;
+        HBITMAP bar = g_SkinManager.Bitmap(SkinImage::TreeChildItem);
         int rowHeight = PictureSize(bar).cy / 2;
         if (bar && state)
             DrawThreePartH(dc, box.left, box.top + (box.Height() - rowHeight) / 2, box.right, box.bottom, bar, 2,
                            state == kSelected ? 0 : 1, nullptr);
     } else {
         // Groups: row 0 normal, 1 hot, 2 selected; always drawn.
-        HBITMAP bar = g_SkinManager.m_hTreeParentItem;
+        HBITMAP bar = g_SkinManager.Bitmap(SkinImage::TreeParentItem);
         int rowHeight = PictureSize(bar).cy / 4;
         if (bar)
             DrawThreePartH(dc, box.left, box.top + (box.Height() - rowHeight) / 2, box.right, box.bottom, bar, 4,
@@ -245,7 +245,7 @@ void CGroupTreeCtrl::DrawRowContent(CDC* dc, HTREEITEM item, CRect text, UINT st
         bool expanded = (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
         if (m_bSkinDrawing) {
             // Two square glyphs side by side: expanded, collapsed.
-            CPictureDC glyphs(dc, g_SkinManager.m_hTreeItemArrow);
+            CPictureDC glyphs(dc, g_SkinManager.Bitmap(SkinImage::TreeItemArrow));
             if (glyphs.IsReady()) {
                 int side = glyphs.Height();
                 dc->TransparentBlt(x - side, middle - side / 2, side, side, &glyphs, expanded ? 0 : side, 0, side, side,

@@ -207,7 +207,7 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT d)
     GetItemRect(row, &bounds, LVIR_BOUNDS);
     if (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) {
         int state = (GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED) ? 1 : 0;
-        DrawThreePartH(dc, bounds.left, bounds.top, bounds.right, bounds.bottom, g_SkinManager.m_hListItem, 3, state,
+        DrawThreePartH(dc, bounds.left, bounds.top, bounds.right, bounds.bottom, g_SkinManager.Bitmap(SkinImage::ListItem), 3, state,
                        nullptr);
     } else {
         dc->FillSolidRect(&bounds, GetBkColor());

@@ -93,7 +93,7 @@ void CSkinComboBox::OnPaint()
         dc.DrawText(text, &t, DT_VCENTER | DT_SINGLELINE);
         dc.SelectObject(old);
     }
-    if (HBITMAP arrow = g_SkinManager.m_hComboArrow) {
+    if (HBITMAP arrow = g_SkinManager.Bitmap(SkinImage::ComboArrow)) {
         BITMAP bm{};
         GetObjectW(arrow, sizeof bm, &bm);
         int rowHeight = bm.bmHeight / 4;

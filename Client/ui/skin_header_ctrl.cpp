@@ -80,11 +80,11 @@ void CSkinHeaderCtrl::Paint(CDC* dc, int only)
     if (!mem.Create(dc, client.Width(), client.Height(), FALSE))
         return;
     mem.FillSolidRect(&client, g_SkinManager.PanelColor);
-    DrawTiledRow(&mem, 0, 0, client.right, client.bottom, g_SkinManager.m_hListHeadBk, 1, 0, nullptr);
+    DrawTiledRow(&mem, 0, 0, client.right, client.bottom, g_SkinManager.Bitmap(SkinImage::ListHeadBk), 1, 0, nullptr);
 
     BITMAP arrow{};
-    if (g_SkinManager.m_hListHeadArrow)
-        ::GetObjectW(g_SkinManager.m_hListHeadArrow, sizeof(arrow), &arrow);
+    if (g_SkinManager.Bitmap(SkinImage::ListHeadArrow))
+        ::GetObjectW(g_SkinManager.Bitmap(SkinImage::ListHeadArrow), sizeof(arrow), &arrow);
     CDCSelector font(mem, &g_SkinManager.NormalFont);
     mem.SetBkMode(TRANSPARENT);
     mem.SetTextColor(g_SkinManager.ItemTextColor);
@@ -100,7 +100,7 @@ void CSkinHeaderCtrl::Paint(CDC* dc, int only)
         if (!GetItem(i, &item))
             continue;
         x += item.cxy;
-        CPictureDC splitter(&mem, g_SkinManager.m_hListHeadSplitter);
+        CPictureDC splitter(&mem, g_SkinManager.Bitmap(SkinImage::ListHeadSplitter));
         if (splitter.IsReady())
             mem.StretchBlt(x, 0, 2, client.Height(), &splitter, 0, 0, splitter.Width(), splitter.Height(), SRCCOPY);
         if (only >= 0 && i != only)
@@ -112,7 +112,7 @@ void CSkinHeaderCtrl::Paint(CDC* dc, int only)
             // Two arrows side by side: descending, then ascending.
             int right = box.right - arrow.bmWidth / 4, left = right - arrow.bmWidth / 2;
             int top = box.top + (box.Height() - arrow.bmHeight) / 2;
-            CPictureDC picture(&mem, g_SkinManager.m_hListHeadArrow);
+            CPictureDC picture(&mem, g_SkinManager.Bitmap(SkinImage::ListHeadArrow));
             if (picture.IsReady())
                 mem.TransparentBlt(left, top, arrow.bmWidth / 2, arrow.bmHeight, &picture,
                                    m_bAscending ? arrow.bmWidth / 2 : 0, 0, arrow.bmWidth / 2, arrow.bmHeight, kSkinKey);

@@ -88,7 +88,7 @@ void CSkinListBox::DrawRow(CDC* dc, int i, const CRect& row, int look)
 // Icon i of the strip; rows past the sixth take places beyond it and show none.
 void CSkinListBox::DrawIcon(CDC* dc, int i, const CRect& row)
 {
-    CPictureDC strip(dc, g_SkinManager.m_hHeadListBox);
+    CPictureDC strip(dc, g_SkinManager.Bitmap(SkinImage::HeadListBox));
     if (!strip.IsReady())
         return;
     int w = strip.Width() / kIcons, h = strip.Height();

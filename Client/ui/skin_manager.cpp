@@ -5,61 +5,58 @@
 #include "skin_color.h"
 #include "winuser.h"
 
+#include <iterator>
 #include <vector>
 
 CSkinManager g_SkinManager;
 
 namespace {
 
-struct SkinPicture {
-    HBITMAP CSkinManager::*member;
-    const char16_t* file;
+// By SkinImage.
+const char16_t* const kPictureFiles[] = {
+    u"main_topmid.bmp", // MainTopMid
+    u"main_topleft.bmp", // MainTopLeft
+    u"main_topright.bmp", // MainTopRight
+    u"main_left.bmp", // MainLeft
+    u"main_right.bmp", // MainRight
+    u"main_bottommid.bmp", // MainBottomMid
+    u"main_bottomleft.bmp", // MainBottomLeft
+    u"main_bottomright.bmp", // MainBottomRight
+    u"main_head_bk.bmp", // MainHeadBk
+    u"min.bmp", // MinButton
+    u"max.bmp", // MaxButton
+    u"restore.bmp", // RestoreButton
+    u"close.bmp", // CloseButton
+    u"menu.bmp", // MenuButton
+    u"close2.bmp", // PopupCloseButton
+    u"dlg_topmid.bmp", // DlgTopMid
+    u"dlg_topleft.bmp", // DlgTopLeft
+    u"dlg_topright.bmp", // DlgTopRight
+    u"dlg_left.bmp", // DlgLeft
+    u"dlg_right.bmp", // DlgRight
+    u"dlg_bottommid.bmp", // DlgBottomMid
+    u"dlg_bottomleft.bmp", // DlgBottomLeft
+    u"dlg_bottomright.bmp", // DlgBottomRight
+    u"dlg_btn.bmp", // DlgButton
+    u"dlg_bk1.bmp", // DlgBk1
+    u"mini_task_top.bmp", // MiniTaskTop
+    u"listctrl_head_bk.bmp", // ListHeadBk
+    u"listctrl_head_splitter.bmp", // ListHeadSplitter
+    u"listctrl_head_arrow.bmp", // ListHeadArrow
+    u"listctrl_item.bmp", // ListItem
+    u"horn_bar_bk.bmp", // HornBarBk
+    u"horn_bar_bk2.bmp", // HornBarBk2
+    u"chat_toolbar_bk.bmp", // ChatToolbarBk
+    u"chat_toolbar_bk2.bmp", // ChatToolbarBk2
+    u"btns_default.bmp", // DefaultButtons
+    u"tree_parent_item.bmp", // TreeParentItem
+    u"tree_child_item.bmp", // TreeChildItem
+    u"tree_item_arrow.bmp", // TreeItemArrow
+    u"comobobox_arrow.bmp", // ComboArrow
+    u"main_user_btn.bmp", // MainUserButton
+    u"head_listbox.bmp", // HeadListBox
 };
-
-// In load order.
-const SkinPicture kPictures[] = {
-    {&CSkinManager::m_hMainTopMid, u"main_topmid.bmp"},
-    {&CSkinManager::m_hMainTopLeft, u"main_topleft.bmp"},
-    {&CSkinManager::m_hMainTopRight, u"main_topright.bmp"},
-    {&CSkinManager::m_hMainLeft, u"main_left.bmp"},
-    {&CSkinManager::m_hMainRight, u"main_right.bmp"},
-    {&CSkinManager::m_hMainBottomMid, u"main_bottommid.bmp"},
-    {&CSkinManager::m_hMainBottomLeft, u"main_bottomleft.bmp"},
-    {&CSkinManager::m_hMainBottomRight, u"main_bottomright.bmp"},
-    {&CSkinManager::m_hMainHeadBk, u"main_head_bk.bmp"},
-    {&CSkinManager::m_hMinButton, u"min.bmp"},
-    {&CSkinManager::m_hMaxButton, u"max.bmp"},
-    {&CSkinManager::m_hRestoreButton, u"restore.bmp"},
-    {&CSkinManager::m_hCloseButton, u"close.bmp"},
-    {&CSkinManager::m_hMenuButton, u"menu.bmp"},
-    {&CSkinManager::m_hPopupCloseButton, u"close2.bmp"},
-    {&CSkinManager::m_hDlgTopMid, u"dlg_topmid.bmp"},
-    {&CSkinManager::m_hDlgTopLeft, u"dlg_topleft.bmp"},
-    {&CSkinManager::m_hDlgTopRight, u"dlg_topright.bmp"},
-    {&CSkinManager::m_hDlgLeft, u"dlg_left.bmp"},
-    {&CSkinManager::m_hDlgRight, u"dlg_right.bmp"},
-    {&CSkinManager::m_hDlgBottomMid, u"dlg_bottommid.bmp"},
-    {&CSkinManager::m_hDlgBottomLeft, u"dlg_bottomleft.bmp"},
-    {&CSkinManager::m_hDlgBottomRight, u"dlg_bottomright.bmp"},
-    {&CSkinManager::m_hDlgButton, u"dlg_btn.bmp"},
-    {&CSkinManager::m_hDlgBk1, u"dlg_bk1.bmp"},
-    {&CSkinManager::m_hMiniTaskTop, u"mini_task_top.bmp"},
-    {&CSkinManager::m_hListHeadBk, u"listctrl_head_bk.bmp"},
-    {&CSkinManager::m_hListHeadSplitter, u"listctrl_head_splitter.bmp"},
-    {&CSkinManager::m_hListHeadArrow, u"listctrl_head_arrow.bmp"},
-    {&CSkinManager::m_hListItem, u"listctrl_item.bmp"},
-    {&CSkinManager::m_hHornBarBk, u"horn_bar_bk.bmp"},
-    {&CSkinManager::m_hHornBarBk2, u"horn_bar_bk2.bmp"},
-    {&CSkinManager::m_hChatToolbarBk, u"chat_toolbar_bk.bmp"},
-    {&CSkinManager::m_hChatToolbarBk2, u"chat_toolbar_bk2.bmp"},
-    {&CSkinManager::m_hDefaultButtons, u"btns_default.bmp"},
-    {&CSkinManager::m_hTreeParentItem, u"tree_parent_item.bmp"},
-    {&CSkinManager::m_hTreeChildItem, u"tree_child_item.bmp"},
-    {&CSkinManager::m_hTreeItemArrow, u"tree_item_arrow.bmp"},
-    {&CSkinManager::m_hComboArrow, u"comobobox_arrow.bmp"},
-    {&CSkinManager::m_hMainUserButton, u"main_user_btn.bmp"},
-    {&CSkinManager::m_hHeadListBox, u"head_listbox.bmp"},
-};
+static_assert(std::size(kPictureFiles) == static_cast<size_t>(SkinImage::Count));
 
 struct PaletteEntry {
     COLORREF CSkinManager::*member;
@@ -199,18 +196,30 @@ int CSkinManager::ReloadSkinBitmaps()
     ThemeDarkColor = RGB(GetRValue(ThemeColor) / 2, GetGValue(ThemeColor) / 2, GetBValue(ThemeColor) / 2);
     for (const PaletteEntry& e : kPalette)
         this->*e.member = TintColor(e.base);
-    // Windows still drawing with an old picture hold their own share of it.
+    // Windows still drawing with an old picture hold their own share of it;
+    // the others ask again when they next paint.
     DeleteSkinBitmaps();
-    CString folder = SkinFolder();
-    for (const SkinPicture& p : kPictures)
-        this->*p.member = LoadBitmap(folder + p.file, kSkinKey);
     return 1;
 }
 
 void CSkinManager::DeleteSkinBitmaps()
 {
-    for (const SkinPicture& p : kPictures)
-        Free(this->*p.member);
+    for (int i = 0; i < kPictureCount; ++i) {
+        Free(m_pictures[i]);
+        m_pictureTried[i] = false;
+    }
+}
+
+HBITMAP CSkinManager::Bitmap(SkinImage which)
+{
+    const int i = static_cast<int>(which);
+    if (i < 0 || i >= kPictureCount)
+        return nullptr;
+    if (!m_pictureTried[i]) {
+        m_pictureTried[i] = true;
+        m_pictures[i] = LoadBitmap(SkinFolder() + kPictureFiles[i], kSkinKey);
+    }
+    return m_pictures[i];
 }
 
 int CSkinManager::LoadFrameIcons()

@@ -19,6 +19,16 @@
 constexpr COLORREF kNoTint = 0xFFFFFFFF;
 constexpr COLORREF kSkinKey = 0xFF00FF;
 
+// The skin pictures of the skin folder.
+enum class SkinImage {
+    MainTopMid, MainTopLeft, MainTopRight, MainLeft, MainRight, MainBottomMid, MainBottomLeft, MainBottomRight,
+    MainHeadBk, MinButton, MaxButton, RestoreButton, CloseButton, MenuButton, PopupCloseButton, DlgTopMid,
+    DlgTopLeft, DlgTopRight, DlgLeft, DlgRight, DlgBottomMid, DlgBottomLeft, DlgBottomRight, DlgButton, DlgBk1,
+    MiniTaskTop, ListHeadBk, ListHeadSplitter, ListHeadArrow, ListItem, HornBarBk, HornBarBk2, ChatToolbarBk,
+    ChatToolbarBk2, DefaultButtons, TreeParentItem, TreeChildItem, TreeItemArrow, ComboArrow, MainUserButton,
+    HeadListBox, Count
+};
+
 class CSkinManager {
 public:
     CSkinManager();
@@ -49,19 +59,10 @@ public:
     int m_nMinButtonWidth = 32, m_nMaxButtonWidth = 33, m_nCloseButtonWidth = 38, m_nCloseButtonHeight = 27;
     int m_nMenuButtonWidth = 66, m_nMenuButtonHeight = 21, m_nPopupCloseWidth = 36, m_nPopupCloseHeight = 27;
 
-    // Skin pictures (null when the file is missing).
-    HBITMAP m_hMainTopMid = nullptr, m_hMainTopLeft = nullptr, m_hMainTopRight = nullptr, m_hMainLeft = nullptr,
-            m_hMainRight = nullptr, m_hMainBottomMid = nullptr, m_hMainBottomLeft = nullptr,
-            m_hMainBottomRight = nullptr, m_hMainHeadBk = nullptr;
-    HBITMAP m_hMinButton = nullptr, m_hMaxButton = nullptr, m_hRestoreButton = nullptr, m_hCloseButton = nullptr,
-            m_hMenuButton = nullptr, m_hPopupCloseButton = nullptr;
-    HBITMAP m_hDlgTopMid = nullptr, m_hDlgTopLeft = nullptr, m_hDlgTopRight = nullptr, m_hDlgLeft = nullptr,
-            m_hDlgRight = nullptr, m_hDlgBottomMid = nullptr, m_hDlgBottomLeft = nullptr, m_hDlgBottomRight = nullptr;
-    HBITMAP m_hDlgButton = nullptr, m_hDlgBk1 = nullptr, m_hMiniTaskTop = nullptr;
-    HBITMAP m_hListHeadBk = nullptr, m_hListHeadSplitter = nullptr, m_hListHeadArrow = nullptr, m_hListItem = nullptr;
-    HBITMAP m_hHornBarBk = nullptr, m_hHornBarBk2 = nullptr, m_hChatToolbarBk = nullptr, m_hChatToolbarBk2 = nullptr;
-    HBITMAP m_hDefaultButtons = nullptr, m_hTreeParentItem = nullptr, m_hTreeChildItem = nullptr,
-            m_hTreeItemArrow = nullptr, m_hComboArrow = nullptr, m_hMainUserButton = nullptr, m_hHeadListBox = nullptr;
+    // A skin picture, recoloured with the theme, loaded when a window first
+    // asks for it (null when the file is missing); a theme change drops the
+    // loaded ones, so the next request loads them in the new colour.
+    HBITMAP Bitmap(SkinImage which);
 
     // Theme.
     BYTE m_byHue = 245, m_bySaturation = 170;
@@ -124,6 +125,9 @@ public:
 
 private:
     void DeleteSkinBitmaps();
+    static constexpr int kPictureCount = static_cast<int>(SkinImage::Count);
+    HBITMAP m_pictures[kPictureCount] = {};
+    bool m_pictureTried[kPictureCount] = {}; // a missing file is not looked for on every paint
     HBITMAP LoadKept(HBITMAP& slot, const char16_t* file);
     HBITMAP m_hHostLevels[10] = {};
     HBITMAP m_hRedVip = nullptr, m_hPurpleVip = nullptr;

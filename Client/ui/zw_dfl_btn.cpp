@@ -14,7 +14,7 @@ constexpr int kCap = 10;
 
 CZWDflBtn::CZWDflBtn() : m_crPressedText(g_SkinManager.DarkGreenTextColor) {}
 
-HBITMAP CZWDflBtn::SkinPicture() const { return g_SkinManager.m_hDefaultButtons; }
+HBITMAP CZWDflBtn::SkinPicture() const { return g_SkinManager.Bitmap(SkinImage::DefaultButtons); }
 
 void CZWDflBtn::TakeSkinLook(bool)
 {

@@ -46,7 +46,7 @@ void CZWDlgBtn::SetBkColor(COLORREF color)
     CSkinButtonEx::SetBkColor(color);
 }
 
-HBITMAP CZWDlgBtn::SkinPicture() const { return g_SkinManager.m_hDlgButton; }
+HBITMAP CZWDlgBtn::SkinPicture() const { return g_SkinManager.Bitmap(SkinImage::DlgButton); }
 
 void CZWDlgBtn::TakeSkinLook(bool always)
 {

@@ -132,7 +132,7 @@ void CChatToolBar::LoadStrip()
 {
     const CString icons = SkinFile(IsNew() ? u"chat_toolbar_icon2.bmp" : u"chat_toolbar_icon.bmp");
     m_strip.SetBkColor(g_SkinManager.PanelColor);
-    m_strip.SetBackground(IsNew() ? g_SkinManager.m_hChatToolbarBk2 : g_SkinManager.m_hChatToolbarBk, 1);
+    m_strip.SetBackground(IsNew() ? g_SkinManager.Bitmap(SkinImage::ChatToolbarBk2) : g_SkinManager.Bitmap(SkinImage::ChatToolbarBk), 1);
     m_strip.SetTextColors(g_SkinManager.LineColor, g_SkinManager.ItemTextColor);
     m_strip.LoadButtonBitmap(&icons, kSkinKey, 7, 1, TRUE, TRUE);
     m_strip.Redraw();
@@ -261,7 +261,7 @@ void CChatToolBar::OnPaint()
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
-    const HBITMAP back = IsNew() ? g_SkinManager.m_hChatToolbarBk2 : g_SkinManager.m_hChatToolbarBk;
+    const HBITMAP back = IsNew() ? g_SkinManager.Bitmap(SkinImage::ChatToolbarBk2) : g_SkinManager.Bitmap(SkinImage::ChatToolbarBk);
     if (back) {
         CDC source;
         source.CreateCompatibleDC(&dc);

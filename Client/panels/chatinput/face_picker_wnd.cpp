@@ -179,7 +179,7 @@ void CFacePickerWnd::DrawGrid(CDC& dc)
     const int gridWidth = kPitch * m_layout.Columns();
     const int gridBottom = CFacePickerLayout::kPitchY * m_layout.Rows();
     dc.FillSolidRect(&client, kWhite);
-    if (HBITMAP tab = g_SkinManager.m_hChatToolbarBk2) {
+    if (HBITMAP tab = g_SkinManager.Bitmap(SkinImage::ChatToolbarBk2)) {
         CPictureDC picture(&dc, tab);
         if (picture.IsReady()) {
             const int third = std::max(picture.Width() / 3, 1);

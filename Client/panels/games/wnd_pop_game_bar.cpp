@@ -179,7 +179,7 @@ void CWndPopGameBar::OnPaint()
     CMemoryDC dc;
     dc.Create(&paint, rc.Width(), rc.Height(), FALSE);
     dc.FillSolidRect(&rc, m_crBk);
-    if (HBITMAP top = g_SkinManager.m_hHornBarBk) {
+    if (HBITMAP top = g_SkinManager.Bitmap(SkinImage::HornBarBk)) {
         BITMAP info = {};
         ::GetObjectW(top, sizeof info, &info);
         const int third = info.bmWidth / 3;

@@ -96,8 +96,8 @@ void CUserInfoPopup::LoadLevelBar(BOOL repaint)
     for (CZWDlgBtn* button : {&m_account, &m_userCentre})
         if (button->GetSafeHwnd()) {
             button->m_crBk = g_SkinManager.ButtonBackColor;
-            if (g_SkinManager.m_hDlgButton)
-                button->SetBitmap(g_SkinManager.m_hDlgButton, 0xFF00FF, 4);
+            if (g_SkinManager.Bitmap(SkinImage::DlgButton))
+                button->SetBitmap(g_SkinManager.Bitmap(SkinImage::DlgButton), 0xFF00FF, 4);
         }
     if (repaint && GetSafeHwnd())
         Invalidate(FALSE);

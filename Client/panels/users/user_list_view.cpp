@@ -627,7 +627,7 @@ void CUserListView::DrawReportRow(CDC* dc, int row, const RoomUserRecord& user, 
 {
     if (selected) {
         const int state = (GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED) ? 1 : 0;
-        DrawThreePartH(dc, bounds.left, bounds.top, bounds.right, bounds.bottom, g_SkinManager.m_hListItem, 3, state,
+        DrawThreePartH(dc, bounds.left, bounds.top, bounds.right, bounds.bottom, g_SkinManager.Bitmap(SkinImage::ListItem), 3, state,
                        nullptr);
     } else {
         dc->FillSolidRect(&bounds, OddRow(row) ? m_crOddRow : GetBkColor());

@@ -155,13 +155,13 @@ void CWndMaixuBar::PlaceFoldButton(const CRect& client)
     const int w = m_btnFold.m_nWidth > 0 ? m_btnFold.m_nWidth : 16;
     const int h = m_btnFold.m_nRowHeight > 0 ? m_btnFold.m_nRowHeight : 16;
     m_btnFold.MoveWindow(client.right - 10 - w, (kBand - h) / 2, w, h);
-    m_btnFold.SetBkColor(BandColourAt(g_SkinManager.m_hHornBarBk, kBand / 2, 0xFFFFFF));
+    m_btnFold.SetBkColor(BandColourAt(g_SkinManager.Bitmap(SkinImage::HornBarBk), kBand / 2, 0xFFFFFF));
 }
 
 void CWndNewMaixuBar::PlaceFoldButton(const CRect& client)
 {
     m_btnFold.MoveWindow(client.right - 29, 4, 19, 18);
-    m_btnFold.SetBkColor(BandColourAt(g_SkinManager.m_hHornBarBk2, 13, kPrivateBack));
+    m_btnFold.SetBkColor(BandColourAt(g_SkinManager.Bitmap(SkinImage::HornBarBk2), 13, kPrivateBack));
 }
 
 BOOL CWndMaixuBar::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -209,7 +209,7 @@ void CWndMaixuBar::DrawCode(CDC* dc, const CRect& client, int bandHeight) const
 void CWndMaixuBar::Paint(CDC* dc, const CRect& client)
 {
     dc->FillSolidRect(&client, g_SkinManager.TintColor(0xFCF9F1));
-    DrawCaptionBand(dc, client, g_SkinManager.m_hHornBarBk);
+    DrawCaptionBand(dc, client, g_SkinManager.Bitmap(SkinImage::HornBarBk));
     const COLORREF frame = g_SkinManager.TintColor(0xEBAC62);
     dc->Draw3dRect(&client, frame, frame);
     const CRect below(client.left, 23, client.right, client.bottom);
@@ -229,7 +229,7 @@ void CWndNewMaixuBar::Paint(CDC* dc, const CRect& client)
     dc->FillSolidRect(&client, kPrivateBack);
     dc->FillSolidRect(0, 0, 1, client.Height(), 0xECCADD);
     dc->FillSolidRect(client.Width() - 1, 0, 1, client.Height(), 0xECCADD);
-    DrawCaptionBand(dc, client, g_SkinManager.m_hHornBarBk2);
+    DrawCaptionBand(dc, client, g_SkinManager.Bitmap(SkinImage::HornBarBk2));
     DrawKeyed(dc, m_hIcon, 10, 5);
     DrawCode(dc, client, 27);
     dc->SetBkMode(TRANSPARENT);

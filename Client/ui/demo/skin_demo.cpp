@@ -46,7 +46,7 @@ public:
         // The face with its rounded corners (the key colour) over the body colour.
         CMemoryDC face, mem;
         face.Create(dc, r.Width(), r.Height(), FALSE);
-        DrawThreePartH(&face, 0, 0, r.Width(), r.Height(), g_SkinManager.m_hDlgButton, 4, state, nullptr);
+        DrawThreePartH(&face, 0, 0, r.Width(), r.Height(), g_SkinManager.Bitmap(SkinImage::DlgButton), 4, state, nullptr);
         mem.Create(dc, r.Width(), r.Height(), FALSE);
         mem.FillSolidRect(0, 0, r.Width(), r.Height(), g_SkinManager.DialogColor);
         TransparentBlit(mem, 0, 0, r.Width(), r.Height(), face, 0, 0, r.Width(), r.Height(), kSkinKey);

@@ -70,7 +70,7 @@ TEST(SkinManager, ThemeSwitchesRecordTheDefaultFlagOnce)
     EXPECT_EQ(s.DialogColor, s.TintColor(0xFCF9F1));
     DWORD hsl = RgbToHsl(SwapRedBlue(RGB(60, 200, 60)));
     EXPECT_EQ(s.m_byHue, static_cast<BYTE>(hsl >> 16));
-    EXPECT_NE(s.m_hDlgTopMid, nullptr);
+    EXPECT_NE(s.Bitmap(SkinImage::DlgTopMid), nullptr);
 }
 
 TEST(SkinManager, LazyGettersTakeOnlyTheirLevels)
@@ -90,20 +90,52 @@ TEST(SkinManager, LazyGettersTakeOnlyTheirLevels)
     EXPECT_NE(s.GetHostLevelImage(4), nullptr);
 }
 
+TEST(SkinManager, PicturesLoadWhenFirstAskedForInTheCurrentTheme)
+{
+    TestSkin skin;
+    const std::string grey = skin.skinDir() + "listctrl_item.bmp";
+    WriteBmp(grey, 2, 1, [](int x, int) { return x == 0 ? kSkinKey : RGB(128, 128, 128); });
+    CSkinManager s;
+    HBITMAP untinted = s.LoadBitmap(CSkinManager::SkinFolder() + u"listctrl_item.bmp", kNoTint);
+    PixelOf(untinted, 0, 0); // DCs and their stock bitmap exist from here on
+    long live = uitest::LiveBitmaps();
+    s.SetThemeColor(RGB(200, 60, 60));
+    EXPECT_EQ(uitest::LiveBitmaps(), live); // a theme alone loads nothing
+
+    HBITMAP item = s.Bitmap(SkinImage::ListItem);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(s.Bitmap(SkinImage::ListItem), item); // kept
+    EXPECT_EQ(uitest::LiveBitmaps(), live + 1);    // only the one asked for
+    EXPECT_EQ(PixelOf(item, 0, 0), kSkinKey);
+    EXPECT_EQ(PixelOf(item, 1, 0), s.TintColor(RGB(128, 128, 128))); // as loading it at the theme change gave
+    EXPECT_EQ(s.Bitmap(SkinImage::HeadListBox), nullptr);             // no file
+    const COLORREF red = PixelOf(item, 1, 0);
+
+    s.SetThemeColor(RGB(60, 60, 200));
+    EXPECT_EQ(uitest::LiveBitmaps(), live); // the old colour's picture is dropped
+    HBITMAP blue = s.Bitmap(SkinImage::ListItem);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(PixelOf(blue, 1, 0), s.TintColor(RGB(128, 128, 128)));
+    EXPECT_NE(PixelOf(blue, 1, 0), red);
+    s.SetDefaultTheme();
+    EXPECT_EQ(PixelOf(s.Bitmap(SkinImage::ListItem), 1, 0), PixelOf(untinted, 1, 0));
+    DeleteObject(untinted);
+}
+
 TEST(SkinManager, ThemeChangeKeepsAPictureAWindowStillDrawsWith)
 {
     TestSkin skin;
     CSkinManager s;
     s.SetDefaultTheme();
     s.ReloadSkinBitmaps();
-    HBITMAP skinHandle = s.m_hDlgTopMid;
+    HBITMAP skinHandle = s.Bitmap(SkinImage::DlgTopMid);
     ASSERT_NE(skinHandle, nullptr);
     // A button keeps the skin's picture as its own share.
     HBITMAP buttonShare = ShareBitmap(skinHandle);
     PixelOf(buttonShare, 0, 0); // DCs and their stock bitmap exist from here on
     long live = uitest::LiveBitmaps();
     s.SetThemeColor(RGB(200, 60, 60));
-    EXPECT_NE(s.m_hDlgTopMid, skinHandle);
+    EXPECT_NE(s.Bitmap(SkinImage::DlgTopMid), skinHandle);
     BITMAP bm{};
     EXPECT_EQ(GetObjectW(skinHandle, sizeof bm, &bm), 0); // the skin let go of the old one
     EXPECT_EQ(PixelOf(buttonShare, 0, 0), testskin::kTopMid); // the button still draws it

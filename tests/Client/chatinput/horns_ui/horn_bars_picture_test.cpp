@@ -107,13 +107,13 @@ TEST(HornBarPicture, BarsAndMarqueeInARoom)
     ASSERT_TRUE(classic.Create(&window));
     classic.MoveWindow(8, 72, 368, 340);
     classic.SetColor(g_SkinManager.PanelColor);
-    classic.SetBackground(g_SkinManager.m_hHornBarBk, 0, 0);
+    classic.SetBackground(g_SkinManager.Bitmap(SkinImage::HornBarBk), 0, 0);
     classic.SetTitle(u"小喇叭: ");
     CWndNewHornMsgBar fresh;
     fresh.SetRoom(&room);
     ASSERT_TRUE(fresh.Create(&window));
     fresh.MoveWindow(384, 72, 368, 340);
-    fresh.SetBackground(g_SkinManager.m_hHornBarBk2, 0, 0);
+    fresh.SetBackground(g_SkinManager.Bitmap(SkinImage::HornBarBk2), 0, 0);
     Fill(classic);
     Fill(fresh);
 
