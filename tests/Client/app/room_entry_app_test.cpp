@@ -244,10 +244,14 @@ TEST(LanmoorRoomEntry, WebCommandsOfAnotherProgramEnterRooms)
         app.RunClient({}, [&](CMainFrameDlg& main) {
             LogIn(main);
             // The tool's answer line ("TRUE", "FALSE"), from a thread so the
-            // client's window keeps being served.
+            // client's window keeps being served. The client answers once the
+            // entry is through, which a busy machine slows: the tool waits
+            // what is left of the scenario's deadline.
             auto send = [](const std::string& code, const std::string& text) {
+                const std::string waitMs = std::to_string(std::max(apptest::ScenarioTimeLeftMs(), 1));
                 return std::async(std::launch::async, [=] {
-                    std::string command = std::string(OSTREL_SEND_WEB_COMMAND) + " " + code + " '" + text + "'";
+                    std::string command =
+                        std::string(OSTREL_SEND_WEB_COMMAND) + " " + code + " '" + text + "' " + waitMs;
                     std::string answer;
                     if (FILE* out = ::popen(command.c_str(), "r")) {
                         char line[64] = {};
@@ -285,8 +289,10 @@ TEST(LanmoorRoomEntry, WebCommandsOfAnotherProgramEnterRooms)
             EXPECT_EQ(game.get(), "TRUE\n");
 
             // A room the hall did not list is asked of the hall, whatever
-            // address the link names.
-            auto unlisted = send("12009", "zwlive://EnterRoom/?roomid=10009&ip=127.0.0.99&port=1");
+            // address the link names (one the hall never announced: the
+            // harness's own address is drawn per process).
+            const std::string elsewhere = app.host() == "127.0.0.99" ? "127.0.0.98" : "127.0.0.99";
+            auto unlisted = send("12009", "zwlive://EnterRoom/?roomid=10009&ip=" + elsewhere + "&port=1");
             ExpectInRoom(main, world.server(), kUnlistedRoom);
             ASSERT_TRUE(apptest::PumpUntil([&] { return unlisted.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
             main.SendMessage(WM_COMMAND, ID_MAIN_QUIT, 0);

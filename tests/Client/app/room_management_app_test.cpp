@@ -120,9 +120,14 @@ void LogIn(CMainFrameDlg& main, const char16_t* account)
     ASSERT_TRUE(apptest::PumpUntil([&] { return main.IsWindowVisible() && main.GetLoginDialog() == nullptr; }));
 }
 
+// Entered once the entry has settled: the hall minimises from the queue after
+// the room window is up, and the windows the hall owns (the login dialog the
+// room asks for) go with it, so a step taken before would race with that.
 CPlayerDlg* EnterTheRoom(CMainFrameDlg& main, fake::FakeRoomServer& server)
 {
-    if (!apptest::PumpUntil([&] { return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kRoom; }))
+    if (!apptest::PumpUntil([&] {
+            return main.GetRoomWindow() && main.GetRoomWindow()->GetConnection().GetRoomId() == kRoom && main.IsIconic();
+        }))
         return nullptr;
     CPlayerDlg* room = main.GetRoomWindow();
     // The residents are listed.
