@@ -1,33 +1,26 @@
 #include "crypto_api.h"
 
-#include <dlfcn.h>
+#include "system_library.h"
 
 namespace signature_internal {
 
 namespace {
 
-template <class F>
-bool Bind(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(::dlsym(library, name));
-    return function != nullptr;
-}
-
 const CryptoApi* Load()
 {
-    void* library = ::dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* library = OpenSystemLibrary("libcrypto.so.3");
     if (!library)
         return nullptr;
     static CryptoApi api;
-    const bool bound = Bind(library, "EVP_MD_CTX_new", api.md_ctx_new) &&
-                       Bind(library, "EVP_MD_CTX_free", api.md_ctx_free) && Bind(library, "EVP_sha256", api.sha256) &&
-                       Bind(library, "EVP_DigestInit_ex", api.digest_init_ex) &&
-                       Bind(library, "EVP_DigestUpdate", api.digest_update) &&
-                       Bind(library, "EVP_DigestFinal_ex", api.digest_final_ex) &&
-                       Bind(library, "EVP_PKEY_new_raw_public_key", api.pkey_new_raw_public_key) &&
-                       Bind(library, "EVP_PKEY_free", api.pkey_free) &&
-                       Bind(library, "EVP_DigestVerifyInit", api.digest_verify_init) &&
-                       Bind(library, "EVP_DigestVerify", api.digest_verify);
+    const bool bound = BindSymbol(library, "EVP_MD_CTX_new", api.md_ctx_new) &&
+                       BindSymbol(library, "EVP_MD_CTX_free", api.md_ctx_free) && BindSymbol(library, "EVP_sha256", api.sha256) &&
+                       BindSymbol(library, "EVP_DigestInit_ex", api.digest_init_ex) &&
+                       BindSymbol(library, "EVP_DigestUpdate", api.digest_update) &&
+                       BindSymbol(library, "EVP_DigestFinal_ex", api.digest_final_ex) &&
+                       BindSymbol(library, "EVP_PKEY_new_raw_public_key", api.pkey_new_raw_public_key) &&
+                       BindSymbol(library, "EVP_PKEY_free", api.pkey_free) &&
+                       BindSymbol(library, "EVP_DigestVerifyInit", api.digest_verify_init) &&
+                       BindSymbol(library, "EVP_DigestVerify", api.digest_verify);
     return bound ? &api : nullptr;
 }
 
