@@ -31,7 +31,7 @@ public:
     IUserInfoRoom* UserInfoRoom() override
     {
         CPlayerDlg* room = main->GetRoomWindow();
-        return room ? &room->UserInfoRoom() : nullptr;
+        return room ? &room->Links().userInfo : nullptr;
     }
 };
 

@@ -53,7 +53,6 @@ LONG OwnInvisible() { return CUserRights::IsInvisible(g_GlobalData.CurrentUser.r
 
 // The room window asks its yes/no questions with the skinned message box.
 const bool kQuestionInstalled = [] {
-    CPlayerDlg::SetQuestion([](CWnd* parent, const CString& text) { return ShowMessageBox(text, 0x4 | 0x20, parent) == 6; });
     SetRoomMessageBox(&ShowMessageBox);
     // The gift bars ask before a dear gift with the money notice.
     CRoomGiftLink::SetMoneyNotice([](CWnd* parent, const CString& lead, const CString& receiver, const CString& gift) {
@@ -260,7 +259,7 @@ void CRoomEntry::ShowMenu()
         return;
     POINT cursor{};
     GetCursorPos(&cursor);
-    m_window->ShowRoomSettingsMenu(cursor.x, cursor.y);
+    m_window->SettingsMenu().Show(cursor.x, cursor.y);
 }
 
 // The room a hall text names, of the second partner site for kind 6 or when asked.

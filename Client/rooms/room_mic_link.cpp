@@ -58,7 +58,7 @@ void CRoomMicLink::ResetManagerMicButtons(int state)
 
 bool CRoomMicLink::IsOwnPrivateMicVideoShown() const { return m_room.PrivateMics().OwnVideoShown(); }
 
-DWORD CRoomMicLink::ViewerExtraFlags() const { return m_room.GetViewerExtraFlags(); }
+DWORD CRoomMicLink::ViewerExtraFlags() const { return m_room.Users().GetViewerExtraFlags(); }
 
 std::optional<RoomUserRecord> CRoomMicLink::ApplyToListedUsers(const MicRequestRecord& change)
 {

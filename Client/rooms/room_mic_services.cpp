@@ -34,7 +34,7 @@ template <class Host> void CRoomMicServices<Host>::ShowSystemMessage(const CStri
 
 template <class Host> CString CRoomMicServices<Host>::GetMicName(int position) const
 {
-    return m_room.GetMicName(position);
+    return m_room.Users().GetMicName(position);
 }
 
 template <class Host> void CRoomMicServices<Host>::OnPrivateMicVideo(int op, LONG userId)

@@ -31,7 +31,7 @@ bool ListEnteredUser(CWndUserBar* bar, const RoomUserRecord& record, DWORD viewe
 void GreetEnteredUser(CPlayerDlg& room, const RoomUserRecord& record, int mark, bool announce)
 {
     if (announce && mark == 0 && !IsViewerEntry(record) && !CUserRights::IsInvisible(g_GlobalData.OwnRoomUser.roleWord))
-        room.SendRoomGreeting(record);
+        room.Users().SendRoomGreeting(record);
 }
 
 WPARAM EnterLineCode(int mark) { return mark == 0 ? 1 : (static_cast<WPARAM>(mark & 0xFFFF) << 16) | 1; }

@@ -41,13 +41,13 @@ END_MESSAGE_MAP()
 BOOL CStdRoomDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(HeaderRoom(), GetPartnerId());
+    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(m_links.header, GetPartnerId());
     m_pUserBar = MakeUserBar(new CWndUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(),
                              IsFullMode() != 0);
     CreateMsgBar();
     CreateChatView();
     PlaceGiftBar(new CWndStageBar, kGiftBarId);
-    m_pHornBar = MakeHornBar(new CWndHornMsgBar, &HornBarRoom(), this, kHornBarId);
+    m_pHornBar = MakeHornBar(new CWndHornMsgBar, &m_links.hornBar, this, kHornBarId);
     m_hostBars.Make<CWndHostAVBar>(this, AVBarRoom(), m_av.Engine());
     CreateManagerBar();
     RecalcLayout(1, 0);
@@ -82,7 +82,7 @@ CWndSScreenManangerBar* CStdRoomDlg::GetManagerBar() { return HasWindow(&m_manag
 void CStdRoomDlg::CreateMsgBar()
 {
     m_pMsgBar = new CWndMsgBar;
-    m_pMsgBar->SetRoom(&HornBarRoom());
+    m_pMsgBar->SetRoom(&m_links.hornBar);
     if (m_pMsgBar->Create(this, kMsgBarId))
         ApplyMsgBarSkin();
 }
@@ -180,7 +180,7 @@ void CStdRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_m
 
 void CStdRoomDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
-    if (ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+    if (ListEnteredUser(m_pUserBar, record, m_users.GetViewerExtraFlags()))
         AfterUserListed(record, mark, isNew != 0);
 }
 
@@ -193,7 +193,7 @@ void CStdRoomDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int
     std::vector<RoomUserRecord> shown;
     shown.reserve(records.size());
     for (const RoomUserRecord& record : records)
-        if (!IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, GetViewerExtraFlags()))
+        if (!IsHiddenFromViewer(record, IsViewer(record.userId), viewerRole, m_users.GetViewerExtraFlags()))
             shown.push_back(record);
     m_pUserBar->AddUsers(shown);
     for (const RoomUserRecord& record : shown)

@@ -19,3 +19,8 @@ int RoomMessageBox(const CString& text, UINT flags, CWnd* parent)
         return Hook()(text, flags, parent);
     return (flags & MB_YESNO) ? IDNO : IDCANCEL;
 }
+
+bool AskRoomQuestion(const CString& text, CWnd* parent)
+{
+    return RoomMessageBox(text, MB_YESNO | MB_ICONQUESTION, parent) == IDYES;
+}

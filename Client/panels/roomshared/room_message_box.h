@@ -12,3 +12,5 @@ class CWnd;
 using RoomMessageBoxFunction = std::function<int(const CString& text, UINT flags, CWnd* parent)>;
 void SetRoomMessageBox(RoomMessageBoxFunction show);
 int RoomMessageBox(const CString& text, UINT flags, CWnd* parent);
+// A yes/no question in that box: true for yes.
+bool AskRoomQuestion(const CString& text, CWnd* parent);

@@ -23,20 +23,6 @@ IMPLEMENT_DYNAMIC(CPlayerDlg, CDialogPopup)
 const DialogResource CPlayerDlg::kTemplate({IDD_PLAYER, CPlayerDlg::kMinTrackWidth, CPlayerDlg::kMinTrackHeight,
                                             WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, u"房间", {}});
 
-namespace {
-
-CPlayerDlg::Question& QuestionHook()
-{
-    static CPlayerDlg::Question ask;
-    return ask;
-}
-
-} // namespace
-
-void CPlayerDlg::SetQuestion(Question ask) { QuestionHook() = std::move(ask); }
-
-bool CPlayerDlg::AskQuestion(const CString& text) { return QuestionHook() && QuestionHook()(this, text); }
-
 BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_WM_CREATE()
     ON_WM_DESTROY()
@@ -53,8 +39,8 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_MESSAGE(WM_ROOM_REENTER, OnReEnter)
     ON_MESSAGE(WM_ROOM_CONNECT_STATE, OnEnterResultMsg)
     ON_MESSAGE(WM_ROOM_RECORD_STORED, OnRoomSettingsStored)
-    ON_MESSAGE(WM_ROOM_USER_UPDATED, OnUserUpdated)
-    ON_MESSAGE(WM_ROOM_USER_LIST_CHANGED, OnUserListChangedMsg)
+    ON_MESSAGE(WM_ROOM_USER_UPDATED, m_users.OnUserUpdated)
+    ON_MESSAGE(WM_ROOM_USER_LIST_CHANGED, m_users.OnUserListChangedMsg)
     ON_MESSAGE(WM_ROOM_KICK_WARNING, OnKickWarning)
     ON_MESSAGE(WM_ROOM_RESULT_781, OnIgnored)
     ON_MESSAGE(WM_ROOM_RESULT_782, OnIgnored)
@@ -83,8 +69,8 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_MESSAGE(WM_STAGE_RES_FAILED, OnStageResFailedMsg)
     ON_MESSAGE(WM_IP_LOCATION_FOUND, OnIpLocationFound)
     ON_MESSAGE(WM_IP_LOCATION_FAILED, OnIpLocationFailed)
-    ON_MESSAGE(WM_USER_CONTEXT_MENU, OnUserMenu)
-    ON_MESSAGE(WM_USER_MENU_CLOSED, OnPrivateMicUserMenu)
+    ON_MESSAGE(WM_USER_CONTEXT_MENU, m_userMenu.OnUserMenu)
+    ON_MESSAGE(WM_USER_MENU_CLOSED, m_userMenu.OnPrivateMicUserMenu)
 END_MESSAGE_MAP()
 
 CPlayerDlg::CPlayerDlg() : CDialogPopup(kTemplate, nullptr)
@@ -200,7 +186,7 @@ BOOL CPlayerDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (lParam == 0 && IsUserMenuCommandId(id)) {
-        RunUserMenuCommand(id);
+        m_userMenu.RunUserMenuCommand(id);
         return TRUE;
     }
     return CDialogPopup::OnCommand(wParam, lParam);
@@ -239,12 +225,6 @@ void CPlayerDlg::ResetPanelHeight(int flag)
 {
     if (flag)
         m_nPanelHeight = 288;
-}
-
-void CPlayerDlg::OnUserListChanged(int, int relayout)
-{
-    if (relayout)
-        RecalcLayout(1, 0);
 }
 
 BOOL CPlayerDlg::RecalcLayout(int, int)

@@ -24,15 +24,13 @@
 #include "room_private_mics.h"
 #include "room_settings_menu.h"
 #include "room_show_player.h"
+#include "room_user_menu.h"
+#include "room_users.h"
 #include "room_window_link.h"
-#include "user_menu_model.h"
 #include "wnd_user_option_bar.h"
 
 #include <atomic>
-#include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class CChatView;
@@ -57,11 +55,6 @@ class CPlayerDlg : public CDialogPopup,
 public:
     static const DialogResource kTemplate;
     static constexpr int kMinTrackWidth = 1114, kMinTrackHeight = 726;
-
-    // How a yes/no question is asked (the skinned message box of the main
-    // program); none: the answer is no.
-    using Question = std::function<bool(CWnd* parent, const CString& text)>;
-    static void SetQuestion(Question ask);
 
     CPlayerDlg();
     ~CPlayerDlg() override;
@@ -94,29 +87,14 @@ public:
     void SetFrameVisible(int show);
 
     // Services for the panels.
-    int GetPropInfo(LONG propId, PropInfo& out) const { return m_catalogue.GetPropInfo(propId, out); }
-    CString GetRoomUserName(LONG userId) const;
-    // A gift's sender or receiver under the anonymous rule.
-    CString AnonymousNameOf(LONG userId, bool hidden) const;
-    int GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
-    {
-        return m_connection.GetUserInfo(userId, name, flags, word2);
-    }
-    LONG FindUserIdByName(const CString& name, int a) const;
-    int GetUserList(LONG* ids, int count) const;
     void ShowSystemText(const CString& text);
     void ShowSystemText12(const CString& text);
     void ShowSystemMessage(const CString& text, int kind);
     void FlashIfInactive();
     // A guest is asked to log in: the main window's login dialog.
     void RequestLogin();
-    // body: 12 bytes.
-    void SendUserCommand(const void* body, LONG userId, WORD kind);
     // A peer's latency report (chat kind 264).
     void ShowLatency(LONG userId, LONG delay);
-    CString GetMicName(int seat) const;
-    int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
-    void SendRoomGreeting(const RoomUserRecord& entered);
     // A user left: the chat input lets him go as its target.
     virtual void SendToChatInput(LONG userId);
     void AutoOnMic(int on);
@@ -139,7 +117,6 @@ public:
     CRoomAV& AV() { return m_av; }
     CRoomHorns& Horns() { return m_horns; }
     CRoomPrivateMics& PrivateMics() { return m_privateMics; }
-    IGiftRoom& GiftRoom() { return m_links.gift; }
     IAVBarRoom* AVBarRoom() override { return &m_links.avBar; }
     IMicBarRoom* MicBarRoom() override { return &m_links.micBar; }
     IGoldenEggRoom* EggRoom() override { return &m_links.egg; }
@@ -150,12 +127,10 @@ public:
     virtual int GetPopupAreaTop() { return 0; }
 
     CRoomConnection& GetConnection() { return m_connection; }
-    // The user the last user menu was opened for.
-    const RoomUserRecord& GetMenuTarget() const { return m_menuTarget; }
-    // What the user menu's rules know of the room and the viewer now.
-    UserMenuContext MakeMenuContext() const;
-    // A layout's own rule for a menu item, in place of the menu model's.
-    virtual std::optional<bool> LayoutMenuRule(UINT id) const { return std::nullopt; }
+    // The room's users (names, lookups, the viewer) and its two menus.
+    CRoomUsers& Users() { return m_users; }
+    CRoomUserMenu& UserMenu() { return m_userMenu; }
+    CRoomSettingsMenu& SettingsMenu() { return m_settingsMenu; }
     int IsMuted() const { return m_bMuted; }
     CChatView* GetChatView() const { return m_pChatView; }
     CWndUserBar* GetUserBar() const { return m_pUserBar; }
@@ -165,11 +140,8 @@ public:
     // The gifts and props, and the prop catalogue, of the room.
     CRoomGifts& Gifts() { return m_gifts; }
     CRoomCatalogue& Catalogue() { return m_catalogue; }
-
-    IHornBarRoom& HornBarRoom() { return m_links.hornBar; }
-    CRoomHeaderLink& HeaderRoom() { return m_links.header; }
-    INeedAgreeRoom& MicConsentRoom() { return m_links.micConsent; }
-    IUserInfoRoom& UserInfoRoom() { return m_links.userInfo; }
+    // The hosts the room's panels see it through.
+    CRoomLinks& Links() { return m_links; }
 
     // The gift, tip and car lines of the chat view (player_dlg_gift_lines.cpp);
     // a layout without a chat view sends them to its chat bars.
@@ -197,7 +169,6 @@ public:
     // The title changed (SetRoomTitle): the marquee's welcome line follows.
     virtual void OnRoomTitleChanged() {}
     virtual void ResetPanelHeight(int flag);
-    virtual void OnUserListChanged(int a, int relayout);
     virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
     // The tool bar that shows the chat target: the chat view's, or in the
     // layouts without one their chat input's; null while there is none.
@@ -310,31 +281,15 @@ public:
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
     // The chat tool bar's whisper box follows.
     virtual void StartPrivateChat(int on);
-    void SelectUserRow(LONG userId);
     // The user's automatic replies are no longer shown, with a line saying so.
     virtual void BlockAutoReply(LONG userId);
-    void ShowRoomManagerDialog(LONG userId);
     // The chat tool bar's target, 0 without one.
     LONG ChatTargetId();
 
-    // The user menu and the room settings menu.
-    afx_msg LRESULT OnUserMenu(WPARAM, LPARAM record);
-    afx_msg LRESULT OnPrivateMicUserMenu(WPARAM, LPARAM record);
-    void ShowRoomSettingsMenu(int x, int y);
-
-    // The viewer and the room's users as the room's rules see them.
-    RoomViewer GetViewer() const;
-    DWORD GetViewerExtraFlags() const;
-    LONG GetCurrentRoomId() const { return m_connection.GetRoomId(); }
-    const RoomUserRecord* FindUser(LONG userId) const;
-    bool Confirm(const CString& text) { return AskQuestion(text); }
-    void MicRequest(const MicRequestRecord& record);
     virtual void RemoveMicQueueUser(const RoomUserRecord& record) {}
     virtual void UpdateOnlineState() {}
     // The windows that show balances hear of it (the gift bar, and the point exchange closes).
     virtual void OnBalanceChanged();
-    IRoomManagementTarget& Management() { return m_links.management; }
-    RoomChatSettings GetRoomSettings() const;
 
     // The skinned frame's hooks.
     void DrawCaptionText(CDC* dc, int x, int y) override;
@@ -360,6 +315,8 @@ protected:
     template <class Host> friend class CRoomMicServices;
     friend class CRoomGifts;
     friend class CRoomCatalogue;
+    friend class CRoomUsers;
+    friend class CRoomUserMenu;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.
@@ -390,8 +347,6 @@ protected:
     afx_msg LRESULT OnReEnter(WPARAM, LPARAM redirect);
     afx_msg LRESULT OnEnterResultMsg(WPARAM code, LPARAM roomId);
     afx_msg LRESULT OnRoomSettingsStored(WPARAM, LPARAM);
-    afx_msg LRESULT OnUserUpdated(WPARAM wParam, LPARAM userId);
-    afx_msg LRESULT OnUserListChangedMsg(WPARAM wParam, LPARAM userId);
     afx_msg LRESULT OnKickWarning(WPARAM result, LPARAM);
     afx_msg LRESULT OnIgnored(WPARAM, LPARAM) { return 0; }
     afx_msg LRESULT OnRoomNotice(WPARAM type, LPARAM notice);
@@ -424,7 +379,6 @@ protected:
     CRoomWindowLink m_link{[this] { return m_strRoomName; }};
     CRoomConnection m_connection;
     void ToggleFullMode();
-    bool AskQuestion(const CString& text);
     // The notices the window handles itself.
     void OnRoomEntered(const BYTE* payload, size_t size);
     void OnKickNotice(const BYTE* payload, size_t size);
@@ -433,14 +387,13 @@ protected:
     void OnMicRequestResult(const BYTE* payload, size_t size);
     void OnHornResult(const BYTE* payload, size_t size);
     void OnHornNotice(const BYTE* payload, size_t size);
-    // A user of the room's table; the name is empty for someone invisible.
-    CString VisibleNameOf(LONG userId) const;
-    void RunUserMenuCommand(UINT id);
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomLinks m_links{*this};
     CRoomShowPlayer m_shows{*this}; // its strips talk to the links
     CRoomSettingsMenu m_settingsMenu{*this};
+    CRoomUsers m_users{*this};
+    CRoomUserMenu m_userMenu{*this};
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here
     CWndUserOptionBar m_userOptionBar;  // a layout that shows it creates it
     CWndHornMsgBar* m_pHornBar = nullptr; // made by the layout, deleted here
@@ -461,15 +414,11 @@ protected:
     CRoomAV m_av{*this};
     CRoomPrivateMics m_privateMics{*this};
     CRoomHorns m_horns{*this};
-    RoomUserRecord m_menuTarget{};
     CRoomCatalogue m_catalogue{*this};
     CRoomGifts m_gifts{*this};
     std::unique_ptr<CRoomIpLookup> m_ipLookup;
     // The window the lookup's answers go to; cleared before the lookup goes.
     std::shared_ptr<std::atomic<HWND>> m_ipWindow;
-    bool m_bManagerDialogOpen = false;
-    // Copies of table records handed out by FindUser; a node keeps its place.
-    mutable std::map<LONG, RoomUserRecord> m_foundUsers;
 
     RoomFrameState m_frame;
     CString m_strRoomTitle, m_strCaptionText;

@@ -5,6 +5,7 @@
 #include "global_data.h"
 #include "room_entry_values.h"
 #include "room_host.h"
+#include "room_message_box.h"
 #include "room_timers.h"
 #include "room_viewer_state.h"
 #include "settings_program.h"
@@ -82,7 +83,7 @@ int CPlayerDlg::ConfirmTicket(LONG programId, LONG, LONG tf, const char16_t*, LO
 {
     if (programId == 0 || tf == 0)
         return 1;
-    return AskQuestion(u"该节目需要向管理员赠送一张电影票，您同意赠送么？") ? 1 : 0;
+    return AskRoomQuestion(u"该节目需要向管理员赠送一张电影票，您同意赠送么？", this) ? 1 : 0;
 }
 
 void CPlayerDlg::LeaveRoom()

@@ -1,6 +1,5 @@
 // What the room window puts into the room and sends for its panels: system
-// lines, the routing of chat records, greetings, gift broadcasts, short
-// records to users and the automatic mic.
+// lines, the routing of chat records, gift broadcasts and the automatic mic.
 #include "player_dlg.h"
 
 #include "chat_view.h"
@@ -21,16 +20,6 @@
 namespace {
 
 } // namespace
-
-LONG CPlayerDlg::FindUserIdByName(const CString& name, int a) const
-{
-    return m_pUserBar && m_pUserBar->GetSafeHwnd() ? m_pUserBar->FindUserIdByName(name, a) : 0;
-}
-
-int CPlayerDlg::GetUserList(LONG* ids, int count) const
-{
-    return m_pUserBar && m_pUserBar->GetSafeHwnd() ? m_pUserBar->GetUserIds(ids, count) : 0;
-}
 
 void CPlayerDlg::ShowSystemText(const CString& text)
 {
@@ -131,12 +120,6 @@ void CPlayerDlg::FlashIfInactive()
 
 void CPlayerDlg::RequestLogin() { GetRoomHost().ShowLoginDialog(); }
 
-void CPlayerDlg::SendUserCommand(const void* body, LONG userId, WORD kind)
-{
-    ChatSendBytes record = MakeChatSendPayload(kind, nullptr, body, 12);
-    m_connection.SendChat(record.data.data(), record.length, userId, userId);
-}
-
 // A peer's latency report reaches the host video bar showing him.
 void CPlayerDlg::ShowLatency(LONG userId, LONG delay)
 {
@@ -146,33 +129,6 @@ void CPlayerDlg::ShowLatency(LONG userId, LONG delay)
                 bar->SetNetworkDelay(static_cast<DWORD>(delay));
             return;
         }
-}
-
-CString CPlayerDlg::GetMicName(int seat) const
-{
-    const bool fans = IsBigScreenKind(m_nRoomKind);
-    switch (seat) {
-    case 1: return u"一麦";
-    case 2: return fans ? u"粉丝一麦" : u"二麦";
-    case 3: return fans ? u"粉丝二麦" : u"三麦";
-    }
-    return u"私麦";
-}
-
-int CPlayerDlg::PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out)
-{
-    WCHAR sender[32] = {}, receiver[32] = {};
-    m_connection.GetUserInfo(senderId, sender, nullptr, nullptr);
-    if (!m_connection.GetUserInfo(receiverId, receiver, nullptr, nullptr) && propId == 1020)
-        std::memcpy(receiver, u"导播", 3 * sizeof(WCHAR));
-    LONG at = 0;
-    for (const WCHAR* name : {sender, receiver}) {
-        const LONG bytes = static_cast<LONG>(std::char_traits<char16_t>::length(name) * 2);
-        std::memcpy(out + at, &bytes, 4);
-        std::memcpy(out + at + 4, name, static_cast<size_t>(bytes));
-        at += 4 + bytes;
-    }
-    return at;
 }
 
 int CPlayerDlg::SendRoomData(const void* data, LONG length, LONG type)
@@ -200,24 +156,6 @@ int CPlayerDlg::SendRoomData(const void* data, LONG length, LONG type)
     return 1;
 }
 
-void CPlayerDlg::SendRoomGreeting(const RoomUserRecord& entered)
-{
-    const RoomUserRecord& own = g_GlobalData.OwnRoomUser;
-    const DWORD role = own.roleWord;
-    const LONG roomId = m_connection.GetRoomId();
-    CString greeting = g_GlobalData.GetGreetingText(roomId);
-    if (!MayGreet(role) || greeting.IsEmpty())
-        return;
-    CString text = ComposeGreeting(CString(g_GlobalData.CurrentUser.nickName), CString(entered.name, 32).str().c_str(),
-                                   greeting);
-    if (!KeepsClassDEmoticons(role, static_cast<DWORD>(own.eventWordA), static_cast<DWORD>(own.eventWordB)))
-        text = ReplaceClassDEmoticons(text, [](const CString& code) { return !g_GlobalData.GetFacePath(code).IsEmpty(); });
-    TextFormat format{};
-    g_GlobalData.GetGreetingFormat(format, roomId);
-    ChatSendBytes record = BuildGreetingRecord(text, format);
-    m_connection.SendChat(record.data.data(), record.length, entered.userId, entered.userId);
-}
-
 void CPlayerDlg::SendToChatInput(LONG userId)
 {
     if (CChatToolBar* bar = ChatTargetBar())
@@ -234,12 +172,14 @@ void CPlayerDlg::AutoOnMic(int on)
         if (on) {
             if (GetMicUserId(seat) != 0 || viewer.OwnMicSeatFlag != 0)
                 continue;
-            MicRequest({own, kMicOpSeat, seat, own});
+            const MicRequestRecord request{own, kMicOpSeat, seat, own};
+            m_connection.MicRequest(&request);
             StartRoomTimer(room_timers::kAutoMic, room_timers::kAutoMicMs);
             ShowSystemMessage(u"您已经自动上麦了，限时5分钟", -1);
             viewer.OwnMicSeatFlag = 1;
         } else if (GetMicUserId(seat) == own && viewer.OwnMicSeatFlag == 1) {
-            MicRequest({own, kMicOpTakeOff, 0, own});
+            const MicRequestRecord request{own, kMicOpTakeOff, 0, own};
+            m_connection.MicRequest(&request);
             viewer.OwnMicSeatFlag = 0;
         }
     }
@@ -268,7 +208,7 @@ void CPlayerDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
         line.senderIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(line.head.senderId)) != 0;
         line.receiverIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(line.head.receiverId)) != 0;
         PropInfo prop{};
-        if (GetPropInfo(line.head.propId, prop)) {
+        if (m_catalogue.GetPropInfo(line.head.propId, prop)) {
             line.propName = FieldText(prop.Name);
             line.unit = FieldText(prop.UNIT);
         }

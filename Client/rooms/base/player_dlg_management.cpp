@@ -1,5 +1,5 @@
-// The room window as the management commands and their results see it, the
-// kicked, muted and mic-result notices, and the IP lookup's window side.
+// The viewer's invisibility switch and balance, the kicked, muted and
+// mic-result notices, and the IP lookup's window side.
 #include "player_dlg.h"
 
 #include "chat_escape.h"
@@ -24,72 +24,6 @@ ChatMsgRecord RoomLine(const CString& text) { return MakeChatMsgRecord(-1, 0, te
 
 } // namespace
 
-RoomViewer CPlayerDlg::GetViewer() const
-{
-    RoomViewer v;
-    v.role = g_GlobalData.OwnRoomUser.roleWord;
-    v.badgeWord = static_cast<DWORD>(g_GlobalData.OwnRoomUser.eventWordB);
-    v.hallUserId = static_cast<DWORD>(g_GlobalData.CurrentUser.userId);
-    v.roomUserId = static_cast<DWORD>(g_GlobalData.OwnRoomUser.userId);
-    v.accountRole = g_GlobalData.CurrentUser.roleWord;
-    v.micState = static_cast<DWORD>(g_GlobalData.OwnRoomUser.stateBits);
-    return v;
-}
-
-DWORD CPlayerDlg::GetViewerExtraFlags() const { return static_cast<DWORD>(g_GlobalData.CurrentUser.extraFlags); }
-
-const RoomUserRecord* CPlayerDlg::FindUser(LONG userId) const
-{
-    RoomUserRecord copy;
-    if (userId == 0 || !m_connection.GetUser(userId, &copy))
-        return nullptr;
-    return &(m_foundUsers[userId] = copy);
-}
-
-UserMenuContext CPlayerDlg::MakeMenuContext() const
-{
-    UserMenuContext c;
-    c.viewer = GetViewer();
-    c.roomKind = m_nRoomKind;
-    c.layoutRule = [this](UINT id) { return LayoutMenuRule(id); };
-    for (int seat = 1; seat <= 3; ++seat)
-        c.micUserIds[seat - 1] = static_cast<DWORD>(GetMicUserId(seat));
-    c.vipPrivateSeats = static_cast<int>(m_privateMics.Seats().Count(false));
-    c.consentPrivateSeats = static_cast<int>(m_privateMics.Seats().Count(true));
-    const bool targetIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(m_menuTarget.userId)) != 0;
-    c.canWatchPrivateMic = CanWatchPrivateMic(c.viewer.role, targetIsViewer, m_menuTarget, m_privateMics.Seats());
-    c.needsWatchRequest = ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, m_privateMics.IsPopupOpenFor(m_menuTarget.userId),
-                                              m_privateMics.Seats());
-    c.viewerHoldsVipPrivateSeat = m_privateMics.Seats().Find(false, g_GlobalData.CurrentUser.userId).has_value();
-    c.privateMicOpen = m_privateMics.IsOffered();
-    return c;
-}
-
-CString CPlayerDlg::VisibleNameOf(LONG userId) const
-{
-    const RoomUserRecord* user = FindUser(userId);
-    if (!user || R::IsInvisible(user->roleWord))
-        return CString();
-    return RoomUserName(*user);
-}
-
-CString CPlayerDlg::GetRoomUserName(LONG userId) const
-{
-    const RoomUserRecord* user = FindUser(userId);
-    return user ? RoomUserName(*user) : CString();
-}
-
-CString CPlayerDlg::AnonymousNameOf(LONG userId, bool hidden) const
-{
-    const RoomUserRecord* user = FindUser(userId);
-    GiftParty party{userId, user != nullptr, user ? RoomUserName(*user) : CString(), user ? user->roleWord : 0, hidden};
-    const GiftViewer viewer{g_GlobalData.CurrentUser.userId, g_GlobalData.OwnRoomUser.roleWord,
-                            static_cast<DWORD>(g_GlobalData.CurrentUser.extraFlags)};
-    return AnonymousGiftName(party, viewer);
-}
-
-void CPlayerDlg::MicRequest(const MicRequestRecord& record) { m_connection.MicRequest(&record); }
-
 // The header's status switch: the server answers with the new state.
 void CPlayerDlg::OnInvisible()
 {
@@ -110,7 +44,7 @@ void CPlayerDlg::OnKickNotice(const BYTE* p, size_t size)
     const LONG managerId = ReadPayload32(p, size, 0), targetId = ReadPayload32(p, size, 8),
                kind = ReadPayload32(p, size, 12);
     // Named before leaving, which empties the user table.
-    const CString plain = VisibleNameOf(managerId);
+    const CString plain = m_users.VisibleNameOf(managerId);
     const CString name = EscapeHtml(plain);
     const bool named = !name.IsEmpty();
     if (IsSelf(targetId)) {
@@ -144,7 +78,7 @@ void CPlayerDlg::OnKickNotice(const BYTE* p, size_t size)
 void CPlayerDlg::OnMuteNotice(const BYTE* p, size_t size)
 {
     const LONG managerId = ReadPayload32(p, size, 0), targetId = ReadPayload32(p, size, 8);
-    const CString name = EscapeHtml(VisibleNameOf(managerId));
+    const CString name = EscapeHtml(m_users.VisibleNameOf(managerId));
     const bool named = !name.IsEmpty();
     CString text;
     if (IsSelf(targetId)) {
@@ -165,7 +99,7 @@ void CPlayerDlg::OnMuteNotice(const BYTE* p, size_t size)
 void CPlayerDlg::OnUnmuteNotice(const BYTE* p, size_t size)
 {
     const LONG managerId = ReadPayload32(p, size, 0), targetId = ReadPayload32(p, size, 8);
-    const CString name = EscapeHtml(VisibleNameOf(managerId));
+    const CString name = EscapeHtml(m_users.VisibleNameOf(managerId));
     const bool named = !name.IsEmpty();
     CString text;
     if (IsSelf(targetId)) {
@@ -202,7 +136,7 @@ void CPlayerDlg::OnMicRequestResult(const BYTE* p, size_t size)
         ShowSystemText(op == 2 ? u"您请求上麦主持失败了!" : op == 3 ? u"您请求下麦停止主持失败了!" : u"");
         return;
     }
-    const RoomUserRecord* target = FindUser(request.targetId);
+    const RoomUserRecord* target = m_users.FindUser(request.targetId);
     if (!target)
         return;
     const CString name = EscapeHtml(RoomUserName(*target));
@@ -225,7 +159,7 @@ void CPlayerDlg::StopIpLookup()
 
 LRESULT CPlayerDlg::OnIpLocationFound(WPARAM, LPARAM record)
 {
-    m_foundUsers.clear();
+    m_users.ForgetFound();
     return m_ipLookup ? m_ipLookup->OnIpLocationFound(reinterpret_cast<IpLookupResult*>(record)) : 0;
 }
 
@@ -234,10 +168,3 @@ LRESULT CPlayerDlg::OnIpLocationFailed(WPARAM, LPARAM record)
     return m_ipLookup ? m_ipLookup->OnIpLocationFailed(reinterpret_cast<IpLookupResult*>(record)) : 0;
 }
 
-// The chat rules as the room server stored them.
-RoomChatSettings CPlayerDlg::GetRoomSettings() const
-{
-    RoomChatSettings settings{};
-    m_connection.GetRoomSettings(&settings);
-    return settings;
-}

@@ -190,18 +190,12 @@ void CPlayerDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag
     if (giftFlag)
         m_gifts.SelectGiftTarget(name, userId);
     if (listFlag)
-        SelectUserRow(userId);
+        m_users.SelectUserRow(userId);
 }
 
 CChatToolBar* CPlayerDlg::ChatTargetBar()
 {
     return m_pChatView && m_pChatView->GetSafeHwnd() ? &m_pChatView->ToolBar() : nullptr;
-}
-
-void CPlayerDlg::SelectUserRow(LONG userId)
-{
-    if (m_pUserBar && m_pUserBar->GetSafeHwnd())
-        m_pUserBar->SelectUserById(userId);
 }
 
 void CPlayerDlg::StartPrivateChat(int on)
@@ -216,12 +210,3 @@ LONG CPlayerDlg::ChatTargetId()
     return bar ? static_cast<LONG>(bar->GetTargetId()) : 0;
 }
 
-void CPlayerDlg::ShowRoomManagerDialog(LONG userId)
-{
-    const DWORD role = g_GlobalData.OwnRoomUser.roleWord;
-    if (!(CUserRights::IsDeputyRoomOwner(role) || CUserRights::IsRoomOwner(role)) || m_bManagerDialogOpen)
-        return;
-    m_bManagerDialogOpen = true;
-    GetRoomHost().RunManagerDialog(this, m_connection.GetRoomId(), userId, u"设置管理员");
-    m_bManagerDialogOpen = false;
-}

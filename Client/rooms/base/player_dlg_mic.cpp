@@ -17,7 +17,7 @@ int CPlayerDlg::FindMicSeat(LONG userId)
 
 void CPlayerDlg::OnMicDown()
 {
-    const LONG target = m_menuTarget.userId;
+    const LONG target = m_userMenu.GetMenuTarget().userId;
     if (target == 0)
         return;
     MicRequestRecord record{g_GlobalData.CurrentUser.userId, 1, 0, target};
@@ -27,7 +27,7 @@ void CPlayerDlg::OnMicDown()
         record.operation = 3;
         m_connection.MicRequest(&record);
         StopAutoMicTimer();
-    } else if (m_menuTarget.stateBits & 0x4) {
+    } else if (m_userMenu.GetMenuTarget().stateBits & 0x4) {
         m_privateMics.Request(target, 0, 0);
     } else {
         m_connection.MicRequest(&record);

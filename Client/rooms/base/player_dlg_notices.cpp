@@ -42,7 +42,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
         StartRoomTimer(room_timers::kChatFlush, room_timers::kChatFlushMs);
         return 0; // stays queued for the tick
     }
-    m_foundUsers.clear();
+    m_users.ForgetFound();
     const RoomNotice& n = *notice;
     const BYTE* p = n.payload;
     const size_t size = static_cast<size_t>(n.length);
@@ -262,30 +262,8 @@ LRESULT CPlayerDlg::OnRoomSettingsStored(WPARAM, LPARAM)
     return 0;
 }
 
-// The record is copied out of the user table under its lock: Quillet's
-// thread may be replacing it in place.
 void CPlayerDlg::OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark)
 {
     for (const RoomUserRecord& record : records)
         OnUserEntered(record, mark, 1);
-}
-
-LRESULT CPlayerDlg::OnUserUpdated(WPARAM wParam, LPARAM userId)
-{
-    RoomUserRecord record;
-    if (userId == 0 || !m_connection.GetUser(static_cast<LONG>(userId), &record) || record.userId == 0)
-        return 0;
-    if (!CUserRights::IsInvisible(record.roleWord))
-        m_shows.PlayEventAnimations(record);
-    OnUserEntered(record, static_cast<int>(wParam >> 16), static_cast<int>(wParam & 0xFFFF));
-    return 0;
-}
-
-LRESULT CPlayerDlg::OnUserListChangedMsg(WPARAM wParam, LPARAM userId)
-{
-    if (userId == 0)
-        return 0;
-    OnUserLeft(wParam, static_cast<LONG>(userId));
-    m_connection.RemoveUser(static_cast<LONG>(userId));
-    return 0;
 }

@@ -1,16 +1,17 @@
 #include "room_av_bar_link.h"
 
 #include "player_dlg.h"
+#include "room_message_box.h"
 
 #include <cstring>
 
 CWnd* CRoomAVBarLink::RoomWindow() { return &m_room; }
 int CRoomAVBarLink::GetRoomKind() const { return m_room.GetRoomKind(); }
-const RoomUserRecord* CRoomAVBarLink::FindUser(LONG userId) const { return m_room.FindUser(userId); }
+const RoomUserRecord* CRoomAVBarLink::FindUser(LONG userId) const { return m_room.Users().FindUser(userId); }
 
 int CRoomAVBarLink::GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
 {
-    return m_room.GetUserInfo(userId, name, flags, word2);
+    return m_room.Users().GetUserInfo(userId, name, flags, word2);
 }
 
 void CRoomAVBarLink::SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag)
@@ -25,11 +26,11 @@ void CRoomAVBarLink::SelectGiftTarget(const CString& name, LONG userId, int)
     m_room.Gifts().SelectGiftTarget(name, userId);
 }
 
-void CRoomAVBarLink::SelectUserRow(LONG userId) { m_room.SelectUserRow(userId); }
+void CRoomAVBarLink::SelectUserRow(LONG userId) { m_room.Users().SelectUserRow(userId); }
 void CRoomAVBarLink::ShowSystemText(const CString& text) { m_room.ShowSystemText(text); }
 void CRoomAVBarLink::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
-bool CRoomAVBarLink::Confirm(const CString& text) { return m_room.Confirm(text); }
-void CRoomAVBarLink::MicRequest(const MicRequestRecord& record) { m_room.MicRequest(record); }
+bool CRoomAVBarLink::Confirm(const CString& text) { return AskRoomQuestion(text, &m_room); }
+void CRoomAVBarLink::MicRequest(const MicRequestRecord& record) { m_room.GetConnection().MicRequest(&record); }
 
 void CRoomAVBarLink::SendLatencyReport(LONG value)
 {
@@ -49,4 +50,4 @@ void CRoomAVBarLink::SendAVReport(LONG value, LONG userId, int seat)
 }
 
 HMODULE CRoomAVBarLink::GetAVModule() const { return m_room.AV().Module(); }
-IGiftRoom& CRoomAVBarLink::GiftRoom() { return m_room.GiftRoom(); }
+IGiftRoom& CRoomAVBarLink::GiftRoom() { return m_room.Links().gift; }

@@ -15,7 +15,7 @@ void CRoomChatHost::ShowSystemMessage(const CString& text, int kind) { m_room.Sh
 // The user bar moves the rows; the table and the viewer's words follow.
 void CRoomChatHost::SetUserManagerFlag(DWORD userId, int mark)
 {
-    m_room.Management().ApplyRoleChange(static_cast<LONG>(userId), mark);
+    m_room.Links().management.ApplyRoleChange(static_cast<LONG>(userId), mark);
 }
 
 void CRoomChatHost::MicStateChanged(int state, DWORD userId)
@@ -94,7 +94,7 @@ bool CRoomChatHost::GetUser(DWORD userId, RoomUserRecord& user) const
 std::vector<RoomUserRecord> CRoomChatHost::GetUsers() const
 {
     std::vector<LONG> ids(1000);
-    const int count = m_room.GetUserList(ids.data(), static_cast<int>(ids.size()));
+    const int count = m_room.Users().GetUserList(ids.data(), static_cast<int>(ids.size()));
     std::vector<RoomUserRecord> users;
     for (int i = 0; i < count && i < static_cast<int>(ids.size()); ++i) {
         RoomUserRecord user{};

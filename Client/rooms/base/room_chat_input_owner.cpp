@@ -7,7 +7,7 @@
 
 DWORD CRoomChatInputOwner::FindUserIdByName(const CString& name) const
 {
-    const LONG id = m_room.FindUserIdByName(name, 0);
+    const LONG id = m_room.Users().FindUserIdByName(name, 0);
     return id > 0 ? static_cast<DWORD>(id) : 0;
 }
 
@@ -23,10 +23,15 @@ void CRoomChatInputOwner::AddChatMessage(const ChatMsgRecord& record)
 
 bool CRoomChatInputOwner::GetUserRole(DWORD userId, DWORD& role) const
 {
-    return m_room.GetUserInfo(static_cast<LONG>(userId), nullptr, &role, nullptr) != 0;
+    return m_room.Users().GetUserInfo(static_cast<LONG>(userId), nullptr, &role, nullptr) != 0;
 }
 
-DWORD CRoomChatInputOwner::RoomSettingsFlags() const { return m_room.GetRoomSettings().options; }
+DWORD CRoomChatInputOwner::RoomSettingsFlags() const
+{
+    RoomChatSettings settings{};
+    m_room.GetConnection().GetRoomSettings(&settings);
+    return settings.options;
+}
 
 // The chat view sends and echoes; false when there is none to send through.
 bool CRoomChatInputOwner::SendChatRecord(const void* record, int length, DWORD target, DWORD target2)

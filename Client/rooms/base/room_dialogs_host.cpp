@@ -3,7 +3,12 @@
 #include "global_data.h"
 #include "player_dlg.h"
 
-RoomChatSettings CRoomDialogsHost::GetRoomSettings() const { return m_room.GetRoomSettings(); }
+RoomChatSettings CRoomDialogsHost::GetRoomSettings() const
+{
+    RoomChatSettings settings{};
+    m_room.GetConnection().GetRoomSettings(&settings);
+    return settings;
+}
 
 void CRoomDialogsHost::SetRoomSettings(const RoomChatSettings& settings)
 {

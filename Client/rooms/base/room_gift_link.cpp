@@ -1,6 +1,7 @@
 #include "room_gift_link.h"
 
 #include "player_dlg.h"
+#include "room_message_box.h"
 #include "special_prop_entry.h"
 #include "stage_bar.h"
 
@@ -25,7 +26,7 @@ void CRoomGiftLink::ShowSystemMessage(const CString& text, int kind) { m_room.Sh
 bool CRoomGiftLink::GetRoomUser(LONG userId, CString& name)
 {
     WCHAR nick[32] = {};
-    if (!m_room.GetUserInfo(userId, nick, nullptr, nullptr))
+    if (!m_room.Users().GetUserInfo(userId, nick, nullptr, nullptr))
         return false;
     name = nick;
     return true;
@@ -34,11 +35,11 @@ bool CRoomGiftLink::GetRoomUser(LONG userId, CString& name)
 std::vector<LONG> CRoomGiftLink::GetRoomUserIds()
 {
     std::vector<LONG> ids(1024);
-    ids.resize(static_cast<size_t>(std::max(0, m_room.GetUserList(ids.data(), static_cast<int>(ids.size())))));
+    ids.resize(static_cast<size_t>(std::max(0, m_room.Users().GetUserList(ids.data(), static_cast<int>(ids.size())))));
     return ids;
 }
 
-LONG CRoomGiftLink::FindUserIdByName(const CString& name) { return m_room.FindUserIdByName(name, 0); }
+LONG CRoomGiftLink::FindUserIdByName(const CString& name) { return m_room.Users().FindUserIdByName(name, 0); }
 
 LONG CRoomGiftLink::GetMicUserId(int seat) { return m_room.GetMicUserId(seat); }
 
@@ -82,11 +83,11 @@ void CRoomGiftLink::OpenGiftRecords() { OpenGiftRecordsDialog(*m_room.SpecialGif
 
 void CRoomGiftLink::OpenPointExchange() { OpenPointExchangeDialog(*m_room.SpecialGiftRoom()); }
 
-bool CRoomGiftLink::Ask(const CString& question) { return m_room.Confirm(question); }
+bool CRoomGiftLink::Ask(const CString& question) { return AskRoomQuestion(question, &m_room); }
 
 bool CRoomGiftLink::AskMoneyNotice(const CString& lead, const CString& receiver, const CString& gift)
 {
     if (MoneyNoticeHook())
         return MoneyNoticeHook()(&m_room, lead, receiver, gift);
-    return m_room.Confirm(lead + receiver + gift + u"?");
+    return AskRoomQuestion(lead + receiver + gift + u"?", &m_room);
 }

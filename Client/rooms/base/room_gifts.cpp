@@ -90,7 +90,7 @@ void CRoomGifts::ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotic
     if (r.roomId != m_room.m_nRoomId || r.awardCount == 0 || r.propId == 2099 || r.propId == kGodOfWealth)
         return;
     PropInfo prop{};
-    if (!m_room.GetPropInfo(r.propId, prop))
+    if (!m_room.Catalogue().GetPropInfo(r.propId, prop))
         return;
     const auto at = FurtherGiftRecordOffset(static_cast<WORD>(std::max<SHORT>(r.dataLength, 0)), size);
     if (!at)
@@ -190,7 +190,7 @@ void CRoomGifts::ShowGift(const GiftNotice& notice, LPARAM extra)
     m_room.ShowPlayer().QueueGiftFlash(notice);
     const bool fromViewer = IsViewer(r.senderId), toViewer = IsViewer(r.receiverId);
     PropInfo prop{};
-    const bool known = r.propId != 0 && m_room.GetPropInfo(r.propId, prop);
+    const bool known = r.propId != 0 && m_room.Catalogue().GetPropInfo(r.propId, prop);
     // The system lines are HTML: names and the catalogue's words go in escaped.
     const CString unit = known ? EscapeHtml(FixedText(prop.UNIT)) : CString(),
                   name = known ? EscapeHtml(FixedText(prop.Name)) : CString();
@@ -231,8 +231,8 @@ void CRoomGifts::ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& p
     const bool fromViewer = IsViewer(r.senderId), toViewer = IsViewer(r.receiverId);
     CString senderName = notice.sender, receiverName = notice.receiver;
     if (r.dataLength < 4) {
-        senderName = m_room.GetRoomUserName(r.senderId);
-        receiverName = m_room.GetRoomUserName(r.receiverId);
+        senderName = m_room.Users().GetRoomUserName(r.senderId);
+        receiverName = m_room.Users().GetRoomUserName(r.receiverId);
     }
     const CString unit = FixedText(prop.UNIT), name = FixedText(prop.Name);
     const int count = static_cast<int>(r.count);
@@ -289,15 +289,15 @@ void CRoomGifts::BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop
     TextFormat red{};
     red.color = 255;
     if (r.count >= 520) {
-        const RoomUserRecord* sender = m_room.FindUser(r.senderId);
-        const RoomUserRecord* receiver = m_room.FindUser(r.receiverId);
+        const RoomUserRecord* sender = m_room.Users().FindUser(r.senderId);
+        const RoomUserRecord* receiver = m_room.Users().FindUser(r.receiverId);
         if (sender && receiver) {
             const CString to = r.receiverHidden != 0 ? CString(u"神秘人")
-                                                    : Labelled(m_room.GetRoomUserName(r.receiverId), r.receiverId);
+                                                    : Labelled(m_room.Users().GetRoomUserName(r.receiverId), r.receiverId);
             const CString text =
                 CString(u":\r\n")
                 + CString(FormatText(u"%d房间的 %s 赠送给 %s %d%s%s", room,
-                                     Labelled(m_room.GetRoomUserName(r.senderId), r.senderId).GetString(),
+                                     Labelled(m_room.Users().GetRoomUserName(r.senderId), r.senderId).GetString(),
                                      to.GetString(), count, unit.GetString(), name.GetString()));
             m_room.AddHornBarRecord(MakeChatSendText(6, &red, text).data.data(), 3);
         }
@@ -309,7 +309,7 @@ void CRoomGifts::BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop
     const char16_t* form = r.propId == kFireworks ? u"%s%s为%d房间的所有%s绽放了%d%s%s, %d房间顿时星光四射!"
                                                   : u"%s%s为%d房间的所有%s请来了%d%s%s, %d房间顿时光芒万丈!";
     const CString text =
-        FormatText(form, u":\r\n", Labelled(m_room.GetRoomUserName(r.senderId), r.senderId).GetString(), room, audience,
+        FormatText(form, u":\r\n", Labelled(m_room.Users().GetRoomUserName(r.senderId), r.senderId).GetString(), room, audience,
                    count, unit.GetString(), name.GetString(), room);
     // After the text, a zero and the prop id, inside the record.
     std::vector<BYTE> payload(static_cast<size_t>(text.GetLength()) * 2 + 2 + 4, 0);

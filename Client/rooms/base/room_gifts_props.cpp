@@ -81,7 +81,7 @@ void CRoomGifts::OnOwnPackageResult(const BYTE* p, size_t size)
         m_room.AddLuckyWinLine(u"礼物", r.money10times, r.money50times, r.money500times, r.TotalWin());
         const CString sender = r.sendhide == 1 && !R::IsSysManager(g_GlobalData.OwnRoomUser.roleWord)
                                    ? CString(u"神秘人")
-                                   : m_room.VisibleNameOf(r.userid);
+                                   : m_room.Users().VisibleNameOf(r.userid);
         m_room.ShowTempNotice(r, sender);
         if (r.money500times > 0) {
             std::vector<BYTE> horn(1104, 0);
@@ -120,7 +120,7 @@ void CRoomGifts::OnRoomPackageResult(const BYTE* json, size_t size)
     if (!own)
         ApplyLevelRule(r.userid, r);
     if (r.hasWinInfo && !own)
-        m_room.ShowTempNotice(r, r.sendhide == 1 ? CString(u"神秘人") : m_room.VisibleNameOf(r.userid));
+        m_room.ShowTempNotice(r, r.sendhide == 1 ? CString(u"神秘人") : m_room.Users().VisibleNameOf(r.userid));
     m_room.OnPackageGift(r, 0);
     if (r.packageid != kSpecialPackage)
         m_room.ShowPackageStars(r);
@@ -273,7 +273,7 @@ void CRoomGifts::OnCarNotice(const BYTE* p, size_t size, LONG extra)
     if (size < 8)
         return;
     const LONG userId = ReadPayload32(p, size, 0);
-    if (const RoomUserRecord *user = m_room.FindUser(userId);
+    if (const RoomUserRecord *user = m_room.Users().FindUser(userId);
         user && !IsSelf(userId) && R::IsInvisible(user->roleWord)) {
         const DWORD role = user->roleWord, viewer = g_GlobalData.OwnRoomUser.roleWord;
         const bool staffViewer = R::IsSysManager(viewer) || R::IsPatrolManager(viewer) ||

@@ -3,12 +3,12 @@
 #include "player_dlg.h"
 
 CWnd* CRoomHeaderLink::RoomWindow() { return &m_room; }
-LONG CRoomHeaderLink::GetCurrentRoomId() const { return m_room.GetCurrentRoomId(); }
+LONG CRoomHeaderLink::GetCurrentRoomId() const { return m_room.GetConnection().GetRoomId(); }
 int CRoomHeaderLink::GetRoomKind() const { return m_room.GetRoomKind(); }
 
 int CRoomHeaderLink::GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
 {
-    return m_room.GetUserInfo(userId, name, flags, word2);
+    return m_room.Users().GetUserInfo(userId, name, flags, word2);
 }
 
 void CRoomHeaderLink::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }

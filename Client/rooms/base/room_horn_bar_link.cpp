@@ -13,7 +13,7 @@ LONG CRoomHornBarLink::GetHornRoomPartner() const { return m_room.GetPartnerId()
 bool CRoomHornBarLink::GetHornPropPicture(DWORD propId, CString& picture) const
 {
     PropInfo prop{};
-    if (propId == 0 || !m_room.GetPropInfo(static_cast<LONG>(propId), prop))
+    if (propId == 0 || !m_room.Catalogue().GetPropInfo(static_cast<LONG>(propId), prop))
         return false;
     picture = CString(prop.GIFPATH, static_cast<int>(std::find(std::begin(prop.GIFPATH), std::end(prop.GIFPATH), 0) -
                                                      std::begin(prop.GIFPATH)));
@@ -26,8 +26,8 @@ void CRoomHornBarLink::ShowHornGift(const BYTE (&record)[68])
     if (!ReadGiftNotice(record, sizeof record, notice))
         return;
     // The horn carries the gift's fixed part only: its names are the room's.
-    notice.sender = m_room.GetRoomUserName(notice.record.senderId);
-    notice.receiver = m_room.GetRoomUserName(notice.record.receiverId);
+    notice.sender = m_room.Users().GetRoomUserName(notice.record.senderId);
+    notice.receiver = m_room.Users().GetRoomUserName(notice.record.receiverId);
     m_room.ShowGift(notice, 0);
 }
 
@@ -47,5 +47,5 @@ void CRoomHornBarLink::ShowHornRoomMenu(CWnd*)
 {
     CPoint at;
     ::GetCursorPos(&at);
-    m_room.ShowRoomSettingsMenu(at.x, at.y);
+    m_room.SettingsMenu().Show(at.x, at.y);
 }

@@ -11,7 +11,7 @@ void CRoomHornHost::ShowSystemMessage(const CString& text, int kind) { m_room.Sh
 bool CRoomHornHost::FindRoomUser(LONG userId, CString& name) const
 {
     WCHAR found[32] = {};
-    if (!m_room.GetUserInfo(userId, found, nullptr, nullptr))
+    if (!m_room.Users().GetUserInfo(userId, found, nullptr, nullptr))
         return false;
     int length = 0;
     while (length < 32 && found[length])

@@ -3,6 +3,7 @@
 #include "clipboard.h"
 #include "global_data.h"
 #include "player_dlg.h"
+#include "room_message_box.h"
 #include "stage_bar.h"
 #include "wnd_user_bar.h"
 
@@ -16,19 +17,19 @@ bool IsOpen(const CWnd* bar) { return bar && bar->GetSafeHwnd(); }
 
 } // namespace
 
-RoomViewer CRoomManagementLink::GetViewer() const { return m_room.GetViewer(); }
+RoomViewer CRoomManagementLink::GetViewer() const { return m_room.Users().GetViewer(); }
 
 CString CRoomManagementLink::GetViewerNick() const
 {
     return CString(g_GlobalData.CurrentUser.nickName, 32).str().c_str();
 }
 
-DWORD CRoomManagementLink::GetViewerExtraFlags() const { return m_room.GetViewerExtraFlags(); }
-LONG CRoomManagementLink::GetCurrentRoomId() const { return m_room.GetCurrentRoomId(); }
-const RoomUserRecord* CRoomManagementLink::FindUser(LONG userId) const { return m_room.FindUser(userId); }
+DWORD CRoomManagementLink::GetViewerExtraFlags() const { return m_room.Users().GetViewerExtraFlags(); }
+LONG CRoomManagementLink::GetCurrentRoomId() const { return m_room.GetConnection().GetRoomId(); }
+const RoomUserRecord* CRoomManagementLink::FindUser(LONG userId) const { return m_room.Users().FindUser(userId); }
 LONG CRoomManagementLink::GetMicUserId(int seat) const { return m_room.GetMicUserId(seat); }
 
-bool CRoomManagementLink::Confirm(const CString& text) { return m_room.Confirm(text); }
+bool CRoomManagementLink::Confirm(const CString& text) { return AskRoomQuestion(text, &m_room); }
 
 void CRoomManagementLink::ShowSystemMessage(const CString& html, int kind) { m_room.ShowSystemMessage(html, kind); }
 
@@ -57,7 +58,7 @@ void CRoomManagementLink::UnmuteUser(const UnmuteCommandRecord& record)
     m_room.GetConnection().UnmuteUser(&command);
 }
 
-void CRoomManagementLink::MicRequest(const MicRequestRecord& record) { m_room.MicRequest(record); }
+void CRoomManagementLink::MicRequest(const MicRequestRecord& record) { m_room.GetConnection().MicRequest(&record); }
 
 void CRoomManagementLink::SetManager(LONG targetId, LONG operation)
 {

@@ -40,12 +40,12 @@ void CRoomRelayLink::ShowUserMenu(const RoomUserRecord& record)
 
 void CRoomRelayLink::SendUserCommand(int kind, LONG userId, const RelayCommand& command)
 {
-    m_room.SendUserCommand(&command, userId, static_cast<WORD>(kind));
+    m_room.Users().SendUserCommand(&command, userId, static_cast<WORD>(kind));
 }
 
 void CRoomRelayLink::SendInviteCommand(int kind, LONG userId, const RelayCommand& command)
 {
-    m_room.SendUserCommand(&command, userId, static_cast<WORD>(kind));
+    m_room.Users().SendUserCommand(&command, userId, static_cast<WORD>(kind));
 }
 
 void CRoomRelayLink::ShowSystemText(const CString& text) { m_room.ShowSystemText(text); }

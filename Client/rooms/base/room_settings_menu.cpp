@@ -16,11 +16,35 @@
 #include "user_rights.h"
 #include "winuser.h"
 
+#include <algorithm>
+
 namespace {
 
 using R = CUserRights;
 
+const MenuTemplateRegistration kRoomSettingsMenu(
+    IDR_ROOM_SETTINGS_MENU, {{MF_POPUP, 0, u"",
+                              {{MF_STRING, RoomMenuId::Greetings, u"设置房间消息"},
+                               {MF_STRING, RoomMenuId::ChatSettings, u"房间聊天设置"},
+                               {MF_STRING, RoomMenuId::Managers, u"设置房间管理员"},
+                               {MF_STRING, RoomMenuId::Game, u"设置房间游戏"},
+                               {MF_STRING, RoomMenuId::RechargeNotice, u"充值公告设置"},
+                               {MF_STRING, RoomMenuId::TransferUsers, u"房间用户转移"},
+                               {MF_STRING, RoomMenuId::RoomName, u"修改房间名字"},
+                               {MF_STRING, RoomMenuId::Blacklist, u"黑名单"},
+                               {MF_SEPARATOR, 0, nullptr},
+                               {MF_STRING, RoomMenuId::SetPassword, u"设置房间密码"},
+                               {MF_STRING, RoomMenuId::ClearPassword, u"取消房间密码"}}}});
+
 } // namespace
+
+bool IsRoomMenuCommandId(UINT id)
+{
+    using namespace RoomMenuId;
+    static const UINT ids[] = {Greetings, ChatSettings, Managers, Game, RechargeNotice,
+                               TransferUsers, RoomName, Blacklist, SetPassword, ClearPassword};
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
 
 bool CRoomSettingsMenu::IsEnabled(UINT id) const
 {
@@ -39,7 +63,7 @@ bool CRoomSettingsMenu::IsEnabled(UINT id) const
     case RechargeNotice:
     case RoomName: return owner || sys;
     case RoomMenuId::TransferUsers: return owner || sys || R::IsSysManagerVip6(account) || R::IsSysManagerVip7(account);
-    case Blacklist: return (owner || sys) && !R::IsSysManagerVip7(m_room.GetMenuTarget().roleWord);
+    case Blacklist: return (owner || sys) && !R::IsSysManagerVip7(m_room.UserMenu().GetMenuTarget().roleWord);
     }
     return true;
 }
@@ -78,7 +102,7 @@ void CRoomSettingsMenu::Run(UINT id)
         dialog.DoModal();
         break;
     }
-    case Managers: m_room.ShowRoomManagerDialog(m_room.ChatTargetId()); break;
+    case Managers: ShowManagerDialog(m_room.ChatTargetId()); break;
     case Game: OpenRoomGameSettings(); break;
     case RechargeNotice: OpenTimedNoticeEditor(); break;
     case RoomMenuId::TransferUsers: {
@@ -101,6 +125,16 @@ void CRoomSettingsMenu::Run(UINT id)
         connection.SetRoomPassword("", 0, roomId);
         break;
     }
+}
+
+void CRoomSettingsMenu::ShowManagerDialog(LONG userId)
+{
+    const DWORD role = g_GlobalData.OwnRoomUser.roleWord;
+    if (!(R::IsDeputyRoomOwner(role) || R::IsRoomOwner(role)) || m_managerDialogOpen)
+        return;
+    m_managerDialogOpen = true;
+    GetRoomHost().RunManagerDialog(&m_room, m_room.GetConnection().GetRoomId(), userId, u"设置管理员");
+    m_managerDialogOpen = false;
 }
 
 void CRoomSettingsMenu::OpenGreetingEditor()

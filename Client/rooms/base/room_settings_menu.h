@@ -18,6 +18,8 @@ public:
     // Whether an item is enabled for the viewer now.
     bool IsEnabled(UINT id) const;
     void Run(UINT id);
+    // The room managers' dialog, for the owner and his deputies, one at a time.
+    void ShowManagerDialog(LONG userId);
 
 private:
     void OpenGreetingEditor();
@@ -25,4 +27,5 @@ private:
     void OpenRoomGameSettings();
 
     CPlayerDlg& m_room;
+    bool m_managerDialogOpen = false;
 };

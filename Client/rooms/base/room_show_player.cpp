@@ -136,7 +136,7 @@ void CRoomShowPlayer::QueueGiftFlash(const GiftNotice& notice)
     if (r.pictureKind == 2 && !ownGift && r.otherRoomNumber != m_room.GetRoomNumber())
         return;
     PropInfo prop{};
-    if (r.propId == 0 || !m_room.GetPropInfo(r.propId, prop))
+    if (r.propId == 0 || !m_room.Catalogue().GetPropInfo(r.propId, prop))
         return;
     const int lifetime = prop.SHOWSEC != 0 ? prop.SHOWSEC * 1000 : 8000;
     const CString movie = GetAppPath() + CString(prop.SWFPATH);
@@ -149,8 +149,8 @@ void CRoomShowPlayer::QueueGiftFlash(const GiftNotice& notice)
         CString folder = u"Item/";
         if (partner != 0 && partner != own)
             folder = m_room.GetRoomKind() == 11 ? CString(u"Item_KTV/") : CString(FormatText(u"Item%d/", partner));
-        QueueStarShower(GetAppPath() + folder, r.propId, r.count, m_room.AnonymousNameOf(r.senderId, r.senderHidden != 0),
-                        m_room.AnonymousNameOf(r.receiverId, r.receiverHidden != 0));
+        QueueStarShower(GetAppPath() + folder, r.propId, r.count, m_room.Users().AnonymousNameOf(r.senderId, r.senderHidden != 0),
+                        m_room.Users().AnonymousNameOf(r.receiverId, r.receiverHidden != 0));
     }
     if (!m_room.IsRoomTimerRunning(room_timers::kFlashShow))
         m_room.ShowNextFlash();
@@ -182,8 +182,8 @@ void CRoomShowPlayer::ShowPackageStars(const PackageResult& r)
         }
     if (r.realpackagenum >= 50 && IsStarCount(r.realpackagenum))
         QueueStarShower(GetAppPath() + u"Package/", picture, r.realpackagenum,
-                        m_room.AnonymousNameOf(r.userid, r.sendhide != 0),
-                        m_room.AnonymousNameOf(r.touserid, r.recvhide != 0));
+                        m_room.Users().AnonymousNameOf(r.userid, r.sendhide != 0),
+                        m_room.Users().AnonymousNameOf(r.touserid, r.recvhide != 0));
     if (!m_room.IsRoomTimerRunning(room_timers::kFlashShow))
         m_room.ShowNextFlash();
 }

@@ -66,15 +66,15 @@ void CRoomShowPlayer::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
     line.pictureKind = g.pictureKind;
     line.roomId = g.roomId;
     PropInfo prop{};
-    const bool known = m_room.GetPropInfo(g.propId, prop) != 0;
+    const bool known = m_room.Catalogue().GetPropInfo(g.propId, prop) != 0;
     if (known) {
         line.unit = prop.UNIT;
         line.propName = prop.Name;
     }
     CString sender, receiver;
     if (g.dataLength < 4) {
-        sender = m_room.GetRoomUserName(g.senderId);
-        receiver = m_room.GetRoomUserName(g.receiverId);
+        sender = m_room.Users().GetRoomUserName(g.senderId);
+        receiver = m_room.Users().GetRoomUserName(g.receiverId);
         if (receiver.IsEmpty() && g.propId == 1020)
             receiver = u"导播";
     } else {

@@ -8,10 +8,10 @@ void CRoomSpecialGiftLink::ShowSystemMessage(const CString& text, int kind) { m_
 
 int CRoomSpecialGiftLink::GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
 {
-    return m_room.GetUserInfo(userId, name, flags, word2);
+    return m_room.Users().GetUserInfo(userId, name, flags, word2);
 }
 
-LONG CRoomSpecialGiftLink::GetCurrentRoomId() const { return m_room.GetCurrentRoomId(); }
+LONG CRoomSpecialGiftLink::GetCurrentRoomId() const { return m_room.GetConnection().GetRoomId(); }
 const CString& CRoomSpecialGiftLink::GetRoomTitle() const { return m_room.GetRoomTitle(); }
 LONG CRoomSpecialGiftLink::GetPartnerId() const { return m_room.GetPartnerId(); }
 CWndStageBar* CRoomSpecialGiftLink::GetGiftBar() const { return m_room.GetGiftBar(); }

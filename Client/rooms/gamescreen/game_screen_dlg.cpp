@@ -75,12 +75,12 @@ BOOL CGameScreenDlg::OnInitDialog()
 
 void CGameScreenDlg::CreateChildren()
 {
-    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(HeaderRoom(), GetPartnerId());
+    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(m_links.header, GetPartnerId());
 
     m_pUserBar = MakeUserBar(new CWndNewUserBar, this, kUserBarId, &m_gameUserBarLink, GetRoomHost().UserEvents(),
                              IsFullMode() != 0);
     PlaceGiftBar(new CWndNewStageBar, kGiftBarId);
-    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, &HornBarRoom(), this, kHornBarId);
+    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, &m_links.hornBar, this, kHornBarId);
 
     auto host = std::make_unique<CWndGameAvBar>();
     if (host->Create(this, 1)) {
@@ -97,7 +97,7 @@ void CGameScreenDlg::CreateChildren()
         m_splitter.SetBkColor(g_SkinManager.TintColor(kSplitterColour));
         m_splitter.SetBorder(g_SkinManager.LineColor, TRUE);
     }
-    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &HeaderRoom(), kBarId);
+    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &m_links.header, kBarId);
     LoadBanners();
     m_tabCtrl.Create(WS_CHILD | WS_VISIBLE, CRect(), this, kTabCtrlId);
     m_micListBar.Create(u"", 0x50000100, CRect(), this, kBarId);
@@ -609,7 +609,7 @@ void CGameScreenDlg::OnFansMicLeft(WPARAM seat, LPARAM target)
 
 void CGameScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
-    if (!ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+    if (!ListEnteredUser(m_pUserBar, record, m_users.GetViewerExtraFlags()))
         return;
     const bool self = IsViewerId(record.userId);
     // A user the table knew already (a re-entry's list) is not announced again.

@@ -68,7 +68,7 @@ CTopScreenDlg::~CTopScreenDlg()
 BOOL CTopScreenDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(HeaderRoom(), GetPartnerId());
+    m_roomHeader = MakeRoomHeader<CWndRoomHeader>(m_links.header, GetPartnerId());
     m_nPanelHeight = kTopScreenStripHeight;
     CreateMsgBar();
     LoadBitmaps();
@@ -80,7 +80,7 @@ BOOL CTopScreenDlg::OnInitDialog()
 void CTopScreenDlg::CreateMsgBar()
 {
     m_pMsgBar = new CWndMsgBar;
-    m_pMsgBar->SetRoom(&HornBarRoom());
+    m_pMsgBar->SetRoom(&m_links.hornBar);
     if (!m_pMsgBar->Create(this, kBarId))
         return;
     m_pMsgBar->SetFont(&g_SkinManager.NormalFont, FALSE);
@@ -100,14 +100,14 @@ void CTopScreenDlg::CreateChildren()
     m_pUserBar = MakeUserBar(new CWndUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(),
                              IsFullMode() != 0);
     PlaceGiftBar(new CWndStageBar, kGiftBarId);
-    m_pHornBar = MakeHornBar(new CWndHornMsgBar, &HornBarRoom(), this, kHornBarId);
+    m_pHornBar = MakeHornBar(new CWndHornMsgBar, &m_links.hornBar, this, kHornBarId);
     m_hostBars.Make<CWndNewHostAVBar>(this, AVBarRoom(), m_av.Engine());
     MakeChatBars(kBarId, true, WS_CHILD | WS_VISIBLE);
     MakeChatInput(std::make_unique<CInputChatEdit>(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
 
     m_managerBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), this, kBarId);
     m_micQueueBar.Create(u"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(), this, kBarId);
-    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &HeaderRoom(), kBarId);
+    m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &m_links.header, kBarId);
     if (m_splitter.Create(WS_CHILD | WS_VISIBLE, CRect(), this, IDC_ROOM_CHAT_SPLITTER, CSplitterBar::kHorizontal)) {
         m_splitter.SetBkColor(g_SkinManager.TintColor(kSplitterColour));
         m_splitter.SetBorder(g_SkinManager.TintColor(kSplitterColour), TRUE);
@@ -293,11 +293,11 @@ void CTopScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
         return;
     if (flag == 0) {
         TopScreenBroadcastLookup lookup;
-        lookup.userName = [this](LONG userId) { return GetRoomUserName(userId); };
+        lookup.userName = [this](LONG userId) { return m_users.GetRoomUserName(userId); };
         lookup.isViewer = IsViewer;
         const GiftBroadcastHead head = ReadGiftBroadcastHead(gift, size);
         PropInfo prop{};
-        if (GetPropInfo(head.propId, prop)) {
+        if (m_catalogue.GetPropInfo(head.propId, prop)) {
             lookup.propName = FixedText(prop.Name);
             lookup.unit = FixedText(prop.UNIT);
         }
@@ -352,7 +352,7 @@ void CTopScreenDlg::OnRoomManagers()
     if (CInputChatEdit* input = ChatInput())
         if (CChatToolBar* bar = input->GetToolBar())
             target = static_cast<LONG>(bar->GetTargetId());
-    ShowRoomManagerDialog(target);
+    m_settingsMenu.ShowManagerDialog(target);
 }
 
 void CTopScreenDlg::OnRechargeNotice()
@@ -378,7 +378,7 @@ void CTopScreenDlg::RemoveMicQueueUser(const RoomUserRecord& record)
 
 void CTopScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
-    if (!ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+    if (!ListEnteredUser(m_pUserBar, record, m_users.GetViewerExtraFlags()))
         return;
     // The enter line in the upper pane; the viewer's own entry sets the chat
     // line's text format again.

@@ -150,7 +150,7 @@ TEST(LanmoorRoomChatInput, FontColourWhisperAndTheInputBarsReachTheRoom)
             arrival.roomId = kRoom;
             arrival.arrival = star;
             server.SchedulePushes({arrival});
-            ASSERT_TRUE(apptest::PumpUntil([&] { return room->FindUserIdByName(u"星光", 0) == kStarId; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return room->Users().FindUserIdByName(u"星光", 0) == kStarId; }));
 
             // The font dialog answers 黑体, 20 pixels, bold, in the chosen colour.
             SetFontDialogRunner([](CHOOSEFONTW& choice) {

@@ -125,10 +125,10 @@ TEST(LanmoorRoomGifts, TheCatalogueUpdatesAndAGiftToAnotherMemberIsSettled)
             EXPECT_EQ(resources.Requests("/gift/Qz/2001_6.png"), 0) << "the program's own gifts are unchanged";
             EXPECT_NE(app.ReadFile("Item/stage1.xml").find("ID=\"1012\""), std::string::npos);
             PropInfo lollipop{};
-            EXPECT_EQ(room.GetPropInfo(1002, lollipop), 1);
+            EXPECT_EQ(room.Catalogue().GetPropInfo(1002, lollipop), 1);
 
             // Nine roses for tester2: the room hears of them, the sender pays.
-            ASSERT_TRUE(apptest::PumpUntil([&] { return room.FindUser(kTester2Id) != nullptr; }));
+            ASSERT_TRUE(apptest::PumpUntil([&] { return room.Users().FindUser(kTester2Id) != nullptr; }));
             ASSERT_EQ(SendGift(room, 2001, 9), 1);
             EXPECT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
                 if (c.slot != "OnGiftNotify" || c.bytes.size() < 68)

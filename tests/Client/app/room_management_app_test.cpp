@@ -321,7 +321,7 @@ TEST(LanmoorRoomManagement, APlainUsersForgedKickComesToNothing)
             UserCommandRecord forged{};
             forged.actorId = self;
             forged.targetId = kXiaoming;
-            room->Management().KickUser(forged);
+            room->Links().management.KickUser(forged);
             ASSERT_TRUE(apptest::PumpUntil([&] { return CountOf(world.server(), self, fake::kRoomKick) == 1; }));
             uitest::PumpFor(500);
             EXPECT_FALSE(HasRow(room, u"被管理员"));

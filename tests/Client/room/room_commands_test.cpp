@@ -9,6 +9,8 @@
 #include "dialog_pri_mgr.h"
 #include "dialog_set_greetings.h"
 #include "dialog_set_pwd.h"
+#include "message_box.h"
+#include "room_message_box.h"
 #include "room_password_form.h"
 #include "stage_bar.h"
 #include "kick_box_rules.h"
@@ -97,7 +99,7 @@ protected:
     void TearDown() override
     {
         SetPopupMenuRunner(nullptr);
-        CPlayerDlg::SetQuestion(nullptr);
+        SetRoomMessageBox(nullptr);
         RoomWindowTest::TearDown();
         SetRoomHost(nullptr);
     }
@@ -125,9 +127,11 @@ protected:
     }
     void Answer(bool yes)
     {
-        CPlayerDlg::SetQuestion([this, yes](CWnd*, const CString& text) {
+        SetRoomMessageBox([this, yes](const CString& text, UINT flags, CWnd*) {
+            if (!(flags & MB_YESNO))
+                return IDCANCEL;
             questions.push_back(WideToUtf8(text.str()));
-            return yes;
+            return yes ? IDYES : IDNO;
         });
     }
 
@@ -265,11 +269,11 @@ TEST_F(RoomCommandTest, TheUserMenuShowsTheModelsItems)
     BeOwner();
     const Strings shown = RightClick(kMemberId);
     Strings expected;
-    const auto items = BuildUserMenu(room->MakeMenuContext(), xiaoming);
+    const auto items = BuildUserMenu(room->UserMenu().MakeMenuContext(), xiaoming);
     for (const UserMenuItem& item : items)
         expected.push_back(item.id == 0 ? "-" : "?");
     ASSERT_EQ(shown.size(), expected.size());
-    EXPECT_EQ(room->GetMenuTarget().userId, kMemberId);
+    EXPECT_EQ(room->UserMenu().GetMenuTarget().userId, kMemberId);
     // An owner's menu over a plain user.
     EXPECT_EQ(shown, (Strings{"邀请玩斗地主", "-", "发送赠言道具", "文字私聊", "复制ID", "复制昵称", "查看详细信息",
                               "查看IP地址", "-", "添加到黑名单", "踢出客户端", "踢出房间", "禁止发言",
@@ -332,7 +336,7 @@ TEST_F(RoomCommandTest, TheRoomSettingsMenuByRank)
             shown.push_back(ItemText(menu, i));
         return chosen;
     });
-    room->ShowRoomSettingsMenu(0, 0);
+    room->SettingsMenu().Show(0, 0);
     uitest::Pump();
     EXPECT_EQ(shown, Strings{"设置房间消息 (grey)"}) << "a plain viewer is offered no more";
     room->SendMessage(WM_COMMAND, RoomMenuId::ClearPassword, 0);
@@ -346,7 +350,7 @@ TEST_F(RoomCommandTest, TheRoomSettingsMenuByRank)
     BeOwner();
     shown.clear();
     chosen = 0;
-    room->ShowRoomSettingsMenu(0, 0);
+    room->SettingsMenu().Show(0, 0);
     EXPECT_EQ(shown, (Strings{"设置房间消息", "房间聊天设置", "设置房间管理员", "充值公告设置", "房间用户转移", "黑名单"}));
     g_GlobalData.PartnerSiteCount = 0;
     g_GlobalData.PartnerSites[1].id = 0;
@@ -354,7 +358,7 @@ TEST_F(RoomCommandTest, TheRoomSettingsMenuByRank)
 
     chosen = RoomMenuId::ClearPassword;
     shown.clear();
-    room->ShowRoomSettingsMenu(0, 0);
+    room->SettingsMenu().Show(0, 0);
     uitest::Pump();
     EXPECT_EQ(shown, (Strings{"设置房间消息", "房间聊天设置", "设置房间管理员", "设置房间游戏", "充值公告设置",
                               "房间用户转移", "修改房间名字", "黑名单", "-", "设置房间密码", "取消房间密码"}));
@@ -447,7 +451,7 @@ TEST_F(RoomCommandTest, TheOwnerSetsThePasswordFromTheSettingsMenu)
         uitest::Click(d.GetDlgItem(IDOK), CPoint(10, 8));
     });
     SetPopupMenuRunner([](HMENU, POINT) -> UINT { return RoomMenuId::SetPassword; });
-    room->ShowRoomSettingsMenu(0, 0);
+    room->SettingsMenu().Show(0, 0);
     ASSERT_TRUE(uitest::PumpUntil([&] { return next.Ran(); }));
     ASSERT_EQ(quillet->requests.size(), 1u);
     EXPECT_EQ(quillet->requests[0], "password " + RoomPasswordBytes(u"abc") + " 10001") << "sent enciphered only";

@@ -45,7 +45,7 @@ TEST_F(RoomHornDialogTest, AHornGoesOutAndTheResultClosesTheDialog)
     ASSERT_TRUE(room->Horns().ShowDialog(1, 0) >= 0);
     ASSERT_NE(room->Horns().Dialog(), nullptr);
     EXPECT_TRUE(room->Horns().Dialog()->IsWindowVisible());
-    EXPECT_TRUE(room->Management().HasHornDialog());
+    EXPECT_TRUE(room->Links().management.HasHornDialog());
     Send(u"大家好");
     ASSERT_EQ(quillet->horns.size(), 1u);
     const SentChat& horn = quillet->horns[0];

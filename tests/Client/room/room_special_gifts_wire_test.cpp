@@ -129,7 +129,7 @@ protected:
     bool MembersListed(std::initializer_list<LONG> ids)
     {
         return uitest::PumpUntil([&] {
-            return std::all_of(ids.begin(), ids.end(), [&](LONG id) { return room->FindUser(id) != nullptr; });
+            return std::all_of(ids.begin(), ids.end(), [&](LONG id) { return room->Users().FindUser(id) != nullptr; });
         }, kWaitMs);
     }
     // The gift requests (sub-command 1 or 10) the server received, from the head on.
@@ -398,7 +398,7 @@ TEST_F(SpecialGiftsOnTheServer, ALuckyGiftsAwardsScrollOverTheChatPane)
     server.SetPackageCount(kTester2, 3001, 5);
     RoomClient tester2(kTester2, u"tester2");
     ASSERT_TRUE(tester2.Enter(server, kRoomId));
-    ASSERT_TRUE(uitest::PumpUntil([&] { return room->FindUser(kTester2) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return room->Users().FindUser(kTester2) != nullptr; }, kWaitMs));
     const std::string json = "{\n    \"userid\": 20000002,\n    \"dstuserid\": 30000001,\n    \"packageid\": 3001,\n"
                              "    \"packagenum\": 1\n}";
     ASSERT_EQ(tester2.quillet.SendPaperCrane(kRoomId, json.data(), static_cast<LONG>(json.size()), kMemberId), 1);

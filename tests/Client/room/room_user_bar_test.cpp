@@ -249,9 +249,9 @@ TEST_F(RoomUserBarTest, TheSearchBoxCueAndTheGiftToEveryone)
     EXPECT_EQ(text(), CString(u"小")) << "a typed text stays";
 
     LONG ids[8] = {};
-    EXPECT_EQ(room->GetUserList(ids, 8), 3);
+    EXPECT_EQ(room->Users().GetUserList(ids, 8), 3);
     Bar().ApplySearch();
-    const int found = room->GetUserList(ids, 8);
+    const int found = room->Users().GetUserList(ids, 8);
     ASSERT_EQ(found, 2);
     EXPECT_EQ(std::vector<LONG>(ids, ids + found), (std::vector<LONG>{kMemberId, kMemberId + 1}));
 }

@@ -182,9 +182,9 @@ TEST_F(RoomWindowTest, UsersArriveAndLeaveThroughTheListAndTheTable)
     EXPECT_EQ(users.RowText(0), CString(u"测试员(20000001)"));
     EXPECT_EQ(users.RowText(1), CString(u"小明(30000001)"));
     EXPECT_EQ(g_GlobalData.OwnRoomUser.roleWord, 0x8u) << "the viewer's row is the own room record";
-    EXPECT_EQ(room->FindUserIdByName(u"小明", 0), kMemberId);
+    EXPECT_EQ(room->Users().FindUserIdByName(u"小明", 0), kMemberId);
     LONG ids[4] = {};
-    EXPECT_EQ(room->GetUserList(ids, 4), 1);
+    EXPECT_EQ(room->Users().GetUserList(ids, 4), 1);
     EXPECT_EQ(ids[0], kMemberId);
 
     room->SendMessage(WM_ROOM_USER_LIST_CHANGED, 0, 0); // id 0: nothing

@@ -22,7 +22,7 @@ protected:
     template <class Bar>
     Bar& Make(Bar& bar)
     {
-        EXPECT_TRUE(bar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 290, 300), &room->HeaderRoom(), 0xFFFF));
+        EXPECT_TRUE(bar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 290, 300), &room->Links().header, 0xFFFF));
         return bar;
     }
     // The addresses the bar's page view was sent to, in order.

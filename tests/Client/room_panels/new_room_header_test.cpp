@@ -54,7 +54,7 @@ protected:
         Open();
         header = std::make_unique<CTestNewHeader>();
         header->picture = CString(u"" OSTREL_PROGRAM_DIR) + u"Skins\\CorvixClient\\Main\\logo.png";
-        EXPECT_TRUE(header->Create(&room->HeaderRoom()));
+        EXPECT_TRUE(header->Create(&room->Links().header));
         header->MoveWindow(0, 0, 1100, 46);
         return *header;
     }

@@ -64,7 +64,7 @@ TEST_F(RoomPanelPictures, RoomCaptionBar)
     ShowRoom(1400, 120);
     Enter();
     CWndRoomHeader bar;
-    ASSERT_TRUE(bar.Create(&room->HeaderRoom()));
+    ASSERT_TRUE(bar.Create(&room->Links().header));
     bar.MoveWindow(0, 0, 1360, 42);
     bar.SetRoomTitle(kRoomId, u"测试房间一");
     BYTE record[140] = {};
@@ -94,7 +94,7 @@ TEST_F(RoomPanelPictures, NewCaptionBar)
 {
     ShowRoom(1400, 120);
     CPictureNewHeader bar;
-    ASSERT_TRUE(bar.Create(&room->HeaderRoom()));
+    ASSERT_TRUE(bar.Create(&room->Links().header));
     bar.MoveWindow(0, 0, 1140, 46);
     bar.SetRoomInfo(u"测试房间一", 10001);
     std::string gift(68, '\0');
@@ -128,7 +128,7 @@ TEST_F(RoomPanelPictures, FansBar)
     ShowRoom(340, 420);
     Enter();
     CWndNewFansBar bar;
-    ASSERT_TRUE(bar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 400), &room->HeaderRoom(), 0xFFFF));
+    ASSERT_TRUE(bar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 400), &room->Links().header, 0xFFFF));
     uitest::Click(&bar.m_day, CPoint(10, 10));
     if (OnScreen())
         EXPECT_TRUE(uitest::PumpUntil([&] { return bar.m_page.m_strTitle == CString(u"粉丝日榜"); }, 20000))

@@ -37,7 +37,7 @@ protected:
     {
         Open();
         header = std::make_unique<CWndRoomHeader>();
-        EXPECT_TRUE(header->Create(&room->HeaderRoom()));
+        EXPECT_TRUE(header->Create(&room->Links().header));
         header->MoveWindow(0, 0, 1100, 42);
         return *header;
     }
@@ -59,7 +59,7 @@ TEST_F(RoomHeaderTest, ACaptionBarNeedsItsDigitStrip)
     SetAppPathOverride(empty);
     g_GlobalData.AppPath = empty;
     CWndRoomHeader bare;
-    EXPECT_FALSE(bare.Create(&room->HeaderRoom()));
+    EXPECT_FALSE(bare.Create(&room->Links().header));
     EXPECT_FALSE(bare.GetSafeHwnd());
 }
 

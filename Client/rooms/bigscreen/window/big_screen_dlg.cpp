@@ -86,7 +86,7 @@ void DrawRow(CDC* dc, HBITMAP picture, int rows, int row, const RECT& at)
 class CMicPrompt : public CDialogNeedAgree {
 public:
     CMicPrompt(CPlayerDlg* room, CMicPromptTable& table, LONG userId)
-        : CDialogNeedAgree(&room->MicConsentRoom()), m_table(table), m_userId(userId)
+        : CDialogNeedAgree(&room->Links().micConsent), m_table(table), m_userId(userId)
     {
     }
 
@@ -134,13 +134,14 @@ CBigScreenDlg::~CBigScreenDlg()
 BOOL CBigScreenDlg::OnInitDialog()
 {
     CPlayerDlg::OnInitDialog();
-    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(HeaderRoom(), GetPartnerId());
+    m_userMenu.SetLayoutRule([this](UINT id) { return LayoutMenuRule(id); });
+    m_roomHeader = MakeRoomHeader<CWndNewRoomHeader>(m_links.header, GetPartnerId());
     m_pUserBar = MakeUserBar(new CWndNewUserBar, this, kUserBarId, &m_userBarLink, GetRoomHost().UserEvents(), true);
     CreateGiftBar();
     CreateLeftBars();
-    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, &HornBarRoom(), this, kHornBarId);
+    m_pHornBar = MakeHornBar(new CWndNewHornMsgBar, &m_links.hornBar, this, kHornBarId);
     CreateHostBar();
-    if (m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &HeaderRoom(), kBarId))
+    if (m_fansBar.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &m_links.header, kBarId))
         m_fansBar.SetBkColor(g_SkinManager.PanelColor);
     CreateChatView();
     LoadStripPictures();
@@ -486,7 +487,7 @@ void CBigScreenDlg::SelectChatTarget(const CString& name, LONG userId, int giftF
 {
     ChatTargetCandidate user{userId, m_connection.FindUser(userId).has_value(), 0};
     DWORD role = 0;
-    if (GetUserInfo(userId, nullptr, &role, nullptr))
+    if (m_users.GetUserInfo(userId, nullptr, &role, nullptr))
         user.role = role;
     const LONG viewerId = static_cast<LONG>(g_GlobalData.CurrentUser.userId);
     const ChatTargetChoice choice = ChooseChatTarget(user, viewerId, g_GlobalData.CurrentUser.roleWord, giftFlag != 0,
@@ -498,7 +499,7 @@ void CBigScreenDlg::SelectChatTarget(const CString& name, LONG userId, int giftF
     if (choice.giftRecipient)
         m_pGiftBar->SelectReceiver(name, userId);
     if (choice.refreshList)
-        SelectUserRow(userId);
+        m_users.SelectUserRow(userId);
 }
 
 int CBigScreenDlg::SendRoomData(const void* data, LONG length, LONG type)
@@ -1099,8 +1100,8 @@ LONG CBigScreenDlg::GetMicUserId(int seat) const { return m_micEvents.GetMicUser
 BigScreenMicMenuState CBigScreenDlg::MicMenuState() const
 {
     BigScreenMicMenuState s;
-    s.viewer = GetViewer();
-    s.selected = m_menuTarget;
+    s.viewer = m_users.GetViewer();
+    s.selected = m_userMenu.GetMenuTarget();
     for (int seat = 1; seat <= 3; ++seat)
         s.seatUser[seat - 1] = GetMicUserId(seat);
     for (int seat = 2; seat <= 3; ++seat) {
@@ -1217,7 +1218,7 @@ void CBigScreenDlg::DestroyFansPopups()
 
 void CBigScreenDlg::OnUserEntered(const RoomUserRecord& record, int mark, int isNew)
 {
-    if (!ListEnteredUser(m_pUserBar, record, GetViewerExtraFlags()))
+    if (!ListEnteredUser(m_pUserBar, record, m_users.GetViewerExtraFlags()))
         return;
     const bool self = IsViewer(record.userId);
     // A user the table knew already (a re-entry's list) is not announced again.

@@ -135,7 +135,7 @@ public:
     void DrawFrame(CDC* dc, int left, int top, int right, int bottom) override;
     // The mic items of the user menus follow this layout's rules, and its
     // take-off sends the public leave and then the private seat's.
-    std::optional<bool> LayoutMenuRule(UINT id) const override;
+    std::optional<bool> LayoutMenuRule(UINT id) const;
     void OnMicDown() override;
     // The chat input takes the selected user; the gift bar too, but an
     // invisible one only for the ranks that see him.

@@ -1,6 +1,8 @@
 // The user menu the room's panels open for a user, the private-mic manager's
 // menu, and the commands of both. Every command judges its item's rule again
 // before it acts: the menu is not the only way a command arrives.
+#include "room_user_menu.h"
+
 #include "player_dlg.h"
 
 #include "chat_tool_bar.h"
@@ -74,29 +76,7 @@ const MenuTemplateRegistration kUserMenus(
                     {MF_POPUP, 0, u"PRIMGR", {{MF_STRING, ID_PRIMGR_FORBID_WATCH, u"禁止用户观看"}}},
                     {MF_POPUP, 0, u"", {}}});
 
-const MenuTemplateRegistration kRoomSettingsMenu(
-    IDR_ROOM_SETTINGS_MENU, {{MF_POPUP, 0, u"",
-                              {{MF_STRING, RoomMenuId::Greetings, u"设置房间消息"},
-                               {MF_STRING, RoomMenuId::ChatSettings, u"房间聊天设置"},
-                               {MF_STRING, RoomMenuId::Managers, u"设置房间管理员"},
-                               {MF_STRING, RoomMenuId::Game, u"设置房间游戏"},
-                               {MF_STRING, RoomMenuId::RechargeNotice, u"充值公告设置"},
-                               {MF_STRING, RoomMenuId::TransferUsers, u"房间用户转移"},
-                               {MF_STRING, RoomMenuId::RoomName, u"修改房间名字"},
-                               {MF_STRING, RoomMenuId::Blacklist, u"黑名单"},
-                               {MF_SEPARATOR, 0, nullptr},
-                               {MF_STRING, RoomMenuId::SetPassword, u"设置房间密码"},
-                               {MF_STRING, RoomMenuId::ClearPassword, u"取消房间密码"}}}});
-
 } // namespace
-
-bool IsRoomMenuCommandId(UINT id)
-{
-    using namespace RoomMenuId;
-    static const UINT ids[] = {Greetings, ChatSettings, Managers, Game, RechargeNotice,
-                               TransferUsers, RoomName, Blacklist, SetPassword, ClearPassword};
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
-}
 
 bool IsUserMenuCommandId(UINT id)
 {
@@ -122,7 +102,7 @@ void TrackAtCursor(HMENU popup, CWnd* owner)
 
 } // namespace
 
-LRESULT CPlayerDlg::OnUserMenu(WPARAM, LPARAM record)
+LRESULT CRoomUserMenu::OnUserMenu(WPARAM, LPARAM record)
 {
     if (!record)
         return 0;
@@ -145,7 +125,7 @@ LRESULT CPlayerDlg::OnUserMenu(WPARAM, LPARAM record)
     }
     while (GetMenuItemCount(room) > 0)
         DeleteMenu(room, 0, MF_BYPOSITION);
-    m_foundUsers.clear();
+    m_room.m_users.ForgetFound();
     for (const UserMenuItem& item : BuildUserMenu(MakeMenuContext(), m_menuTarget)) {
         if (item.id == 0) {
             AppendMenuW(room, MF_SEPARATOR, 0, nullptr);
@@ -156,12 +136,12 @@ LRESULT CPlayerDlg::OnUserMenu(WPARAM, LPARAM record)
         if (item.checked)
             CheckMenuItem(room, item.id, MF_BYCOMMAND | MF_CHECKED);
     }
-    TrackAtCursor(room, this);
+    TrackAtCursor(room, &m_room);
     DestroyMenu(menu);
     return 0;
 }
 
-LRESULT CPlayerDlg::OnPrivateMicUserMenu(WPARAM, LPARAM record)
+LRESULT CRoomUserMenu::OnPrivateMicUserMenu(WPARAM, LPARAM record)
 {
     if (record)
         std::memcpy(&m_menuTarget, reinterpret_cast<const void*>(record), sizeof m_menuTarget);
@@ -169,16 +149,16 @@ LRESULT CPlayerDlg::OnPrivateMicUserMenu(WPARAM, LPARAM record)
     if (!menu)
         return 0;
     if (HMENU primgr = GetSubMenu(menu, kUserMenuPriMgr))
-        TrackAtCursor(primgr, this);
+        TrackAtCursor(primgr, &m_room);
     DestroyMenu(menu);
     return 0;
 }
 
-void CPlayerDlg::RunUserMenuCommand(UINT id)
+void CRoomUserMenu::RunUserMenuCommand(UINT id)
 {
-    m_foundUsers.clear();
+    m_room.m_users.ForgetFound();
     const UserMenuContext context = MakeMenuContext();
-    if (RunManagementCommand(id, context, m_menuTarget, m_links.management))
+    if (RunManagementCommand(id, context, m_menuTarget, m_room.m_links.management))
         return;
     const LONG tid = m_menuTarget.userId;
     const LONG self = g_GlobalData.CurrentUser.userId;
@@ -187,14 +167,14 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
         if (tid == 0)
             return;
         const UserCommandBody body{self, 2, 0};
-        SendUserCommand(&body, tid, 268);
-        std::erase_if(m_privateMics.Watchers(), [tid](const RoomUserRecord& w) { return w.userId == tid; });
-        m_privateMics.NotifyManager(tid);
+        m_room.m_users.SendUserCommand(&body, tid, 268);
+        std::erase_if(m_room.m_privateMics.Watchers(), [tid](const RoomUserRecord& w) { return w.userId == tid; });
+        m_room.m_privateMics.NotifyManager(tid);
         return;
     }
     if (id == ID_VIDEO_SELECT_GIFT_TARGET) {
         if (tid != 0 && !isSelf)
-            m_gifts.SelectGiftTarget(RoomUserName(m_menuTarget), tid);
+            m_room.m_gifts.SelectGiftTarget(RoomUserName(m_menuTarget), tid);
         return;
     }
     if (!IsUserMenuCommandAllowed(id, context, m_menuTarget))
@@ -203,45 +183,63 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     case InviteCardGame: {
         GetRoomHost().InviteToCardGame();
         const UserCommandBody body{self, 0, 0};
-        SendUserCommand(&body, tid, 273);
+        m_room.m_users.SendUserCommand(&body, tid, 273);
         break;
     }
     case SendMessageProp:
         if (const MessagePropOpener& open = GetMessagePropOpener())
-            open(m_links.specialGift, tid);
+            open(m_room.m_links.specialGift, tid);
         break;
     case PrivateChat:
         if (!isSelf && !R::IsInvisible(m_menuTarget.roleWord)) {
-            SelectChatTarget(RoomUserName(m_menuTarget), tid, 1, 1);
-            StartPrivateChat(1);
+            m_room.SelectChatTarget(RoomUserName(m_menuTarget), tid, 1, 1);
+            m_room.StartPrivateChat(1);
         }
         break;
     case ViewDetails:
-        if (tid != 0 && m_pUserBar && m_pUserBar->GetSafeHwnd())
-            m_pUserBar->ShowUserCard(m_menuTarget);
+        if (tid != 0 && m_room.m_pUserBar && m_room.m_pUserBar->GetSafeHwnd())
+            m_room.m_pUserBar->ShowUserCard(m_menuTarget);
         break;
-    case MicDown: OnMicDown(); break;
+    case MicDown: m_room.OnMicDown(); break;
     case WatchFansMic1:
     case WatchFansMic2:
-        OnFansMicLeft(id == WatchFansMic1 ? 2 : 3, reinterpret_cast<LPARAM>(&m_menuTarget));
+        m_room.OnFansMicLeft(id == WatchFansMic1 ? 2 : 3, reinterpret_cast<LPARAM>(&m_menuTarget));
         break;
     case AskToWatch:
     case InviteToWatch: {
         const UserCommandBody body = id == AskToWatch ? UserCommandBody{self, 0, 0} : UserCommandBody{self, 3, 1};
-        SendUserCommand(&body, tid, 268);
+        m_room.m_users.SendUserCommand(&body, tid, 268);
         break;
     }
     case WatchPrivateMic:
         if (tid != 0)
-            m_privateMics.OnVideo(4, tid);
+            m_room.m_privateMics.OnVideo(4, tid);
         break;
     case PrivateMicManage:
-        m_privateMics.ShowManager();
+        m_room.m_privateMics.ShowManager();
         break;
-    case VipPrivateMic: m_privateMics.Request(tid, 1, 0); break;
-    case ConsentPrivateMic: m_privateMics.Request(tid, 1, 1); break;
+    case VipPrivateMic: m_room.m_privateMics.Request(tid, 1, 0); break;
+    case ConsentPrivateMic: m_room.m_privateMics.Request(tid, 1, 1); break;
     default: break;
     }
 }
 
-void CPlayerDlg::ShowRoomSettingsMenu(int x, int y) { m_settingsMenu.Show(x, y); }
+UserMenuContext CRoomUserMenu::MakeMenuContext() const
+{
+    const CRoomPrivateMics& mics = m_room.m_privateMics;
+    UserMenuContext c;
+    c.viewer = m_room.m_users.GetViewer();
+    c.roomKind = m_room.GetRoomKind();
+    c.layoutRule = m_layoutRule;
+    for (int seat = 1; seat <= 3; ++seat)
+        c.micUserIds[seat - 1] = static_cast<DWORD>(m_room.GetMicUserId(seat));
+    c.vipPrivateSeats = static_cast<int>(mics.Seats().Count(false));
+    c.consentPrivateSeats = static_cast<int>(mics.Seats().Count(true));
+    const bool targetIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(m_menuTarget.userId)) != 0;
+    c.canWatchPrivateMic = CanWatchPrivateMic(c.viewer.role, targetIsViewer, m_menuTarget, mics.Seats());
+    c.needsWatchRequest =
+        ::NeedsWatchRequest(c.viewer.role, &m_menuTarget, mics.IsPopupOpenFor(m_menuTarget.userId), mics.Seats());
+    c.viewerHoldsVipPrivateSeat = mics.Seats().Find(false, g_GlobalData.CurrentUser.userId).has_value();
+    c.privateMicOpen = mics.IsOffered();
+    return c;
+}
