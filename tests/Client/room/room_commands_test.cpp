@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -56,6 +57,8 @@ public:
     {
         calls.push_back("managers " + std::to_string(roomId) + " " + std::to_string(userId) + " " +
                         WideToUtf8(title.str()) + Over(room));
+        if (whileManagersOpen)
+            whileManagersOpen();
     }
     void RunBlackListDialog(CWnd* room, LONG roomId, LONG userId) override
     {
@@ -67,6 +70,7 @@ public:
     }
     void InviteToCardGame() override { calls.push_back("card game"); }
     CWnd* roomWindow = nullptr;
+    std::function<void()> whileManagersOpen; // runs inside the managers' dialog
 
 private:
     std::string Over(CWnd* room) const { return room == roomWindow ? "" : " (not over the room)"; }
@@ -405,6 +409,20 @@ TEST_F(RoomCommandTest, TheOwnersRoomDialogs)
     for (const Case& c : cases)
         room->SendMessage(WM_COMMAND, c.command, 0);
     EXPECT_TRUE(host.calls.empty());
+}
+
+// The managers' dialog is modal: asked for again while it is open (the
+// menu command arrives once more), it is not opened over itself.
+TEST_F(RoomCommandTest, TheManagersDialogOpensOnceAtATime)
+{
+    BeOwner();
+    host.whileManagersOpen = [&] { room->SendMessage(WM_COMMAND, RoomMenuId::Managers, 0); };
+    room->SendMessage(WM_COMMAND, RoomMenuId::Managers, 0);
+    EXPECT_EQ(host.calls, Strings{"managers 10001 0 设置管理员"});
+    host.whileManagersOpen = nullptr;
+    host.calls.clear();
+    room->SendMessage(WM_COMMAND, RoomMenuId::Managers, 0);
+    EXPECT_EQ(host.calls, Strings{"managers 10001 0 设置管理员"}) << "closed, it opens again";
 }
 
 TEST_F(RoomCommandTest, AForbiddenWatcherLosesTheManagersRow)
