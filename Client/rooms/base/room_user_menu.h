@@ -3,7 +3,7 @@
 // room, and the commands of both.
 #pragma once
 
-#include "room_connection.h"
+#include "room_user_record.h"
 #include "user_menu_model.h"
 
 #include <functional>

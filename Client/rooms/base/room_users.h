@@ -4,7 +4,8 @@
 // connection posts.
 #pragma once
 
-#include "room_connection.h"
+#include "cstring.h"
+#include "room_user_record.h"
 #include "room_viewer.h"
 
 #include <map>
