@@ -152,6 +152,36 @@ TEST_F(RoomHeaderTest, TheTimersRedrawTheDigitsAndTheTickerTheyMove)
     EXPECT_TRUE(uitest::PumpUntil([&] { return shown(bar.m_rcTicker) != tickerBefore; })) << "the ticker's step shows";
 }
 
+// A press repaints the pressed part's rectangle alone: it shows there as a
+// repaint of the whole bar draws it.
+TEST_F(RoomHeaderTest, APressedPartShowsInItsOwnRepaint)
+{
+    CWndRoomHeader& bar = Header();
+    const auto shown = [&](const CRect& r) {
+        std::vector<COLORREF> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                pixels.push_back(uitest::BackingPixel(&bar, x, y));
+        return pixels;
+    };
+    for (const CRect* part : {&bar.m_rcClose, &bar.m_rcMax, &bar.m_rcMin, &bar.m_rcStatus}) {
+        ASSERT_TRUE(uitest::PumpUntil([&] {
+            const auto pixels = shown(*part);
+            return std::any_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c != pixels.front(); });
+        }));
+        const auto before = shown(*part);
+        uitest::MouseDown(&bar, part->CenterPoint());
+        EXPECT_TRUE(uitest::PumpUntil([&] { return shown(*part) != before; }))
+            << "pressed at " << part->left << "," << part->top;
+        const auto pressed = shown(*part);
+        bar.Invalidate(FALSE);
+        bar.UpdateWindow();
+        EXPECT_EQ(shown(*part), pressed) << "a whole repaint draws the same at " << part->left << "," << part->top;
+        uitest::MouseUp(&bar, part->CenterPoint());
+        uitest::Pump();
+    }
+}
+
 TEST_F(RoomHeaderTest, NetworkPictureBoxCountAndOnlineSwitch)
 {
     CWndRoomHeader& bar = Header();
