@@ -80,16 +80,14 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
     const LONG manager = kViewerId; // the room entered with no manager: 0
     (void)manager;
     const Case cases[] = {
-        {"gift line", 4, ChatRecord(260, Bytes(40, {{8, 0}, {28, 99}}), 77), 0, {"gift 77 1", "manager present 99"}},
+        {"gift line", 4, ChatRecord(260, Bytes(40, {{8, 0}, {28, 99}}), 77), 0, {"manager present 99"}},
         {"latency report of no one shown", 4, ChatRecord(264, Bytes(8, {})), 0, {}},
-        {"gift notification", 5, Bytes(64, {{8, 5}, {28, 1}}), 0, {"gift 0 0"}},
+        {"gift notification", 5, Bytes(64, {{8, 5}, {28, 1}}), 0, {}},
         {"consent item", 12, Bytes(16, {{0, 30000001}, {4, 1}}), 0, {"consent item 30000001", "host mic 1 1"}},
         {"host mic event alone", 12, Bytes(16, {{4, 2}}), 0, {"host mic 2 1"}},
         {"AV list", 17, Bytes(24, {}), 0, {"AV list 24"}},
         {"horn line", 23, HornNotice(5, u""), 0, {"horn message"}},
         {"horn of another kind", 23, HornNotice(7, u""), 0, {}},
-        {"car shown", 31, Bytes(76, {{0, kMemberId}, {4, 8}}), 0, {"car 8", "car line"}},
-        {"car line only", 31, Bytes(76, {{0, kMemberId}, {4, 8}}), 1, {"car line"}},
         {"AV params", 32, Bytes(20, {}), 0, {"connect AV 10001 17600"}},
         {"item 28", 36, Bytes(20, {}), 0, {"item 28"}},
         {"rank, kind 2", 37, Bytes(172, {{8, kMemberId}}), 0, {"rank 30000001 2"}},
@@ -118,11 +116,58 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
     // A horn's gift-show line slides across the room as a strip of its own.
     const auto horn = HornNotice(12, u"恭喜");
     Notice(23, horn.data(), static_cast<LONG>(horn.size()));
-    ASSERT_EQ(room->Shows().StripCount(), 1u);
+    ASSERT_EQ(room->ShowPlayer().Queue().StripCount(), 1u);
     std::u16string shown;
-    for (const auto& piece : room->Shows().StripAt(0)->Pieces())
+    for (const auto& piece : room->ShowPlayer().Queue().StripAt(0)->Pieces())
         shown += piece.text.str();
     EXPECT_NE(shown.find(u"恭喜"), std::u16string::npos);
+}
+
+// A gift comes as a notice of its own (5) and again in the room's gift line
+// (4, kind 260), which replays the viewer's own gifts: those are settled
+// once. A gift to the viewer is settled from either.
+TEST_F(RoomNoticeTest, GiftNoticesSettleTheViewersGiftsOnce)
+{
+    struct Case {
+        const char* name;
+        bool roomLine;
+        LONG sender, receiver, dotMoney;
+    };
+    const Case cases[] = {
+        {"the viewer's gift", false, kViewerId, kMemberId, 500},
+        {"the viewer's gift in the room's line", true, kViewerId, kMemberId, 100},
+        {"a gift to the viewer", false, kMemberId, kViewerId, 107},
+        {"a gift to the viewer in the room's line", true, kMemberId, kViewerId, 107},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_GlobalData.CurrentUser.dotMoney = 100;
+        std::vector<BYTE> gift = GiftHead(c.sender, c.receiver);
+        const LONG balance = 500, value = 7;
+        std::memcpy(&gift[20], &balance, 4); // the sender's balance after it
+        std::memcpy(&gift[28], &value, 4);   // what it is worth to the receiver
+        if (c.roomLine) {
+            const auto record = ChatRecord(260, gift);
+            Notice(4, record.data(), static_cast<LONG>(record.size()));
+        } else {
+            Notice(5, gift.data(), static_cast<LONG>(gift.size()));
+        }
+        EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, c.dotMoney);
+    }
+}
+
+// A car notice shows the user's car (unless its extra value says not to) and
+// always his car line.
+TEST_F(RoomNoticeTest, ACarNoticePlaysTheCarAndAddsItsLine)
+{
+    for (const LONG extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        const size_t cars = room->ShowPlayer().Queue().CarCount(), rows = Rows().size();
+        const auto car = Bytes(76, {{0, kMemberId}, {4, 8}});
+        Notice(31, car.data(), 76, extra);
+        EXPECT_EQ(room->ShowPlayer().Queue().CarCount(), cars + (extra == 0 ? 1 : 0));
+        EXPECT_EQ(Rows().size(), rows + 1) << "the car line";
+    }
 }
 
 TEST_F(RoomNoticeTest, AnInvisibleUsersCarFollowsTheViewersRank)
@@ -144,10 +189,10 @@ TEST_F(RoomNoticeTest, AnInvisibleUsersCarFollowsTheViewersRank)
         SCOPED_TRACE(c.name);
         AddMember(Member(30000005, u"隐身", c.userRole));
         g_GlobalData.OwnRoomUser.roleWord = c.viewerRole;
-        room->ops.clear();
+        const size_t rows = Rows().size();
         const auto car = Bytes(76, {{0, 30000005}, {4, 2}});
         Notice(31, car.data(), 76);
-        EXPECT_EQ(!room->ops.empty(), c.shown);
+        EXPECT_EQ(Rows().size() > rows, c.shown);
     }
 }
 
@@ -223,11 +268,11 @@ TEST_F(RoomNoticeTest, OwnPackageResultAgainstTheRoomsBroadcastOfIt)
     g_GlobalData.OwnRoomUser.roleWord = 0x4; // a system manager sees through "mystery"
     g_GlobalData.CurrentUser.dotMoney = 100;
     AddMember(Member(kViewerId, u"测试员", 0x4));
-    const std::string won = R"({"errorno":0,"userid":20000001,"packageid":12,"packagenumleft":3,"sendhide":1,
+    const std::string won = R"({"errorno":0,"userid":20000001,"packageid":12,"realpackagenum":100,"packagenumleft":3,"sendhide":1,
         "wininfo":{"money10times":1,"money10win":10,"money500times":1,"money500win":500}})";
     Notice(40, Text(won).data(), static_cast<LONG>(won.size() + 1));
-    EXPECT_EQ(room->ops, (Ops{"lucky 510", "temp notice 测试员", "horn bar 3", "package sent", "package gift 1",
-                              "package stars"}));
+    EXPECT_EQ(room->ops, (Ops{"lucky 510", "temp notice 测试员", "horn bar 3", "package sent", "package gift 1"}));
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 1u) << "the package's stars";
     EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 610);
 
     room->ops.clear();
