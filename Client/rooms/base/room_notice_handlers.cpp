@@ -119,43 +119,38 @@ void CRoomNoticeHandlers::OnKickNotice(const BYTE* p, size_t size)
     m_room.AddChatMessage(&record, 0);
 }
 
-void CRoomNoticeHandlers::OnMuteNotice(const BYTE* p, size_t size)
-{
-    const LONG managerId = ReadPayload32(p, size, 0), targetId = ReadPayload32(p, size, 8);
-    const CString name = EscapeHtml(m_room.VisibleNameOf(managerId));
-    const bool named = !name.IsEmpty();
-    CString text;
-    if (IsViewer(targetId)) {
-        text = named ? FormatText(u"您被管理员%s(%d)禁言30分钟！", name.GetString(), managerId)
-                     : CString(u"您被管理员禁言30分钟！");
-        if (!(g_GlobalData.OwnRoomUser.eventWordB & 0x1))
-            g_GlobalData.OwnRoomUser.stateBits |= 0x1;
-    } else {
-        text = named ? FormatText(u"(%d)被管理员%s(%d)禁言30分钟！", targetId, name.GetString(), managerId)
-                     : FormatText(u"(%d)被管理员禁言30分钟！", targetId);
-    }
-    if (auto changed = m_room.m_connection.SetUserFlags2(targetId, 0, 0x1); changed && m_room.m_pUserBar)
-        m_room.m_pUserBar->UpdateUser(*changed);
-    const ChatMsgRecord record = SystemLine(text);
-    m_room.AddChatMessage(&record, 0);
-}
+void CRoomNoticeHandlers::OnMuteNotice(const BYTE* p, size_t size) { OnMuteChange(p, size, true); }
 
-void CRoomNoticeHandlers::OnUnmuteNotice(const BYTE* p, size_t size)
+void CRoomNoticeHandlers::OnUnmuteNotice(const BYTE* p, size_t size) { OnMuteChange(p, size, false); }
+
+void CRoomNoticeHandlers::OnMuteChange(const BYTE* p, size_t size, bool muted)
 {
+    struct Texts {
+        const char16_t *viewerNamed, *viewer, *otherNamed, *other;
+    };
+    static constexpr Texts kMuted{u"您被管理员%s(%d)禁言30分钟！", u"您被管理员禁言30分钟！",
+                                  u"(%d)被管理员%s(%d)禁言30分钟！", u"(%d)被管理员禁言30分钟！"};
+    static constexpr Texts kUnmuted{u"管理员%s(%d)允许您发言了！", u"管理员允许您发言了！",
+                                    u"(%d)被管理员%s(%d)解除禁言了！", u"(%d)被管理员解除禁言了！"};
+    const Texts& texts = muted ? kMuted : kUnmuted;
     const LONG managerId = ReadPayload32(p, size, 0), targetId = ReadPayload32(p, size, 8);
     const CString name = EscapeHtml(m_room.VisibleNameOf(managerId));
     const bool named = !name.IsEmpty();
     CString text;
     if (IsViewer(targetId)) {
-        text = named ? FormatText(u"管理员%s(%d)允许您发言了！", name.GetString(), managerId)
-                     : CString(u"管理员允许您发言了！");
-        if (g_GlobalData.OwnRoomUser.eventWordB & 0x1)
-            g_GlobalData.OwnRoomUser.stateBits &= ~0x1;
+        text = named ? FormatText(texts.viewerNamed, name.GetString(), managerId) : CString(texts.viewer);
+        RoomUserRecord& own = g_GlobalData.OwnRoomUser;
+        const bool held = (own.eventWordB & 0x1) != 0;
+        if (muted && !held)
+            own.stateBits |= 0x1;
+        else if (!muted && held)
+            own.stateBits &= ~0x1;
     } else {
-        text = named ? FormatText(u"(%d)被管理员%s(%d)解除禁言了！", targetId, name.GetString(), managerId)
-                     : FormatText(u"(%d)被管理员解除禁言了！", targetId);
+        text = named ? FormatText(texts.otherNamed, targetId, name.GetString(), managerId)
+                     : FormatText(texts.other, targetId);
     }
-    if (auto changed = m_room.m_connection.SetUserFlags2(targetId, 0x1, 0); changed && m_room.m_pUserBar)
+    if (auto changed = m_room.m_connection.SetUserFlags2(targetId, muted ? 0 : 0x1, muted ? 0x1 : 0);
+        changed && m_room.m_pUserBar)
         m_room.m_pUserBar->UpdateUser(*changed);
     const ChatMsgRecord record = SystemLine(text);
     m_room.AddChatMessage(&record, 0);

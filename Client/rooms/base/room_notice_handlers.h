@@ -38,5 +38,7 @@ public:
     LRESULT OnStageResFailed(WPARAM, LPARAM);
 
 private:
+    void OnMuteChange(const BYTE* payload, size_t size, bool muted);
+
     CPlayerDlg& m_room;
 };
