@@ -2,6 +2,7 @@
 // type reaches, the kicked and muted lines, package results.
 #include "room_fixture.h"
 
+#include "gift_catalogue.h"
 #include "prop_result_json.h"
 #include "room_header.h"
 #include "room_prop_state.h"
@@ -154,6 +155,44 @@ TEST_F(RoomNoticeTest, GiftNoticesSettleTheViewersGiftsOnce)
         }
         EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, c.dotMoney);
     }
+}
+
+// The room's gift line carries the time its count started from (at 8): a
+// gift of that very time is one line, one without a base a line a unit.
+TEST_F(RoomNoticeTest, TheRoomsGiftLineShowsItsUnitsFromItsTimeBase)
+{
+    auto giftRows = [this] {
+        size_t n = 0;
+        for (const std::string& row : Rows())
+            n += row.find("送给：") != std::string::npos;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        LONG base;
+        size_t lines;
+    };
+    const Case cases[] = {{"no base", 0, 3}, {"the gift's own time", 1700000000, 1}};
+    std::vector<BYTE> entered(180, 0);
+    std::memcpy(&entered[8], &kRoomId, 4);
+    Notice(1, entered.data(), 180); // gifts of this room only
+    const std::list<PropInfo> catalogue = CurrentProps();
+    PropInfo rose{};
+    rose.ID = 2001;
+    CopyPropText(rose.Name, std::size(rose.Name), u"玫瑰");
+    CurrentProps() = {rose};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> gift = GiftHead(kMemberId, 30000002, 0, 0, 1700000000);
+        const LONG count = 3;
+        std::memcpy(&gift[24], &count, 4);
+        const size_t before = giftRows();
+        const auto record = ChatRecord(260, gift, c.base);
+        Notice(4, record.data(), static_cast<LONG>(record.size()));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return giftRows() >= before + c.lines; }, 10000));
+        EXPECT_EQ(giftRows(), before + c.lines);
+    }
+    CurrentProps() = catalogue;
 }
 
 // A car notice shows the user's car (unless its extra value says not to) and
