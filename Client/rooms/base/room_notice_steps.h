@@ -12,10 +12,11 @@ class IRoomNoticeSteps {
 public:
     // A gift to the room's manager: its real value.
     virtual void AddManagerPresent(LONGLONG value) {}
-    // A mic request that waits for the consent of the user.
+    // A user left the mic queue (operation 1), told before its mic event.
     virtual void OnMicConsentItem(LONG userId) {}
-    // A user took or left a seat (announce: the change is news, not a replay).
-    virtual void OnHostMicEvent(const MicRequestRecord& record, int announce) {}
+    // A user joined or left the queue or a seat (live: 1 for news, 0 for
+    // the seats replayed).
+    virtual void OnHostMicEvent(const MicRequestRecord& record, int live) {}
     // A user asks the viewer's consent to go on the mic.
     virtual void AskMicConsent(LONG requesterId) {}
     virtual void SetTreasureBoxCount(LONG count) {}
