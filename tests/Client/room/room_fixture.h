@@ -17,6 +17,7 @@
 #include "std_room_dlg.h"
 #include "user_menu_model.h"
 #include "skin_manager.h"
+#include "stand_in_flash_player.h"
 #include "ui_testing.h"
 #include "wnd_user_bar.h"
 #include "chat_view_parts.h"
@@ -339,6 +340,10 @@ protected:
         g_GlobalData.RecentRooms.clear();
         g_RoomViewer() = {};
         CRoomAV::SetModuleFolder(u"/nonexistent-av-module/"); // no engine unless a test loads one
+        // The room's shows play into a stand-in unless a test brings its own.
+        web::SetFlashPlayerFactory([this](HWND, const web::FlashPlayerOptions&, web::FlashPlayerSink*) {
+            return std::make_unique<StandInPlayer>(&flashLog);
+        });
         CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
                                             [this](CQuillet* q) {
                                                 if (quillet)
@@ -351,6 +356,7 @@ protected:
     void TearDown() override
     {
         room.reset();
+        web::SetFlashPlayerFactory(nullptr);
         CRoomConnection::SetQuilletFactory({});
         CRoomAV::SetModuleFolder(u"");
         SetAppPathOverride(u"");
@@ -434,6 +440,7 @@ protected:
     }
 
     FakeWebEngine engine;
+    StandInPlayer::Log flashLog;
     std::unique_ptr<CRecordingRoom> room;
     CRecordingQuillet* quillet = nullptr;
     std::vector<std::string> steps;

@@ -11,6 +11,7 @@
 #include "gift_show_wnd.h"
 #include "room_prop_state.h"
 #include "scratch_program_folder.h"
+#include "stand_in_flash_player.h"
 #include "temp_folder.h"
 #include "wnd_msg_bar.h"
 
@@ -19,29 +20,6 @@
 namespace {
 
 using namespace room_timers;
-
-struct StandInPlayer : web::IFlashPlayer {
-    struct Log {
-        std::vector<std::u16string> loaded;
-        std::vector<std::pair<std::u16string, std::vector<web::ScriptValue>>> calls;
-        int stops = 0;
-    };
-    explicit StandInPlayer(Log* log) : log(log) {}
-    void SetGeometry(const RECT&) override {}
-    bool Load(const std::u16string& path) override
-    {
-        log->loaded.push_back(path);
-        return true;
-    }
-    void Play() override {}
-    void Stop() override { ++log->stops; }
-    void CallExternal(const std::u16string& name, const std::vector<web::ScriptValue>& args,
-                      std::function<void(const std::u16string&)>) override
-    {
-        log->calls.emplace_back(name, args);
-    }
-    Log* log;
-};
 
 PropInfo Prop(LONG id, const char16_t* name, const char16_t* unit, const char16_t* swf = u"", LONG showSeconds = 0)
 {

@@ -6,6 +6,7 @@
 #include "prop_result_json.h"
 #include "room_header.h"
 #include "room_prop_state.h"
+#include "room_window_messages.h"
 #include "temp_folder.h"
 
 namespace {
@@ -207,6 +208,42 @@ TEST_F(RoomNoticeTest, ACarNoticePlaysTheCarAndAddsItsLine)
         EXPECT_EQ(room->ShowPlayer().Queue().CarCount(), cars + (extra == 0 ? 1 : 0));
         EXPECT_EQ(Rows().size(), rows + 1) << "the car line";
     }
+}
+
+// The messages the connection and the panels send the room window, each to
+// the step it stands for.
+TEST_F(RoomNoticeTest, DirectMessagesReachTheirSteps)
+{
+    const RoomUserRecord ranked = Member(kMemberId, u"小明");
+    const auto record = reinterpret_cast<LPARAM>(&ranked);
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        Ops ops;
+    };
+    const Case cases[] = {
+        {"server timer", WM_ROOM_NOTIFY_798, 2, 300, {"countdown 300", "special left 2"}},
+        {"rank change", WM_ROOM_USER_795, 2, record, {"rank 30000001 2"}},
+        {"rank change without its record", WM_ROOM_USER_795, 2, 0, {}},
+        {"fans mic command", WM_AV_PANEL_COMMAND, 3, record, {"fans mic left 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        room->ops.clear();
+        room->SendMessage(c.message, c.wParam, c.lParam);
+        EXPECT_EQ(room->ops, c.ops);
+    }
+
+    room->SendMessage(WM_ROOM_TREASURE_POOL, 4321, 0);
+    ASSERT_NE(room->GetRoomHeader(), nullptr);
+    EXPECT_EQ(room->GetRoomHeader()->GetPoolValue(), 4321u);
+
+    room->Horns().ShowDialog(0, 0);
+    ASSERT_NE(room->Horns().Dialog(), nullptr);
+    room->SendMessage(WM_CLOSE_ROOM_POPUP, 0, 0);
+    EXPECT_EQ(room->Horns().Dialog(), nullptr);
 }
 
 TEST_F(RoomNoticeTest, AnInvisibleUsersCarFollowsTheViewersRank)
