@@ -3,11 +3,9 @@
 // lines.
 #include "player_dlg.h"
 
-#include "dialog_horn.h"
 #include "chat_view.h"
 #include "global_data.h"
 #include "horn_line_builder.h"
-#include "payload_reads.h"
 #include "wnd_horn_msg_bar.h"
 #include "room_text_records.h"
 #include "tip_line_builder.h"

@@ -2,12 +2,9 @@
 // the IP lookup's window side.
 #include "player_dlg.h"
 
-#include "chat_escape.h"
-#include "dialog_kick_box.h"
 #include "gift_show_text.h"
 #include "global_data.h"
 #include "management_commands.h"
-#include "payload_reads.h"
 #include "user_menu_ids.h"
 #include "user_rights.h"
 #include "wnd_user_bar.h"

@@ -4,15 +4,11 @@
 #include "player_dlg.h"
 
 #include "chat_view.h"
-#include "global_data.h"
 #include "management_results.h"
 #include "payload_reads.h"
 #include "room_messages.h"
-#include "room_prop_state.h"
-#include "room_title_rules.h"
 #include "room_timers.h"
 #include "user_rights.h"
-#include "wnd_user_bar.h"
 
 #include <cstring>
 
