@@ -18,6 +18,7 @@
 #include "room_frame_state.h"
 #include "room_gifts.h"
 #include "room_horns.h"
+#include "room_lines.h"
 #include "room_links.h"
 #include "room_notice.h"
 #include "room_panel_hosts.h"
@@ -36,13 +37,11 @@
 #include <vector>
 
 class CChatView;
-class CChatToolBar;
 class CWndStageBar;
 class CWndUserBar;
 class CWndHornMsgBar;
 class CWndMsgBar;
 struct GiftNotice;
-struct CarEntranceRecord;
 class CWndHostAVBar;
 
 constexpr UINT IDD_PLAYER = 274;
@@ -84,9 +83,6 @@ public:
     int HasServerAddress() const { return m_connection.GetServerAddress() != 0; }
     void KillCloseTimer();
     void StopAutoMicTimer();
-    // After an account login the chat input's check box is cleared (in the
-    // layouts that have one).
-    void OnAccountLoggedIn() { UncheckChatInput(); }
     // The round trip and network area of the main window's one-second timer.
     virtual void SetHeaderNetState(LONG roundTripMs, int networkArea) {}
     void SetRoomTitle(const char16_t* name, LONG roomId);
@@ -104,21 +100,14 @@ public:
     }
     LONG FindUserIdByName(const CString& name, int a) const;
     int GetUserList(LONG* ids, int count) const;
-    void ShowSystemText(const CString& text);
-    void ShowSystemText12(const CString& text);
-    void ShowSystemMessage(const CString& text, int kind);
     void FlashIfInactive();
     // A guest is asked to log in: the main window's login dialog.
     void RequestLogin();
     // body: 12 bytes.
     void SendUserCommand(const void* body, LONG userId, WORD kind);
-    // A peer's latency report (chat kind 264).
-    void ShowLatency(LONG userId, LONG delay);
     CString GetMicName(int seat) const;
     int PackGiftNames(LONG senderId, LONG receiverId, LONG propId, BYTE* out);
     void SendRoomGreeting(const RoomUserRecord& entered);
-    // A user left: the chat input lets him go as its target.
-    virtual void SendToChatInput(LONG userId);
     void AutoOnMic(int on);
     void SetRoomKind(LONG kind) { m_nRoomKind = kind; }
     int GetRoomKind() const { return m_nRoomKind; }
@@ -158,6 +147,9 @@ public:
     virtual std::optional<bool> LayoutMenuRule(UINT id) const { return std::nullopt; }
     int IsMuted() const { return m_bMuted; }
     CChatView* GetChatView() const { return m_pChatView; }
+    // Where the room's lines go (room_lines.h): the chat view here; a layout
+    // without one answers its own.
+    virtual CRoomLines& Lines() { return m_chatLines; }
     CWndUserBar* GetUserBar() const { return m_pUserBar; }
     CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
     CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
@@ -171,18 +163,8 @@ public:
     INeedAgreeRoom& MicConsentRoom() { return m_links.micConsent; }
     IUserInfoRoom& UserInfoRoom() { return m_links.userInfo; }
 
-    // The gift, tip and car lines of the chat view (player_dlg_gift_lines.cpp);
-    // a layout without a chat view sends them to its chat bars.
-    virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
-    // The one-line summary of a gift while prop messages are blocked.
-    virtual void AddChatGiftLine(const GiftNotice& notice);
-    virtual void AddChatTipLine(const CString& text, const CString& relayText);
-    // Tips composed as HTML by their callers, who escape what they put in.
-    virtual void AddRelayTip(const CString& html);
-    virtual void AddPlainTip(const CString& html);
-    // A user's car line (the chat view's public pane).
-    virtual void AddCarEntranceLine(const CarEntranceRecord& record);
-    // The chat input's check box off, in a layout with a chat input.
+    // After an account login the chat input's check box is cleared (in the
+    // layouts that have one).
     virtual void UncheckChatInput() {}
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -199,9 +181,6 @@ public:
     virtual void ResetPanelHeight(int flag);
     virtual void OnUserListChanged(int a, int relayout);
     virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
-    // The tool bar that shows the chat target: the chat view's, or in the
-    // layouts without one their chat input's; null while there is none.
-    virtual CChatToolBar* ChatTargetBar();
     // The user on public seat 1 to 3; none while the seats are not built.
     virtual LONG GetMicUserId(int seat) const { return 0; }
     // Host video bar 1 to 3 of the layout, null when it has none.
@@ -210,15 +189,7 @@ public:
     // An entry list's newcomers, in the list's order.
     virtual void OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark);
     virtual void OnUserLeft(WPARAM a, LONG userId) {}
-    virtual void AddRoomChat(const RoomChatRecord* record);
-    virtual void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag);
     virtual void OnUserRankChanged(const RoomUserRecord& record, int kind);
-    // Where a rank change's line goes (the chat view's here, a layout's
-    // lower chat bar there); without it the change is not taken.
-    virtual bool HasRankLinePane() const;
-    virtual void AddRankLine(const RoomUserRecord& record, int kind);
-    virtual void AddChatMessage(const ChatMsgRecord* record, LPARAM value);
-    virtual void AddChatNotice(const ChatMsgRecord* record, LPARAM value);
     // The Flash shows, cars, star showers, gift strips and the marquee's
     // gift line (room_show_player.h); a layout may replace the steps below.
     CRoomShowPlayer& ShowPlayer() { return m_shows; }
@@ -235,35 +206,14 @@ public:
         m_gifts.OnGiftNotice(gift, size, value, flag);
     }
     virtual void ShowGift(const GiftNotice& notice, LPARAM extra) { m_gifts.ShowGift(notice, extra); }
-    virtual void AddHornMessage(const BYTE* record, size_t size);
     virtual void OnCarEntrance(const BYTE* record, size_t size) { m_gifts.OnCarEntrance(record, size); }
-    virtual void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total);
-    // The lucky-award summary of a package prop a user sent.
-    virtual void ShowTempNotice(const PackageResult& result, const CString& senderName);
     virtual int SendRoomData(const void* data, LONG length, LONG type);
-    virtual void ShowTipText(const CString&) {}
-    virtual void ShowActivityReward(const CString&) {}
-    virtual void ShowChatFloatWnd(int show);
-    // When the main window shows the room and after a game update: the
-    // layouts with a chat view pass them on.
-    virtual void BringChatPopupToTop() {}
-    virtual void NotifyChatInputBar() {}
-    virtual void ResetChatPanes();
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
-    // A room game the room server echoed (room data of kind 15), checked,
-    // then its Flash line into the chat view (player_dlg_games.cpp).
-    virtual void OpenRoomGame(const BYTE* record);
-    virtual void ShowRoomGameLine(const CString& height, const CString& width, const CString& url);
     // A peer's golden-egg prize (chat kind 271); the room chat record.
     void OnPeerEggPrize(const RoomChatRecord* record, size_t size);
 
     virtual BOOL RecalcLayout(int a, int b);
-    // The chat area after its splitter moved by drag pixels: non-zero when
-    // the window must repaint.
-    virtual int LayoutChatArea(const CRect& area, int drag, int flag);
-    virtual void LayoutChatTop(const CRect& area) {}
     virtual int GetPopupAreaLeft() { return 233; }
-    virtual int CreateChatView() { return 0; }
     virtual void OnEnterRoomResult(LONG code, LONG roomId);
     // On entry: the balance, the room's prop catalogue and, for an account, its prop version.
     void RefreshPropsOnEntry();
@@ -298,24 +248,13 @@ public:
     virtual void OnPackageGift(const PackageResult& result, int own) {}
     virtual void SetSpecialPackageLeft(LONG count) {}
     virtual void OnSpecialPackageUsed(int flag) {}
-    // The viewer's own horn once the server took it: its chat record, the
-    // result's value at 8.
-    virtual void AddOwnHorn(const BYTE* record, size_t size, LONG value) {}
-    // A horn chat record of the room's own making for the horn bar.
-    virtual void AddHornBarRecord(const BYTE* record, int kind);
     virtual void SetCountdown(LONG remaining) {}
     virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
     virtual void OnMicDown();
     virtual void OnCatalogueComplete() { m_catalogue.Complete(); }
     virtual void OnStageResFailed(WPARAM a, LPARAM b);
-    // The chat tool bar's whisper box follows.
-    virtual void StartPrivateChat(int on);
     void SelectUserRow(LONG userId);
-    // The user's automatic replies are no longer shown, with a line saying so.
-    virtual void BlockAutoReply(LONG userId);
     void ShowRoomManagerDialog(LONG userId);
-    // The chat tool bar's target, 0 without one.
-    LONG ChatTargetId();
 
     // The user menu and the room settings menu.
     afx_msg LRESULT OnUserMenu(WPARAM, LPARAM record);
@@ -360,6 +299,7 @@ protected:
     template <class Host> friend class CRoomMicServices;
     friend class CRoomGifts;
     friend class CRoomCatalogue;
+    friend class CRoomLines;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.
@@ -438,6 +378,7 @@ protected:
     void RunUserMenuCommand(UINT id);
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
+    CRoomLines m_chatLines{*this};
     CRoomLinks m_links{*this};
     CRoomShowPlayer m_shows{*this}; // its strips talk to the links
     CRoomSettingsMenu m_settingsMenu{*this};

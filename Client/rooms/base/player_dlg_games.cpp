@@ -1,5 +1,4 @@
-// The room's games: room games a manager puts into the room, and the peers'
-// golden-egg prizes.
+// The peers' golden-egg prizes.
 #include "player_dlg.h"
 
 #include "chat_view.h"
@@ -11,34 +10,6 @@
 
 #include <cstring>
 #include <mutex>
-
-namespace {
-
-constexpr size_t kRoomTextAt = 80, kRoomTextField = 512;
-
-} // namespace
-
-// The address and sizes come from another client: only digits for sizes
-// and a web address reach the chat panes.
-void CPlayerDlg::OpenRoomGame(const BYTE* record)
-{
-    if (!record)
-        return;
-    const char* text = reinterpret_cast<const char*>(record + kRoomTextAt);
-    RoomGameInfo game;
-    if (!ParseRoomGameJson(std::string_view(text, ::strnlen(text, kRoomTextField)), game))
-        return;
-    if (!g_GlobalData.DefaultGameWidth[0] || !g_GlobalData.DefaultGameHeight[0])
-        g_GlobalData.LoadRoomGames();
-    game = CheckedRoomGame(game, CString(g_GlobalData.DefaultGameWidth), CString(g_GlobalData.DefaultGameHeight));
-    ShowRoomGameLine(game.height, game.width, game.url);
-}
-
-void CPlayerDlg::ShowRoomGameLine(const CString& height, const CString& width, const CString& url)
-{
-    if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->AddFlashLine(height, width, url);
-}
 
 // The room server names a chat line's sender at 12, whatever its client
 // wrote; the prize counts only when it is the sender's own.

@@ -1,6 +1,4 @@
-// The chat view's lines of gifts, tips, lucky wins and entrance cars (the
-// layouts without a chat view send them to their chat bars), and the horns:
-// the horn lines, the answer to the viewer's own horn and the horn notices.
+// The horns: the answer to the viewer's own horn and the horn notices.
 #include "player_dlg.h"
 
 #include "dialog_horn.h"
@@ -16,8 +14,6 @@
 #include <string>
 
 namespace {
-
-bool ChatViewOpen(const CChatView* view) { return view && view->GetSafeHwnd(); }
 
 // A UTF-16 text of the payload at offset, up to its first zero or the end.
 CString WideTextAt(const BYTE* p, size_t size, size_t offset)
@@ -35,80 +31,6 @@ CString WideTextAt(const BYTE* p, size_t size, size_t offset)
 
 } // namespace
 
-void CPlayerDlg::AddGiftLines(const GiftNotice& notice, int direct, LONG base)
-{
-    if (!ChatViewOpen(m_pChatView))
-        return;
-    if (base == 0 && direct)
-        m_pChatView->AddGiftLineDefault(notice);
-    else
-        m_pChatView->QueueGiftLines(notice, base);
-}
-
-void CPlayerDlg::AddChatGiftLine(const GiftNotice& notice)
-{
-    if (ChatViewOpen(m_pChatView))
-        m_pChatView->AddGiftLine(notice);
-}
-
-void CPlayerDlg::AddChatTipLine(const CString& text, const CString& relayText)
-{
-    if (ChatViewOpen(m_pChatView))
-        m_pChatView->AddTipLine(text, relayText);
-}
-
-void CPlayerDlg::AddLuckyWinLine(const CString& giftText, LONG hits10, LONG hits50, LONG hits500, LONG total)
-{
-    if (ChatViewOpen(m_pChatView))
-        m_pChatView->AddTimesTipLine(giftText, hits10, hits50, hits500, total);
-}
-
-// System broadcasts and manager horns (unless NoGame) are chat lines; every
-// other horn belongs to the horn bar.
-void CPlayerDlg::AddHornMessage(const BYTE* data, size_t size)
-{
-    if (!data || size < sizeof(HornNoticeRecord))
-        return;
-    HornNoticeRecord horn;
-    std::memcpy(&horn, data, sizeof horn);
-    if (horn.kind == kSystemBroadcastHorn || (horn.kind == kManagerHorn && g_GlobalData.NoGame == 0)) {
-        if (ChatViewOpen(m_pChatView))
-            m_pChatView->AddHornMessage(horn);
-        return;
-    }
-    if (!m_pHornBar || !m_pHornBar->GetSafeHwnd())
-        return;
-    DWORD sender = 0, roomId = 0, role = 0;
-    std::memcpy(&sender, data, 4);
-    std::memcpy(&roomId, data + 12, 4);
-    std::memcpy(&role, data + 64, 4);
-    m_pHornBar->AddHornRecord(data + 80, size - 80, horn.source, roomId, role, sender);
-}
-
-void CPlayerDlg::AddCarEntranceLine(const CarEntranceRecord& record)
-{
-    if (ChatViewOpen(m_pChatView))
-        m_pChatView->AddCarEntranceLine(&record);
-}
-
-void CPlayerDlg::AddRelayTip(const CString& html)
-{
-    if (ChatViewOpen(m_pChatView))
-        m_pChatView->AddRelayTip(html);
-}
-
-void CPlayerDlg::AddPlainTip(const CString& html)
-{
-    if (ChatViewOpen(m_pChatView))
-        m_pChatView->AddPlainTip(html);
-}
-
-void CPlayerDlg::BlockAutoReply(LONG userId)
-{
-    if (ChatViewOpen(m_pChatView))
-        m_pChatView->BlockAutoReply(userId);
-}
-
 // The answer to the viewer's horn: {result at 12, cost at 16, the horn
 // item from 24 (its kind at 28, its chat record at 104)}. Only an open horn
 // dialog waits for it.
@@ -119,7 +41,7 @@ void CPlayerDlg::OnHornResult(const BYTE* p, size_t size)
     constexpr size_t kRecordAt = 104, kTextAt = 204;
     if (ReadPayload32(p, size, 12) != 0) {
         m_horns.Dialog()->EnableSend();
-        ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
+        Lines().ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
         return;
     }
     g_GlobalData.CurrentUser.dotMoney -= ReadPayload32(p, size, 16);
@@ -129,9 +51,9 @@ void CPlayerDlg::OnHornResult(const BYTE* p, size_t size)
     if (ReadPayload32(p, size, 28) == 12)
         m_shows.AddGiftShowLine(WideTextAt(p, size, kTextAt));
     else if (size > kRecordAt) {
-        AddOwnHorn(p + kRecordAt, size - kRecordAt, ReadPayload32(p, size, 8));
+        Lines().AddOwnHorn(p + kRecordAt, size - kRecordAt, ReadPayload32(p, size, 8));
         // From 24 the horn is the item the members get: the sender's bar shows it as theirs do.
-        AddHornMessage(p + 24, size - 24);
+        Lines().AddHornMessage(p + 24, size - 24);
     }
     m_horns.DestroyDialog();
 }
@@ -142,6 +64,6 @@ void CPlayerDlg::OnHornNotice(const BYTE* p, size_t size)
     if (kind == 12)
         m_shows.AddGiftShowLine(WideTextAt(p, size, 180));
     else if (kind == 3 || kind == 5)
-        AddHornMessage(p, size);
+        Lines().AddHornMessage(p, size);
 }
 

@@ -116,7 +116,7 @@ void CPlayerDlg::OnKickNotice(const BYTE* p, size_t size)
     if (IsSelf(targetId)) {
         LeaveRoom();
         if (kind == 0) {
-            ShowSystemText(named ? CString(FormatText(u"您被管理员%s(%d)请出房间，20分钟内不得再次进入本房间！",
+            Lines().ShowSystemText(named ? CString(FormatText(u"您被管理员%s(%d)请出房间，20分钟内不得再次进入本房间！",
                                                       name.GetString(), managerId))
                                  : CString(u"您被管理员请出房间，20分钟内不得再次进入本房间！"));
             return;
@@ -138,7 +138,7 @@ void CPlayerDlg::OnKickNotice(const BYTE* p, size_t size)
         text = named ? FormatText(u"(%d)被管理员%s(%d)踢出客户端", targetId, name.GetString(), managerId)
                      : FormatText(u"(%d)被管理员踢出客户端", targetId);
     const ChatMsgRecord record = RoomLine(text);
-    AddChatMessage(&record, 0);
+    Lines().AddChatMessage(&record, 0);
 }
 
 void CPlayerDlg::OnMuteNotice(const BYTE* p, size_t size)
@@ -159,7 +159,7 @@ void CPlayerDlg::OnMuteNotice(const BYTE* p, size_t size)
     if (auto changed = m_connection.SetUserFlags2(targetId, 0, 0x1); changed && m_pUserBar)
         m_pUserBar->UpdateUser(*changed);
     const ChatMsgRecord record = RoomLine(text);
-    AddChatMessage(&record, 0);
+    Lines().AddChatMessage(&record, 0);
 }
 
 void CPlayerDlg::OnUnmuteNotice(const BYTE* p, size_t size)
@@ -180,7 +180,7 @@ void CPlayerDlg::OnUnmuteNotice(const BYTE* p, size_t size)
     if (auto changed = m_connection.SetUserFlags2(targetId, 0x1, 0); changed && m_pUserBar)
         m_pUserBar->UpdateUser(*changed);
     const ChatMsgRecord record = RoomLine(text);
-    AddChatMessage(&record, 0);
+    Lines().AddChatMessage(&record, 0);
 }
 
 void CPlayerDlg::OnMicRequestResult(const BYTE* p, size_t size)
@@ -199,7 +199,7 @@ void CPlayerDlg::OnMicRequestResult(const BYTE* p, size_t size)
         return;
     }
     if (request.targetId == request.ownId) {
-        ShowSystemText(op == 2 ? u"您请求上麦主持失败了!" : op == 3 ? u"您请求下麦停止主持失败了!" : u"");
+        Lines().ShowSystemText(op == 2 ? u"您请求上麦主持失败了!" : op == 3 ? u"您请求下麦停止主持失败了!" : u"");
         return;
     }
     const RoomUserRecord* target = FindUser(request.targetId);
@@ -207,11 +207,11 @@ void CPlayerDlg::OnMicRequestResult(const BYTE* p, size_t size)
         return;
     const CString name = EscapeHtml(RoomUserName(*target));
     if (op == 2)
-        ShowSystemText(FormatText(u"您请求让%s(%d)上麦主持失败了!", name.GetString(), request.targetId));
+        Lines().ShowSystemText(FormatText(u"您请求让%s(%d)上麦主持失败了!", name.GetString(), request.targetId));
     else if (op == 3)
-        ShowSystemText(FormatText(u"您请求让%s(%d)下麦停止主持失败了!", name.GetString(), request.targetId));
+        Lines().ShowSystemText(FormatText(u"您请求让%s(%d)下麦停止主持失败了!", name.GetString(), request.targetId));
     else
-        ShowSystemText(CString());
+        Lines().ShowSystemText(CString());
 }
 
 // IP lookups: the sink's answers reach the window by SendMessage from the

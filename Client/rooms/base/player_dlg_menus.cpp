@@ -213,7 +213,7 @@ void CPlayerDlg::RunUserMenuCommand(UINT id)
     case PrivateChat:
         if (!isSelf && !R::IsInvisible(m_menuTarget.roleWord)) {
             SelectChatTarget(RoomUserName(m_menuTarget), tid, 1, 1);
-            StartPrivateChat(1);
+            Lines().StartPrivateChat(1);
         }
         break;
     case ViewDetails:

@@ -18,7 +18,7 @@ void CRoomAVBarLink::SelectChatTarget(const CString& name, LONG userId, int gift
     m_room.SelectChatTarget(name, userId, giftFlag, listFlag);
 }
 
-void CRoomAVBarLink::StartPrivateChat(int on) { m_room.StartPrivateChat(on); }
+void CRoomAVBarLink::StartPrivateChat(int on) { m_room.Lines().StartPrivateChat(on); }
 
 void CRoomAVBarLink::SelectGiftTarget(const CString& name, LONG userId, int)
 {
@@ -26,8 +26,8 @@ void CRoomAVBarLink::SelectGiftTarget(const CString& name, LONG userId, int)
 }
 
 void CRoomAVBarLink::SelectUserRow(LONG userId) { m_room.SelectUserRow(userId); }
-void CRoomAVBarLink::ShowSystemText(const CString& text) { m_room.ShowSystemText(text); }
-void CRoomAVBarLink::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+void CRoomAVBarLink::ShowSystemText(const CString& text) { m_room.Lines().ShowSystemText(text); }
+void CRoomAVBarLink::ShowSystemMessage(const CString& text, int kind) { m_room.Lines().ShowSystemMessage(text, kind); }
 bool CRoomAVBarLink::Confirm(const CString& text) { return m_room.Confirm(text); }
 void CRoomAVBarLink::MicRequest(const MicRequestRecord& record) { m_room.MicRequest(record); }
 

@@ -36,12 +36,12 @@ bool CRoomEggLink::GetEggPropName(LONG propId, CString& name) const
     return !name.IsEmpty();
 }
 
-void CRoomEggLink::AddEggHornRecord(const std::vector<BYTE>& record) { m_room.AddHornBarRecord(record.data(), 3); }
+void CRoomEggLink::AddEggHornRecord(const std::vector<BYTE>& record) { m_room.Lines().AddHornBarRecord(record.data(), 3); }
 void CRoomEggLink::RefreshEggBalance() { m_room.Gifts().RefreshBalance(); }
-void CRoomEggLink::ShowEggSystemText(const CString& text) { m_room.ShowSystemText(text); }
+void CRoomEggLink::ShowEggSystemText(const CString& text) { m_room.Lines().ShowSystemText(text); }
 
 void CRoomEggLink::ShowEggPrizeNotice(LONG propId, LONG)
 {
     if (propId != 0)
-        m_room.ShowSystemText(u"您砸金蛋获得的道具已经放到包裹中，请登录手机端使用");
+        m_room.Lines().ShowSystemText(u"您砸金蛋获得的道具已经放到包裹中，请登录手机端使用");
 }

@@ -11,6 +11,6 @@ int CRoomHeaderLink::GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* w
     return m_room.GetUserInfo(userId, name, flags, word2);
 }
 
-void CRoomHeaderLink::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+void CRoomHeaderLink::ShowSystemMessage(const CString& text, int kind) { m_room.Lines().ShowSystemMessage(text, kind); }
 void CRoomHeaderLink::OnInvisible() { m_room.OnInvisible(); }
 void CRoomHeaderLink::RequestOwnUserInfo() { m_room.GetConnection().UpdateUserInfo(); }

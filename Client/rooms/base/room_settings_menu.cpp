@@ -78,7 +78,7 @@ void CRoomSettingsMenu::Run(UINT id)
         dialog.DoModal();
         break;
     }
-    case Managers: m_room.ShowRoomManagerDialog(m_room.ChatTargetId()); break;
+    case Managers: m_room.ShowRoomManagerDialog(m_room.Lines().ChatTargetId()); break;
     case Game: OpenRoomGameSettings(); break;
     case RechargeNotice: OpenTimedNoticeEditor(); break;
     case RoomMenuId::TransferUsers: {

@@ -268,7 +268,7 @@ protected:
                  Notice(5, bytes.data(), static_cast<LONG>(bytes.size()));
              },
              "", "恭喜&lt;x-a&gt;小明(30000001)送出 玫瑰,得到 500倍奖金共5000点券"},
-            {"a blocked auto-reply", [&] { room->BlockAutoReply(kAnna); }, "",
+            {"a blocked auto-reply", [&] { room->Lines().BlockAutoReply(kAnna); }, "",
              "您已屏蔽&lt;x-a&gt;小明(30000001)的自动回复消息"},
             {"a system broadcast", [&] { Horn(1, u"系统维护"); }, "", "系统广播: 系统维护"},
             {"a manager's horn", [&] { Horn(4, u"管理员的话"); }, "", "管理员的话"},
@@ -379,11 +379,11 @@ TEST_F(TopScreenWindowTest, LinesGoToThePaneTheyBelongTo)
     AddMember(Member(kViewerId, u"测试员"));
     AddMember(Member(kAnna, u"小明"));
     EXPECT_EQ(LinesWith(room->UpperChat(), "小明"), 1u) << "the enter line";
-    room->ShowSystemText(u"系统消息一");
+    room->Lines().ShowSystemText(u"系统消息一");
     EXPECT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 1u);
     EXPECT_EQ(LinesWith(room->UpperChat(), "系统消息一"), 0u);
     ChatMsgRecord timed = MakeChatMsgRecord(4, 0, u"定时公告");
-    room->AddChatNotice(&timed, 0);
+    room->Lines().AddChatNotice(&timed, 0);
     EXPECT_EQ(LinesWith(room->UpperChat(), "定时公告"), 1u);
     EXPECT_EQ(LinesWith(room->LowerChat(), "定时公告"), 1u);
     // A host on seat 1 shows in bar 1; the seat line is the lower pane's.
@@ -426,10 +426,10 @@ TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
     Open(1);
     AddMember(Member(kViewerId, u"测试员"));
     AddMember(Member(kAnna, u"小明"));
-    room->AddRelayTip(u"转播提示一");
-    room->AddPlainTip(u"普通提示一");
-    room->AddLuckyWinLine(u"幸运礼物一", 1, 0, 0, 10);
-    room->AddChatTipLine(u"礼物提示一", u"转播礼物提示一");
+    room->Lines().AddRelayTip(u"转播提示一");
+    room->Lines().AddPlainTip(u"普通提示一");
+    room->Lines().AddLuckyWinLine(u"幸运礼物一", 1, 0, 0, 10);
+    room->Lines().AddChatTipLine(u"礼物提示一", u"转播礼物提示一");
     for (const char* tip : {"转播提示一", "普通提示一", "幸运礼物一", "礼物提示一"}) {
         EXPECT_EQ(LinesWith(room->LowerChat(), tip), 1u) << tip;
         EXPECT_EQ(LinesWith(room->UpperChat(), tip), 0u) << tip;
@@ -445,7 +445,7 @@ TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
     gift.sender = u"小明";
     gift.receiver = u"测试员";
     const size_t upperBefore = Lines(room->UpperChat()).size(), lowerBefore = Lines(room->LowerChat()).size();
-    room->AddGiftLines(gift, 1, 0);
+    room->Lines().AddGiftLines(gift, 1, 0);
     EXPECT_GT(Lines(room->UpperChat()).size(), upperBefore) << "a gift line at once";
     EXPECT_EQ(Lines(room->LowerChat()).size(), lowerBefore);
 
@@ -512,7 +512,7 @@ TEST_F(TopScreenWindowTest, TheChatLinesNoticeAndClearCommandsReachTheRoom)
     input->SendMessage(WM_COMMAND, 2173, 0);
     EXPECT_NE(room->Horns().Dialog(), nullptr);
 
-    room->ShowSystemText(u"系统消息一");
+    room->Lines().ShowSystemText(u"系统消息一");
     ASSERT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 1u);
     input->SendMessage(WM_COMMAND, 2310, 0);
     EXPECT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 0u);
@@ -1023,7 +1023,7 @@ TEST_F(TopScreenLive, TheHostOnSeatOneMovesInTheFirstBarOfTheStrip)
     CWnd* picture = AnnasPicture();
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000));
-    room->ShowSystemText(u"欢迎来到测试房间一");
+    room->Lines().ShowSystemText(u"欢迎来到测试房间一");
     EXPECT_TRUE(uitest::PumpUntil(
         [&] { return apptest::PageText(room->LowerChat().Pane().GetView()).Find(u"小明(30000001)上一麦主持!") >= 0; },
         30000));
@@ -1067,7 +1067,7 @@ TEST_F(TopScreenLive, PictureOfTheHornsAndNoticeLinesInTheChatBars)
     package.touserid = kViewerId;
     package.realpackagenum = 3;
     room->OnPackageGift(package, 0);
-    room->BlockAutoReply(kAnna);
+    room->Lines().BlockAutoReply(kAnna);
     EXPECT_TRUE(uitest::PumpUntil(
         [&] {
             const CString lower = apptest::PageText(room->LowerChat().Pane().GetView());
