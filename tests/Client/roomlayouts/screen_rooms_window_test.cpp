@@ -148,6 +148,17 @@ protected:
         EXPECT_EQ(LinesWith(room->LowerChat(), "晋升"), 1u);
         EXPECT_EQ(LinesWith(room->UpperChat(), "晋升"), 0u);
     }
+    // A room game another client started (a room text of kind 15): how many
+    // of the lower and upper bars play its movie.
+    std::pair<bool, bool> RoomGameShown()
+    {
+        ChatMsgRecord record = MakeChatMsgRecord(15, 0, CString());
+        const std::string json = R"({"GAMEURL": "http://127.0.0.1/game/balloon.swf", "WIDTH": "400", "HEIGHT": "300"})";
+        std::memcpy(record.text, json.data(), json.size());
+        Notice(2, &record, sizeof record);
+        const auto plays = [](const std::u16string& html) { return html.find(u"balloon.swf") != std::u16string::npos; };
+        return {plays(Html(room->LowerChat())), plays(Html(room->UpperChat()))};
+    }
     // The chat line's sends leave through the lower bar once, which echoes
     // them by their kind: a public line shows, a card-game invitation does not.
     void SendsLeaveOnceAndEchoByTheirKind()
@@ -580,6 +591,35 @@ TEST_F(TopScreenWindowTest, RankChangesShowTheirLineInTheLowerBar)
 {
     Open(1);
     RankChangesShowTheirLineInTheLowerBar();
+}
+
+// The top-screen room plays room games in its lower bar; the game-screen
+// room, whose games are its pages, shows none.
+TEST_F(TopScreenWindowTest, RoomGamesPlayInTheLowerBar)
+{
+    Open(1);
+    EXPECT_EQ(RoomGameShown(), std::make_pair(true, false));
+}
+
+TEST_F(GameScreenWindowTest, RoomGamesShowInNoBar)
+{
+    Open(10);
+    EXPECT_EQ(RoomGameShown(), std::make_pair(false, false));
+}
+
+// A gift line of the room: its broadcast record reaches the bars, which
+// draw it once between them.
+TEST_F(TopScreenWindowTest, AGiftLinesBroadcastIsDrawnOnceInTheBars)
+{
+    Open(1);
+    AddMember(Member(kViewerId, u"测试员"));
+    AddMember(Member(kAnna, u"小明"));
+    AddMember(Member(kBob, u"小红"));
+    const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kBob, 0, 3));
+    Notice(2, &line, sizeof line);
+    EXPECT_EQ(LinesWith(room->UpperChat(), "小明(30000001) 送给：小红(30000002)") +
+                  LinesWith(room->LowerChat(), "小明(30000001) 送给：小红(30000002)"),
+              1u);
 }
 
 TEST_F(GameScreenWindowTest, SendsLeaveOnceAndEchoByTheirKind)
