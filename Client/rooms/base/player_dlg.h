@@ -299,7 +299,6 @@ protected:
     template <class Host> friend class CRoomMicServices;
     friend class CRoomGifts;
     friend class CRoomCatalogue;
-    friend class CRoomLines;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.

@@ -19,7 +19,7 @@ bool HasOpenWindow(const CWnd* wnd) { return wnd && wnd->GetSafeHwnd(); }
 
 CChatView* CRoomLines::View() const
 {
-    CChatView* view = m_room.m_pChatView;
+    CChatView* view = m_room.GetChatView();
     return view && view->GetSafeHwnd() ? view : nullptr;
 }
 
