@@ -209,8 +209,6 @@ public:
     virtual void OnCarEntrance(const BYTE* record, size_t size) { m_gifts.OnCarEntrance(record, size); }
     virtual int SendRoomData(const void* data, LONG length, LONG type);
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
-    // A peer's golden-egg prize (chat kind 271); the room chat record.
-    void OnPeerEggPrize(const RoomChatRecord* record, size_t size);
 
     virtual BOOL RecalcLayout(int a, int b);
     virtual int GetPopupAreaLeft() { return 233; }

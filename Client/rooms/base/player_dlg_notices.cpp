@@ -74,7 +74,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
                 break;
             case kPackageKind: m_gifts.OnRoomPackageResult(data, dataSize); break;
             case kLatencyKind: Lines().ShowLatency(read32(12), read32(32)); break;
-            case kEggPrizeKind: OnPeerEggPrize(record, size); break;
+            case kEggPrizeKind: m_links.egg.OnPeerEggPrize(record, size); break;
             default: Lines().AddRoomChat(record);
             }
         }
