@@ -148,6 +148,18 @@ protected:
         EXPECT_EQ(LinesWith(room->LowerChat(), "晋升"), 1u);
         EXPECT_EQ(LinesWith(room->UpperChat(), "晋升"), 0u);
     }
+    // A gift line of the room from Anna to Bob: how often the bars draw it
+    // between them.
+    size_t GiftLineDrawnInTheBars()
+    {
+        AddMember(Member(kViewerId, u"测试员"));
+        AddMember(Member(kAnna, u"小明"));
+        AddMember(Member(kBob, u"小红"));
+        const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kBob, 0, 3));
+        Notice(2, &line, sizeof line);
+        return LinesWith(room->UpperChat(), "小明(30000001) 送给：小红(30000002)") +
+               LinesWith(room->LowerChat(), "小明(30000001) 送给：小红(30000002)");
+    }
     // A room game another client started (a room text of kind 15): how many
     // of the lower and upper bars play its movie.
     std::pair<bool, bool> RoomGameShown()
@@ -612,14 +624,7 @@ TEST_F(GameScreenWindowTest, RoomGamesShowInNoBar)
 TEST_F(TopScreenWindowTest, AGiftLinesBroadcastIsDrawnOnceInTheBars)
 {
     Open(1);
-    AddMember(Member(kViewerId, u"测试员"));
-    AddMember(Member(kAnna, u"小明"));
-    AddMember(Member(kBob, u"小红"));
-    const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kBob, 0, 3));
-    Notice(2, &line, sizeof line);
-    EXPECT_EQ(LinesWith(room->UpperChat(), "小明(30000001) 送给：小红(30000002)") +
-                  LinesWith(room->LowerChat(), "小明(30000001) 送给：小红(30000002)"),
-              1u);
+    EXPECT_EQ(GiftLineDrawnInTheBars(), 1u);
 }
 
 TEST_F(GameScreenWindowTest, SendsLeaveOnceAndEchoByTheirKind)
@@ -886,18 +891,11 @@ TEST_F(GameScreenWindowTest, ALeaveAndTheResetLetTheUserAndTheInvisibleEntryGo)
 TEST_F(GameScreenWindowTest, GiftLinesAndPackageGiftsReachItsBarsAndCaption)
 {
     Open(10);
-    AddMember(Member(kViewerId, u"测试员"));
-    AddMember(Member(kAnna, u"小明"));
-    AddMember(Member(kBob, u"小红"));
-    const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kBob, 0, 3));
-    Notice(2, &line, sizeof line);
+    EXPECT_EQ(GiftLineDrawnInTheBars(), 1u);
     auto* header = dynamic_cast<CWndNewRoomHeader*>(room->GetRoomHeader());
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->IsGiftTickerRunning());
     EXPECT_GE(header->GetSenderText().Find(u"小明"), 0);
-    EXPECT_EQ(LinesWith(room->UpperChat(), "小明(30000001) 送给：小红(30000002)") +
-                  LinesWith(room->LowerChat(), "小明(30000001) 送给：小红(30000002)"),
-              1u);
     PackageResult gift{};
     gift.userid = kAnna;
     gift.touserid = kViewerId;
