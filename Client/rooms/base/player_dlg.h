@@ -21,6 +21,8 @@
 #include "room_lines.h"
 #include "room_links.h"
 #include "room_notice.h"
+#include "room_notice_handlers.h"
+#include "room_notice_steps.h"
 #include "room_panel_hosts.h"
 #include "room_private_mics.h"
 #include "room_settings_menu.h"
@@ -51,7 +53,8 @@ constexpr int kDefaultAVPort = 17600;
 constexpr UINT IDC_ROOM_CHAT_SPLITTER = 65469;
 
 class CPlayerDlg : public CDialogPopup,
-                   public IRoomPanelHosts {
+                   public IRoomPanelHosts,
+                   public IRoomNoticeSteps {
     DECLARE_DYNAMIC(CPlayerDlg)
 public:
     static const DialogResource kTemplate;
@@ -191,22 +194,9 @@ public:
     virtual void OnUserLeft(WPARAM a, LONG userId) {}
     virtual void OnUserRankChanged(const RoomUserRecord& record, int kind);
     // The Flash shows, cars, star showers, gift strips and the marquee's
-    // gift line (room_show_player.h); a layout may replace the steps below.
+    // gift line (room_show_player.h); a layout may replace the gift line.
     CRoomShowPlayer& ShowPlayer() { return m_shows; }
-    const CRoomShows& Shows() const { return m_shows.Queue(); }
     virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value) { m_shows.AddGiftLine(data, size, value); }
-    virtual void AddFlashShow(const CString& movie, int w, int h, int ms) { m_shows.AddFlashShow(movie, w, h, ms); }
-    virtual void ShowNextFlash() { m_shows.ShowNextFlash(); }
-    virtual void PlayCarAnimation(LONG carNumber) { m_shows.PlayCarAnimation(carNumber); }
-    virtual void ShowPackageStars(const PackageResult& result) { m_shows.ShowPackageStars(result); }
-    // Gifts and cars go to the room's gifts; the lines of horns and lucky
-    // wins as the chat view shows them (player_dlg_gift_lines.cpp).
-    virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag)
-    {
-        m_gifts.OnGiftNotice(gift, size, value, flag);
-    }
-    virtual void ShowGift(const GiftNotice& notice, LPARAM extra) { m_gifts.ShowGift(notice, extra); }
-    virtual void OnCarEntrance(const BYTE* record, size_t size) { m_gifts.OnCarEntrance(record, size); }
     virtual int SendRoomData(const void* data, LONG length, LONG type);
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
 
@@ -226,31 +216,8 @@ public:
     virtual void ResetAVServerFailures() { m_av.ResetServerFailures(); }
     virtual void StopIpLookup();
 
-    // Notices whose panels come later: each reaches its operation.
-    virtual void AddManagerPresent(LONGLONG value) {}
-    virtual void OnMicConsentItem(LONG userId) {}
-    virtual void OnHostMicEvent(const MicRequestRecord& record, int flag) {}
-    virtual void AskMicConsent(LONG requesterId) {}
     virtual void OnAVServerList(const BYTE* payload, size_t size) { m_av.OnServerList(payload, size); }
-    virtual void SetTreasureBoxCount(LONG count) {}
-    virtual void SetTreasurePool(LONG value) {}
-    // The room's last jackpot winner: the 140-byte record.
-    virtual void SetJackpotWinner(const BYTE* record) {}
-    // The room's invisibility command from the caption bar's status switch.
-    void OnInvisible();
-    virtual void OnRoomItem28(const BYTE* payload) {}
-    virtual void OnGrabStarState(LONG a, LONG b) {}
-    virtual void ShowGrabStar(LONG a, LONG b) {}
-    virtual void OnStarPropListChanged() {}
-    virtual void OnPackageSendResult(const PackageResult& result) {}
-    virtual void OnPackageGift(const PackageResult& result, int own) {}
-    virtual void SetSpecialPackageLeft(LONG count) {}
-    virtual void OnSpecialPackageUsed(int flag) {}
-    virtual void SetCountdown(LONG remaining) {}
-    virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
     virtual void OnMicDown();
-    virtual void OnCatalogueComplete() { m_catalogue.Complete(); }
-    virtual void OnStageResFailed(WPARAM a, LPARAM b);
     void SelectUserRow(LONG userId);
     void ShowRoomManagerDialog(LONG userId);
 
@@ -297,6 +264,7 @@ protected:
     template <class Host> friend class CRoomMicServices;
     friend class CRoomGifts;
     friend class CRoomCatalogue;
+    friend class CRoomNoticeHandlers;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.
@@ -329,13 +297,11 @@ protected:
     afx_msg LRESULT OnRoomSettingsStored(WPARAM, LPARAM);
     afx_msg LRESULT OnUserUpdated(WPARAM wParam, LPARAM userId);
     afx_msg LRESULT OnUserListChangedMsg(WPARAM wParam, LPARAM userId);
-    afx_msg LRESULT OnKickWarning(WPARAM result, LPARAM);
     afx_msg LRESULT OnIgnored(WPARAM, LPARAM) { return 0; }
     afx_msg LRESULT OnRoomNotice(WPARAM type, LPARAM notice);
     afx_msg LRESULT OnRoomTextNotice(WPARAM type, LPARAM notice);
     afx_msg LRESULT OnAddChatRecord(WPARAM, LPARAM record);
     // The connection's direct messages.
-    afx_msg LRESULT OnMutedMsg(WPARAM result, LPARAM);
     afx_msg LRESULT OnTransferTo(WPARAM roomId, LPARAM);
     afx_msg LRESULT OnTransferResult(WPARAM result, LPARAM);
     afx_msg LRESULT OnPasswordResult(WPARAM result, LPARAM);
@@ -343,15 +309,6 @@ protected:
     afx_msg LRESULT OnUserLookupReply(WPARAM error, LPARAM record);
     afx_msg LRESULT OnConnectError(WPARAM code, LPARAM roomId);
     afx_msg LRESULT OnChangeServerLater(WPARAM code, LPARAM roomId);
-    afx_msg LRESULT OnTreasurePoolMsg(WPARAM value, LPARAM);
-    afx_msg LRESULT OnGuestCount(WPARAM, LPARAM count);
-    afx_msg LRESULT OnUserRankMsg(WPARAM kind, LPARAM record);
-    afx_msg LRESULT OnServerTimer(WPARAM value, LPARAM remaining);
-    afx_msg LRESULT OnCloseRoomPopup(WPARAM, LPARAM);
-    afx_msg LRESULT OnAVPanelCommand(WPARAM a, LPARAM b);
-    afx_msg LRESULT OnMicStateChanged(WPARAM op, LPARAM userId);
-    afx_msg LRESULT OnStageResDone(WPARAM, LPARAM);
-    afx_msg LRESULT OnStageResFailedMsg(WPARAM a, LPARAM b);
     afx_msg LRESULT OnIpLocationFound(WPARAM, LPARAM record);
     afx_msg LRESULT OnIpLocationFailed(WPARAM, LPARAM record);
     DECLARE_MESSAGE_MAP()
@@ -362,14 +319,6 @@ protected:
     CRoomConnection m_connection;
     void ToggleFullMode();
     bool AskQuestion(const CString& text);
-    // The notices the window handles itself.
-    void OnRoomEntered(const BYTE* payload, size_t size);
-    void OnKickNotice(const BYTE* payload, size_t size);
-    void OnMuteNotice(const BYTE* payload, size_t size);
-    void OnUnmuteNotice(const BYTE* payload, size_t size);
-    void OnMicRequestResult(const BYTE* payload, size_t size);
-    void OnHornResult(const BYTE* payload, size_t size);
-    void OnHornNotice(const BYTE* payload, size_t size);
     // A user of the room's table; the name is empty for someone invisible.
     CString VisibleNameOf(LONG userId) const;
     void RunUserMenuCommand(UINT id);
@@ -377,6 +326,7 @@ protected:
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomLines m_chatLines{*this};
     CRoomLinks m_links{*this};
+    CRoomNoticeHandlers m_notices{*this};
     CRoomShowPlayer m_shows{*this}; // its strips talk to the links
     CRoomSettingsMenu m_settingsMenu{*this};
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here

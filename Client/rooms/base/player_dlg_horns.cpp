@@ -1,15 +1,9 @@
-// The horn dialog's close and the message bar's skin.
+// The message bar's skin.
 #include "player_dlg.h"
 
 #include "skin_manager.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
-
-LRESULT CPlayerDlg::OnCloseRoomPopup(WPARAM, LPARAM)
-{
-    m_horns.DestroyDialog();
-    return 0;
-}
 
 void CPlayerDlg::ApplyMsgBarSkin()
 {

@@ -34,9 +34,3 @@ void CPlayerDlg::OnMicDown()
         StopAutoMicTimer();
     }
 }
-
-LRESULT CPlayerDlg::OnMicStateChanged(WPARAM op, LPARAM userId)
-{
-    m_privateMics.OnVideo(static_cast<int>(op), static_cast<LONG>(userId));
-    return 0;
-}

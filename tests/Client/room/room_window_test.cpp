@@ -299,7 +299,7 @@ TEST_F(RoomWindowTest, CarsAndAVFailuresKeepTimersOfTheirOwn)
     room->StartAVFailureTimer();
     room->AddCarShow(2000);
     timers.Advance(2000);
-    EXPECT_EQ(room->Shows().CarCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().CarCount(), 0u);
     timers.Advance(177999);
     EXPECT_EQ(room->avFailureResets, 0);
     timers.Advance(1);
