@@ -92,7 +92,7 @@ LRESULT CMainFrameDlg::OnAccountLogin(WPARAM wParam, LPARAM)
         InvalidateCaptionBand();
         OnHallAccountLogin();
         if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
-            GetRoomWindow()->OnAccountLoggedIn();
+            GetRoomWindow()->UncheckChatInput();
     }
     switch (m_loginRequesters.Tell(result)) {
     case LoginHeardBy::Requester: OpenStreamsOnce(); return 0;
@@ -213,7 +213,7 @@ void CMainFrameDlg::OnSysCommand(UINT id, LPARAM lParam)
     CDialogBase::OnSysCommand(id, lParam);
     if ((id & 0xFFF0) == SC_RESTORE && m_bRoomShown) {
         if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
-            GetRoomWindow()->BringChatPopupToTop();
+            GetRoomWindow()->Lines().BringChatPopupToTop();
         m_cardGames.BringToTop();
     }
 }

@@ -167,10 +167,10 @@ void CMainFrameDlg::ShowRoomWindow(int show)
     CPlayerDlg* room = GetRoomWindow();
     if (!room || !room->GetSafeHwnd())
         return;
-    room->ShowChatFloatWnd(show);
+    room->Lines().ShowChatFloatWnd(show);
     room->ShowPrivateMicPopups(show);
     room->ShowWindow(show);
-    room->BringChatPopupToTop();
+    room->Lines().BringChatPopupToTop();
     if (show != SW_HIDE)
         m_cardGames.BringToTop(); // the game dialog stays over the room window it came from
 }

@@ -56,7 +56,7 @@ LRESULT CMainFrameDlg::OnGameAnswer(WPARAM, LPARAM installed)
             m_pCarrow->SetClientValue1(g_GlobalData.GameBuilderId);
         // The chat input's games come from the files just installed.
         if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd())
-            GetRoomWindow()->NotifyChatInputBar();
+            GetRoomWindow()->Lines().NotifyChatInputBar();
     }
     Launch(next);
     return 0;

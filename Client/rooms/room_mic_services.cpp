@@ -20,16 +20,16 @@ template <class Host> std::optional<RoomUserRecord> CRoomMicServices<Host>::Find
     return m_room.m_connection.FindUser(userId);
 }
 
-template <class Host> void CRoomMicServices<Host>::ShowSystemText(const CString& html) { m_room.ShowSystemText(html); }
+template <class Host> void CRoomMicServices<Host>::ShowSystemText(const CString& html) { m_room.Lines().ShowSystemText(html); }
 
 template <class Host> void CRoomMicServices<Host>::ShowSystemText12(const CString& html)
 {
-    m_room.ShowSystemText12(html);
+    m_room.Lines().ShowSystemText12(html);
 }
 
 template <class Host> void CRoomMicServices<Host>::ShowSystemMessage(const CString& html, int kind)
 {
-    m_room.ShowSystemMessage(html, kind);
+    m_room.Lines().ShowSystemMessage(html, kind);
 }
 
 template <class Host> CString CRoomMicServices<Host>::GetMicName(int position) const

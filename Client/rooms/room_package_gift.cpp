@@ -49,7 +49,7 @@ PackageGift PackageGiftLine(const PackageGiftParties& parties, LONG packageId)
 void ShowPackageGiftTexts(CPlayerDlg& room, const PackageGiftParties& parties, const PackageGiftNotice& notice)
 {
     if (parties.ownRequest)
-        room.ShowSystemText(notice.ownText);
+        room.Lines().ShowSystemText(notice.ownText);
     else
-        room.AddChatTipLine(notice.roomText, notice.firstPersonText);
+        room.Lines().AddChatTipLine(notice.roomText, notice.firstPersonText);
 }

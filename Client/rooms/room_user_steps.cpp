@@ -40,7 +40,7 @@ void ForgetLeftUser(CPlayerDlg& room, LONG userId)
 {
     if (room.GetConnection().FindUser(userId)) {
         room.PrivateMics().OnVideo(1, userId);
-        room.SendToChatInput(userId);
+        room.Lines().SendToChatInput(userId);
     }
     if (g_GlobalData.OwnRoomUser.stateBits & 0x4)
         std::erase_if(room.PrivateMics().Watchers(), [userId](const RoomUserRecord& w) { return w.userId == userId; });

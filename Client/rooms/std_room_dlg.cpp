@@ -242,18 +242,6 @@ void CStdRoomDlg::ResetRoom(int full)
     EndRoomVisit(full);
 }
 
-void CStdRoomDlg::BringChatPopupToTop()
-{
-    if (HasWindow(m_pChatView))
-        m_pChatView->BringInputPopupToTop();
-}
-
-void CStdRoomDlg::NotifyChatInputBar()
-{
-    if (HasWindow(m_pChatView))
-        m_pChatView->NotifyInputBar();
-}
-
 void CStdRoomDlg::OnMove(int x, int y)
 {
     const CRect before = m_frame.lastWindowRect;

@@ -14,6 +14,7 @@
 #include "room_host_bar_row.h"
 #include "room_user_bar_link.h"
 #include "std_room_layout.h"
+#include "std_room_lines.h"
 #include "std_room_mic_events.h"
 #include "std_room_mic_link.h"
 #include "wnd_sscreen_manager_bar.h"
@@ -33,16 +34,12 @@ public:
     void OnUserLeft(WPARAM a, LONG userId) override;
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     BOOL RecalcLayout(int a, int b) override;
-    int CreateChatView() override;
+    int CreateChatView();
     LONG GetMicUserId(int seat) const override;
     void OnSkinChanged() override;
     void ReleaseAVEngine() override;
     void OnPackageGift(const PackageResult& result, int own) override;
-    // The lucky-gift tip of others and the viewer's rewards, in the chat view.
-    void ShowTipText(const CString& html) override { AddRelayTip(html); }
-    void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
-    void BringChatPopupToTop() override;
-    void NotifyChatInputBar() override;
+    CRoomLines& Lines() override { return m_lines; }
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void SetTreasureBoxCount(LONG count) override;
     void SetTreasurePool(LONG value) override;
@@ -84,4 +81,5 @@ private:
     CStdRoomMicEvents m_micEvents{m_micLink};
     CRoomChatHost m_chatHost{*this};
     CRoomUserBarLink m_userBarLink{*this};
+    CStdRoomLines m_lines{*this};
 };

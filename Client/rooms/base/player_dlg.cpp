@@ -273,17 +273,9 @@ LRESULT CPlayerDlg::OnUser1(WPARAM code, LPARAM data)
     GetInnerArea(&inner);
     GetClientRect(&client);
     const CRect area(inner.left + GetPopupAreaLeft(), client.top + 42 + 3 + 56, inner.right - 245, inner.bottom);
-    if (LayoutChatArea(area, notify->distance, 0))
+    if (Lines().LayoutChatArea(area, notify->distance, 0))
         Invalidate(TRUE);
     return 0;
-}
-
-int CPlayerDlg::LayoutChatArea(const CRect& area, int, int)
-{
-    LayoutChatTop(area);
-    if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->MoveWindow(area.left, area.top, area.Width(), area.Height());
-    return 1;
 }
 
 // Timers.

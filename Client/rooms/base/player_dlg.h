@@ -18,6 +18,7 @@
 #include "room_frame_state.h"
 #include "room_gifts.h"
 #include "room_horns.h"
+#include "room_lines.h"
 #include "room_links.h"
 #include "room_notice.h"
 #include "room_notice_handlers.h"
@@ -36,13 +37,11 @@
 #include <vector>
 
 class CChatView;
-class CChatToolBar;
 class CWndStageBar;
 class CWndUserBar;
 class CWndHornMsgBar;
 class CWndMsgBar;
 struct GiftNotice;
-struct CarEntranceRecord;
 class CWndHostAVBar;
 
 constexpr UINT IDD_PLAYER = 274;
@@ -80,9 +79,6 @@ public:
     int HasServerAddress() const { return m_connection.GetServerAddress() != 0; }
     void KillCloseTimer();
     void StopAutoMicTimer();
-    // After an account login the chat input's check box is cleared (in the
-    // layouts that have one).
-    void OnAccountLoggedIn() { UncheckChatInput(); }
     // The round trip and network area of the main window's one-second timer.
     virtual void SetHeaderNetState(LONG roundTripMs, int networkArea) {}
     void SetRoomTitle(const char16_t* name, LONG roomId);
@@ -90,16 +86,9 @@ public:
     void SetFrameVisible(int show);
 
     // Services for the panels.
-    void ShowSystemText(const CString& text);
-    void ShowSystemText12(const CString& text);
-    void ShowSystemMessage(const CString& text, int kind);
     void FlashIfInactive();
     // A guest is asked to log in: the main window's login dialog.
     void RequestLogin();
-    // A peer's latency report (chat kind 264).
-    void ShowLatency(LONG userId, LONG delay);
-    // A user left: the chat input lets him go as its target.
-    virtual void SendToChatInput(LONG userId);
     void AutoOnMic(int on);
     void SetRoomKind(LONG kind) { m_nRoomKind = kind; }
     int GetRoomKind() const { return m_nRoomKind; }
@@ -136,6 +125,9 @@ public:
     CRoomSettingsMenu& SettingsMenu() { return m_settingsMenu; }
     int IsMuted() const { return m_bMuted; }
     CChatView* GetChatView() const { return m_pChatView; }
+    // Where the room's lines go (room_lines.h): the chat view here; a layout
+    // without one answers its own.
+    virtual CRoomLines& Lines() { return m_chatLines; }
     CWndUserBar* GetUserBar() const { return m_pUserBar; }
     CWndHornMsgBar* GetHornBar() const { return m_pHornBar; }
     CWndMsgBar* GetMsgBar() const { return m_pMsgBar; }
@@ -146,18 +138,8 @@ public:
     // The hosts the room's panels see it through.
     CRoomLinks& Links() { return m_links; }
 
-    // The gift, tip and car lines of the chat view (player_dlg_gift_lines.cpp);
-    // a layout without a chat view sends them to its chat bars.
-    virtual void AddGiftLines(const GiftNotice& notice, int direct, LONG base);
-    // The one-line summary of a gift while prop messages are blocked.
-    virtual void AddChatGiftLine(const GiftNotice& notice);
-    virtual void AddChatTipLine(const CString& text, const CString& relayText);
-    // Tips composed as HTML by their callers, who escape what they put in.
-    virtual void AddRelayTip(const CString& html);
-    virtual void AddPlainTip(const CString& html);
-    // A user's car line (the chat view's public pane).
-    virtual void AddCarEntranceLine(const CarEntranceRecord& record);
-    // The chat input's check box off, in a layout with a chat input.
+    // After an account login the chat input's check box is cleared (in the
+    // layouts that have one).
     virtual void UncheckChatInput() {}
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -173,9 +155,6 @@ public:
     virtual void OnRoomTitleChanged() {}
     virtual void ResetPanelHeight(int flag);
     virtual void SelectChatTarget(const CString& name, LONG userId, int giftFlag, int listFlag);
-    // The tool bar that shows the chat target: the chat view's, or in the
-    // layouts without one their chat input's; null while there is none.
-    virtual CChatToolBar* ChatTargetBar();
     // The user on public seat 1 to 3; none while the seats are not built.
     virtual LONG GetMicUserId(int seat) const { return 0; }
     // Host video bar 1 to 3 of the layout, null when it has none.
@@ -184,49 +163,16 @@ public:
     // An entry list's newcomers, in the list's order.
     virtual void OnUsersEntered(const std::vector<RoomUserRecord>& records, int mark);
     virtual void OnUserLeft(WPARAM a, LONG userId) {}
-    virtual void AddRoomChat(const RoomChatRecord* record);
-    virtual void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag);
     virtual void OnUserRankChanged(const RoomUserRecord& record, int kind);
-    // Where a rank change's line goes (the chat view's here, a layout's
-    // lower chat bar there); without it the change is not taken.
-    virtual bool HasRankLinePane() const;
-    virtual void AddRankLine(const RoomUserRecord& record, int kind);
-    virtual void AddChatMessage(const ChatMsgRecord* record, LPARAM value);
-    virtual void AddChatNotice(const ChatMsgRecord* record, LPARAM value);
     // The Flash shows, cars, star showers, gift strips and the marquee's
     // gift line (room_show_player.h); a layout may replace the gift line.
     CRoomShowPlayer& ShowPlayer() { return m_shows; }
     virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value) { m_shows.AddGiftLine(data, size, value); }
-    // The lines of horns and lucky wins as the chat view shows them
-    // (player_dlg_gift_lines.cpp).
-    virtual void AddHornMessage(const BYTE* record, size_t size);
-    virtual void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total);
-    // The lucky-award summary of a package prop a user sent.
-    virtual void ShowTempNotice(const PackageResult& result, const CString& senderName);
     virtual int SendRoomData(const void* data, LONG length, LONG type);
-    virtual void ShowTipText(const CString&) {}
-    virtual void ShowActivityReward(const CString&) {}
-    virtual void ShowChatFloatWnd(int show);
-    // When the main window shows the room and after a game update: the
-    // layouts with a chat view pass them on.
-    virtual void BringChatPopupToTop() {}
-    virtual void NotifyChatInputBar() {}
-    virtual void ResetChatPanes();
     virtual void SetMicQueueCollapsed(int value) { m_nMicQueueCollapsed = value; }
-    // A room game the room server echoed (room data of kind 15), checked,
-    // then its Flash line into the chat view (player_dlg_games.cpp).
-    virtual void OpenRoomGame(const BYTE* record);
-    virtual void ShowRoomGameLine(const CString& height, const CString& width, const CString& url);
-    // A peer's golden-egg prize (chat kind 271); the room chat record.
-    void OnPeerEggPrize(const RoomChatRecord* record, size_t size);
 
     virtual BOOL RecalcLayout(int a, int b);
-    // The chat area after its splitter moved by drag pixels: non-zero when
-    // the window must repaint.
-    virtual int LayoutChatArea(const CRect& area, int drag, int flag);
-    virtual void LayoutChatTop(const CRect& area) {}
     virtual int GetPopupAreaLeft() { return 233; }
-    virtual int CreateChatView() { return 0; }
     virtual void OnEnterRoomResult(LONG code, LONG roomId);
     // On entry: the balance, the room's prop catalogue and, for an account, its prop version.
     void RefreshPropsOnEntry();
@@ -242,18 +188,7 @@ public:
     virtual void StopIpLookup();
 
     virtual void OnAVServerList(const BYTE* payload, size_t size) { m_av.OnServerList(payload, size); }
-    // The viewer's own horn once the server took it: its chat record, the
-    // result's value at 8.
-    virtual void AddOwnHorn(const BYTE* record, size_t size, LONG value) {}
-    // A horn chat record of the room's own making for the horn bar.
-    virtual void AddHornBarRecord(const BYTE* record, int kind);
     virtual void OnMicDown();
-    // The chat tool bar's whisper box follows.
-    virtual void StartPrivateChat(int on);
-    // The user's automatic replies are no longer shown, with a line saying so.
-    virtual void BlockAutoReply(LONG userId);
-    // The chat tool bar's target, 0 without one.
-    LONG ChatTargetId();
 
     virtual void RemoveMicQueueUser(const RoomUserRecord& record) {}
     virtual void UpdateOnlineState() {}
@@ -340,6 +275,7 @@ protected:
     void ToggleFullMode();
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
+    CRoomLines m_chatLines{*this};
     CRoomLinks m_links{*this};
     CRoomNoticeHandlers m_notices{*this};
     CRoomShowPlayer m_shows{*this}; // its strips talk to the links

@@ -1,16 +1,9 @@
-// The horn records of the room's own making that go to the horn bar, and the
-// message bar's skin.
+// The message bar's skin.
 #include "player_dlg.h"
 
 #include "skin_manager.h"
 #include "wnd_horn_msg_bar.h"
 #include "wnd_msg_bar.h"
-
-void CPlayerDlg::AddHornBarRecord(const BYTE* record, int kind)
-{
-    if (record && m_pHornBar && m_pHornBar->GetSafeHwnd())
-        m_pHornBar->AddHornRecord(record, 1024, kind, 0, 0, 0);
-}
 
 void CPlayerDlg::ApplyMsgBarSkin()
 {

@@ -1,5 +1,5 @@
-// What the room window puts into the room and sends for its panels: system
-// lines, the routing of chat records, gift broadcasts and the automatic mic.
+// What the room window puts into the room and sends for its panels: chat
+// records posted to it, rank changes and the automatic mic.
 #include "player_dlg.h"
 
 #include "chat_view.h"
@@ -17,91 +17,11 @@
 
 #include <cstring>
 
-namespace {
-
-} // namespace
-
-void CPlayerDlg::ShowSystemText(const CString& text)
-{
-    ChatMsgRecord record = MakeChatMsgRecord(11, 0, text);
-    AddChatMessage(&record, 0);
-}
-
-void CPlayerDlg::ShowSystemText12(const CString& text)
-{
-    ChatMsgRecord record = MakeChatMsgRecord(12, 0, text);
-    AddChatMessage(&record, 0);
-}
-
-void CPlayerDlg::ShowSystemMessage(const CString& text, int kind)
-{
-    ChatMsgRecord record = MakeChatMsgRecord(kind, 0, text);
-    AddChatMessage(&record, 0);
-    if (kind == 10)
-        RequestLogin();
-}
-
 LRESULT CPlayerDlg::OnAddChatRecord(WPARAM, LPARAM record)
 {
     if (record)
-        AddChatMessage(reinterpret_cast<const ChatMsgRecord*>(record), 0);
+        Lines().AddChatMessage(reinterpret_cast<const ChatMsgRecord*>(record), 0);
     return 0;
-}
-
-void CPlayerDlg::AddChatMessage(const ChatMsgRecord* record, LPARAM value)
-{
-    if (!record)
-        return;
-    switch (record->kind) {
-    case 2:
-    case 13: AddGiftLine(reinterpret_cast<const BYTE*>(record->text), sizeof record->text, value); return;
-    case 3:
-    case 5:
-        if (m_pHornBar && m_pHornBar->GetSafeHwnd())
-            m_pHornBar->AddChatRecord(reinterpret_cast<const BYTE*>(record), sizeof *record);
-        return;
-    case 6:
-    case 14: m_horns.OnSiegeResult(reinterpret_cast<const BYTE*>(record->text), sizeof record->text, value); return;
-    }
-    if (m_pChatView && m_pChatView->GetSafeHwnd()) {
-        m_pChatView->AddMsgRecordIfOpen(*record);
-        FlashIfInactive();
-    }
-}
-
-void CPlayerDlg::AddChatNotice(const ChatMsgRecord* record, LPARAM)
-{
-    if (!record)
-        return;
-    if (record->kind == 3 || record->kind == 5) {
-        if (m_pHornBar && m_pHornBar->GetSafeHwnd())
-            m_pHornBar->AddBroadcastRecord(reinterpret_cast<const BYTE*>(record), sizeof *record);
-        return;
-    }
-    if (record->kind != 4)
-        return;
-    if (m_pChatView && m_pChatView->GetSafeHwnd()) {
-        m_pChatView->AddKind4RecordIfOpen(*record);
-        FlashIfInactive();
-    }
-}
-
-void CPlayerDlg::AddRoomChat(const RoomChatRecord* record)
-{
-    if (record && m_pChatView && m_pChatView->GetSafeHwnd() && m_pChatView->OnChatMessageIfOpen(record))
-        FlashIfInactive();
-}
-
-void CPlayerDlg::ShowChatFloatWnd(int show)
-{
-    if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->ShowFloatWnd(show);
-}
-
-void CPlayerDlg::ResetChatPanes()
-{
-    if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->ResetPanes();
 }
 
 void CPlayerDlg::FlashIfInactive()
@@ -119,17 +39,6 @@ void CPlayerDlg::FlashIfInactive()
 }
 
 void CPlayerDlg::RequestLogin() { GetRoomHost().ShowLoginDialog(); }
-
-// A peer's latency report reaches the host video bar showing him.
-void CPlayerDlg::ShowLatency(LONG userId, LONG delay)
-{
-    for (int seat = 1; seat <= 3; ++seat)
-        if (CWndHostAVBar* bar = GetHostAVBar(seat); bar && static_cast<LONG>(bar->GetUserId()) == userId) {
-            if (bar->GetSafeHwnd())
-                bar->SetNetworkDelay(static_cast<DWORD>(delay));
-            return;
-        }
-}
 
 int CPlayerDlg::SendRoomData(const void* data, LONG length, LONG type)
 {
@@ -156,12 +65,6 @@ int CPlayerDlg::SendRoomData(const void* data, LONG length, LONG type)
     return 1;
 }
 
-void CPlayerDlg::SendToChatInput(LONG userId)
-{
-    if (CChatToolBar* bar = ChatTargetBar())
-        bar->OnUserLeft(static_cast<DWORD>(userId));
-}
-
 void CPlayerDlg::AutoOnMic(int on)
 {
     if (IsBigScreenKind(m_nRoomKind))
@@ -175,7 +78,7 @@ void CPlayerDlg::AutoOnMic(int on)
             const MicRequestRecord request{own, kMicOpSeat, seat, own};
             m_connection.MicRequest(&request);
             StartRoomTimer(room_timers::kAutoMic, room_timers::kAutoMicMs);
-            ShowSystemMessage(u"您已经自动上麦了，限时5分钟", -1);
+            Lines().ShowSystemMessage(u"您已经自动上麦了，限时5分钟", -1);
             viewer.OwnMicSeatFlag = 1;
         } else if (GetMicUserId(seat) == own && viewer.OwnMicSeatFlag == 1) {
             const MicRequestRecord request{own, kMicOpTakeOff, 0, own};
@@ -185,59 +88,9 @@ void CPlayerDlg::AutoOnMic(int on)
     }
 }
 
-void CPlayerDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
-{
-    GiftBroadcastLine line;
-    line.head = ReadGiftBroadcastHead(gift, size);
-    if (line.head.dataLength < 4) {
-        WCHAR name[32] = {};
-        if (m_connection.GetUserInfo(line.head.senderId, name, nullptr, nullptr))
-            line.senderName = CString(name, 32).str().c_str();
-        std::memset(name, 0, sizeof name);
-        if (m_connection.GetUserInfo(line.head.receiverId, name, nullptr, nullptr))
-            line.receiverName = CString(name, 32).str().c_str();
-        else if (line.head.propId == 1020)
-            line.receiverName = u"导播";
-    } else {
-        GiftBroadcastTexts texts = ReadGiftBroadcastTexts(gift, size);
-        line.senderName = texts.sender;
-        line.receiverName = texts.receiver;
-        line.message = texts.message;
-    }
-    if (flag == 0) {
-        line.senderIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(line.head.senderId)) != 0;
-        line.receiverIsViewer = g_GlobalData.IsCurrentUserId(static_cast<DWORD>(line.head.receiverId)) != 0;
-        PropInfo prop{};
-        if (m_catalogue.GetPropInfo(line.head.propId, prop)) {
-            line.propName = FieldText(prop.Name);
-            line.unit = FieldText(prop.UNIT);
-        }
-        // The server list names the sender's server; the last entry of the id wins.
-        for (int i = 0; i < g_GlobalData.PartnerSiteCount && i < CMainSettings::kMaxPartnerSites; ++i)
-            if (line.head.serverNumber != 0 && g_GlobalData.PartnerSites[i].id == line.head.serverNumber)
-                line.area = FieldText(g_GlobalData.PartnerSites[i].name);
-        // The horn record holds what 512 bytes do after its 100-byte head.
-        constexpr int kMaxChars = (512 - 100) / 2;
-        CString text = CString(u":\r\n") + ComposeGiftBroadcastLine(line);
-        if (text.GetLength() > kMaxChars)
-            text = text.Left(kMaxChars);
-        ChatSendBytes send = MakeChatSendText(1, nullptr, text);
-        const LONG fixedColor = 255;
-        std::memcpy(send.data.data() + 4, &fixedColor, 4);
-        ChatMsgRecord record = MakeChatMsgRecord(3, 0, CString());
-        std::memcpy(record.text, send.data.data(), std::min<size_t>(sizeof record.text, send.length));
-        AddChatMessage(&record, 0);
-    }
-    if (m_pChatView && m_pChatView->GetSafeHwnd()) {
-        const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
-        if (!whole.empty())
-            m_pChatView->SendMessage(WM_BROADCAST_LINE, 0, reinterpret_cast<LPARAM>(whole.data()));
-    }
-}
-
 void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
 {
-    if (!HasRankLinePane())
+    if (!Lines().HasRankLinePane())
         return;
     constexpr DWORD kHostLevelBits = 0x1F000000;
     if (kind == 1) {
@@ -248,7 +101,7 @@ void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
         m_connection.SetUserValues(record.userId, record.value1 / 10, record.value2);
     }
     if (auto updated = m_connection.FindUser(record.userId))
-        AddRankLine(*updated, kind);
+        Lines().AddRankLine(*updated, kind);
     if (m_pUserBar && m_pUserBar->GetSafeHwnd())
         m_pUserBar->UpdateUserField(record, kind);
     if (!g_GlobalData.IsCurrentUserId(static_cast<DWORD>(record.userId)))
@@ -263,18 +116,4 @@ void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)
     }
     GetRoomHost().LoginAccountAgain();
     g_RoomViewer().AccountRefreshDue = 1;
-}
-
-bool CPlayerDlg::HasRankLinePane() const { return m_pChatView && m_pChatView->GetSafeHwnd(); }
-
-void CPlayerDlg::AddRankLine(const RoomUserRecord& record, int kind)
-{
-    if (HasRankLinePane())
-        m_pChatView->AddBannerLine(record, kind);
-}
-
-void CPlayerDlg::ShowTempNotice(const PackageResult& result, const CString& senderName)
-{
-    if (m_pChatView && m_pChatView->GetSafeHwnd())
-        m_pChatView->ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
 }

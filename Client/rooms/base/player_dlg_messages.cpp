@@ -21,12 +21,12 @@ LRESULT CPlayerDlg::OnTransferTo(WPARAM wParam, LPARAM)
 {
     const LONG roomId = static_cast<LONG>(wParam);
     if (roomId == 0) {
-        ShowSystemText(u"转移房间，房间号码错误");
+        Lines().ShowSystemText(u"转移房间，房间号码错误");
         return 0;
     }
     IRoomHost& host = GetRoomHost();
     if (!host.MainWindow()) {
-        ShowSystemText(u"转移房间失败");
+        Lines().ShowSystemText(u"转移房间失败");
         return 0;
     }
     BYTE room[CHallRoomList::kRoomInfoSize] = {};
@@ -46,13 +46,13 @@ LRESULT CPlayerDlg::OnTransferTo(WPARAM wParam, LPARAM)
 
 LRESULT CPlayerDlg::OnTransferResult(WPARAM result, LPARAM)
 {
-    ShowSystemText(result == 0 ? u"转移房间成功" : u"转移房间失败");
+    Lines().ShowSystemText(result == 0 ? u"转移房间成功" : u"转移房间失败");
     return 0;
 }
 
 LRESULT CPlayerDlg::OnPasswordResult(WPARAM result, LPARAM)
 {
-    ShowSystemText(result == 0 ? u"修改房间密码成功" : u"修改房间密码失败");
+    Lines().ShowSystemText(result == 0 ? u"修改房间密码成功" : u"修改房间密码失败");
     return 0;
 }
 
@@ -119,28 +119,11 @@ void CPlayerDlg::SelectChatTarget(const CString& name, LONG userId, int giftFlag
 {
     if (g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) || !m_connection.FindUser(userId))
         return;
-    if (CChatToolBar* bar = ChatTargetBar())
+    if (CChatToolBar* bar = Lines().ChatTargetBar())
         bar->SetTarget(name, static_cast<DWORD>(userId));
     if (giftFlag)
         m_gifts.SelectGiftTarget(name, userId);
     if (listFlag)
         m_users.SelectUserRow(userId);
-}
-
-CChatToolBar* CPlayerDlg::ChatTargetBar()
-{
-    return m_pChatView && m_pChatView->GetSafeHwnd() ? &m_pChatView->ToolBar() : nullptr;
-}
-
-void CPlayerDlg::StartPrivateChat(int on)
-{
-    if (CChatToolBar* bar = ChatTargetBar())
-        bar->SetWhisper(on != 0);
-}
-
-LONG CPlayerDlg::ChatTargetId()
-{
-    CChatToolBar* bar = ChatTargetBar();
-    return bar ? static_cast<LONG>(bar->GetTargetId()) : 0;
 }
 

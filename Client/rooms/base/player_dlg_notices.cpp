@@ -53,9 +53,9 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
     case 2:
         if (const auto* record = PayloadAs<ChatMsgRecord>(n)) {
             if (record->kind == 15)
-                OpenRoomGame(p);
+                Lines().OpenRoomGame(p);
             else
-                AddChatMessage(record, n.extra);
+                Lines().AddChatMessage(record, n.extra);
         }
         break;
     case 3: m_notices.OnKickNotice(p, size); break;
@@ -69,9 +69,9 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
                 managerPresent(data, dataSize);
                 break;
             case kPackageKind: m_gifts.OnRoomPackageResult(data, dataSize); break;
-            case kLatencyKind: ShowLatency(read32(12), read32(32)); break;
-            case kEggPrizeKind: OnPeerEggPrize(record, size); break;
-            default: AddRoomChat(record);
+            case kLatencyKind: Lines().ShowLatency(read32(12), read32(32)); break;
+            case kEggPrizeKind: m_links.egg.OnPeerEggPrize(record, size); break;
+            default: Lines().AddRoomChat(record);
             }
         }
         break;
@@ -126,7 +126,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
     }
     case 20:
         if (const auto* record = PayloadAs<ChatMsgRecord>(n))
-            AddChatNotice(record, n.extra);
+            Lines().AddChatNotice(record, n.extra);
         break;
     case 22: m_horns.OnHornResult(p, size); break;
     case 23: m_horns.OnHornNotice(p, size); break;

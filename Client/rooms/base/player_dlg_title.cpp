@@ -45,9 +45,9 @@ void CPlayerDlg::OnSysCommand(UINT id, LPARAM lParam)
         CloseRoom();
         GetRoomHost().RestoreWindow();
         return;
-    case SC_MINIMIZE: ShowChatFloatWnd(SW_HIDE); break;
+    case SC_MINIMIZE: Lines().ShowChatFloatWnd(SW_HIDE); break;
     case SC_RESTORE:
-    case SC_MAXIMIZE: ShowChatFloatWnd(SW_SHOW); break;
+    case SC_MAXIMIZE: Lines().ShowChatFloatWnd(SW_SHOW); break;
     }
     CDialogBase::OnSysCommand(id, lParam);
 }

@@ -19,7 +19,7 @@ void CRoomAVBarLink::SelectChatTarget(const CString& name, LONG userId, int gift
     m_room.SelectChatTarget(name, userId, giftFlag, listFlag);
 }
 
-void CRoomAVBarLink::StartPrivateChat(int on) { m_room.StartPrivateChat(on); }
+void CRoomAVBarLink::StartPrivateChat(int on) { m_room.Lines().StartPrivateChat(on); }
 
 void CRoomAVBarLink::SelectGiftTarget(const CString& name, LONG userId, int)
 {
@@ -27,8 +27,8 @@ void CRoomAVBarLink::SelectGiftTarget(const CString& name, LONG userId, int)
 }
 
 void CRoomAVBarLink::SelectUserRow(LONG userId) { m_room.Users().SelectUserRow(userId); }
-void CRoomAVBarLink::ShowSystemText(const CString& text) { m_room.ShowSystemText(text); }
-void CRoomAVBarLink::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+void CRoomAVBarLink::ShowSystemText(const CString& text) { m_room.Lines().ShowSystemText(text); }
+void CRoomAVBarLink::ShowSystemMessage(const CString& text, int kind) { m_room.Lines().ShowSystemMessage(text, kind); }
 bool CRoomAVBarLink::Confirm(const CString& text) { return AskRoomQuestion(text, &m_room); }
 void CRoomAVBarLink::MicRequest(const MicRequestRecord& record) { m_room.GetConnection().MicRequest(&record); }
 

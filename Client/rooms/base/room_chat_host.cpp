@@ -10,7 +10,7 @@
 
 CWnd* CRoomChatHost::RoomWindow() { return &m_room; }
 bool CRoomChatHost::IsRoomMinimized() { return m_room.GetSafeHwnd() && m_room.IsIconic(); }
-void CRoomChatHost::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+void CRoomChatHost::ShowSystemMessage(const CString& text, int kind) { m_room.Lines().ShowSystemMessage(text, kind); }
 
 // The user bar moves the rows; the table and the viewer's words follow.
 void CRoomChatHost::SetUserManagerFlag(DWORD userId, int mark)
@@ -42,9 +42,9 @@ void CRoomChatHost::AddWatcher(DWORD userId)
 const IChatEvents* CRoomChatHost::ChatEvents() const { return GetRoomHost().ChatEvents(); }
 const int* CRoomChatHost::RoomHornSoundOff() const { return &g_RoomViewer().HornSoundOff; }
 
-void CRoomChatHost::AddRoomChat(const void* record) { m_room.AddRoomChat(static_cast<const RoomChatRecord*>(record)); }
+void CRoomChatHost::AddRoomChat(const void* record) { m_room.Lines().AddRoomChat(static_cast<const RoomChatRecord*>(record)); }
 void CRoomChatHost::FlashIfInactive() { m_room.FlashIfInactive(); }
-void CRoomChatHost::NotifyRoomWindow() { m_room.ResetChatPanes(); }
+void CRoomChatHost::NotifyRoomWindow() { m_room.Lines().ResetChatPanes(); }
 
 // The notice command opens the dialog in notice mode; a relayed text
 // presets it.

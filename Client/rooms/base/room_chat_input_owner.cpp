@@ -13,12 +13,12 @@ DWORD CRoomChatInputOwner::FindUserIdByName(const CString& name) const
 
 bool CRoomChatInputOwner::IsOwnId(DWORD userId) const { return g_GlobalData.IsCurrentUserId(userId) != 0; }
 
-void CRoomChatInputOwner::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+void CRoomChatInputOwner::ShowSystemMessage(const CString& text, int kind) { m_room.Lines().ShowSystemMessage(text, kind); }
 
 void CRoomChatInputOwner::AddChatMessage(const ChatMsgRecord& record)
 {
     ChatMsgRecord copy = record;
-    m_room.AddChatMessage(&copy, 0);
+    m_room.Lines().AddChatMessage(&copy, 0);
 }
 
 bool CRoomChatInputOwner::GetUserRole(DWORD userId, DWORD& role) const
@@ -55,6 +55,6 @@ void CRoomChatInputOwner::ToggleAutoScroll()
         view->ToggleAutoScroll();
 }
 
-void CRoomChatInputOwner::ClearChat() { m_room.ResetChatPanes(); }
+void CRoomChatInputOwner::ClearChat() { m_room.Lines().ResetChatPanes(); }
 
 void CRoomChatInputOwner::ShowNoticeDialog() { m_room.Horns().ShowDialog(0, 0); }

@@ -6,6 +6,8 @@
 #include "player_dlg.h"
 #include "room_prop_state.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <mutex>
 
 LONG CRoomEggLink::EggRoomId() const { return m_room.GetConnection().GetRoomId(); }
@@ -36,12 +38,23 @@ bool CRoomEggLink::GetEggPropName(LONG propId, CString& name) const
     return !name.IsEmpty();
 }
 
-void CRoomEggLink::AddEggHornRecord(const std::vector<BYTE>& record) { m_room.AddHornBarRecord(record.data(), 3); }
+void CRoomEggLink::AddEggHornRecord(const std::vector<BYTE>& record) { m_room.Lines().AddHornBarRecord(record.data(), 3); }
 void CRoomEggLink::RefreshEggBalance() { m_room.Gifts().RefreshBalance(); }
-void CRoomEggLink::ShowEggSystemText(const CString& text) { m_room.ShowSystemText(text); }
+void CRoomEggLink::ShowEggSystemText(const CString& text) { m_room.Lines().ShowSystemText(text); }
 
 void CRoomEggLink::ShowEggPrizeNotice(LONG propId, LONG)
 {
     if (propId != 0)
-        m_room.ShowSystemText(u"您砸金蛋获得的道具已经放到包裹中，请登录手机端使用");
+        m_room.Lines().ShowSystemText(u"您砸金蛋获得的道具已经放到包裹中，请登录手机端使用");
+}
+
+// The room server names a chat line's sender at 12, whatever its client
+// wrote; the prize counts only when it is the sender's own.
+void CRoomEggLink::OnPeerEggPrize(const RoomChatRecord* record, size_t size)
+{
+    constexpr size_t kChatAt = offsetof(RoomChatRecord, chat);
+    EggGiftBlock block{};
+    if (record && size > kChatAt &&
+        ReadPeerEggPrize(record->chat, std::min(size - kChatAt, sizeof record->chat), record->sessionId, block))
+        ShowEggGift(block);
 }

@@ -19,9 +19,9 @@ void CRoomGiftLink::SetMoneyNotice(MoneyNotice ask) { MoneyNoticeHook() = std::m
 
 CWnd* CRoomGiftLink::RoomWindow() { return m_room.GetSafeHwnd() ? &m_room : nullptr; }
 
-void CRoomGiftLink::ShowSystemText(const CString& text) { m_room.ShowSystemText(text); }
+void CRoomGiftLink::ShowSystemText(const CString& text) { m_room.Lines().ShowSystemText(text); }
 
-void CRoomGiftLink::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+void CRoomGiftLink::ShowSystemMessage(const CString& text, int kind) { m_room.Lines().ShowSystemMessage(text, kind); }
 
 bool CRoomGiftLink::GetRoomUser(LONG userId, CString& name)
 {

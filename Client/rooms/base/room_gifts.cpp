@@ -62,9 +62,9 @@ void CRoomGifts::OnGiftNotice(const BYTE* data, size_t size, LONG extra, int rep
     if (result != 0) {
         if (senderIsViewer) {
             if (result == kBalanceTooLow)
-                m_room.ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
+                m_room.Lines().ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
             else
-                m_room.ShowSystemText(CString(FormatText(u"您为(%d)赠送道具失败！", static_cast<int>(r.receiverId))));
+                m_room.Lines().ShowSystemText(CString(FormatText(u"您为(%d)赠送道具失败！", static_cast<int>(r.receiverId))));
         }
         return;
     }
@@ -115,7 +115,7 @@ void CRoomGifts::ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotic
         ++hits[slot];
         sums[slot] += amount;
         if (slot == 2 && !own)
-            m_room.ShowTipText(r.senderHidden == 1
+            m_room.Lines().AddRelayTip(r.senderHidden == 1
                             ? CString(FormatText(u"恭喜 神秘人 送出 %s,得到 %d倍奖金共%d点券,送幸运礼物,得翻倍礼金！",
                                                  htmlName.GetString(), 500, static_cast<int>(amount)))
                             : CString(FormatText(u"恭喜%s(%d)送出 %s,得到 %d倍奖金共%d点券,送幸运礼物,得翻倍礼金！",
@@ -124,7 +124,7 @@ void CRoomGifts::ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotic
     }
     if (!own)
         return;
-    m_room.AddLuckyWinLine(name, hits[0], hits[1], hits[2], sums[0] + sums[1] + sums[2]);
+    m_room.Lines().AddLuckyWinLine(name, hits[0], hits[1], hits[2], sums[0] + sums[1] + sums[2]);
     if (hits[2] == 0)
         return;
     TextFormat red{};
@@ -134,7 +134,7 @@ void CRoomGifts::ShowLuckyReturns(const BYTE* data, size_t size, const GiftNotic
                                                 FixedText(g_GlobalData.CurrentUser.nickName).GetString(),
                                                 static_cast<int>(g_GlobalData.CurrentUser.userId), name.GetString(),
                                                 static_cast<int>(hits[2]), static_cast<int>(sums[2])));
-    m_room.AddHornBarRecord(MakeChatSendText(5, &red, text).data.data(), 3);
+    m_room.Lines().AddHornBarRecord(MakeChatSendText(5, &red, text).data.data(), 3);
 }
 
 // A sender's own gift carries the new balance of the currency it was paid
@@ -170,9 +170,9 @@ void CRoomGifts::SettleGiftBalances(const BYTE* data, size_t size, bool senderIs
         m_room.OnBalanceChanged();
         const LONG propId = ReadPayload<LONG>(data, size, 12);
         if (propId == kFireworks)
-            m_room.ShowActivityReward(FormatText(u"您在本次散烟花中得到%d点券！", value));
+            m_room.Lines().AddPlainTip(FormatText(u"您在本次散烟花中得到%d点券！", value));
         else if (propId == kGodOfWealth)
-            m_room.ShowActivityReward(FormatText(u"您在本次天降财神中得到%d点券！", value));
+            m_room.Lines().AddPlainTip(FormatText(u"您在本次天降财神中得到%d点券！", value));
         break;
     }
     case 1: hall.coins += change; break;
@@ -198,11 +198,11 @@ void CRoomGifts::ShowGift(const GiftNotice& notice, LPARAM extra)
     if (r.propId == kPrivateGiftA || r.propId == kPrivateGiftB) {
         if (!fromViewer && !toViewer)
             return;
-        m_room.AddGiftLines(notice, 1, 0);
+        m_room.Lines().AddGiftLines(notice, 1, 0);
         if (known) {
             const CString sender =
                 r.senderHidden == 1 ? CString(u"神秘人") : Labelled(EscapeHtml(notice.sender), r.senderId);
-            m_room.ShowSystemMessage(fromViewer ? CString(FormatText(
+            m_room.Lines().ShowSystemMessage(fromViewer ? CString(FormatText(
                                          u"您赠送给%s(%d)%d%s%s", EscapeHtml(notice.receiver).GetString(),
                                          static_cast<int>(r.receiverId), count, unit.GetString(), name.GetString()))
                                                 : CString(FormatText(u"%s赠送给您%d%s%s", sender.GetString(), count,
@@ -210,12 +210,12 @@ void CRoomGifts::ShowGift(const GiftNotice& notice, LPARAM extra)
                                      -1);
         }
         if (g_GlobalData.BlockPropMessages)
-            m_room.AddChatGiftLine(notice);
+            m_room.Lines().AddChatGiftLine(notice);
         return;
     }
-    m_room.AddGiftLines(notice, 0, static_cast<LONG>(extra));
+    m_room.Lines().AddGiftLines(notice, 0, static_cast<LONG>(extra));
     if (g_GlobalData.BlockPropMessages)
-        m_room.AddChatGiftLine(notice);
+        m_room.Lines().AddChatGiftLine(notice);
     m_room.FlashIfInactive();
     if (known && r.pictureKind != 1 && r.pictureKind != 2)
         ShowGiftSystemLines(notice, prop);
@@ -259,7 +259,7 @@ void CRoomGifts::ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& p
                 (r.senderHidden == 1 ? CString(u"神秘人") : Labelled(htmlSender, r.senderId)).GetString(),
                 (r.receiverHidden == 1 ? CString(u"神秘人") : Labelled(htmlReceiver, r.receiverId)).GetString(), count,
                 htmlUnit.GetString(), htmlName.GetString());
-        m_room.ShowSystemMessage(text, -1);
+        m_room.Lines().ShowSystemMessage(text, -1);
         return;
     }
     if ((!fromViewer && !toViewer) || r.propId == 2099 || r.propId == kFireworks)
@@ -269,12 +269,12 @@ void CRoomGifts::ShowGiftSystemLines(const GiftNotice& notice, const PropInfo& p
         const bool seesHidden = CUserRights::IsSysManager(role) || CUserRights::IsVip4(role);
         const CString sender =
             r.senderHidden == 1 && !seesHidden ? CString(u"神秘人") : Labelled(senderName, r.senderId);
-        m_room.AddChatTipLine(
+        m_room.Lines().AddChatTipLine(
             FormatText(u"%s赠送给您%d%s%s", sender.GetString(), count, unit.GetString(), name.GetString()),
             FormatText(u"%s赠送给我%d%s%s", sender.GetString(), count, unit.GetString(), name.GetString()));
         return;
     }
-    m_room.ShowSystemText(toReceiver);
+    m_room.Lines().ShowSystemText(toReceiver);
 }
 
 // The sender's own client broadcasts big gifts, fireworks and the god of
@@ -299,7 +299,7 @@ void CRoomGifts::BroadcastOwnGift(const GiftNotice& notice, const PropInfo& prop
                 + CString(FormatText(u"%d房间的 %s 赠送给 %s %d%s%s", room,
                                      Labelled(m_room.Users().GetRoomUserName(r.senderId), r.senderId).GetString(),
                                      to.GetString(), count, unit.GetString(), name.GetString()));
-            m_room.AddHornBarRecord(MakeChatSendText(6, &red, text).data.data(), 3);
+            m_room.Lines().AddHornBarRecord(MakeChatSendText(6, &red, text).data.data(), 3);
         }
     }
     if (r.propId != kFireworks && r.propId != kGodOfWealth)

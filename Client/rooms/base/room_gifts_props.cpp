@@ -69,7 +69,7 @@ void CRoomGifts::OnOwnPackageResult(const BYTE* p, size_t size)
         }
     }
     if (r.errorno != 0) {
-        m_room.ShowSystemText(u"包裹道具发送失败！");
+        m_room.Lines().ShowSystemText(u"包裹道具发送失败！");
         return;
     }
     const bool own = IsSelf(r.userid);
@@ -78,11 +78,11 @@ void CRoomGifts::OnOwnPackageResult(const BYTE* p, size_t size)
     if (r.hasWinInfo && own) {
         g_GlobalData.CurrentUser.dotMoney += r.TotalWin();
         m_room.OnBalanceChanged();
-        m_room.AddLuckyWinLine(u"礼物", r.money10times, r.money50times, r.money500times, r.TotalWin());
+        m_room.Lines().AddLuckyWinLine(u"礼物", r.money10times, r.money50times, r.money500times, r.TotalWin());
         const CString sender = r.sendhide == 1 && !R::IsSysManager(g_GlobalData.OwnRoomUser.roleWord)
                                    ? CString(u"神秘人")
                                    : m_room.Users().VisibleNameOf(r.userid);
-        m_room.ShowTempNotice(r, sender);
+        m_room.Lines().ShowTempNotice(r, sender);
         if (r.money500times > 0) {
             std::vector<BYTE> horn(1104, 0);
             const LONG kind = 5, marker = 255;
@@ -93,7 +93,7 @@ void CRoomGifts::OnOwnPackageResult(const BYTE* p, size_t size)
                                                     r.money500times, r.money500win));
             const size_t bytes = std::min<size_t>(static_cast<size_t>(text.GetLength()) * 2, 924);
             std::memcpy(&horn[100], text.GetString(), bytes);
-            m_room.AddHornBarRecord(horn.data(), 3);
+            m_room.Lines().AddHornBarRecord(horn.data(), 3);
         }
     }
     m_room.OnPackageSendResult(r);
@@ -120,7 +120,7 @@ void CRoomGifts::OnRoomPackageResult(const BYTE* json, size_t size)
     if (!own)
         ApplyLevelRule(r.userid, r);
     if (r.hasWinInfo && !own)
-        m_room.ShowTempNotice(r, r.sendhide == 1 ? CString(u"神秘人") : m_room.Users().VisibleNameOf(r.userid));
+        m_room.Lines().ShowTempNotice(r, r.sendhide == 1 ? CString(u"神秘人") : m_room.Users().VisibleNameOf(r.userid));
     m_room.OnPackageGift(r, 0);
     if (r.packageid != kSpecialPackage)
         m_room.ShowPlayer().ShowPackageStars(r);
@@ -157,7 +157,7 @@ void CRoomGifts::OnActivityReward(const BYTE* record, size_t size)
         return;
     if (IsSelf(reward->userId)) {
         g_GlobalData.CurrentUser.dotMoney += reward->points;
-        m_room.ShowActivityReward(FormatText(
+        m_room.Lines().AddPlainTip(FormatText(
             u"恭喜您在<a href=\"%s\" target=\"_blank\" style=\"color:#7E28BF;\">本次活动</a>中得到%d点券",
             EscapeAttribute(g_GlobalData.ActivityLink).GetString(), reward->points));
         m_room.OnBalanceChanged();
@@ -188,12 +188,12 @@ void CRoomGifts::OnStarPropNotice(WPARAM type, const BYTE* p, size_t size)
             grab.saved = grab.current;
         } else if (result == 0x5511 || result == 0x5512) {
             grab.current = grab.saved;
-            m_room.ShowSystemText(result == 0x5511 ? u"您没有设置抢星道具的权限！" : u"您不是房主！");
+            m_room.Lines().ShowSystemText(result == 0x5511 ? u"您没有设置抢星道具的权限！" : u"您不是房主！");
         }
         break;
     case 45:
         if (result != 0) {
-            m_room.ShowSystemText(u"抢星道具信息请求失败！");
+            m_room.Lines().ShowSystemText(u"抢星道具信息请求失败！");
         } else if (auto ids = ReadStarPropIds(p, size, 4)) {
             grab.current = *ids;
             grab.saved = *ids;
@@ -252,18 +252,18 @@ void CRoomGifts::OnTreasureBox(const BYTE* p, size_t size)
         poolStep();
         boxCountStep();
         if (const LONG prize = ReadPayload32(p, size, 16); prize > 0)
-            m_room.ShowSystemMessage(FormatText(u"恭喜您开宝箱获得%d点券。点击查看", prize), 509);
+            m_room.Lines().ShowSystemMessage(FormatText(u"恭喜您开宝箱获得%d点券。点击查看", prize), 509);
         break;
-    case 0: m_room.ShowSystemMessage(u"你开宝箱失败了。点击查看", 509); break;
+    case 0: m_room.Lines().ShowSystemMessage(u"你开宝箱失败了。点击查看", 509); break;
     case -1:
         boxCountStep();
-        m_room.ShowSystemMessage(FormatText(u"对不起，您目前没有宝箱，累计消费%d点券的幸运道具即可获得一个宝箱，您还需消费%d点券。点击查看",
+        m_room.Lines().ShowSystemMessage(FormatText(u"对不起，您目前没有宝箱，累计消费%d点券的幸运道具即可获得一个宝箱，您还需消费%d点券。点击查看",
                                      ReadPayload32(p, size, 20), ReadPayload32(p, size, 32)),
                           509);
         break;
     case -2:
         poolStep();
-        m_room.ShowSystemMessage(u"对不起，现在宝箱的余额不足，请稍后再开。点击查看", 509);
+        m_room.Lines().ShowSystemMessage(u"对不起，现在宝箱的余额不足，请稍后再开。点击查看", 509);
         break;
     }
 }
@@ -304,5 +304,5 @@ void CRoomGifts::OnCarEntrance(const BYTE* data, size_t size)
     std::memcpy(&record.userId, car.head, 4);
     std::memcpy(&record.carNumber, car.head + 4, 4);
     std::copy(std::begin(car.name), std::end(car.name), record.name); // the record's name field holds 16 units
-    m_room.AddCarEntranceLine(record);
+    m_room.Lines().AddCarEntranceLine(record);
 }

@@ -11,7 +11,7 @@ int CRoomHeaderLink::GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* w
     return m_room.Users().GetUserInfo(userId, name, flags, word2);
 }
 
-void CRoomHeaderLink::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+void CRoomHeaderLink::ShowSystemMessage(const CString& text, int kind) { m_room.Lines().ShowSystemMessage(text, kind); }
 // The same switch as the main window's user panel.
 void CRoomHeaderLink::OnInvisible() { m_room.Links().userInfo.OnInvisible(); }
 void CRoomHeaderLink::RequestOwnUserInfo() { m_room.GetConnection().UpdateUserInfo(); }

@@ -31,7 +31,7 @@ void CRoomHornBarLink::ShowHornGift(const BYTE (&record)[68])
     m_room.Gifts().ShowGift(notice, 0);
 }
 
-void CRoomHornBarLink::ShowHornSystemText(const CString& text) { m_room.ShowSystemText(text); }
+void CRoomHornBarLink::ShowHornSystemText(const CString& text) { m_room.Lines().ShowSystemText(text); }
 LONG CRoomHornBarLink::GetHornMicUserId() const { return m_room.GetMicUserId(1); }
 
 void CRoomHornBarLink::OpenHornDialog(bool newStyle)

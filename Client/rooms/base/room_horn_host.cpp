@@ -5,8 +5,8 @@
 
 CWnd* CRoomHornHost::RoomWindow() { return &m_room; }
 LONG CRoomHornHost::RoomId() const { return m_room.GetConnection().GetRoomId(); }
-void CRoomHornHost::ShowSystemText(const CString& text) { m_room.ShowSystemText(text); }
-void CRoomHornHost::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+void CRoomHornHost::ShowSystemText(const CString& text) { m_room.Lines().ShowSystemText(text); }
+void CRoomHornHost::ShowSystemMessage(const CString& text, int kind) { m_room.Lines().ShowSystemMessage(text, kind); }
 
 bool CRoomHornHost::FindRoomUser(LONG userId, CString& name) const
 {
@@ -32,7 +32,7 @@ bool CRoomHornHost::SendChat(const BYTE* record, LONG length, LONG target, LONG 
 
 void CRoomHornHost::AddRoomChat(const BYTE* record540)
 {
-    m_room.AddRoomChat(reinterpret_cast<const RoomChatRecord*>(record540));
+    m_room.Lines().AddRoomChat(reinterpret_cast<const RoomChatRecord*>(record540));
 }
 
 bool CRoomHornHost::SendPackageHornRequest(LONG roomId, const std::string& json)

@@ -115,7 +115,7 @@ void CRoomHorns::OnHornResult(const BYTE* p, size_t size)
     constexpr size_t kRecordAt = 104, kTextAt = 204;
     if (ReadPayload32(p, size, 12) != 0) {
         m_dialog->EnableSend();
-        m_room.ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
+        m_room.Lines().ShowSystemMessage(u"您的账户余额不足，请及时充值!", 9);
         return;
     }
     g_GlobalData.CurrentUser.dotMoney -= ReadPayload32(p, size, 16);
@@ -125,9 +125,9 @@ void CRoomHorns::OnHornResult(const BYTE* p, size_t size)
     if (ReadPayload32(p, size, 28) == 12)
         m_room.ShowPlayer().AddGiftShowLine(WideTextAt(p, size, kTextAt));
     else if (size > kRecordAt) {
-        m_room.AddOwnHorn(p + kRecordAt, size - kRecordAt, ReadPayload32(p, size, 8));
+        m_room.Lines().AddOwnHorn(p + kRecordAt, size - kRecordAt, ReadPayload32(p, size, 8));
         // From 24 the horn is the item the members get: the sender's bar shows it as theirs do.
-        m_room.AddHornMessage(p + 24, size - 24);
+        m_room.Lines().AddHornMessage(p + 24, size - 24);
     }
     DestroyDialog();
 }
@@ -138,5 +138,5 @@ void CRoomHorns::OnHornNotice(const BYTE* p, size_t size)
     if (kind == 12)
         m_room.ShowPlayer().AddGiftShowLine(WideTextAt(p, size, 180));
     else if (kind == 3 || kind == 5)
-        m_room.AddHornMessage(p, size);
+        m_room.Lines().AddHornMessage(p, size);
 }

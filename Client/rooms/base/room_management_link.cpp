@@ -31,9 +31,9 @@ LONG CRoomManagementLink::GetMicUserId(int seat) const { return m_room.GetMicUse
 
 bool CRoomManagementLink::Confirm(const CString& text) { return AskRoomQuestion(text, &m_room); }
 
-void CRoomManagementLink::ShowSystemMessage(const CString& html, int kind) { m_room.ShowSystemMessage(html, kind); }
+void CRoomManagementLink::ShowSystemMessage(const CString& html, int kind) { m_room.Lines().ShowSystemMessage(html, kind); }
 
-void CRoomManagementLink::ShowSystemText(const CString& html) { m_room.ShowSystemText(html); }
+void CRoomManagementLink::ShowSystemText(const CString& html) { m_room.Lines().ShowSystemText(html); }
 
 void CRoomManagementLink::CopyToClipboard(const CString& text) { SetClipboardUnicodeText(text); }
 

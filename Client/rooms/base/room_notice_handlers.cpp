@@ -94,7 +94,7 @@ void CRoomNoticeHandlers::OnKickNotice(const BYTE* p, size_t size)
     if (IsViewer(targetId)) {
         m_room.LeaveRoom();
         if (kind == 0) {
-            m_room.ShowSystemText(named ? CString(FormatText(u"您被管理员%s(%d)请出房间，20分钟内不得再次进入本房间！",
+            m_room.Lines().ShowSystemText(named ? CString(FormatText(u"您被管理员%s(%d)请出房间，20分钟内不得再次进入本房间！",
                                                              name.GetString(), managerId))
                                         : CString(u"您被管理员请出房间，20分钟内不得再次进入本房间！"));
             return;
@@ -116,7 +116,7 @@ void CRoomNoticeHandlers::OnKickNotice(const BYTE* p, size_t size)
         text = named ? FormatText(u"(%d)被管理员%s(%d)踢出客户端", targetId, name.GetString(), managerId)
                      : FormatText(u"(%d)被管理员踢出客户端", targetId);
     const ChatMsgRecord record = SystemLine(text);
-    m_room.AddChatMessage(&record, 0);
+    m_room.Lines().AddChatMessage(&record, 0);
 }
 
 void CRoomNoticeHandlers::OnMuteNotice(const BYTE* p, size_t size) { OnMuteChange(p, size, true); }
@@ -153,7 +153,7 @@ void CRoomNoticeHandlers::OnMuteChange(const BYTE* p, size_t size, bool muted)
         changed && m_room.m_pUserBar)
         m_room.m_pUserBar->UpdateUser(*changed);
     const ChatMsgRecord record = SystemLine(text);
-    m_room.AddChatMessage(&record, 0);
+    m_room.Lines().AddChatMessage(&record, 0);
 }
 
 void CRoomNoticeHandlers::OnMicRequestResult(const BYTE* p, size_t size)
@@ -172,7 +172,7 @@ void CRoomNoticeHandlers::OnMicRequestResult(const BYTE* p, size_t size)
         return;
     }
     if (request.targetId == request.ownId) {
-        m_room.ShowSystemText(op == 2 ? u"您请求上麦主持失败了!" : op == 3 ? u"您请求下麦停止主持失败了!" : u"");
+        m_room.Lines().ShowSystemText(op == 2 ? u"您请求上麦主持失败了!" : op == 3 ? u"您请求下麦停止主持失败了!" : u"");
         return;
     }
     const RoomUserRecord* target = m_room.Users().FindUser(request.targetId);
@@ -180,17 +180,17 @@ void CRoomNoticeHandlers::OnMicRequestResult(const BYTE* p, size_t size)
         return;
     const CString name = EscapeHtml(RoomUserName(*target));
     if (op == 2)
-        m_room.ShowSystemText(FormatText(u"您请求让%s(%d)上麦主持失败了!", name.GetString(), request.targetId));
+        m_room.Lines().ShowSystemText(FormatText(u"您请求让%s(%d)上麦主持失败了!", name.GetString(), request.targetId));
     else if (op == 3)
-        m_room.ShowSystemText(FormatText(u"您请求让%s(%d)下麦停止主持失败了!", name.GetString(), request.targetId));
+        m_room.Lines().ShowSystemText(FormatText(u"您请求让%s(%d)下麦停止主持失败了!", name.GetString(), request.targetId));
     else
-        m_room.ShowSystemText(CString());
+        m_room.Lines().ShowSystemText(CString());
 }
 
 LRESULT CRoomNoticeHandlers::OnMutedMsg(WPARAM result, LPARAM)
 {
     if (static_cast<LONG>(result) == 4114) {
-        m_room.ShowSystemText(u"您被禁止发言了，请过一段时间再发！");
+        m_room.Lines().ShowSystemText(u"您被禁止发言了，请过一段时间再发！");
         m_room.m_bMuted = 1;
     }
     return 0;
@@ -199,7 +199,7 @@ LRESULT CRoomNoticeHandlers::OnMutedMsg(WPARAM result, LPARAM)
 LRESULT CRoomNoticeHandlers::OnKickWarning(WPARAM result, LPARAM)
 {
     if (const char16_t* text = KickWarningText(result, g_GlobalData.OwnRoomUser.roleWord))
-        m_room.ShowSystemMessage(text, -1);
+        m_room.Lines().ShowSystemMessage(text, -1);
     return 0;
 }
 

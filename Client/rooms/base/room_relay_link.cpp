@@ -48,9 +48,9 @@ void CRoomRelayLink::SendInviteCommand(int kind, LONG userId, const RelayCommand
     m_room.Users().SendUserCommand(&command, userId, static_cast<WORD>(kind));
 }
 
-void CRoomRelayLink::ShowSystemText(const CString& text) { m_room.ShowSystemText(text); }
+void CRoomRelayLink::ShowSystemText(const CString& text) { m_room.Lines().ShowSystemText(text); }
 
-void CRoomRelayLink::ShowSystemMessage(const CString& text) { m_room.ShowSystemMessage(text, -1); }
+void CRoomRelayLink::ShowSystemMessage(const CString& text) { m_room.Lines().ShowSystemMessage(text, -1); }
 
 bool CRoomRelayLink::IsAllowed(LONG userId)
 {
@@ -95,6 +95,6 @@ void CRoomRelayLink::OnFansMicLeft(int kind, const RoomUserRecord& record)
     m_room.OnFansMicLeft(static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&copy));
 }
 
-void CRoomRelayLink::BlockAutoReply(LONG userId) { m_room.BlockAutoReply(userId); }
+void CRoomRelayLink::BlockAutoReply(LONG userId) { m_room.Lines().BlockAutoReply(userId); }
 
 void CRoomRelayLink::ShowHornDialogText(const CString& text) { m_room.Horns().ShowDialogText(text); }

@@ -102,7 +102,7 @@ void CRoomSettingsMenu::Run(UINT id)
         dialog.DoModal();
         break;
     }
-    case Managers: ShowManagerDialog(m_room.ChatTargetId()); break;
+    case Managers: ShowManagerDialog(m_room.Lines().ChatTargetId()); break;
     case Game: OpenRoomGameSettings(); break;
     case RechargeNotice: OpenTimedNoticeEditor(); break;
     case RoomMenuId::TransferUsers: {

@@ -105,7 +105,7 @@ void CRoomShowPlayer::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
     if (g.pictureKind != 3) {
         if (g.serverNumber != 0) {
             if (!SameBroadcast(g, m_lastBroadcastGift, true)) {
-                m_room.ShowGiftBroadcast(gift, kept, extra != 0 ? 1 : 0);
+                m_room.Lines().ShowGiftBroadcast(gift, kept, extra != 0 ? 1 : 0);
                 broadcast = true;
                 m_lastBroadcastGift = g;
             }
@@ -118,7 +118,7 @@ void CRoomShowPlayer::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
                 }
         } else if (!SameBroadcast(g, m_lastPlainGift, false)) {
             if (extra == 0)
-                m_room.ShowGiftBroadcast(gift, kept, 1);
+                m_room.Lines().ShowGiftBroadcast(gift, kept, 1);
             m_lastPlainGift = g;
         }
     }
@@ -145,7 +145,7 @@ void CRoomShowPlayer::AddGiftLine(const BYTE* block, size_t size, LPARAM extra)
             GiftNoticeRecord further;
             std::memcpy(&further, gift + *at, kFixedPart);
             if (further.pictureKind != 3 && further.serverNumber != 0 && !SameBroadcast(further, m_lastBroadcastGift, true)) {
-                m_room.ShowGiftBroadcast(gift + *at, available - *at, 1);
+                m_room.Lines().ShowGiftBroadcast(gift + *at, available - *at, 1);
                 m_lastBroadcastGift = further;
             }
         }

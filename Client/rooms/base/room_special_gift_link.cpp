@@ -3,8 +3,8 @@
 #include "player_dlg.h"
 
 CWnd* CRoomSpecialGiftLink::RoomWindow() { return &m_room; }
-void CRoomSpecialGiftLink::ShowSystemText(const CString& text) { m_room.ShowSystemText(text); }
-void CRoomSpecialGiftLink::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
+void CRoomSpecialGiftLink::ShowSystemText(const CString& text) { m_room.Lines().ShowSystemText(text); }
+void CRoomSpecialGiftLink::ShowSystemMessage(const CString& text, int kind) { m_room.Lines().ShowSystemMessage(text, kind); }
 
 int CRoomSpecialGiftLink::GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* word2) const
 {

@@ -193,7 +193,7 @@ void CRoomUserMenu::RunUserMenuCommand(UINT id)
     case PrivateChat:
         if (!isSelf && !R::IsInvisible(m_menuTarget.roleWord)) {
             m_room.SelectChatTarget(RoomUserName(m_menuTarget), tid, 1, 1);
-            m_room.StartPrivateChat(1);
+            m_room.Lines().StartPrivateChat(1);
         }
         break;
     case ViewDetails:

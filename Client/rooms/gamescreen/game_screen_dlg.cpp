@@ -206,7 +206,7 @@ void CGameScreenDlg::ShowRoomPanels(bool show)
                         static_cast<CWnd*>(&m_fansBar), static_cast<CWnd*>(&m_splitter)})
         if (::HasWindow(panel))
             panel->ShowWindow(cmd);
-    ShowChatFloatWnd(cmd);
+    Lines().ShowChatFloatWnd(cmd);
     m_panelsHidden = !show;
 }
 
@@ -584,12 +584,6 @@ LRESULT CGameScreenDlg::OnRoomChatSettings(WPARAM, LPARAM)
     if (CInputChatEdit* input = ChatInput())
         input->ApplyRoomChatSettings(settings.options, static_cast<int>(settings.interval));
     return 0;
-}
-
-void CGameScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
-{
-    CPlayerDlg::ShowGiftBroadcast(gift, size, flag);
-    ShowBroadcastOnBars(gift, size);
 }
 
 // ---- room events

@@ -62,9 +62,6 @@ public:
     int GetPopupAreaTop() override { return kGameScreenVideoHeight + 30; }
     void OnRoomTitleChanged() override;
 
-    // The horn bar's line as the big-screen room makes it; the record to both bars.
-    void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
-
     CWndGameAvBar* GetGameHostBar() const;
     CWndHostAVBar* GetHostAVBar(int seat) const override;
     CWndPopGameAvBar* GetPopupVideo() const;

@@ -1,10 +1,8 @@
 // A room window whose lines all go to two chat bars and the horn bar (the
 // top-screen and game-screen rooms) instead of a chat view: the bars, the
-// chat line under them and the routing are kept here, and the room's line
-// entry points are answered once. Gifts, cars and award summaries go to the
-// upper bar; tips, lucky wins, rank banners and the auto-reply block to the
-// lower. The window makes the bars and the chat line where its layout wants
-// them and keeps only its own lines.
+// chat line under them and the room's lines over them (room_chat_bar_lines.h,
+// or a window's own form of them) are kept here. The window makes the bars
+// and the chat line where its layout wants them.
 #pragma once
 
 #include "chat_bar_input_owner.h"
@@ -12,60 +10,20 @@
 #include "input_chat_edit.h"
 #include "prop_result_json.h"
 #include "room_chat_bar.h"
-#include "room_chat_bar_routing.h"
+#include "room_chat_bar_lines.h"
 #include "room_chat_host.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-template <class Room>
+template <class Room, class BarLines = CRoomChatBarLines>
 class CChatBarRoutedRoom : public Room {
 public:
-    void AddRoomChat(const RoomChatRecord* record) override { m_routing.AddRoomChat(record); }
-    void AddChatMessage(const ChatMsgRecord* record, LPARAM value) override { m_routing.AddChatMessage(record, value); }
-    void AddChatNotice(const ChatMsgRecord* record, LPARAM) override { m_routing.AddChatNotice(record); }
-    void AddHornMessage(const BYTE* data, size_t size) override { m_routing.AddHornMessage(data, size); }
+    CRoomLines& Lines() override { return m_barLines; }
     int SendRoomData(const void* data, LONG length, LONG type) override
     {
-        return m_routing.SendRoomData(data, length, type);
-    }
-
-    void ShowTempNotice(const PackageResult& result, const CString& senderName) override
-    {
-        m_upperChat.ShowAwardSummary(reinterpret_cast<const BYTE*>(&result), sizeof result, senderName);
-    }
-    void AddGiftLines(const GiftNotice& notice, int direct, LONG base) override
-    {
-        m_upperChat.AddGiftLines(notice, direct, base);
-    }
-    void AddChatGiftLine(const GiftNotice& notice) override { m_upperChat.AddGiftSummaryLine(notice); }
-    void AddCarEntranceLine(const CarEntranceRecord& record) override { m_upperChat.AddCarEntranceLine(record); }
-    void AddChatTipLine(const CString& text, const CString& relayText) override
-    {
-        if (m_lowerChat.Wnd())
-            m_lowerChat.AddTipLine(text, relayText);
-    }
-    void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total) override
-    {
-        m_lowerChat.AddTimesTip(gift, times10, times50, times500, total);
-    }
-    void AddRelayTip(const CString& html) override { m_lowerChat.AddThanksTip(html); }
-    void AddPlainTip(const CString& html) override { m_lowerChat.AddPlainTip(html); }
-    // Rank changes show their line in the lower bar.
-    bool HasRankLinePane() const override { return m_lowerChat.Wnd() != nullptr; }
-    void AddRankLine(const RoomUserRecord& record, int kind) override { m_lowerChat.AddBannerLine(record, kind); }
-    void BlockAutoReply(LONG userId) override { m_lowerChat.BlockAutoReply(userId); }
-    void ShowChatFloatWnd(int show) override { m_lowerChat.ShowFloatWnd(show); }
-    void ResetChatPanes() override
-    {
-        m_upperChat.ResetChat();
-        m_lowerChat.ResetChat();
-    }
-    CChatToolBar* ChatTargetBar() override
-    {
-        CInputChatEdit* input = ChatInput();
-        return input ? input->GetToolBar() : nullptr;
+        return m_barLines.SendRoomData(data, length, type);
     }
 
     CRoomChatBar& UpperChat() { return m_upperChat; }
@@ -121,16 +79,6 @@ protected:
     }
     // Where the window stands once laid out, for the next move.
     void NoteWindowRect() { this->GetWindowRect(&m_barsWindowRect); }
-    // A gift broadcast's record to both bars: the lower draws the line, the
-    // upper its own form of it.
-    void ShowBroadcastOnBars(const BYTE* gift, size_t size)
-    {
-        const std::vector<BYTE> whole = BroadcastLineRecord(gift, size);
-        if (whole.empty())
-            return;
-        m_lowerChat.ShowBroadcastLine(0, whole.data());
-        m_upperChat.ShowBroadcastLine(1, whole.data());
-    }
 
     CRoomChatBar m_upperChat, m_lowerChat;
     std::unique_ptr<CInputChatEdit> m_pChatInput;
@@ -139,5 +87,5 @@ private:
     CRect m_barsWindowRect;
     CRoomChatHost m_barChatHost{*this};
     CChatBarInputOwner m_inputOwner{*this, m_upperChat, m_lowerChat};
-    CRoomChatBarRouting m_routing{*this, m_upperChat, m_lowerChat};
+    BarLines m_barLines{*this, m_upperChat, m_lowerChat, m_pChatInput};
 };

@@ -35,16 +35,6 @@ using T = TopScreenTarget;
 
 namespace {
 
-bool IsViewer(LONG userId) { return g_GlobalData.IsCurrentUserId(static_cast<DWORD>(userId)) != 0; }
-
-template <size_t N> CString FixedText(const WCHAR (&text)[N])
-{
-    size_t n = 0;
-    while (n < N && text[n])
-        ++n;
-    return CString(reinterpret_cast<const char16_t*>(text), static_cast<int>(n));
-}
-
 const COLORREF kSplitterColour = 0xEBAC62;
 
 } // namespace
@@ -284,34 +274,6 @@ void CTopScreenDlg::ConfigureAVEngine()
 }
 
 // ---- chat routing
-
-// The line of a gift sent anywhere: to the horn bar unless the flag says
-// the line was shown already; the record itself to both panes.
-void CTopScreenDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
-{
-    if (!gift)
-        return;
-    if (flag == 0) {
-        TopScreenBroadcastLookup lookup;
-        lookup.userName = [this](LONG userId) { return m_users.GetRoomUserName(userId); };
-        lookup.isViewer = IsViewer;
-        const GiftBroadcastHead head = ReadGiftBroadcastHead(gift, size);
-        PropInfo prop{};
-        if (m_catalogue.GetPropInfo(head.propId, prop)) {
-            lookup.propName = FixedText(prop.Name);
-            lookup.unit = FixedText(prop.UNIT);
-        }
-        const ChatMsgRecord record = TopScreenBroadcastRecord(TopScreenBroadcastLine(gift, size, lookup));
-        AddChatMessage(&record, 0);
-    }
-    ShowBroadcastOnBars(gift, size);
-}
-
-// The room game's Flash line plays in the lower pane.
-void CTopScreenDlg::ShowRoomGameLine(const CString& height, const CString& width, const CString& url)
-{
-    m_lowerChat.AddFlashLine(height, width, url);
-}
 
 // A package gift: its line in the upper pane; the sender's own text, or the
 // room's with its first-person form, as tips.

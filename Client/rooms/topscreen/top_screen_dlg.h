@@ -20,6 +20,7 @@
 #include "std_room_mic_events.h"
 #include "top_screen_chat_relay.h"
 #include "top_screen_layout.h"
+#include "top_screen_lines.h"
 #include "top_screen_mic_link.h"
 #include "top_screen_mic_policy.h"
 #include "wnd_new_host_av_bar.h"
@@ -32,7 +33,7 @@
 constexpr UINT WM_ROOM_CHAT_SETTINGS = WM_USER + 770;
 constexpr UINT ID_ROOM_MANAGERS = 33059, ID_RECHARGE_NOTICE = 33060;
 
-class CTopScreenDlg : public CChatBarRoutedRoom<CCaptionBarRoom<CPlayerDlg>> {
+class CTopScreenDlg : public CChatBarRoutedRoom<CCaptionBarRoom<CPlayerDlg>, CTopScreenLines> {
 public:
     static constexpr UINT kUserBarId = 1276, kGiftBarId = 1277, kHornBarId = 1278, kBarId = 0xFFFF;
 
@@ -59,12 +60,8 @@ public:
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
     void UpdateOnlineState() override;
 
-    // The chat lines beside the routing and the bars' shared ones.
-    void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override;
-    void ShowRoomGameLine(const CString& height, const CString& width, const CString& url) override;
+    // The package gift's line and texts; the chat line's check box.
     void OnPackageGift(const PackageResult& result, int own) override;
-    void ShowTipText(const CString& html) override { AddRelayTip(html); }
-    void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
     void UncheckChatInput() override;
     // The room's chat settings into the chat line (WM_USER+770).
     virtual LRESULT ApplyChatSettings(WPARAM wParam, LPARAM lParam);

@@ -214,7 +214,7 @@ TEST(LanmoorHallRelays, AChatLinesLinksReachTheOpenRoomAndItsLoginLinkTheLoginDi
             EXPECT_TRUE(apptest::PumpUntil([&] { return apptest::ChatText(chat).Find(u"您已经申请观看星光(30000010)的私麦") >= 0; }));
 
             // A notice's 登录 link opens the user panel's login dialog.
-            room->ShowSystemMessage(u"对不起游客不能关注房间，请登录或注册！", 10);
+            room->Lines().ShowSystemMessage(u"对不起游客不能关注房间，请登录或注册！", 10);
             uitest::NextModal<CDialogLogin> login([](CDialogLogin& dialog) { dialog.EndDialog(IDCANCEL); });
             ASSERT_TRUE(ClickLink(chat, u"window.external.Login()"));
             EXPECT_TRUE(apptest::PumpUntil([&] { return login.Ran(); }));

@@ -211,7 +211,7 @@ TEST(LanmoorRoomHorns, HornsNoticesAndTheirAnswersThroughTheRoomServer)
             EXPECT_TRUE(tester2.sink.WaitUntil([](const SinkCall& c) {
                 return c.slot == "OnBroadcast" && c.bytes.find(Utf16Bytes(u"充值满百送VIP")) != std::string::npos;
             }));
-            room.ResetChatPanes();
+            room.Lines().ResetChatPanes();
             EXPECT_TRUE(apptest::PumpUntil([&] { return PageText(PrivatePaneOf(chat)).Find(u"充值满百送VIP") >= 0; }))
                 << "public: " << WideToUtf8(PageText(PublicPaneOf(chat)).GetString())
                 << "\nprivate: " << WideToUtf8(PageText(PrivatePaneOf(chat)).GetString());

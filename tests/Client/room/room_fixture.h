@@ -183,11 +183,6 @@ public:
         chatChoices.push_back("target " + WideToUtf8(name.str()) + " " + N(userId));
         CStdRoomDlg::SelectChatTarget(name, userId, giftFlag, listFlag);
     }
-    void StartPrivateChat(int flag) override
-    {
-        chatChoices.push_back("private " + N(flag));
-        CStdRoomDlg::StartPrivateChat(flag);
-    }
     void OnHostMicEvent(const MicRequestRecord& r, int flag) override
     {
         Op("host mic " + N(r.operation) + " " + N(flag));
@@ -211,36 +206,15 @@ public:
     void OnGrabStarState(LONG a, LONG b) override { Op("grab state " + N(a) + " " + N(b)); }
     void ShowGrabStar(LONG a, LONG b) override { Op("grab star " + N(a) + " " + N(b)); }
     void OnStarPropListChanged() override { Op("star props changed"); }
-    void AddHornMessage(const BYTE*, size_t) override { Op("horn message"); }
-    void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override
-    {
-        Op("gift broadcast " + N(flag));
-        CStdRoomDlg::ShowGiftBroadcast(gift, size, flag);
-    }
     void OnPackageSendResult(const PackageResult&) override { Op("package sent"); }
     void OnPackageGift(const PackageResult&, int own) override { Op("package gift " + N(own)); }
     void SetSpecialPackageLeft(LONG count) override { Op("special left " + N(count)); }
     void OnSpecialPackageUsed(int flag) override { Op("special used " + N(flag)); }
-    void ShowTempNotice(const PackageResult& r, const CString& sender) override
-    {
-        Op("temp notice " + WideToUtf8(sender.str()));
-        CStdRoomDlg::ShowTempNotice(r, sender);
-    }
-    void AddLuckyWinLine(const CString&, LONG, LONG, LONG, LONG total) override { Op("lucky " + N(total)); }
-    void AddHornBarRecord(const BYTE*, int kind) override { Op("horn bar " + N(kind)); }
-    void AddOwnHorn(const BYTE* record, size_t size, LONG value) override
-    {
-        Op("own horn " + N(static_cast<LONGLONG>(size)) + " " + N(value) + " " +
-           WideToUtf8(std::u16string(reinterpret_cast<const char16_t*>(record + 100))));
-    }
     void OnUserRankChanged(const RoomUserRecord& r, int kind) override
     {
         Op("rank " + N(r.userId) + " " + N(kind));
         CStdRoomDlg::OnUserRankChanged(r, kind);
     }
-    void ShowActivityReward(const CString& text) override { Op("activity " + WideToUtf8(text.str())); }
-    void ShowTipText(const CString& text) override { Op("tip " + WideToUtf8(text.str())); }
-    void OpenRoomGame(const BYTE*) override { Op("room game"); }
     void SetCountdown(LONG remaining) override { Op("countdown " + N(remaining)); }
     void OnFansMicLeft(WPARAM seat, LPARAM) override { Op("fans mic left " + N(static_cast<LONGLONG>(seat))); }
     void ResetAVServerFailures() override
@@ -259,12 +233,52 @@ public:
         CRect area;
         int drag;
     };
+
     std::vector<ChatArea> chatAreas;
-    int LayoutChatArea(const CRect& area, int drag, int flag) override
-    {
-        chatAreas.push_back({area, drag});
-        return CStdRoomDlg::LayoutChatArea(area, drag, flag);
-    }
+
+    // The room's lines as the standard room writes them, those the tests
+    // watch written down first (a few only written down).
+    class CRecordingLines : public CStdRoomLines {
+    public:
+        explicit CRecordingLines(CRecordingRoom& room) : CStdRoomLines(room), m_rec(room) {}
+        void StartPrivateChat(int flag) override
+        {
+            m_rec.chatChoices.push_back("private " + N(flag));
+            CStdRoomLines::StartPrivateChat(flag);
+        }
+        void AddHornMessage(const BYTE*, size_t) override { m_rec.Op("horn message"); }
+        void ShowGiftBroadcast(const BYTE* gift, size_t size, int flag) override
+        {
+            m_rec.Op("gift broadcast " + N(flag));
+            CStdRoomLines::ShowGiftBroadcast(gift, size, flag);
+        }
+        void ShowTempNotice(const PackageResult& r, const CString& sender) override
+        {
+            m_rec.Op("temp notice " + WideToUtf8(sender.str()));
+            CStdRoomLines::ShowTempNotice(r, sender);
+        }
+        void AddLuckyWinLine(const CString&, LONG, LONG, LONG, LONG total) override { m_rec.Op("lucky " + N(total)); }
+        void AddHornBarRecord(const BYTE*, int kind) override { m_rec.Op("horn bar " + N(kind)); }
+        void AddOwnHorn(const BYTE* record, size_t size, LONG value) override
+        {
+            m_rec.Op("own horn " + N(static_cast<LONGLONG>(size)) + " " + N(value) + " " +
+                     WideToUtf8(std::u16string(reinterpret_cast<const char16_t*>(record + 100))));
+        }
+        // The lucky-gift tips of others and the viewer's rewards.
+        void AddRelayTip(const CString& text) override { m_rec.Op("tip " + WideToUtf8(text.str())); }
+        void AddPlainTip(const CString& text) override { m_rec.Op("activity " + WideToUtf8(text.str())); }
+        void OpenRoomGame(const BYTE*) override { m_rec.Op("room game"); }
+        int LayoutChatArea(const CRect& area, int drag, int flag) override
+        {
+            m_rec.chatAreas.push_back({area, drag});
+            return CStdRoomLines::LayoutChatArea(area, drag, flag);
+        }
+
+    private:
+        CRecordingRoom& m_rec;
+    };
+    CRecordingLines recordingLines{*this};
+    CRoomLines& Lines() override { return recordingLines; }
 
 protected:
     void StopRoomTimer(UINT_PTR id) override

@@ -45,9 +45,9 @@ TEST_F(RoomHorns, HornsOfTheRoomReachTheBarNotTheChat)
     ASSERT_NE(room->GetMsgBar(), nullptr);
     // The recording room writes horn notices down; the window's own routing is the base's.
     const auto user = HornNotice(0, u"小明:\r\n今晚有歌会", 5, 10002, kMemberId);
-    room->CPlayerDlg::AddHornMessage(user.data(), user.size());
+    room->recordingLines.CStdRoomLines::AddHornMessage(user.data(), user.size());
     const auto broadcast = HornNotice(1, u"系统广播内容", 5, 0, 0);
-    room->CPlayerDlg::AddHornMessage(broadcast.data(), broadcast.size());
+    room->recordingLines.CStdRoomLines::AddHornMessage(broadcast.data(), broadcast.size());
 
     // A broadcast record of kind 3 carrying a stage horn.
     std::vector<BYTE> stage(1104, 0);
@@ -76,7 +76,7 @@ TEST_F(RoomHorns, HornsOfTheRoomReachTheBarNotTheChat)
     std::memcpy(&siege[4 + 8], &wife, 4);
     ChatMsgRecord record = MakeChatMsgRecord(6, 0, u"");
     std::memcpy(record.text, siege.data(), siege.size());
-    room->AddChatMessage(&record, 0);
+    room->Lines().AddChatMessage(&record, 0);
     EXPECT_NE(HornBody().find("攻城信息"), std::string::npos);
     EXPECT_TRUE(ChatShows("成为本社区的大将军"));
 

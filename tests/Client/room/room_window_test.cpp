@@ -159,7 +159,7 @@ TEST_F(RoomWindowTest, RoomLinesReachTheChat)
     Notice(20, &other, sizeof other); // the horn bar's
     ChatMsgRecord percent = MakeChatMsgRecord(-1, 0, u"100%s%d");
     Notice(2, &percent, sizeof percent);
-    room->ShowSystemText(CString(std::u16string(300, u'长').c_str()));
+    room->Lines().ShowSystemText(CString(std::u16string(300, u'长').c_str()));
     EXPECT_TRUE(ChatShows("小明")) << "the arrival line";
     EXPECT_TRUE(ChatShows("大家好"));
     EXPECT_TRUE(ChatShows("欢迎来到测试房间一"));

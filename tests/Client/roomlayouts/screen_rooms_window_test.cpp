@@ -148,6 +148,29 @@ protected:
         EXPECT_EQ(LinesWith(room->LowerChat(), "晋升"), 1u);
         EXPECT_EQ(LinesWith(room->UpperChat(), "晋升"), 0u);
     }
+    // A gift line of the room from Anna to Bob: how often the bars draw it
+    // between them.
+    size_t GiftLineDrawnInTheBars()
+    {
+        AddMember(Member(kViewerId, u"测试员"));
+        AddMember(Member(kAnna, u"小明"));
+        AddMember(Member(kBob, u"小红"));
+        const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kBob, 0, 3));
+        Notice(2, &line, sizeof line);
+        return LinesWith(room->UpperChat(), "小明(30000001) 送给：小红(30000002)") +
+               LinesWith(room->LowerChat(), "小明(30000001) 送给：小红(30000002)");
+    }
+    // A room game another client started (a room text of kind 15): how many
+    // of the lower and upper bars play its movie.
+    std::pair<bool, bool> RoomGameShown()
+    {
+        ChatMsgRecord record = MakeChatMsgRecord(15, 0, CString());
+        const std::string json = R"({"GAMEURL": "http://127.0.0.1/game/balloon.swf", "WIDTH": "400", "HEIGHT": "300"})";
+        std::memcpy(record.text, json.data(), json.size());
+        Notice(2, &record, sizeof record);
+        const auto plays = [](const std::u16string& html) { return html.find(u"balloon.swf") != std::u16string::npos; };
+        return {plays(Html(room->LowerChat())), plays(Html(room->UpperChat()))};
+    }
     // The chat line's sends leave through the lower bar once, which echoes
     // them by their kind: a public line shows, a card-game invitation does not.
     void SendsLeaveOnceAndEchoByTheirKind()
@@ -268,7 +291,7 @@ protected:
                  Notice(5, bytes.data(), static_cast<LONG>(bytes.size()));
              },
              "", "恭喜&lt;x-a&gt;小明(30000001)送出 玫瑰,得到 500倍奖金共5000点券"},
-            {"a blocked auto-reply", [&] { room->BlockAutoReply(kAnna); }, "",
+            {"a blocked auto-reply", [&] { room->Lines().BlockAutoReply(kAnna); }, "",
              "您已屏蔽&lt;x-a&gt;小明(30000001)的自动回复消息"},
             {"a system broadcast", [&] { Horn(1, u"系统维护"); }, "", "系统广播: 系统维护"},
             {"a manager's horn", [&] { Horn(4, u"管理员的话"); }, "", "管理员的话"},
@@ -379,11 +402,11 @@ TEST_F(TopScreenWindowTest, LinesGoToThePaneTheyBelongTo)
     AddMember(Member(kViewerId, u"测试员"));
     AddMember(Member(kAnna, u"小明"));
     EXPECT_EQ(LinesWith(room->UpperChat(), "小明"), 1u) << "the enter line";
-    room->ShowSystemText(u"系统消息一");
+    room->Lines().ShowSystemText(u"系统消息一");
     EXPECT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 1u);
     EXPECT_EQ(LinesWith(room->UpperChat(), "系统消息一"), 0u);
     ChatMsgRecord timed = MakeChatMsgRecord(4, 0, u"定时公告");
-    room->AddChatNotice(&timed, 0);
+    room->Lines().AddChatNotice(&timed, 0);
     EXPECT_EQ(LinesWith(room->UpperChat(), "定时公告"), 1u);
     EXPECT_EQ(LinesWith(room->LowerChat(), "定时公告"), 1u);
     // A host on seat 1 shows in bar 1; the seat line is the lower pane's.
@@ -426,10 +449,10 @@ TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
     Open(1);
     AddMember(Member(kViewerId, u"测试员"));
     AddMember(Member(kAnna, u"小明"));
-    room->AddRelayTip(u"转播提示一");
-    room->AddPlainTip(u"普通提示一");
-    room->AddLuckyWinLine(u"幸运礼物一", 1, 0, 0, 10);
-    room->AddChatTipLine(u"礼物提示一", u"转播礼物提示一");
+    room->Lines().AddRelayTip(u"转播提示一");
+    room->Lines().AddPlainTip(u"普通提示一");
+    room->Lines().AddLuckyWinLine(u"幸运礼物一", 1, 0, 0, 10);
+    room->Lines().AddChatTipLine(u"礼物提示一", u"转播礼物提示一");
     for (const char* tip : {"转播提示一", "普通提示一", "幸运礼物一", "礼物提示一"}) {
         EXPECT_EQ(LinesWith(room->LowerChat(), tip), 1u) << tip;
         EXPECT_EQ(LinesWith(room->UpperChat(), tip), 0u) << tip;
@@ -445,7 +468,7 @@ TEST_F(TopScreenWindowTest, TipsGiftsAndSendsGoToTheirPane)
     gift.sender = u"小明";
     gift.receiver = u"测试员";
     const size_t upperBefore = Lines(room->UpperChat()).size(), lowerBefore = Lines(room->LowerChat()).size();
-    room->AddGiftLines(gift, 1, 0);
+    room->Lines().AddGiftLines(gift, 1, 0);
     EXPECT_GT(Lines(room->UpperChat()).size(), upperBefore) << "a gift line at once";
     EXPECT_EQ(Lines(room->LowerChat()).size(), lowerBefore);
 
@@ -512,7 +535,7 @@ TEST_F(TopScreenWindowTest, TheChatLinesNoticeAndClearCommandsReachTheRoom)
     input->SendMessage(WM_COMMAND, 2173, 0);
     EXPECT_NE(room->Horns().Dialog(), nullptr);
 
-    room->ShowSystemText(u"系统消息一");
+    room->Lines().ShowSystemText(u"系统消息一");
     ASSERT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 1u);
     input->SendMessage(WM_COMMAND, 2310, 0);
     EXPECT_EQ(LinesWith(room->LowerChat(), "系统消息一"), 0u);
@@ -580,6 +603,28 @@ TEST_F(TopScreenWindowTest, RankChangesShowTheirLineInTheLowerBar)
 {
     Open(1);
     RankChangesShowTheirLineInTheLowerBar();
+}
+
+// The top-screen room plays room games in its lower bar; the game-screen
+// room, whose games are its pages, shows none.
+TEST_F(TopScreenWindowTest, RoomGamesPlayInTheLowerBar)
+{
+    Open(1);
+    EXPECT_EQ(RoomGameShown(), std::make_pair(true, false));
+}
+
+TEST_F(GameScreenWindowTest, RoomGamesShowInNoBar)
+{
+    Open(10);
+    EXPECT_EQ(RoomGameShown(), std::make_pair(false, false));
+}
+
+// A gift line of the room: its broadcast record reaches the bars, which
+// draw it once between them.
+TEST_F(TopScreenWindowTest, AGiftLinesBroadcastIsDrawnOnceInTheBars)
+{
+    Open(1);
+    EXPECT_EQ(GiftLineDrawnInTheBars(), 1u);
 }
 
 TEST_F(GameScreenWindowTest, SendsLeaveOnceAndEchoByTheirKind)
@@ -846,18 +891,11 @@ TEST_F(GameScreenWindowTest, ALeaveAndTheResetLetTheUserAndTheInvisibleEntryGo)
 TEST_F(GameScreenWindowTest, GiftLinesAndPackageGiftsReachItsBarsAndCaption)
 {
     Open(10);
-    AddMember(Member(kViewerId, u"测试员"));
-    AddMember(Member(kAnna, u"小明"));
-    AddMember(Member(kBob, u"小红"));
-    const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kBob, 0, 3));
-    Notice(2, &line, sizeof line);
+    EXPECT_EQ(GiftLineDrawnInTheBars(), 1u);
     auto* header = dynamic_cast<CWndNewRoomHeader*>(room->GetRoomHeader());
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->IsGiftTickerRunning());
     EXPECT_GE(header->GetSenderText().Find(u"小明"), 0);
-    EXPECT_EQ(LinesWith(room->UpperChat(), "小明(30000001) 送给：小红(30000002)") +
-                  LinesWith(room->LowerChat(), "小明(30000001) 送给：小红(30000002)"),
-              1u);
     PackageResult gift{};
     gift.userid = kAnna;
     gift.touserid = kViewerId;
@@ -1023,7 +1061,7 @@ TEST_F(TopScreenLive, TheHostOnSeatOneMovesInTheFirstBarOfTheStrip)
     CWnd* picture = AnnasPicture();
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(uitest::PumpUntil([&] { return ShowsTestPicture(picture); }, 30000));
-    room->ShowSystemText(u"欢迎来到测试房间一");
+    room->Lines().ShowSystemText(u"欢迎来到测试房间一");
     EXPECT_TRUE(uitest::PumpUntil(
         [&] { return apptest::PageText(room->LowerChat().Pane().GetView()).Find(u"小明(30000001)上一麦主持!") >= 0; },
         30000));
@@ -1067,7 +1105,7 @@ TEST_F(TopScreenLive, PictureOfTheHornsAndNoticeLinesInTheChatBars)
     package.touserid = kViewerId;
     package.realpackagenum = 3;
     room->OnPackageGift(package, 0);
-    room->BlockAutoReply(kAnna);
+    room->Lines().BlockAutoReply(kAnna);
     EXPECT_TRUE(uitest::PumpUntil(
         [&] {
             const CString lower = apptest::PageText(room->LowerChat().Pane().GetView());

@@ -239,7 +239,7 @@ TEST_F(StdRoomChatLinesTest, NamesAndPropWordsReachEveryLineKindEscaped)
              room->OnPackageGift(gift, 0);
          },
          u"<span>&lt;x-k&gt;熊</span>"},
-        {"a blocked auto-reply", [&] { room->BlockAutoReply(kAnna); },
+        {"a blocked auto-reply", [&] { room->Lines().BlockAutoReply(kAnna); },
          u"您已屏蔽" + anna + u"(30000001)的自动回复消息"},
         {"a public line", [&] { Say(kBob, 0, u"<x-l>大家好"); }, bob},
         {"a line to the viewer", [&] { Say(kAnna, kViewerId, u"晚上好"); }, anna},
@@ -377,9 +377,9 @@ TEST_F(StdRoomChatLinesTest, TheGoldenEggMovesWithTheRoomAndHidesWithIt)
     egg.GetWindowRect(&moved);
     EXPECT_EQ(moved.left - start.left, 40);
     EXPECT_EQ(moved.top - start.top, 30);
-    room->ShowChatFloatWnd(0);
+    room->Lines().ShowChatFloatWnd(0);
     EXPECT_FALSE(egg.IsWindowVisible());
-    room->ShowChatFloatWnd(5);
+    room->Lines().ShowChatFloatWnd(5);
     EXPECT_TRUE(egg.IsWindowVisible());
 }
 
@@ -416,7 +416,7 @@ TEST_F(StdRoomLiveChatLines, PictureOfTheGiftPackageCarAndHornLines)
     package.touserid = kViewerId;
     package.realpackagenum = 2;
     room->OnPackageGift(package, 0);
-    room->BlockAutoReply(kAnna);
+    room->Lines().BlockAutoReply(kAnna);
     Say(kBob, 0, u"<i>大家好</i>");
     EXPECT_TRUE(uitest::PumpUntil(
         [&] {

@@ -463,7 +463,7 @@ void CBigScreenDlg::AddGiftLine(const BYTE* data, size_t size, LPARAM flag)
     if (CWndNewRoomHeader* header = GetRoomHeader(); header && steps.addRecentGift)
         header->AddRecentGift(gift, available);
     for (const GiftLineSteps::Broadcast& b : steps.broadcasts)
-        ShowGiftBroadcast(data + b.offset, size - b.offset, b.skipHorn);
+        Lines().ShowGiftBroadcast(data + b.offset, size - b.offset, b.skipHorn);
 }
 
 void CBigScreenDlg::OnPackageGift(const PackageResult& r, int own)
@@ -494,7 +494,7 @@ void CBigScreenDlg::SelectChatTarget(const CString& name, LONG userId, int giftF
                                                      HasWindow(m_pGiftBar), listFlag != 0);
     if (!choice.toolBar)
         return;
-    if (CChatToolBar* bar = ChatTargetBar())
+    if (CChatToolBar* bar = Lines().ChatTargetBar())
         bar->SetTarget(name, static_cast<DWORD>(userId));
     if (choice.giftRecipient)
         m_pGiftBar->SelectReceiver(name, userId);
@@ -1039,7 +1039,7 @@ void CBigScreenDlg::OnLButtonUp(UINT flags, CPoint point)
                                 static_cast<LONG>(g_GlobalData.Now()));
         }
         if (click == FollowClick::GuestRefused)
-            ShowSystemMessage(kGuestFollowRefusal, 10);
+            Lines().ShowSystemMessage(kGuestFollowRefusal, 10);
         else
             GetRoomHost().ShowFavouriteRooms();
         InvalidateRect(&l.centre.follow, FALSE);
@@ -1068,7 +1068,7 @@ std::string CBigScreenDlg::SendFreeGift()
     const LONG managerId = GetManagerId();
     const bool managerInRoom = m_connection.FindUser(managerId).has_value();
     if (const auto refusal = FreeGiftRefusal(managerInRoom, viewerId, managerId)) {
-        ShowSystemText(*refusal);
+        Lines().ShowSystemText(*refusal);
         return {};
     }
     FreeGiftRequest request;
@@ -1092,7 +1092,7 @@ void CBigScreenDlg::OnFansMicLeft(WPARAM seat, LPARAM target)
 void CBigScreenDlg::CheckDualScreen(CWnd* wnd)
 {
     if (wnd && ::GetSystemMetrics(SM_CMONITORS) <= 1)
-        ShowSystemMessage(u"你暂未设置双屏模式，", 511);
+        Lines().ShowSystemMessage(u"你暂未设置双屏模式，", 511);
 }
 
 LONG CBigScreenDlg::GetMicUserId(int seat) const { return m_micEvents.GetMicUserId(seat); }

@@ -66,7 +66,7 @@ public:
     const CMicPromptTable& MicPrompts() const { return m_prompts; }
     // The children placed unless the window is minimised.
     BOOL RecalcLayout(int a, int b) override;
-    int CreateChatView() override;
+    virtual int CreateChatView();
     LONG GetMicUserId(int seat) const override;
     void ReleaseAVEngine() override;
     void SetCountdown(LONG remaining) override;
@@ -116,12 +116,9 @@ public:
     // The star-grab popup follows the star-grab props and the balance.
     void OnStarPropListChanged() override;
     void OnBalanceChanged() override;
-    // The lucky-gift tip of others and the viewer's rewards, with the tips.
-    void ShowTipText(const CString& html) override { AddRelayTip(html); }
-    void ShowActivityReward(const CString& html) override { AddPlainTip(html); }
     // The whisper box of the chat input's tool bar (the game-screen room's
     // input bar holds its own).
-    void UncheckChatInput() override { StartPrivateChat(0); }
+    void UncheckChatInput() override { Lines().StartPrivateChat(0); }
     const std::vector<std::unique_ptr<CEffectWnd>>& EffectWindows() const { return m_effectWindows; }
     int PendingEffects() const { return m_effects.Pending(); }
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;
