@@ -26,6 +26,7 @@ public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 0xFFFF,
                           kGiftBarId = 1277, kManagerBarId = 0xFFFF;
 
+    CStdRoomDlg();
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
@@ -36,7 +37,6 @@ public:
     int CreateChatView() override;
     LONG GetMicUserId(int seat) const override;
     void OnSkinChanged() override;
-    void ReleaseAVEngine() override;
     void OnPackageGift(const PackageResult& result, int own) override;
     // The lucky-gift tip of others and the viewer's rewards, in the chat view.
     void ShowTipText(const CString& html) override { AddRelayTip(html); }

@@ -224,27 +224,6 @@ void CPlayerDlg::SendToChatInput(LONG userId)
         bar->OnUserLeft(static_cast<DWORD>(userId));
 }
 
-void CPlayerDlg::AutoOnMic(int on)
-{
-    if (IsBigScreenKind(m_nRoomKind))
-        return;
-    RoomViewerState& viewer = g_RoomViewer();
-    const LONG own = g_GlobalData.CurrentUser.userId;
-    for (int seat : {2, 3}) {
-        if (on) {
-            if (GetMicUserId(seat) != 0 || viewer.OwnMicSeatFlag != 0)
-                continue;
-            MicRequest({own, kMicOpSeat, seat, own});
-            StartRoomTimer(room_timers::kAutoMic, room_timers::kAutoMicMs);
-            ShowSystemMessage(u"您已经自动上麦了，限时5分钟", -1);
-            viewer.OwnMicSeatFlag = 1;
-        } else if (GetMicUserId(seat) == own && viewer.OwnMicSeatFlag == 1) {
-            MicRequest({own, kMicOpTakeOff, 0, own});
-            viewer.OwnMicSeatFlag = 0;
-        }
-    }
-}
-
 void CPlayerDlg::ShowGiftBroadcast(const BYTE* gift, size_t size, int flag)
 {
     GiftBroadcastLine line;

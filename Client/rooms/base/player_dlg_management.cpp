@@ -114,7 +114,7 @@ void CPlayerDlg::OnKickNotice(const BYTE* p, size_t size)
     const CString name = EscapeHtml(plain);
     const bool named = !name.IsEmpty();
     if (IsSelf(targetId)) {
-        LeaveRoom();
+        m_visit.LeaveRoom();
         if (kind == 0) {
             ShowSystemText(named ? CString(FormatText(u"您被管理员%s(%d)请出房间，20分钟内不得再次进入本房间！",
                                                       name.GetString(), managerId))
@@ -212,26 +212,6 @@ void CPlayerDlg::OnMicRequestResult(const BYTE* p, size_t size)
         ShowSystemText(FormatText(u"您请求让%s(%d)下麦停止主持失败了!", name.GetString(), request.targetId));
     else
         ShowSystemText(CString());
-}
-
-// IP lookups: the sink's answers reach the window by SendMessage from the
-// lookup's thread.
-
-void CPlayerDlg::StopIpLookup()
-{
-    if (m_ipLookup)
-        m_ipLookup->StopIpLookup();
-}
-
-LRESULT CPlayerDlg::OnIpLocationFound(WPARAM, LPARAM record)
-{
-    m_foundUsers.clear();
-    return m_ipLookup ? m_ipLookup->OnIpLocationFound(reinterpret_cast<IpLookupResult*>(record)) : 0;
-}
-
-LRESULT CPlayerDlg::OnIpLocationFailed(WPARAM, LPARAM record)
-{
-    return m_ipLookup ? m_ipLookup->OnIpLocationFailed(reinterpret_cast<IpLookupResult*>(record)) : 0;
 }
 
 // The chat rules as the room server stored them.

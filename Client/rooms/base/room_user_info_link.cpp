@@ -2,5 +2,5 @@
 
 #include "player_dlg.h"
 
-int CRoomUserInfoLink::HasServerAddress() const { return m_room.HasServerAddress(); }
+int CRoomUserInfoLink::HasServerAddress() const { return m_room.Visit().HasServerAddress(); }
 void CRoomUserInfoLink::OnInvisible() { m_room.OnInvisible(); }
