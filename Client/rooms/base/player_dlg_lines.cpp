@@ -7,7 +7,6 @@
 #include "global_data.h"
 #include "room_host.h"
 #include "room_greeting.h"
-#include "room_timers.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
 #include "text_utils.h"

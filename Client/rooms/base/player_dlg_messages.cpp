@@ -4,18 +4,14 @@
 #include "player_dlg.h"
 
 #include "chat_view.h"
-#include "dialog_kick_box.h"
 #include "global_data.h"
-#include "kick_box_rules.h"
 #include "named_mutex.h"
 #include "room_host.h"
 #include "room_messages.h"
-#include "room_window_messages.h"
 #include "user_rights.h"
 #include "wnd_user_bar.h"
 
 #include <cstring>
-#include <optional>
 
 LRESULT CPlayerDlg::OnMutedMsg(WPARAM result, LPARAM)
 {
