@@ -170,7 +170,7 @@ CWndHostAVBar* CStdRoomDlg::GetHostAVBar(int seat) const { return m_hostBars.At(
 
 LONG CStdRoomDlg::GetMicUserId(int seat) const { return m_hostBars.UserAt(seat); }
 
-CStdRoomDlg::CStdRoomDlg() { m_av.SetLayout({u"Sorvane\\AVModule-2.xml", true, [this] { m_hostBars.ReleaseEngine(); }}); }
+CStdRoomDlg::CStdRoomDlg() { m_av.SetLayout({.releaseBars = [this] { m_hostBars.ReleaseEngine(); }}); }
 
 void CStdRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
 

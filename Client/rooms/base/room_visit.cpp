@@ -153,21 +153,24 @@ void CRoomVisit::OnEnterRoomResult(LONG code, LONG roomId)
     m_nLastEnterResult = code;
     switch (ClassifyEnterResult(code)) {
     case EnterOutcome::Entered: {
-        m_room.m_catalogue.ReadStoredVersion(CatalogueVersionKey(m_room.m_nPartnerId, g_GlobalData.GetPartnerId(), m_room.m_nRoomKind));
+        m_room.m_catalogue.ReadStoredVersion(
+            CatalogueVersionKey(m_room.m_nPartnerId, g_GlobalData.GetPartnerId(), m_room.m_nRoomKind));
         AddRecentRoom(g_GlobalData.RecentRooms, roomId);
         GetRoomHost().ShowRecentRooms();
         m_room.m_connection.SetInRoom(1);
         g_RoomViewer().InvisibleAtEntry = CUserRights::IsInvisible(g_GlobalData.OwnRoomUser.roleWord) ? 1 : 0;
         if (m_room.m_pChatView && m_room.m_pChatView->GetSafeHwnd())
             m_room.m_pChatView->SetOwnUser(1, CString(g_GlobalData.CurrentUser.nickName),
-                                    g_GlobalData.CurrentUser.userId);
+                                           g_GlobalData.CurrentUser.userId);
         RefreshPropsOnEntry();
         break;
     }
-    case EnterOutcome::LogInAgain:
+    case EnterOutcome::LogInAgain: {
         m_room.ResetRoom(1);
-        m_room.m_connection.ReEnterRoom(m_room.m_connection.GetServerAddress(), roomId, m_room.m_connection.GetServerPort());
+        CRoomConnection& connection = m_room.m_connection;
+        connection.ReEnterRoom(connection.GetServerAddress(), roomId, connection.GetServerPort());
         break;
+    }
     case EnterOutcome::ChangeServer: {
         IRoomHost& host = GetRoomHost();
         if (!host.MainWindow())

@@ -554,7 +554,7 @@ void CGameScreenDlg::AfterRoomEntered()
 // game page, and its destruction would stop that video on a released object.
 CGameScreenDlg::CGameScreenDlg()
 {
-    m_av.SetLayout({u"Sorvane\\AVModule-6.xml", false, [this] {
+    m_av.SetLayout({.configFile = u"Sorvane\\AVModule-6.xml", .applyOnConnect = false, .releaseBars = [this] {
                         if (m_popup)
                             m_popup->SetAVEngine(nullptr);
                         if (m_hostBar)

@@ -61,7 +61,9 @@ END_MESSAGE_MAP()
 CTopScreenDlg::CTopScreenDlg()
 {
     m_nPanelHeight = kTopScreenStripHeight;
-    m_av.SetLayout({u"Sorvane\\AVModule-3.xml", false, [this] { m_hostBars.ReleaseEngine(); }});
+    m_av.SetLayout({.configFile = u"Sorvane\\AVModule-3.xml",
+                    .applyOnConnect = false,
+                    .releaseBars = [this] { m_hostBars.ReleaseEngine(); }});
     m_visit.SetLayout(*this);
 }
 

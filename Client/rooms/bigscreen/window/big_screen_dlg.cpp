@@ -1140,7 +1140,7 @@ void CBigScreenDlg::OnMicDown()
 
 CBigScreenDlg::CBigScreenDlg()
 {
-    m_av.SetLayout({kAVConfigFile, true, [this] {
+    m_av.SetLayout({.configFile = kAVConfigFile, .releaseBars = [this] {
                         if (m_hostBar)
                             m_hostBar->SetAVEngine(nullptr);
                     }});
