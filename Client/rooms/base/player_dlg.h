@@ -69,6 +69,8 @@ public:
     // The desktop is its parent: a room window floats on its own.
     BOOL CreateRoomWindow();
 
+    // Entering, leaving and re-entering the room (room_visit.h).
+    CRoomVisit& Visit() { return m_visit; }
     // After an account login the chat input's check box is cleared (in the
     // layouts that have one).
     void OnAccountLoggedIn() { UncheckChatInput(); }
@@ -119,8 +121,7 @@ public:
     int IsFullMode() const { return m_frame.fullMode; }
     int IsFrameVisible() const { return m_frame.frameVisible; }
 
-    // Entering and leaving, the AV engine, the horn dialog and horns, the private mics.
-    CRoomVisit& Visit() { return m_visit; }
+    // The AV engine, the horn dialog and horns, the private mics.
     CRoomAV& AV() { return m_av; }
     CRoomHorns& Horns() { return m_horns; }
     CRoomPrivateMics& PrivateMics() { return m_privateMics; }
