@@ -26,6 +26,25 @@ void PrepareForWrite(const CString& path)
         std::fclose(file);
 }
 
+// The value the file a write would change holds already: a save of what is
+// there (the theme applied at start, the settings saved at exit) leaves the
+// file alone. An installed file read through the user's layer does not
+// count, so the write still makes the user's own copy.
+bool HoldsAlready(const CString& path, LPCWSTR section, LPCWSTR key, const CString& value)
+{
+    if (!section || !key)
+        return false;
+    const std::string read = NativePath(path);
+    const std::string installed = NativePath(GetAppPath());
+    if (installed != UserLayerFolder() && read.compare(0, installed.size(), installed) == 0)
+        return false;
+    // A default that differs from the value tells an absent key from a held one.
+    const CString absent = value + u"\x01";
+    std::u16string buffer(static_cast<size_t>(value.GetLength()) + 2, u'\0');
+    GetPrivateProfileStringW(section, key, absent, buffer.data(), static_cast<DWORD>(buffer.size()), path);
+    return CString(buffer.c_str()) == value;
+}
+
 } // namespace
 
 CSettingsFiles::CSettingsFiles() : m_settingsFile(kMainFile) {}
@@ -46,13 +65,15 @@ int CSettingsFiles::GetIniInt(LPCWSTR file, LPCWSTR section, LPCWSTR key, int de
 BOOL CSettingsFiles::SetIniString(LPCWSTR file, LPCWSTR section, LPCWSTR key, LPCWSTR value)
 {
     const CString path = InProgramFolder(file);
-    if (value)
-        PrepareForWrite(path);
     // A line break would end the value and start a line of its own, so a
     // text from outside could add keys and sections to the file.
     CString oneLine(value ? value : u"");
     oneLine.Replace(u'\r', u' ');
     oneLine.Replace(u'\n', u' ');
+    if (value && HoldsAlready(path, section, key, oneLine))
+        return TRUE;
+    if (value)
+        PrepareForWrite(path);
     return WritePrivateProfileStringW(section, key, value ? oneLine.GetString() : nullptr, path);
 }
 

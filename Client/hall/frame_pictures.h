@@ -1,6 +1,6 @@
-// The main window's own skin pictures: the head band's corner flowers,
-// the caption buttons, the latency strip and the tab buttons. Loaded once
-// and freed with the window.
+// The main window's own skin pictures: the head band's corner flowers and
+// the latency strip. Loaded when first asked for (the window stays hidden
+// until the login) and freed with the window.
 #pragma once
 
 #include "windef.h"
@@ -14,20 +14,16 @@ public:
     CFramePictures(const CFramePictures&) = delete;
     CFramePictures& operator=(const CFramePictures&) = delete;
 
-    void Load();
-    void LoadTabs();
     void Free();
-    bool IsLoaded() const { return !m_frame.empty(); }
     // Null when missing.
-    HBITMAP LeftFlower() const { return At(0); }
-    HBITMAP RightFlower() const { return At(1); }
+    HBITMAP LeftFlower() const { return At(kLeftFlower); }
+    HBITMAP RightFlower() const { return At(kRightFlower); }
     // netrate.bmp: one frame a latency step.
     HBITMAP NetRate() const { return At(kNetRate); }
 
 private:
-    static constexpr size_t kNetRate = 8;
-    HBITMAP At(size_t i) const { return i < m_frame.size() ? m_frame[i] : nullptr; }
+    static constexpr size_t kLeftFlower = 0, kRightFlower = 1, kNetRate = 2;
+    HBITMAP At(size_t i) const;
 
-    std::vector<HBITMAP> m_frame;
-    HBITMAP m_tabs = nullptr;
+    mutable std::vector<HBITMAP> m_frame;
 };

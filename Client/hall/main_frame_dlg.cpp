@@ -134,7 +134,6 @@ int CMainFrameDlg::OnCreate(LPCREATESTRUCT cs)
 {
     if (CDialogBase::OnCreate(cs) == -1)
         return -1;
-    m_pictures.Load();
     SetMenuTipText(u"主菜单");
     m_sink.SetNoticeWindow(m_hWnd);
     return 0;
@@ -148,7 +147,6 @@ BOOL CMainFrameDlg::OnInitDialog()
     const CString& title = g_GlobalData.FrameName;
     SetWindowText(title);
     SetTitleText(title);
-    m_pictures.LoadTabs();
     m_strVersion = GetVersionText();
     m_updaters.ShowUpdateContents = UpdateContentsDue();
 
@@ -534,12 +532,11 @@ void CMainFrameDlg::OnPaintBackground(CDC* dc)
         DrawTransparentCell(dc, strip.left, strip.top, strip.right, strip.bottom, netRate, kLatencyFrames, frame,
                             nullptr, kSkinKey);
     }
-    if (m_pictures.IsLoaded()) {
-        DrawTransparentCell(dc, 6, 0, 0, 0, m_pictures.LeftFlower(), 1, 0, nullptr, kSkinKey);
-        BITMAP bm{};
-        if (HBITMAP right = m_pictures.RightFlower(); right && GetObjectW(right, sizeof(bm), &bm))
-            DrawTransparentCell(dc, client.right - 10 - bm.bmWidth, 0, 0, 0, right, 1, 0, nullptr, kSkinKey);
-    }
+    if (HBITMAP left = m_pictures.LeftFlower())
+        DrawTransparentCell(dc, 6, 0, 0, 0, left, 1, 0, nullptr, kSkinKey);
+    BITMAP bm{};
+    if (HBITMAP right = m_pictures.RightFlower(); right && GetObjectW(right, sizeof(bm), &bm))
+        DrawTransparentCell(dc, client.right - 10 - bm.bmWidth, 0, 0, 0, right, 1, 0, nullptr, kSkinKey);
 }
 
 void CMainFrameDlg::OnFrameResized() {}

@@ -142,6 +142,28 @@ int CWndUserInfo::OnCreate(LPCREATESTRUCT)
 
 void CWndUserInfo::LoadSkin(BOOL repaint)
 {
+    // The pictures wait for the next paint: the panel is made hidden in the
+    // main window, which shows after the login.
+    m_bSkinPicturesDue = true;
+    m_loginLink.SetTextColor(0x060606);
+    m_registerLink.SetTextColor(0x060606);
+    m_nameLink.SetTextColor(0xFFFFFF);
+    for (CZWStatic* s : {static_cast<CZWStatic*>(&m_loginLink), static_cast<CZWStatic*>(&m_registerLink), &m_dotMoney,
+                         &m_beans})
+        s->SetBkColor(g_SkinManager.ThemeColor ? g_SkinManager.ThemeColor : g_SkinManager.DialogColor);
+    m_dotMoney.SetTextColor(g_SkinManager.StaticTextColor);
+    m_beans.SetTextColor(g_SkinManager.StaticTextColor);
+    m_card.SetBackgroundColor(g_SkinManager.DialogColor);
+    m_card.SetTextColor(g_SkinManager.StaticTextColor);
+    if (repaint && m_hWnd)
+        Invalidate(FALSE);
+}
+
+void CWndUserInfo::LoadSkinPictures()
+{
+    if (!m_bSkinPicturesDue)
+        return;
+    m_bSkinPicturesDue = false;
     const CString folder = CSkinManager::SkinFolder();
     for (HBITMAP* b : {&m_hBack, &m_hBackMid, &m_hNameBack, &m_hFrame})
         if (*b)
@@ -150,21 +172,9 @@ void CWndUserInfo::LoadSkin(BOOL repaint)
     m_hBackMid = g_SkinManager.LoadBitmap(folder + u"main_topmid.bmp", CLR_INVALID);
     m_hNameBack = g_SkinManager.LoadBitmap(folder + u"wndUserinfobk.bmp", CLR_INVALID);
     m_hFrame = g_SkinManager.LoadBitmap(folder + u"main_head_bk.bmp", kSkinKey);
-    m_loginLink.SetTextColor(0x060606);
-    m_registerLink.SetTextColor(0x060606);
-    m_nameLink.SetTextColor(0xFFFFFF);
     m_nameLink.SetBackground(m_hNameBack, 1, 0, 0);
-    for (CZWStatic* s : {static_cast<CZWStatic*>(&m_loginLink), static_cast<CZWStatic*>(&m_registerLink), &m_dotMoney,
-                         &m_beans})
-        s->SetBkColor(g_SkinManager.ThemeColor ? g_SkinManager.ThemeColor : g_SkinManager.DialogColor);
-    m_dotMoney.SetTextColor(g_SkinManager.StaticTextColor);
-    m_beans.SetTextColor(g_SkinManager.StaticTextColor);
     for (int i = 0; i < 5; ++i)
         Buttons(i)->SetBitmap(g_SkinManager.LoadBitmap(folder + kButtons[i].picture, kSkinKey), kSkinKey, 4);
-    m_card.SetBackgroundColor(g_SkinManager.DialogColor);
-    m_card.SetTextColor(g_SkinManager.StaticTextColor);
-    if (repaint && m_hWnd)
-        Invalidate(FALSE);
 }
 
 void CWndUserInfo::ApplyTexts()
@@ -176,10 +186,21 @@ void CWndUserInfo::ApplyTexts()
     m_card.UpdateButtons();
 }
 
-void CWndUserInfo::LoadAvatar(const CString& relative)
+void CWndUserInfo::ChooseAvatar(const CString& relative)
 {
+    // Decoded when first drawn: the panel waits hidden in the main window
+    // until the login, which may choose another face before then.
     m_avatar.Clear();
-    if (!m_avatar.LoadFromFile(GetAppPath() + relative))
+    m_strAvatarFile = relative;
+    m_bAvatarDue = true;
+}
+
+void CWndUserInfo::DecodeAvatar()
+{
+    if (!m_bAvatarDue)
+        return;
+    m_bAvatarDue = false;
+    if (!m_avatar.LoadFromFile(GetAppPath() + m_strAvatarFile))
         m_avatar.LoadFromFile(GetAppPath() + kDefaultAvatar);
 }
 
@@ -193,7 +214,7 @@ void CWndUserInfo::ShowUser(const CString& name, int mode)
     m_nShownDotMoney = who == PanelUser::Nobody ? 0 : user.dotMoney;
     m_nShownLocked = who == PanelUser::Member ? user.lockedMoney : 0;
     m_nShownBeans = who == PanelUser::Nobody ? 0 : user.money;
-    LoadAvatar(texts.avatar);
+    ChooseAvatar(texts.avatar);
     if (!m_nameLink.m_hWnd)
         return;
     m_loginLink.ShowWindow(texts.showLoginLinks ? SW_SHOW : SW_HIDE);
@@ -291,6 +312,7 @@ void CWndUserInfo::DrawAvatar(CDC* dc, int state)
         DrawStripRow(dc, 5, 3, m_hFrame, 4, state, kSkinKey);
     const int x = m_hFrame ? (frameWidth - 45) / 2 + 5 : 5;
     const int y = 10;
+    DecodeAvatar();
     IPicture* picture = m_avatar.GetFrameCount() > 0 ? m_avatar.m_frames[0].m_pPicture : m_avatar.m_pSinglePicture;
     if (!picture)
         return;
@@ -304,6 +326,7 @@ void CWndUserInfo::DrawAvatar(CDC* dc, int state)
 void CWndUserInfo::OnPaint()
 {
     CPaintDC paint(this);
+    LoadSkinPictures();
     CRect rc;
     GetClientRect(&rc);
     CMemoryDC mem;

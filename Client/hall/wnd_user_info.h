@@ -80,12 +80,17 @@ private:
     bool GuestGoesToLogin();
     void ShowUserMenu();
     void DrawAvatar(CDC* dc, int state);
-    void LoadAvatar(const CString& relative);
+    void ChooseAvatar(const CString& relative);
+    void DecodeAvatar();
+    void LoadSkinPictures();
     CSkinButtonEx* Buttons(int i);
 
     CString m_strNameText, m_strUserName;
     HBITMAP m_hBack = nullptr, m_hBackMid = nullptr, m_hNameBack = nullptr, m_hFrame = nullptr;
     CAnimatedGif m_avatar;
+    CString m_strAvatarFile; // program-folder name of the face to decode
+    bool m_bAvatarDue = false;
+    bool m_bSkinPicturesDue = false;
     CRect m_rcAvatar{5, 3, 55, 54}, m_rcArrow{55, 3, 64, 54};
     int m_bPressed = 0, m_bHover = 0;
     LONG m_nShownDotMoney = 0, m_nShownBeans = 0, m_nShownLocked = 0;

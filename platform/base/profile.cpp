@@ -5,8 +5,10 @@
 #include "paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <sys/stat.h>
 
 namespace {
@@ -84,6 +86,58 @@ std::string NativeName(LPCWSTR fileName)
 {
     return NativePath(std::u16string(fileName));
 }
+
+// Counts the writes and flushes (changed with g_lock held): a file found in
+// a read scope before the last one is looked for again.
+std::atomic<unsigned> g_writes{0};
+
+struct FoundFile {
+    std::string path;
+    unsigned writes = 0;
+};
+
+struct ReadScope {
+    int depth = 0;
+    std::unordered_map<std::u16string, FoundFile> found; // by the caller's file name
+};
+
+thread_local ReadScope t_scope;
+
+// A file of the profile calls as the caller names it: its native path and
+// its document, found anew unless this thread's read scope found it since
+// the last write.
+class OpenFile {
+public:
+    explicit OpenFile(LPCWSTR fileName) : m_writes(g_writes.load())
+    {
+        if (t_scope.depth > 0)
+            m_found = &t_scope.found[fileName];
+        m_reuse = m_found && !m_found->path.empty() && m_found->writes == m_writes;
+        m_path = m_reuse ? m_found->path : NativeName(fileName);
+    }
+
+    // Called with g_lock held.
+    const IniDocument& Document()
+    {
+        if (m_reuse && g_writes.load() == m_writes) {
+            auto cached = Cache().find(m_path);
+            if (cached != Cache().end())
+                return cached->second.doc;
+        }
+        const IniDocument& doc = Load(m_path).doc;
+        // Found as things stood at the count taken before the name was
+        // looked up: a write since has the next read look again.
+        if (m_found)
+            *m_found = {m_path, m_writes};
+        return doc;
+    }
+
+private:
+    const unsigned m_writes;
+    FoundFile* m_found = nullptr;
+    bool m_reuse = false;
+    std::string m_path;
+};
 
 // Copies a NUL-separated list, with the Windows cut rule: when it does not fit,
 // the copy ends with two NULs and the result is size - 2.
@@ -164,9 +218,9 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
         buffer[0] = 0;
         return 0;
     }
-    std::string path = NativeName(fileName);
+    OpenFile file(fileName);
     std::lock_guard<std::mutex> lock(g_lock);
-    const IniDocument& doc = Load(path).doc;
+    const IniDocument& doc = file.Document();
     if (!section)
         return CopyList(doc.SectionNames(), buffer, size);
     if (!key)
@@ -183,9 +237,9 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 {
     if (!section || !key || !fileName)
         return static_cast<UINT>(defaultValue);
-    std::string path = NativeName(fileName);
+    OpenFile file(fileName);
     std::lock_guard<std::mutex> lock(g_lock);
-    auto value = Load(path).doc.Value(section, key);
+    auto value = file.Document().Value(section, key);
     if (!value)
         return static_cast<UINT>(defaultValue);
     return ParseInt(*value);
@@ -197,6 +251,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         return FALSE;
     std::string path = NativeName(fileName);
     std::lock_guard<std::mutex> lock(g_lock);
+    ++g_writes;
     if (!section) {
         Cache().erase(path); // the Windows "flush the cache" call
         return TRUE;
@@ -228,12 +283,20 @@ DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCW
         buffer[0] = 0;
         return 0;
     }
-    std::string path = NativeName(fileName);
+    OpenFile file(fileName);
     std::lock_guard<std::mutex> lock(g_lock);
-    return CopyList(Load(path).doc.SectionLines(section), buffer, size);
+    return CopyList(file.Document().SectionLines(section), buffer, size);
 }
 
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName)
 {
     return GetPrivateProfileStringW(nullptr, nullptr, nullptr, buffer, size, fileName);
+}
+
+ProfileReadScope::ProfileReadScope() { ++t_scope.depth; }
+
+ProfileReadScope::~ProfileReadScope()
+{
+    if (--t_scope.depth == 0)
+        t_scope.found.clear();
 }

@@ -32,3 +32,18 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
 // All "key=value" lines of a section as a NUL-separated list.
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName);
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName);
+
+// While one lives, the reads of the thread that made it find each file once:
+// the name goes through the user's layer and the file is checked on disk at
+// its first read in the scope, and later reads take the same document, so a
+// burst of reads (the settings' load at start) costs no file-system calls
+// a value. A write or flush through these functions, on any thread, has the
+// next read look again; a change on disk by another process shows once the
+// scope has ended. Scopes nest; each thread has its own.
+class ProfileReadScope {
+public:
+    ProfileReadScope();
+    ~ProfileReadScope();
+    ProfileReadScope(const ProfileReadScope&) = delete;
+    ProfileReadScope& operator=(const ProfileReadScope&) = delete;
+};

@@ -113,6 +113,29 @@ TEST_F(UserLayer, WritesGoToTheLayerAndLeaveTheInstalledFolderAlone)
     EXPECT_FALSE(std::filesystem::exists(installed + "Profile"));
 }
 
+// A burst of reads finds a file once: a change on disk by another process
+// waits for the scope's end, a write through the profile is seen at once.
+TEST_F(UserLayer, AReadScopeFindsEachFileOnceUntilAWrite)
+{
+    const CString config = P(u"Config\\Config.ini");
+    const auto language = [&] {
+        WCHAR value[16] = {};
+        GetPrivateProfileStringW(u"SETTING", u"Language", u"", value, 16, config);
+        return CString(value);
+    };
+    {
+        ProfileReadScope scope;
+        EXPECT_EQ(language(), u"cn");
+        Own("Config/Config.ini", "[SETTING]\nLanguage=en\n");
+        EXPECT_EQ(language(), u"cn");
+        ASSERT_TRUE(WritePrivateProfileStringW(u"SETTING", u"ROOMMODE", u"1", config));
+        EXPECT_EQ(language(), u"en");
+        EXPECT_EQ(GetPrivateProfileIntW(u"SETTING", u"ROOMMODE", 0, config), 1u);
+    }
+    Own("Config/Config.ini", "[SETTING]\nLanguage=french\n");
+    EXPECT_EQ(language(), u"french");
+}
+
 TEST_F(UserLayer, AChangeInPlaceStartsFromTheInstalledFile)
 {
     const std::string path = NativeModifyPath(P(u"Item\\stage1.xml"));

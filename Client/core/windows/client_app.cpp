@@ -8,6 +8,7 @@
 #include "autostart.h"
 #include "paths.h"
 #include "process.h"
+#include "profile.h"
 #include "skin_manager.h"
 #include "web_links.h"
 #include "winuser.h"
@@ -62,9 +63,14 @@ BOOL CClientApp::InitInstance()
     DeleteDirectoryTree(GetAppPath() + u"Images");
     g_SkinManager.CreateFonts();
     g_SkinManager.LoadFrameIcons();
-    g_GlobalData.LoadSettings();
-    g_LanguageTable.EnumLanguages();
-    g_LanguageTable.SelectLanguage();
+    {
+        // Some two hundred values from a handful of files: each file is
+        // found and checked once, not at every value.
+        const ProfileReadScope reads;
+        g_GlobalData.LoadSettings();
+        g_LanguageTable.EnumLanguages();
+        g_LanguageTable.SelectLanguage();
+    }
 
     m_mainFrame = m_mainFrameFactory ? m_mainFrameFactory() : nullptr;
     if (!m_mainFrame)
