@@ -224,7 +224,10 @@ int Pump::StartTimer(UINT elapse)
 {
     if (g_fakeClock)
         return g_nextFakeKey--;
-    return startTimer(static_cast<int>(std::max<UINT>(elapse, 1)), Qt::PreciseTimer);
+    // Coarse, as the system's timers are: timers of related periods (the
+    // ticker's 100 ms, the lists' 200 and 300 ms, the clocks' second) then
+    // fire in one wake-up and their repaints go out in one flush.
+    return startTimer(static_cast<int>(std::max<UINT>(elapse, 1)), Qt::CoarseTimer);
 }
 
 void Pump::Tick(int key)

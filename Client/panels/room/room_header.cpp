@@ -333,13 +333,32 @@ void CWndRoomHeader::Draw(CDC* dc)
     CMemoryDC memory; // the ticker's tick repaints the ticker only
     if (!memory.CreateForPaint(dc, client.Width(), client.Height(), FALSE))
         return;
+    // The surface covers the paint's update region alone: a part wholly
+    // outside it would draw nothing, and is not drawn (the ticker's ten
+    // ticks a second would lay out the title, buttons and status each time).
+    CRect box;
+    if (dc->GetClipBox(&box) == RGN_ERROR)
+        box = client;
+    const auto shows = [&box](const CRect& part) {
+        CRect common;
+        return common.IntersectRect(box, part) != FALSE;
+    };
+    const int r = client.Width();
+    const CSize net = BitmapSize(m_hNetRate);
     DrawFrame(&memory, client);
-    DrawTitlePlate(&memory);
+    if (shows(CRect(248, 14, 516, 30)))
+        DrawTitlePlate(&memory);
     DrawJackpotPlate(&memory, client);
     DrawTreasureBox(&memory);
-    DrawCaptionButtons(&memory, m_hRoomMax, m_hRoomStore, m_hRoomMin, m_hRoomClose);
-    DrawStatusAndSettings(&memory, client);
-    DrawNetPicture(&memory, client);
+    CRect buttons;
+    buttons.UnionRect(m_rcClose, m_rcMax);
+    buttons.UnionRect(buttons, m_rcMin);
+    if (shows(buttons))
+        DrawCaptionButtons(&memory, m_hRoomMax, m_hRoomStore, m_hRoomMin, m_hRoomClose);
+    if (shows(CRect(r - 241, 7, std::max(r - 171, r - 241 + BitmapSize(m_hUserStatus).cx), client.Height())))
+        DrawStatusAndSettings(&memory, client);
+    if (shows(CRect(r - net.cx / 10 - 113, 8, r - 113, 8 + net.cy)))
+        DrawNetPicture(&memory, client);
     dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
 }
 

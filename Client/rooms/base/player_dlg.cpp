@@ -37,6 +37,7 @@ void CPlayerDlg::SetQuestion(Question ask) { QuestionHook() = std::move(ask); }
 
 bool CPlayerDlg::AskQuestion(const CString& text) { return QuestionHook() && QuestionHook()(this, text); }
 
+// The messages about the room's people and state go to its notice handlers.
 BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_WM_CREATE()
     ON_WM_DESTROY()
@@ -55,7 +56,7 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_MESSAGE(WM_ROOM_RECORD_STORED, OnRoomSettingsStored)
     ON_MESSAGE(WM_ROOM_USER_UPDATED, OnUserUpdated)
     ON_MESSAGE(WM_ROOM_USER_LIST_CHANGED, OnUserListChangedMsg)
-    ON_MESSAGE(WM_ROOM_KICK_WARNING, OnKickWarning)
+    ON_MESSAGE(WM_ROOM_KICK_WARNING, m_notices.OnKickWarning)
     ON_MESSAGE(WM_ROOM_RESULT_781, OnIgnored)
     ON_MESSAGE(WM_ROOM_RESULT_782, OnIgnored)
     ON_MESSAGE(WM_USER + 784, OnIgnored)
@@ -63,7 +64,7 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_MESSAGE(WM_ROOM_NOTIFY, OnRoomNotice)
     ON_MESSAGE(WM_ROOM_TEXT_NOTIFY, OnRoomTextNotice)
     ON_MESSAGE(WM_ADD_CHAT_RECORD, OnAddChatRecord)
-    ON_MESSAGE(WM_ROOM_MUTED, OnMutedMsg)
+    ON_MESSAGE(WM_ROOM_MUTED, m_notices.OnMutedMsg)
     ON_MESSAGE(WM_ROOM_TRANSFER_TO, m_visit.OnTransferTo)
     ON_MESSAGE(WM_ROOM_TRANSFER_RESULT, m_visit.OnTransferResult)
     ON_MESSAGE(WM_ROOM_PASSWORD_RESULT, m_visit.OnPasswordResult)
@@ -71,16 +72,16 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_MESSAGE(WM_ROOM_SYNC_790, m_lookups.OnUserLookupReply)
     ON_MESSAGE(WM_ROOM_CONNECT_ERROR, m_visit.OnConnectError)
     ON_MESSAGE(WM_ROOM_CHANGE_SERVER, m_visit.OnChangeServerLater)
-    ON_MESSAGE(WM_ROOM_TREASURE_POOL, OnTreasurePoolMsg)
-    ON_MESSAGE(WM_ROOM_NOTIFY_794, OnGuestCount)
-    ON_MESSAGE(WM_ROOM_USER_795, OnUserRankMsg)
+    ON_MESSAGE(WM_ROOM_TREASURE_POOL, m_notices.OnTreasurePoolMsg)
+    ON_MESSAGE(WM_ROOM_NOTIFY_794, m_notices.OnGuestCount)
+    ON_MESSAGE(WM_ROOM_USER_795, m_notices.OnUserRankMsg)
     ON_MESSAGE(WM_ROOM_TEXT_796, OnIgnored)
-    ON_MESSAGE(WM_ROOM_NOTIFY_798, OnServerTimer)
-    ON_MESSAGE(WM_CLOSE_ROOM_POPUP, OnCloseRoomPopup)
-    ON_MESSAGE(WM_AV_PANEL_COMMAND, OnAVPanelCommand)
-    ON_MESSAGE(WM_MIC_STATE_CHANGED, OnMicStateChanged)
-    ON_MESSAGE(WM_STAGE_RES_DONE, OnStageResDone)
-    ON_MESSAGE(WM_STAGE_RES_FAILED, OnStageResFailedMsg)
+    ON_MESSAGE(WM_ROOM_NOTIFY_798, m_notices.OnServerTimer)
+    ON_MESSAGE(WM_CLOSE_ROOM_POPUP, m_notices.OnCloseRoomPopup)
+    ON_MESSAGE(WM_AV_PANEL_COMMAND, m_notices.OnAVPanelCommand)
+    ON_MESSAGE(WM_MIC_STATE_CHANGED, m_notices.OnMicStateChanged)
+    ON_MESSAGE(WM_STAGE_RES_DONE, m_notices.OnStageResDone)
+    ON_MESSAGE(WM_STAGE_RES_FAILED, m_notices.OnStageResFailed)
     ON_MESSAGE(WM_IP_LOCATION_FOUND, m_lookups.OnIpLocationFound)
     ON_MESSAGE(WM_IP_LOCATION_FAILED, m_lookups.OnIpLocationFailed)
     ON_MESSAGE(WM_USER_CONTEXT_MENU, OnUserMenu)
@@ -352,7 +353,7 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
     } else if (id == kCars) {
         m_shows.AgeCars();
     } else if (id == kFlashShow) {
-        ShowNextFlash();
+        m_shows.ShowNextFlash();
     } else if (id == kGiftShow) {
         m_shows.AnimateGiftShow();
     } else if (id == kAVCheck) {

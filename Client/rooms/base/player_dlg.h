@@ -21,6 +21,8 @@
 #include "room_links.h"
 #include "room_lookups.h"
 #include "room_notice.h"
+#include "room_notice_handlers.h"
+#include "room_notice_steps.h"
 #include "room_panel_hosts.h"
 #include "room_private_mics.h"
 #include "room_settings_menu.h"
@@ -52,7 +54,8 @@ constexpr int kDefaultAVPort = 17600;
 constexpr UINT IDC_ROOM_CHAT_SPLITTER = 65469;
 
 class CPlayerDlg : public CDialogPopup,
-                   public IRoomPanelHosts {
+                   public IRoomPanelHosts,
+                   public IRoomNoticeSteps {
     DECLARE_DYNAMIC(CPlayerDlg)
 public:
     static const DialogResource kTemplate;
@@ -201,23 +204,12 @@ public:
     virtual void AddChatMessage(const ChatMsgRecord* record, LPARAM value);
     virtual void AddChatNotice(const ChatMsgRecord* record, LPARAM value);
     // The Flash shows, cars, star showers, gift strips and the marquee's
-    // gift line (room_show_player.h); a layout may replace the steps below.
+    // gift line (room_show_player.h); a layout may replace the gift line.
     CRoomShowPlayer& ShowPlayer() { return m_shows; }
-    const CRoomShows& Shows() const { return m_shows.Queue(); }
     virtual void AddGiftLine(const BYTE* data, size_t size, LPARAM value) { m_shows.AddGiftLine(data, size, value); }
-    virtual void AddFlashShow(const CString& movie, int w, int h, int ms) { m_shows.AddFlashShow(movie, w, h, ms); }
-    virtual void ShowNextFlash() { m_shows.ShowNextFlash(); }
-    virtual void PlayCarAnimation(LONG carNumber) { m_shows.PlayCarAnimation(carNumber); }
-    virtual void ShowPackageStars(const PackageResult& result) { m_shows.ShowPackageStars(result); }
-    // Gifts and cars go to the room's gifts; the lines of horns and lucky
-    // wins as the chat view shows them (player_dlg_gift_lines.cpp).
-    virtual void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag)
-    {
-        m_gifts.OnGiftNotice(gift, size, value, flag);
-    }
-    virtual void ShowGift(const GiftNotice& notice, LPARAM extra) { m_gifts.ShowGift(notice, extra); }
+    // The lines of horns and lucky wins as the chat view shows them
+    // (player_dlg_gift_lines.cpp).
     virtual void AddHornMessage(const BYTE* record, size_t size);
-    virtual void OnCarEntrance(const BYTE* record, size_t size) { m_gifts.OnCarEntrance(record, size); }
     virtual void AddLuckyWinLine(const CString& gift, LONG times10, LONG times50, LONG times500, LONG total);
     // The lucky-award summary of a package prop a user sent.
     virtual void ShowTempNotice(const PackageResult& result, const CString& senderName);
@@ -246,35 +238,12 @@ public:
     virtual int GetPopupAreaLeft() { return 233; }
     virtual int CreateChatView() { return 0; }
 
-    // Notices whose panels come later: each reaches its operation.
-    virtual void AddManagerPresent(LONGLONG value) {}
-    virtual void OnMicConsentItem(LONG userId) {}
-    virtual void OnHostMicEvent(const MicRequestRecord& record, int flag) {}
-    virtual void AskMicConsent(LONG requesterId) {}
-    virtual void SetTreasureBoxCount(LONG count) {}
-    virtual void SetTreasurePool(LONG value) {}
-    // The room's last jackpot winner: the 140-byte record.
-    virtual void SetJackpotWinner(const BYTE* record) {}
-    // The room's invisibility command from the caption bar's status switch.
-    void OnInvisible();
-    virtual void OnRoomItem28(const BYTE* payload) {}
-    virtual void OnGrabStarState(LONG a, LONG b) {}
-    virtual void ShowGrabStar(LONG a, LONG b) {}
-    virtual void OnStarPropListChanged() {}
-    virtual void OnPackageSendResult(const PackageResult& result) {}
-    virtual void OnPackageGift(const PackageResult& result, int own) {}
-    virtual void SetSpecialPackageLeft(LONG count) {}
-    virtual void OnSpecialPackageUsed(int flag) {}
     // The viewer's own horn once the server took it: its chat record, the
     // result's value at 8.
     virtual void AddOwnHorn(const BYTE* record, size_t size, LONG value) {}
     // A horn chat record of the room's own making for the horn bar.
     virtual void AddHornBarRecord(const BYTE* record, int kind);
-    virtual void SetCountdown(LONG remaining) {}
-    virtual void OnFansMicLeft(WPARAM seat, LPARAM target) {}
     virtual void OnMicDown();
-    virtual void OnCatalogueComplete() { m_catalogue.Complete(); }
-    virtual void OnStageResFailed(WPARAM a, LPARAM b);
     // The chat tool bar's whisper box follows.
     virtual void StartPrivateChat(int on);
     void SelectUserRow(LONG userId);
@@ -329,6 +298,7 @@ protected:
     friend class CRoomCatalogue;
     friend class CRoomVisit;
     friend class CRoomLookups;
+    friend class CRoomNoticeHandlers;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
     // The message bar's colour and band of the current skin.
@@ -359,22 +329,11 @@ protected:
     afx_msg LRESULT OnRoomSettingsStored(WPARAM, LPARAM);
     afx_msg LRESULT OnUserUpdated(WPARAM wParam, LPARAM userId);
     afx_msg LRESULT OnUserListChangedMsg(WPARAM wParam, LPARAM userId);
-    afx_msg LRESULT OnKickWarning(WPARAM result, LPARAM);
     afx_msg LRESULT OnIgnored(WPARAM, LPARAM) { return 0; }
     afx_msg LRESULT OnRoomNotice(WPARAM type, LPARAM notice);
     afx_msg LRESULT OnRoomTextNotice(WPARAM type, LPARAM notice);
     afx_msg LRESULT OnAddChatRecord(WPARAM, LPARAM record);
     // The connection's direct messages.
-    afx_msg LRESULT OnMutedMsg(WPARAM result, LPARAM);
-    afx_msg LRESULT OnTreasurePoolMsg(WPARAM value, LPARAM);
-    afx_msg LRESULT OnGuestCount(WPARAM, LPARAM count);
-    afx_msg LRESULT OnUserRankMsg(WPARAM kind, LPARAM record);
-    afx_msg LRESULT OnServerTimer(WPARAM value, LPARAM remaining);
-    afx_msg LRESULT OnCloseRoomPopup(WPARAM, LPARAM);
-    afx_msg LRESULT OnAVPanelCommand(WPARAM a, LPARAM b);
-    afx_msg LRESULT OnMicStateChanged(WPARAM op, LPARAM userId);
-    afx_msg LRESULT OnStageResDone(WPARAM, LPARAM);
-    afx_msg LRESULT OnStageResFailedMsg(WPARAM a, LPARAM b);
     DECLARE_MESSAGE_MAP()
 
     // Quillet's thread reaches the window only through it; declared before
@@ -384,20 +343,13 @@ protected:
     CRoomVisit m_visit{*this};
     void ToggleFullMode();
     bool AskQuestion(const CString& text);
-    // The notices the window handles itself.
-    void OnRoomEntered(const BYTE* payload, size_t size);
-    void OnKickNotice(const BYTE* payload, size_t size);
-    void OnMuteNotice(const BYTE* payload, size_t size);
-    void OnUnmuteNotice(const BYTE* payload, size_t size);
-    void OnMicRequestResult(const BYTE* payload, size_t size);
-    void OnHornResult(const BYTE* payload, size_t size);
-    void OnHornNotice(const BYTE* payload, size_t size);
     // A user of the room's table; the name is empty for someone invisible.
     CString VisibleNameOf(LONG userId) const;
     void RunUserMenuCommand(UINT id);
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
     CRoomLinks m_links{*this};
+    CRoomNoticeHandlers m_notices{*this};
     CRoomShowPlayer m_shows{*this}; // its strips talk to the links
     CRoomSettingsMenu m_settingsMenu{*this};
     CWndUserBar* m_pUserBar = nullptr; // made by the layout, deleted here

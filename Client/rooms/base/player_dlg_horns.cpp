@@ -1,5 +1,5 @@
-// The horn records of the room's own making that go to the horn bar, the
-// horn dialog's close, and the message bar's skin.
+// The horn records of the room's own making that go to the horn bar, and the
+// message bar's skin.
 #include "player_dlg.h"
 
 #include "skin_manager.h"
@@ -10,12 +10,6 @@ void CPlayerDlg::AddHornBarRecord(const BYTE* record, int kind)
 {
     if (record && m_pHornBar && m_pHornBar->GetSafeHwnd())
         m_pHornBar->AddHornRecord(record, 1024, kind, 0, 0, 0);
-}
-
-LRESULT CPlayerDlg::OnCloseRoomPopup(WPARAM, LPARAM)
-{
-    m_horns.DestroyDialog();
-    return 0;
 }
 
 void CPlayerDlg::ApplyMsgBarSkin()

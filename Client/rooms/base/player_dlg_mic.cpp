@@ -34,9 +34,3 @@ void CPlayerDlg::OnMicDown()
         m_visit.StopAutoMicTimer();
     }
 }
-
-LRESULT CPlayerDlg::OnMicStateChanged(WPARAM op, LPARAM userId)
-{
-    m_privateMics.OnVideo(static_cast<int>(op), static_cast<LONG>(userId));
-    return 0;
-}

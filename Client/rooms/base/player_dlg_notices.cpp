@@ -4,15 +4,11 @@
 #include "player_dlg.h"
 
 #include "chat_view.h"
-#include "global_data.h"
 #include "management_results.h"
 #include "payload_reads.h"
 #include "room_messages.h"
-#include "room_prop_state.h"
-#include "room_title_rules.h"
 #include "room_timers.h"
 #include "user_rights.h"
-#include "wnd_user_bar.h"
 
 #include <cstring>
 
@@ -53,7 +49,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
             AddManagerPresent(static_cast<LONGLONG>(static_cast<DWORD>(ReadPayload<LONG>(gift, giftSize, 28))));
     };
     switch (type) {
-    case 1: OnRoomEntered(p, size); break;
+    case 1: m_notices.OnRoomEntered(p, size); break;
     case 2:
         if (const auto* record = PayloadAs<ChatMsgRecord>(n)) {
             if (record->kind == 15)
@@ -62,14 +58,14 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
                 AddChatMessage(record, n.extra);
         }
         break;
-    case 3: OnKickNotice(p, size); break;
+    case 3: m_notices.OnKickNotice(p, size); break;
     case 4:
         if (const auto* record = PayloadAs<RoomChatRecord>(n)) {
             const BYTE* data = p + kChatDataOffset;
             const size_t dataSize = size - kChatDataOffset;
             switch (n.ChatKind()) {
             case kGiftKind:
-                OnGiftNotice(data, dataSize, read32(8), 1);
+                m_gifts.OnGiftNotice(data, dataSize, read32(8), 1);
                 managerPresent(data, dataSize);
                 break;
             case kPackageKind: m_gifts.OnRoomPackageResult(data, dataSize); break;
@@ -80,12 +76,12 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
         }
         break;
     case 5:
-        OnGiftNotice(p, size, 0, 0);
+        m_gifts.OnGiftNotice(p, size, 0, 0);
         managerPresent(p, size);
         break;
-    case 8: OnMuteNotice(p, size); break;
-    case 9: OnUnmuteNotice(p, size); break;
-    case 11: OnMicRequestResult(p, size); break;
+    case 8: m_notices.OnMuteNotice(p, size); break;
+    case 9: m_notices.OnUnmuteNotice(p, size); break;
+    case 11: m_notices.OnMicRequestResult(p, size); break;
     case 12:
         if (size >= sizeof(MicRequestRecord)) {
             if (read32(4) == 1)
@@ -129,8 +125,8 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
         if (const auto* record = PayloadAs<ChatMsgRecord>(n))
             AddChatNotice(record, n.extra);
         break;
-    case 22: OnHornResult(p, size); break;
-    case 23: OnHornNotice(p, size); break;
+    case 22: m_horns.OnHornResult(p, size); break;
+    case 23: m_horns.OnHornNotice(p, size); break;
     case 24: OnInvisibleResult(p, size, m_links.management); break;
     case 25:
         if (size >= 140)
@@ -184,60 +180,6 @@ LRESULT CPlayerDlg::OnRoomTextNotice(WPARAM type, LPARAM lParam)
     }
     m_connection.ReleaseNotice(notice);
     return 0;
-}
-
-void CPlayerDlg::OnRoomEntered(const BYTE* payload, size_t size)
-{
-    auto read32 = [&](size_t offset) {
-        LONG v = 0;
-        if (offset + 4 <= size)
-            std::memcpy(&v, payload + offset, 4);
-        return v;
-    };
-    const LONG roomId = read32(8);
-    const LONG managerId = read32(80);
-    WCHAR nameUnits[34] = {};
-    if (size >= 80)
-        std::memcpy(nameUnits, payload + 12, 66);
-    const CString name(CString(nameUnits, 33).str().c_str());
-    WORD roomValue = 0;
-    WORD avPort = 0; // ports above 32767 are ports too
-    if (size >= 86)
-        std::memcpy(&roomValue, payload + 84, 2);
-    if (size >= 178)
-        std::memcpy(&avPort, payload + 176, 2);
-
-    SetRoomTitle(name, roomId);
-    RoomStarGrab& grab = g_RoomStarGrab();
-    grab.managerId = managerId;
-    grab.roomId = roomId;
-    grab.state.clear();
-    grab.value = 0;
-    m_nRoomId = roomId;
-    m_strRoomName = name;
-    WCHAR managerName[32] = {};
-    if (m_connection.GetUserInfo(managerId, managerName, nullptr, nullptr))
-        SelectChatTarget(CString(managerName, 32).str().c_str(), managerId, 1, 1);
-    if (m_nRoomKind == 4 || m_nRoomKind == 6 || m_nRoomKind == 11) {
-        m_connection.GrabStarRequest24(managerId);
-        m_connection.GrabStarRequest25(managerId);
-        grab.current.clear();
-        grab.saved.clear();
-        const LONG request[3] = {static_cast<LONG>(g_GlobalData.CurrentUser.userId), managerId, roomId};
-        m_connection.GrabStarRequest31(roomId, reinterpret_cast<const char*>(request), sizeof request);
-    }
-    const CString caption = FormatRoomCaption(m_nRoomKind, name);
-    SetTitleText(caption);
-    if (GetSafeHwnd()) {
-        SetWindowText(caption);
-        Invalidate(FALSE);
-    }
-    if (m_pUserBar && m_pUserBar->GetSafeHwnd()) {
-        m_pUserBar->SetRoomValue(roomValue);
-        m_pUserBar->SetRoomName(name);
-    }
-    m_av.Servers().SetCurrent({static_cast<DWORD>(read32(96)), avPort == 0 ? kDefaultAVPort : static_cast<LONG>(avPort)});
-    m_nManagerId = managerId;
 }
 
 LRESULT CPlayerDlg::OnRoomSettingsStored(WPARAM, LPARAM)

@@ -1,4 +1,4 @@
-// The room's title, the window's system commands and the kick warning.
+// The room's title and the window's system commands.
 #include "player_dlg.h"
 
 #include "global_data.h"
@@ -50,11 +50,4 @@ void CPlayerDlg::OnSysCommand(UINT id, LPARAM lParam)
     case SC_MAXIMIZE: ShowChatFloatWnd(SW_SHOW); break;
     }
     CDialogBase::OnSysCommand(id, lParam);
-}
-
-LRESULT CPlayerDlg::OnKickWarning(WPARAM result, LPARAM)
-{
-    if (const char16_t* text = KickWarningText(result, g_GlobalData.OwnRoomUser.roleWord))
-        ShowSystemMessage(text, -1);
-    return 0;
 }

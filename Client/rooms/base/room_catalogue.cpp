@@ -74,7 +74,7 @@ void CRoomCatalogue::OnCategoryList(const BYTE* p, size_t size)
 {
     const auto categories = ReadPropCategories(CatalogueText(p, size));
     if (!categories) {
-        m_room.OnStageResFailed(1, 0);
+        ReleasePictures();
         return;
     }
     IncomingPropCatalogue().categories = *categories;
@@ -89,7 +89,7 @@ void CRoomCatalogue::OnChunk(const BYTE* p, size_t size)
     auto records =
         ReadPropChunk(CatalogueText(p + kCatalogueChunkTextOffset, size - kCatalogueChunkTextOffset), folder);
     if (m_update.chunks.Add(*header, records ? std::move(*records) : std::vector<PropInfo>{}))
-        m_room.OnCatalogueComplete();
+        Complete();
 }
 
 void CRoomCatalogue::Complete()
@@ -99,7 +99,7 @@ void CRoomCatalogue::Complete()
     if (HANDLE other = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, u"lanmoor")) {
         // Another client is fetching the pictures; this one stores nothing.
         CloseMutexHandle(other);
-        m_room.OnStageResFailed(2, 0);
+        ReleasePictures();
         return;
     }
     if (m_update.imageJobs.empty()) {
@@ -108,7 +108,7 @@ void CRoomCatalogue::Complete()
     }
     m_update.HoldMutex();
     if (!m_update.images.Init(m_room.GetSafeHwnd(), m_room.m_nPartnerId, m_room.m_nRoomKind == 11)) {
-        m_room.OnStageResFailed(1, 0);
+        ReleasePictures();
         return;
     }
     m_update.images.Start(m_update.imageJobs, ResourceHostSetting(u"FtpAddrNew"));

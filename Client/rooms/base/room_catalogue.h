@@ -28,7 +28,7 @@ public:
     // The room server's notices: its version, the categories, a chunk.
     void OnVersion(const BYTE* payload, size_t size);
     void OnCategoryList(const BYTE* payload, size_t size);
-    // The last chunk completes the catalogue (the room's OnCatalogueComplete).
+    // The last chunk completes the catalogue.
     void OnChunk(const BYTE* payload, size_t size);
     // The catalogue became current; the pictures it lacks are fetched, or
     // with none the catalogue is stored.

@@ -61,7 +61,7 @@ void CRoomChatHost::ShowGift(const BYTE* record68, int extra)
 {
     GiftNotice notice;
     if (record68 && ReadGiftNotice(record68, sizeof(GiftNoticeRecord), notice))
-        m_room.ShowGift(notice, extra);
+        m_room.Gifts().ShowGift(notice, extra);
 }
 
 void CRoomChatHost::OpenUserMenu(const RoomUserRecord& user)

@@ -19,7 +19,7 @@ void CRoomEggLink::ShowEggGift(const EggGiftBlock& block)
 {
     GiftNotice notice;
     if (ReadGiftNotice(block.data(), block.size(), notice))
-        m_room.ShowGift(notice, 0);
+        m_room.Gifts().ShowGift(notice, 0);
 }
 
 bool CRoomEggLink::GetEggPropName(LONG propId, CString& name) const

@@ -73,7 +73,7 @@ void CRoomGifts::OnGiftNotice(const BYTE* data, size_t size, LONG extra, int rep
     SettleGiftBalances(data, size, senderIsViewer, receiverIsViewer);
     if (r.otherRoom != 0 && receiverIsViewer)
         return;
-    m_room.ShowGift(notice, extra);
+    ShowGift(notice, extra);
     // A lucky gift that paid out carries its awards behind the names.
     if (ReadPayload<BYTE>(data, size, kLuckyAt) != 0 && r.propId != 2099 && r.propId != kGodOfWealth &&
         ChatViewOpen(m_room.m_pChatView))

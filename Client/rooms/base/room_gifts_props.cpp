@@ -99,7 +99,7 @@ void CRoomGifts::OnOwnPackageResult(const BYTE* p, size_t size)
     m_room.OnPackageSendResult(r);
     m_room.OnPackageGift(r, 1);
     if (r.packageid != kSpecialPackage) {
-        m_room.ShowPackageStars(r);
+        m_room.ShowPlayer().ShowPackageStars(r);
     } else {
         m_room.SetSpecialPackageLeft(r.packagenumleft);
         m_room.OnSpecialPackageUsed(1);
@@ -123,7 +123,7 @@ void CRoomGifts::OnRoomPackageResult(const BYTE* json, size_t size)
         m_room.ShowTempNotice(r, r.sendhide == 1 ? CString(u"神秘人") : m_room.VisibleNameOf(r.userid));
     m_room.OnPackageGift(r, 0);
     if (r.packageid != kSpecialPackage)
-        m_room.ShowPackageStars(r);
+        m_room.ShowPlayer().ShowPackageStars(r);
     else
         m_room.OnSpecialPackageUsed(1);
     if (r.touserid == m_room.m_nManagerId && r.valueflag == 3)
@@ -165,8 +165,8 @@ void CRoomGifts::OnActivityReward(const BYTE* record, size_t size)
     const CString movie = GetAppPath() + u"Activity\\Effect.swf";
     if (reward->roomId != 0 && reward->roomId == m_room.m_connection.GetRoomId() && FileExists(movie)) {
         for (LONG i = 0; i < reward->effects; ++i)
-            m_room.AddFlashShow(movie, 830, 480, g_GlobalData.Activity.effectSec * 1000);
-        m_room.ShowNextFlash();
+            m_room.ShowPlayer().AddFlashShow(movie, 830, 480, g_GlobalData.Activity.effectSec * 1000);
+        m_room.ShowPlayer().ShowNextFlash();
     }
 }
 
@@ -288,8 +288,8 @@ void CRoomGifts::OnCarNotice(const BYTE* p, size_t size, LONG extra)
         }
     }
     if (extra == 0)
-        m_room.PlayCarAnimation(ReadPayload32(p, size, 4));
-    m_room.OnCarEntrance(p, size);
+        m_room.ShowPlayer().PlayCarAnimation(ReadPayload32(p, size, 4));
+    OnCarEntrance(p, size);
 }
 
 // The car line of a user who enters; the visibility rules were applied by

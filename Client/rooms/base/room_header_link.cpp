@@ -12,5 +12,6 @@ int CRoomHeaderLink::GetUserInfo(LONG userId, WCHAR* name, DWORD* flags, LONG* w
 }
 
 void CRoomHeaderLink::ShowSystemMessage(const CString& text, int kind) { m_room.ShowSystemMessage(text, kind); }
-void CRoomHeaderLink::OnInvisible() { m_room.OnInvisible(); }
+// The same switch as the main window's user panel.
+void CRoomHeaderLink::OnInvisible() { m_room.UserInfoRoom().OnInvisible(); }
 void CRoomHeaderLink::RequestOwnUserInfo() { m_room.GetConnection().UpdateUserInfo(); }

@@ -28,7 +28,7 @@ void CRoomHornBarLink::ShowHornGift(const BYTE (&record)[68])
     // The horn carries the gift's fixed part only: its names are the room's.
     notice.sender = m_room.GetRoomUserName(notice.record.senderId);
     notice.receiver = m_room.GetRoomUserName(notice.record.receiverId);
-    m_room.ShowGift(notice, 0);
+    m_room.Gifts().ShowGift(notice, 0);
 }
 
 void CRoomHornBarLink::ShowHornSystemText(const CString& text) { m_room.ShowSystemText(text); }

@@ -1,5 +1,6 @@
 // The room's one horn dialog (made on the first show, in the new look when
-// the new-style flag is set, shown again later with its settings), the horn
+// the new-style flag is set, shown again later with its settings), the
+// server's answer to the viewer's horn and the room's horn notices, the horn
 // props sent from the package, and the siege results the horn bar shows.
 #pragma once
 
@@ -23,6 +24,11 @@ public:
     void SetNewDialog(int on) { m_newDialog = on; }
     CDialogHorn* Dialog() const { return m_dialog; }
     void DestroyDialog();
+
+    // The answer to the viewer's horn (room notice 22), and a horn of the
+    // room's (notice 23): a gift-show line or a horn bar line.
+    void OnHornResult(const BYTE* payload, size_t size);
+    void OnHornNotice(const BYTE* payload, size_t size);
 
     // Horn props from the package, as JSON (room requests 27 and 26); 0
     // outside a room.

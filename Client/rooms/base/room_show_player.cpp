@@ -117,12 +117,12 @@ void CRoomShowPlayer::PlayEventAnimations(const RoomUserRecord& user)
         const CString movie = GetAppPath() + u"Event\\" + name;
         if (!FileExists(movie))
             continue;
-        m_room.AddFlashShow(movie, 830, 480, 8000);
+        AddFlashShow(movie, 830, 480, 8000);
         queued = true;
     }
     // A show on screen plays out its time; the badges' movies follow it.
     if (queued && !m_room.IsRoomTimerRunning(room_timers::kFlashShow))
-        m_room.ShowNextFlash();
+        ShowNextFlash();
 }
 
 // The gift's own movie when the program folder has it, else a star shower
@@ -142,7 +142,7 @@ void CRoomShowPlayer::QueueGiftFlash(const GiftNotice& notice)
     const CString movie = GetAppPath() + CString(prop.SWFPATH);
     const int width = g_GlobalData.SwfWidth, height = g_GlobalData.SwfHeight;
     if (prop.SWFPATH[0] != 0 && width != 0 && height != 0 && FileExists(movie)) {
-        m_room.AddFlashShow(movie, width, height, lifetime);
+        AddFlashShow(movie, width, height, lifetime);
     } else if (r.propId != 2088 && r.propId != 1020 && r.propId != 2094 && r.propId != 2095 && IsStarCount(r.count)) {
         const LONG own = g_GlobalData.GetPartnerId();
         const LONG partner = m_room.GetPartnerId();
@@ -153,7 +153,7 @@ void CRoomShowPlayer::QueueGiftFlash(const GiftNotice& notice)
                         m_room.AnonymousNameOf(r.receiverId, r.receiverHidden != 0));
     }
     if (!m_room.IsRoomTimerRunning(room_timers::kFlashShow))
-        m_room.ShowNextFlash();
+        ShowNextFlash();
 }
 
 // The star movie showing the count of a gift's small picture.
@@ -185,5 +185,5 @@ void CRoomShowPlayer::ShowPackageStars(const PackageResult& r)
                         m_room.AnonymousNameOf(r.userid, r.sendhide != 0),
                         m_room.AnonymousNameOf(r.touserid, r.recvhide != 0));
     if (!m_room.IsRoomTimerRunning(room_timers::kFlashShow))
-        m_room.ShowNextFlash();
+        ShowNextFlash();
 }

@@ -75,14 +75,15 @@ protected:
     // after a lost catalogue's part that the next part 0 drops.
     void SendNewCatalogue()
     {
+        const std::vector<LONG> before = CurrentIds();
         Version(7);
         EXPECT_EQ(quillet->requests, (std::vector<std::string>{"catalogue"}));
         Categories(R"({"CATEGORY":[{"ORDERID":1,"ID":1,"NAME":"普通礼物"}]})");
         Chunk(9, 1, 1, R"({"STAGEINFO":[{"ID":99}]})");
         Chunk(3, 1, 0, R"({"STAGEINFO":[{"ID":1,"LASTMODIFYTIME":100,"CATEGORY":1}]})");
-        EXPECT_EQ(room->cataloguesCompleted, 0);
+        EXPECT_EQ(CurrentIds(), before) << "not complete before its last part";
         Chunk(3, 2, 1, R"({"STAGEINFO":[{"ID":3,"LASTMODIFYTIME":7,"CATEGORY":1},{"ID":4,"CATEGORY":1}]})");
-        EXPECT_EQ(room->cataloguesCompleted, 1);
+        EXPECT_EQ(CurrentIds(), (std::vector<LONG>{1, 3, 4})) << "complete with its last part";
     }
     std::vector<LONG> CurrentIds()
     {

@@ -17,6 +17,7 @@
 #include "std_room_dlg.h"
 #include "user_menu_model.h"
 #include "skin_manager.h"
+#include "stand_in_flash_player.h"
 #include "ui_testing.h"
 #include "wnd_user_bar.h"
 #include "chat_view_parts.h"
@@ -173,14 +174,8 @@ public:
     // Operations written down as they are called; those with steps of
     // their own are then carried out.
     std::vector<std::string> ops;
-    int cataloguesCompleted = 0;
     void Op(const std::string& op) { ops.push_back(op); }
     static std::string N(LONGLONG v) { return std::to_string(v); }
-    void OnGiftNotice(const BYTE* gift, size_t size, LONG value, int flag) override
-    {
-        Op("gift " + N(value) + " " + N(flag));
-        CStdRoomDlg::OnGiftNotice(gift, size, value, flag);
-    }
     void AddManagerPresent(LONGLONG value) override { Op("manager present " + N(value)); }
     void OnMicConsentItem(LONG userId) override { Op("consent item " + N(userId)); }
     // Set: the host mic events and seats are also carried out.
@@ -214,35 +209,8 @@ public:
         Op("gift broadcast " + N(flag));
         CStdRoomDlg::ShowGiftBroadcast(gift, size, flag);
     }
-    // Set: the Flash shows are also queued and played.
-    bool realFlash = false;
-    void AddFlashShow(const CString& movie, int w, int h, int ms) override
-    {
-        Op("flash " + N(w) + "x" + N(h) + " " + N(ms));
-        if (realFlash)
-            CStdRoomDlg::AddFlashShow(movie, w, h, ms);
-    }
-    void ShowNextFlash() override
-    {
-        Op("next flash");
-        if (realFlash)
-            CStdRoomDlg::ShowNextFlash();
-    }
-    void PlayCarAnimation(LONG car) override
-    {
-        Op("car " + N(car));
-        if (realFlash)
-            CStdRoomDlg::PlayCarAnimation(car);
-    }
-    void OnCarEntrance(const BYTE*, size_t) override { Op("car line"); }
     void OnPackageSendResult(const PackageResult&) override { Op("package sent"); }
     void OnPackageGift(const PackageResult&, int own) override { Op("package gift " + N(own)); }
-    void ShowPackageStars(const PackageResult& r) override
-    {
-        Op("package stars");
-        if (realFlash)
-            CStdRoomDlg::ShowPackageStars(r);
-    }
     void SetSpecialPackageLeft(LONG count) override { Op("special left " + N(count)); }
     void OnSpecialPackageUsed(int flag) override { Op("special used " + N(flag)); }
     void ShowTempNotice(const PackageResult& r, const CString& sender) override
@@ -267,11 +235,6 @@ public:
     void OpenRoomGame(const BYTE*) override { Op("room game"); }
     void SetCountdown(LONG remaining) override { Op("countdown " + N(remaining)); }
     void OnFansMicLeft(WPARAM seat, LPARAM) override { Op("fans mic left " + N(static_cast<LONGLONG>(seat))); }
-    void OnCatalogueComplete() override
-    {
-        ++cataloguesCompleted;
-        CStdRoomDlg::OnCatalogueComplete();
-    }
     LONG GetMicUserId(int seat) const override
     {
         if (realAV)
@@ -363,6 +326,10 @@ protected:
         g_GlobalData.RecentRooms.clear();
         g_RoomViewer() = {};
         CRoomAV::SetModuleFolder(u"/nonexistent-av-module/"); // no engine unless a test loads one
+        // The room's shows play into a stand-in unless a test brings its own.
+        web::SetFlashPlayerFactory([this](HWND, const web::FlashPlayerOptions&, web::FlashPlayerSink*) {
+            return std::make_unique<StandInPlayer>(&flashLog);
+        });
         CRoomConnection::SetQuilletFactory({[this] { return quillet = new CRecordingQuillet; },
                                             [this](CQuillet* q) {
                                                 if (quillet)
@@ -375,6 +342,7 @@ protected:
     void TearDown() override
     {
         room.reset();
+        web::SetFlashPlayerFactory(nullptr);
         CRoomConnection::SetQuilletFactory({});
         CRoomAV::SetModuleFolder(u"");
         SetAppPathOverride(u"");
@@ -458,6 +426,7 @@ protected:
     }
 
     FakeWebEngine engine;
+    StandInPlayer::Log flashLog;
     std::unique_ptr<CRecordingRoom> room;
     CRecordingQuillet* quillet = nullptr;
     std::vector<std::string> steps;

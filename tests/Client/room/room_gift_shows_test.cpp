@@ -11,6 +11,7 @@
 #include "gift_show_wnd.h"
 #include "room_prop_state.h"
 #include "scratch_program_folder.h"
+#include "stand_in_flash_player.h"
 #include "temp_folder.h"
 #include "wnd_msg_bar.h"
 
@@ -19,29 +20,6 @@
 namespace {
 
 using namespace room_timers;
-
-struct StandInPlayer : web::IFlashPlayer {
-    struct Log {
-        std::vector<std::u16string> loaded;
-        std::vector<std::pair<std::u16string, std::vector<web::ScriptValue>>> calls;
-        int stops = 0;
-    };
-    explicit StandInPlayer(Log* log) : log(log) {}
-    void SetGeometry(const RECT&) override {}
-    bool Load(const std::u16string& path) override
-    {
-        log->loaded.push_back(path);
-        return true;
-    }
-    void Play() override {}
-    void Stop() override { ++log->stops; }
-    void CallExternal(const std::u16string& name, const std::vector<web::ScriptValue>& args,
-                      std::function<void(const std::u16string&)>) override
-    {
-        log->calls.emplace_back(name, args);
-    }
-    Log* log;
-};
 
 PropInfo Prop(LONG id, const char16_t* name, const char16_t* unit, const char16_t* swf = u"", LONG showSeconds = 0)
 {
@@ -68,7 +46,6 @@ protected:
         g_GlobalData.NoFlashMsg = 0;
         Open();
         Enter();
-        room->realFlash = true;
         AddMember(Member(kMemberId, u"小明"));
         AddMember(Member(kViewerId, u"测试员"));
         CurrentProps() = {Prop(2001, u"玫瑰", u"朵"), Prop(2003, u"钻戒", u"枚", u"Item\\2003.swf", 3)};
@@ -104,7 +81,7 @@ protected:
     void Send(const GiftNotice& n)
     {
         const auto bytes = WriteGiftNotice(n);
-        room->OnGiftNotice(bytes.data(), bytes.size(), 0, 0);
+        room->Gifts().OnGiftNotice(bytes.data(), bytes.size(), 0, 0);
     }
 
     StandInPlayer::Log log;
@@ -117,16 +94,16 @@ TEST_F(RoomGiftShowTest, StarCountsShowTheStarMovieOneAtATime)
     uitest::FakeTimers timers;
     Send(Gift(2001, 49)); // not a star count
     Send(Gift(2001, 53));
-    EXPECT_EQ(room->Shows().FlashCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 0u);
     EXPECT_TRUE(log.loaded.empty());
 
     Send(Gift(2001, 520));
     Send(Gift(2001, 999, kViewerId, kMemberId));
-    ASSERT_EQ(room->Shows().FlashCount(), 2u);
+    ASSERT_EQ(room->ShowPlayer().Queue().FlashCount(), 2u);
     ASSERT_EQ(log.loaded.size(), 1u) << "the second waits";
     EXPECT_EQ(log.loaded[0], std::u16string(GetAppPath().str()) + u"Item\\Stars.swf");
-    EXPECT_EQ(room->Shows().FlashAt(0)->m_nWidth, 830);
-    EXPECT_EQ(room->Shows().FlashAt(0)->m_nHeight, 480);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashAt(0)->m_nWidth, 830);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashAt(0)->m_nHeight, 480);
     ASSERT_EQ(log.calls.size(), 1u);
     EXPECT_EQ(log.calls[0].first, u"showGiftFlash");
     const std::vector<web::ScriptValue> expected{
@@ -144,11 +121,11 @@ TEST_F(RoomGiftShowTest, StarCountsShowTheStarMovieOneAtATime)
     timers.Advance(1); // a star shower's 8 s are over: the next one plays
     ASSERT_EQ(log.loaded.size(), 2u);
     EXPECT_EQ(log.stops, 1);
-    EXPECT_EQ(room->Shows().FlashCount(), 1u);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 1u);
     ASSERT_EQ(log.calls.size(), 2u);
     EXPECT_EQ(log.calls[1].second.at(2), web::ScriptValue::String(u"999"));
     timers.Advance(8000);
-    EXPECT_EQ(room->Shows().FlashCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 0u);
 }
 
 TEST_F(RoomGiftShowTest, AGiftWithItsOwnMovieIsShownAtTheFlashSizeForItsSeconds)
@@ -159,15 +136,15 @@ TEST_F(RoomGiftShowTest, AGiftWithItsOwnMovieIsShownAtTheFlashSizeForItsSeconds)
     Send(Gift(2003, 1));
     ASSERT_EQ(log.loaded.size(), 1u);
     EXPECT_EQ(log.loaded[0], std::u16string(folder.wide().str()) + u"Item\\2003.swf");
-    EXPECT_EQ(room->Shows().FlashAt(0)->m_nWidth, 830);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashAt(0)->m_nWidth, 830);
     EXPECT_TRUE(log.calls.empty());
     timers.Advance(3000);
-    EXPECT_EQ(room->Shows().FlashCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 0u);
 
     // Without its file a count that is no star count shows nothing.
     std::remove((folder.path() + "Item/2003.swf").c_str());
     Send(Gift(2003, 1));
-    EXPECT_EQ(room->Shows().FlashCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 0u);
 }
 
 TEST_F(RoomGiftShowTest, APackagePropsStarsShowThePackagesOwnPicture)
@@ -183,11 +160,11 @@ TEST_F(RoomGiftShowTest, APackagePropsStarsShowThePackagesOwnPicture)
     given.packageid = 4;
     for (LONG count : {49L, 53L}) {
         given.realpackagenum = count;
-        room->ShowPackageStars(given);
+        room->ShowPlayer().ShowPackageStars(given);
     }
-    EXPECT_EQ(room->Shows().FlashCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 0u);
     given.realpackagenum = 100;
-    room->ShowPackageStars(given);
+    room->ShowPlayer().ShowPackageStars(given);
     ASSERT_EQ(log.calls.size(), 1u);
     EXPECT_EQ(log.calls[0].second.at(0),
               web::ScriptValue::String(std::u16string(GetAppPath().str()) + u"Package/77_4.png"));
@@ -219,10 +196,10 @@ TEST_F(RoomGiftShowTest, BadgesPlayTheirEventMoviesFromTheEventFolderOnly)
     RoomUserRecord badged = Member(kBadged, u"小华");
     badged.eventWordA = static_cast<LONG>(0x8000001Fu);
     AddMember(badged);
-    ASSERT_EQ(room->Shows().FlashCount(), 2u);
-    EXPECT_EQ(room->Shows().FlashAt(0)->GetMovie(), folder.wide() + u"Event\\badge.swf");
-    EXPECT_EQ(room->Shows().FlashAt(1)->GetMovie(), folder.wide() + u"Event\\last.swf") << "ID 32 is bit 31";
-    EXPECT_EQ(room->Shows().FlashAt(0)->m_nWidth, 830);
+    ASSERT_EQ(room->ShowPlayer().Queue().FlashCount(), 2u);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashAt(0)->GetMovie(), folder.wide() + u"Event\\badge.swf");
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashAt(1)->GetMovie(), folder.wide() + u"Event\\last.swf") << "ID 32 is bit 31";
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashAt(0)->m_nWidth, 830);
     EXPECT_EQ(log.loaded.size(), 1u);
     timers.Advance(8000);
     EXPECT_EQ(log.loaded.size(), 2u);
@@ -231,7 +208,7 @@ TEST_F(RoomGiftShowTest, BadgesPlayTheirEventMoviesFromTheEventFolderOnly)
     RoomUserRecord hidden = Member(kBadged + 1, u"隐身", 0x1000 | 0x80); // a VIP6 gone invisible
     hidden.eventWordA = 1;
     AddMember(hidden);
-    EXPECT_EQ(room->Shows().FlashCount(), 1u);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 1u);
 }
 
 // A car shows at once beside the queue, for ten seconds.
@@ -240,23 +217,23 @@ TEST_F(RoomGiftShowTest, ACarIsShownAtOnceForTenSeconds)
     UseOwnProgramFolder();
     uitest::FakeTimers timers;
     Send(Gift(2001, 520));
-    room->PlayCarAnimation(7);
-    ASSERT_EQ(room->Shows().CarCount(), 1u);
-    EXPECT_EQ(room->Shows().CarAt(0)->GetMovie(), folder.wide() + u"Car\\7.swf");
-    EXPECT_EQ(room->Shows().CarAt(0)->m_nWidth, 800);
-    EXPECT_EQ(room->Shows().CarAt(0)->m_nHeight, 500);
+    room->ShowPlayer().PlayCarAnimation(7);
+    ASSERT_EQ(room->ShowPlayer().Queue().CarCount(), 1u);
+    EXPECT_EQ(room->ShowPlayer().Queue().CarAt(0)->GetMovie(), folder.wide() + u"Car\\7.swf");
+    EXPECT_EQ(room->ShowPlayer().Queue().CarAt(0)->m_nWidth, 800);
+    EXPECT_EQ(room->ShowPlayer().Queue().CarAt(0)->m_nHeight, 500);
     ASSERT_EQ(log.loaded.size(), 2u) << "the stars and the car together";
     EXPECT_EQ(log.loaded[1], std::u16string(folder.wide().str()) + u"Car\\7.swf");
     timers.Advance(9000);
-    EXPECT_EQ(room->Shows().CarCount(), 1u);
+    EXPECT_EQ(room->ShowPlayer().Queue().CarCount(), 1u);
     const int stops = log.stops;
     timers.Advance(1000);
-    EXPECT_EQ(room->Shows().CarCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().CarCount(), 0u);
     EXPECT_GT(log.stops, stops);
 
     g_GlobalData.NoFlashMsg = 1;
-    room->PlayCarAnimation(7);
-    EXPECT_EQ(room->Shows().CarCount(), 0u);
+    room->ShowPlayer().PlayCarAnimation(7);
+    EXPECT_EQ(room->ShowPlayer().Queue().CarCount(), 0u);
     g_GlobalData.NoFlashMsg = 0;
 }
 
@@ -266,12 +243,12 @@ TEST_F(RoomGiftShowTest, BlockedFlashEmptiesTheQueueWhileTheLinesStillCome)
     uitest::FakeTimers timers;
     Send(Gift(2001, 520));
     Send(Gift(2001, 520));
-    ASSERT_EQ(room->Shows().FlashCount(), 2u);
+    ASSERT_EQ(room->ShowPlayer().Queue().FlashCount(), 2u);
     g_GlobalData.NoFlashMsg = 1;
     timers.Advance(8000);
-    EXPECT_EQ(room->Shows().FlashCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 0u);
     Send(Gift(2001, 999));
-    EXPECT_EQ(room->Shows().FlashCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 0u);
     EXPECT_EQ(log.loaded.size(), 1u);
     g_GlobalData.NoFlashMsg = 0;
 }
@@ -326,7 +303,7 @@ TEST_F(RoomGiftShowTest, LuckyReturnsAreTheSendersLineAndHornAndOthersTips)
         }
         bytes += further;
         room->ops.clear();
-        room->OnGiftNotice(bytes.data(), bytes.size(), 0, 0);
+        room->Gifts().OnGiftNotice(bytes.data(), bytes.size(), 0, 0);
         return room->ops;
     };
     const auto own = withReturns(kViewerId);
@@ -403,8 +380,8 @@ TEST_F(RoomGiftShowTest, AGiftFromAnotherRoomSlidesAcrossTheRoomInItsStrip)
     const auto block = GiftBlock(gift);
     room->AddGiftLine(block.data(), block.size(), 0);
     room->AddGiftLine(block.data(), block.size(), 0);
-    ASSERT_EQ(room->Shows().StripCount(), 2u);
-    CGiftShowWnd* strip = room->Shows().StripAt(0);
+    ASSERT_EQ(room->ShowPlayer().Queue().StripCount(), 2u);
+    CGiftShowWnd* strip = room->ShowPlayer().Queue().StripAt(0);
     std::vector<std::string> texts;
     for (const auto& piece : strip->Pieces())
         texts.push_back(WideToUtf8(piece.text.str()));
@@ -418,26 +395,26 @@ TEST_F(RoomGiftShowTest, AGiftFromAnotherRoomSlidesAcrossTheRoomInItsStrip)
     CRect client;
     room->GetClientRect(&client);
     timers.Advance(30);
-    EXPECT_EQ(room->Shows().Motion().offset, 20);
+    EXPECT_EQ(room->ShowPlayer().Queue().Motion().offset, 20);
     EXPECT_TRUE(strip->IsWindowVisible());
     // In at 20 px a tick, across at 5, out at 20: then the next strip.
     int ticks = 1;
-    while (room->Shows().StripCount() == 2u && ticks < 10000) {
+    while (room->ShowPlayer().Queue().StripCount() == 2u && ticks < 10000) {
         timers.Advance(30);
         ++ticks;
     }
     const int in = (content + 19) / 20;
     EXPECT_GT(ticks, in);
-    EXPECT_EQ(room->Shows().StripCount(), 1u);
-    EXPECT_EQ(room->Shows().Motion().offset, 0);
+    EXPECT_EQ(room->ShowPlayer().Queue().StripCount(), 1u);
+    EXPECT_EQ(room->ShowPlayer().Queue().Motion().offset, 0);
     timers.Advance(30);
-    EXPECT_EQ(room->Shows().Motion().offset, 20) << "the next one starts";
+    EXPECT_EQ(room->ShowPlayer().Queue().Motion().offset, 20) << "the next one starts";
 
     // Another room's gift that is no strip: none is made.
     GiftNotice plain = Gift(2001, 1);
     const auto line = GiftBlock(plain);
     room->AddGiftLine(line.data(), line.size(), 0);
-    EXPECT_EQ(room->Shows().StripCount(), 1u);
+    EXPECT_EQ(room->ShowPlayer().Queue().StripCount(), 1u);
 }
 
 } // namespace
@@ -456,15 +433,15 @@ TEST_F(RoomGiftShowPicture, StripOverTheRoom)
     gift.note = u"生日快乐";
     const auto block = GiftBlock(gift);
     room->AddGiftLine(block.data(), block.size(), 0);
-    ASSERT_EQ(room->Shows().StripCount(), 1u);
+    ASSERT_EQ(room->ShowPlayer().Queue().StripCount(), 1u);
     CRect client;
     room->GetClientRect(&client);
-    while (room->Shows().Motion().phase < 1 ||
-           room->Shows().Motion().offset < (client.Width() + room->Shows().StripAt(0)->GetContentWidth()) / 2)
+    while (room->ShowPlayer().Queue().Motion().phase < 1 ||
+           room->ShowPlayer().Queue().Motion().offset < (client.Width() + room->ShowPlayer().Queue().StripAt(0)->GetContentWidth()) / 2)
         timers.Advance(30);
     uitest::PumpFor(300);
     std::filesystem::create_directories(OSTREL_TEST_OUTPUT_DIR);
-    EXPECT_TRUE(uitest::SaveStackedScreenshot({room.get(), room->Shows().StripAt(0)},
+    EXPECT_TRUE(uitest::SaveStackedScreenshot({room.get(), room->ShowPlayer().Queue().StripAt(0)},
                                               std::string(OSTREL_TEST_OUTPUT_DIR) + "gift_show.png"));
 }
 

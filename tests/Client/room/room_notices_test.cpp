@@ -2,9 +2,11 @@
 // type reaches, the kicked and muted lines, package results.
 #include "room_fixture.h"
 
+#include "gift_catalogue.h"
 #include "prop_result_json.h"
 #include "room_header.h"
 #include "room_prop_state.h"
+#include "room_window_messages.h"
 #include "temp_folder.h"
 
 namespace {
@@ -89,16 +91,14 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
     const LONG manager = kViewerId; // the room entered with no manager: 0
     (void)manager;
     const Case cases[] = {
-        {"gift line", 4, ChatRecord(260, Bytes(40, {{8, 0}, {28, 99}}), 77), 0, {"gift 77 1", "manager present 99"}},
+        {"gift line", 4, ChatRecord(260, Bytes(40, {{8, 0}, {28, 99}}), 77), 0, {"manager present 99"}},
         {"latency report of no one shown", 4, ChatRecord(264, Bytes(8, {})), 0, {}},
-        {"gift notification", 5, Bytes(64, {{8, 5}, {28, 1}}), 0, {"gift 0 0"}},
+        {"gift notification", 5, Bytes(64, {{8, 5}, {28, 1}}), 0, {}},
         {"consent item", 12, Bytes(16, {{0, 30000001}, {4, 1}}), 0, {"consent item 30000001", "host mic 1 1"}},
         {"host mic event alone", 12, Bytes(16, {{4, 2}}), 0, {"host mic 2 1"}},
         {"AV list", 17, Bytes(24, {{0, kAVServer}, {4, kAVServer}}), 0, {}, avServerFollowed},
         {"horn line", 23, HornNotice(5, u""), 0, {"horn message"}},
         {"horn of another kind", 23, HornNotice(7, u""), 0, {}},
-        {"car shown", 31, Bytes(76, {{0, kMemberId}, {4, 8}}), 0, {"car 8", "car line"}},
-        {"car line only", 31, Bytes(76, {{0, kMemberId}, {4, 8}}), 1, {"car line"}},
         {"AV params, for the engine", 32, Bytes(20, {{16, 48000}}), 0, {}, avParamsKept},
         {"item 28", 36, Bytes(20, {}), 0, {"item 28"}},
         {"rank, kind 2", 37, Bytes(172, {{8, kMemberId}}), 0, {"rank 30000001 2"}},
@@ -129,11 +129,132 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
     // A horn's gift-show line slides across the room as a strip of its own.
     const auto horn = HornNotice(12, u"恭喜");
     Notice(23, horn.data(), static_cast<LONG>(horn.size()));
-    ASSERT_EQ(room->Shows().StripCount(), 1u);
+    ASSERT_EQ(room->ShowPlayer().Queue().StripCount(), 1u);
     std::u16string shown;
-    for (const auto& piece : room->Shows().StripAt(0)->Pieces())
+    for (const auto& piece : room->ShowPlayer().Queue().StripAt(0)->Pieces())
         shown += piece.text.str();
     EXPECT_NE(shown.find(u"恭喜"), std::u16string::npos);
+}
+
+// A gift comes as a notice of its own (5) and again in the room's gift line
+// (4, kind 260), which replays the viewer's own gifts: those are settled
+// once. A gift to the viewer is settled from either.
+TEST_F(RoomNoticeTest, GiftNoticesSettleTheViewersGiftsOnce)
+{
+    struct Case {
+        const char* name;
+        bool roomLine;
+        LONG sender, receiver, dotMoney;
+    };
+    const Case cases[] = {
+        {"the viewer's gift", false, kViewerId, kMemberId, 500},
+        {"the viewer's gift in the room's line", true, kViewerId, kMemberId, 100},
+        {"a gift to the viewer", false, kMemberId, kViewerId, 107},
+        {"a gift to the viewer in the room's line", true, kMemberId, kViewerId, 107},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_GlobalData.CurrentUser.dotMoney = 100;
+        std::vector<BYTE> gift = GiftHead(c.sender, c.receiver);
+        const LONG balance = 500, value = 7;
+        std::memcpy(&gift[20], &balance, 4); // the sender's balance after it
+        std::memcpy(&gift[28], &value, 4);   // what it is worth to the receiver
+        if (c.roomLine) {
+            const auto record = ChatRecord(260, gift);
+            Notice(4, record.data(), static_cast<LONG>(record.size()));
+        } else {
+            Notice(5, gift.data(), static_cast<LONG>(gift.size()));
+        }
+        EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, c.dotMoney);
+    }
+}
+
+// The room's gift line carries the time its count started from (at 8): a
+// gift of that very time is one line, one without a base a line a unit.
+TEST_F(RoomNoticeTest, TheRoomsGiftLineShowsItsUnitsFromItsTimeBase)
+{
+    auto giftRows = [this] {
+        size_t n = 0;
+        for (const std::string& row : Rows())
+            n += row.find("送给：") != std::string::npos;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        LONG base;
+        size_t lines;
+    };
+    const Case cases[] = {{"no base", 0, 3}, {"the gift's own time", 1700000000, 1}};
+    std::vector<BYTE> entered(180, 0);
+    std::memcpy(&entered[8], &kRoomId, 4);
+    Notice(1, entered.data(), 180); // gifts of this room only
+    const std::list<PropInfo> catalogue = CurrentProps();
+    PropInfo rose{};
+    rose.ID = 2001;
+    CopyPropText(rose.Name, std::size(rose.Name), u"玫瑰");
+    CurrentProps() = {rose};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> gift = GiftHead(kMemberId, 30000002, 0, 0, 1700000000);
+        const LONG count = 3;
+        std::memcpy(&gift[24], &count, 4);
+        const size_t before = giftRows();
+        const auto record = ChatRecord(260, gift, c.base);
+        Notice(4, record.data(), static_cast<LONG>(record.size()));
+        EXPECT_TRUE(uitest::PumpUntil([&] { return giftRows() >= before + c.lines; }, 10000));
+        EXPECT_EQ(giftRows(), before + c.lines);
+    }
+    CurrentProps() = catalogue;
+}
+
+// A car notice shows the user's car (unless its extra value says not to) and
+// always his car line.
+TEST_F(RoomNoticeTest, ACarNoticePlaysTheCarAndAddsItsLine)
+{
+    for (const LONG extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        const size_t cars = room->ShowPlayer().Queue().CarCount(), rows = Rows().size();
+        const auto car = Bytes(76, {{0, kMemberId}, {4, 8}});
+        Notice(31, car.data(), 76, extra);
+        EXPECT_EQ(room->ShowPlayer().Queue().CarCount(), cars + (extra == 0 ? 1 : 0));
+        EXPECT_EQ(Rows().size(), rows + 1) << "the car line";
+    }
+}
+
+// The messages the connection and the panels send the room window, each to
+// the step it stands for.
+TEST_F(RoomNoticeTest, DirectMessagesReachTheirSteps)
+{
+    const RoomUserRecord ranked = Member(kMemberId, u"小明");
+    const auto record = reinterpret_cast<LPARAM>(&ranked);
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        Ops ops;
+    };
+    const Case cases[] = {
+        {"server timer", WM_ROOM_NOTIFY_798, 2, 300, {"countdown 300", "special left 2"}},
+        {"rank change", WM_ROOM_USER_795, 2, record, {"rank 30000001 2"}},
+        {"rank change without its record", WM_ROOM_USER_795, 2, 0, {}},
+        {"fans mic command", WM_AV_PANEL_COMMAND, 3, record, {"fans mic left 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        room->ops.clear();
+        room->SendMessage(c.message, c.wParam, c.lParam);
+        EXPECT_EQ(room->ops, c.ops);
+    }
+
+    room->SendMessage(WM_ROOM_TREASURE_POOL, 4321, 0);
+    ASSERT_NE(room->GetRoomHeader(), nullptr);
+    EXPECT_EQ(room->GetRoomHeader()->GetPoolValue(), 4321u);
+
+    room->Horns().ShowDialog(0, 0);
+    ASSERT_NE(room->Horns().Dialog(), nullptr);
+    room->SendMessage(WM_CLOSE_ROOM_POPUP, 0, 0);
+    EXPECT_EQ(room->Horns().Dialog(), nullptr);
 }
 
 TEST_F(RoomNoticeTest, AnInvisibleUsersCarFollowsTheViewersRank)
@@ -155,10 +276,10 @@ TEST_F(RoomNoticeTest, AnInvisibleUsersCarFollowsTheViewersRank)
         SCOPED_TRACE(c.name);
         AddMember(Member(30000005, u"隐身", c.userRole));
         g_GlobalData.OwnRoomUser.roleWord = c.viewerRole;
-        room->ops.clear();
+        const size_t rows = Rows().size();
         const auto car = Bytes(76, {{0, 30000005}, {4, 2}});
         Notice(31, car.data(), 76);
-        EXPECT_EQ(!room->ops.empty(), c.shown);
+        EXPECT_EQ(Rows().size() > rows, c.shown);
     }
 }
 
@@ -234,11 +355,11 @@ TEST_F(RoomNoticeTest, OwnPackageResultAgainstTheRoomsBroadcastOfIt)
     g_GlobalData.OwnRoomUser.roleWord = 0x4; // a system manager sees through "mystery"
     g_GlobalData.CurrentUser.dotMoney = 100;
     AddMember(Member(kViewerId, u"测试员", 0x4));
-    const std::string won = R"({"errorno":0,"userid":20000001,"packageid":12,"packagenumleft":3,"sendhide":1,
+    const std::string won = R"({"errorno":0,"userid":20000001,"packageid":12,"realpackagenum":100,"packagenumleft":3,"sendhide":1,
         "wininfo":{"money10times":1,"money10win":10,"money500times":1,"money500win":500}})";
     Notice(40, Text(won).data(), static_cast<LONG>(won.size() + 1));
-    EXPECT_EQ(room->ops, (Ops{"lucky 510", "temp notice 测试员", "horn bar 3", "package sent", "package gift 1",
-                              "package stars"}));
+    EXPECT_EQ(room->ops, (Ops{"lucky 510", "temp notice 测试员", "horn bar 3", "package sent", "package gift 1"}));
+    EXPECT_EQ(room->ShowPlayer().Queue().FlashCount(), 1u) << "the package's stars";
     EXPECT_EQ(g_GlobalData.CurrentUser.dotMoney, 610);
 
     room->ops.clear();

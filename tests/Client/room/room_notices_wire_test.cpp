@@ -4,6 +4,7 @@
 #include "room_fixture.h"
 
 #include "fake_room_server.h"
+#include "room_prop_state.h"
 #include "room_records.h"
 #include "sample_rooms.h"
 #include "temp_folder.h"
@@ -128,7 +129,7 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
         {"kicked (3)", item(4, Command(fake::kUserCommandBytes, kXiaohong, kXiaoming)),
          line("(30000001)被管理员小红(30000002)请出房间！")},
         {"held-back chat line (21, then 4)", item(5, fake::WriteChatLine(chat)), line("大家晚上好")},
-        {"gift (5)", notice(1, fake::WriteGiftNotice(gift)), op("gift 0 0")},
+        {"gift (5)", notice(1, fake::WriteGiftNotice(gift)), line("送给：")},
         {"muted (8)", item(9, Command(fake::kUserCommandBytes, kXiaohong, kXiaoming)),
          line("(30000001)被管理员小红(30000002)禁言30分钟！")},
         {"unmuted (9)", item(16, Command(fake::kUnmuteCommandBytes, kXiaohong, kXiaoming)),
@@ -151,7 +152,7 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
         {"blacklist result (29)", notice(12, Bytes(24, {{4, 0x00010001}, {16, kViewerId}})), line("添加黑名单成功")},
         {"temporary manager (28)", item(21, fake::WriteTempManagerResult(0, 0, kXiaohong, kXiaoming, kRoomId)),
          line("添加成临时管理员")},
-        {"entrance car (31)", item(25, fake::WriteCarRecord(kXiaoming, 3, "法拉利")), op("car line")},
+        {"entrance car (31)", item(25, fake::WriteCarRecord(kXiaoming, 3, "法拉利")), line("法拉利")},
         {"AV parameters (32)", item(30, Bytes(20, {{16, avRate}})),
          [this, avRate] { return std::memcmp(room->AV().Params() + 16, &avRate, 4) == 0; }},
         {"item 28 (36)", item(28, Bytes(20, {})), op("item 28")},
@@ -178,8 +179,20 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
     TempFolder folder;
     SetAppPathOverride(folder.wide());
     g_GlobalData.AppPath = folder.wide(); // the version file too, not the build's program folder
+    // Complete, it is the room's catalogue.
+    auto currentIds = [] {
+        std::vector<LONG> ids;
+        for (const PropInfo& p : CurrentProps())
+            ids.push_back(p.ID);
+        return ids;
+    };
+    std::vector<LONG> served;
+    for (const auto& chunk : fake::SamplePropCatalogue().chunks)
+        for (const fake::FakeProp& p : chunk)
+            served.push_back(p.id);
+    CurrentProps().clear();
     ASSERT_TRUE(server.PushItem(kRoomId, 31, fake::Le32(777001)));
-    EXPECT_TRUE(uitest::PumpUntil([this] { return room->cataloguesCompleted == 1; }, kWaitMs));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return currentIds() == served; }, kWaitMs));
     SetAppPathOverride(u"" OSTREL_PROGRAM_DIR);
     g_GlobalData.AppPath = GetAppPath();
 }

@@ -299,7 +299,7 @@ TEST_F(RoomWindowTest, CarsAndAVFailuresKeepTimersOfTheirOwn)
     room->StartAVFailureTimer();
     room->AddCarShow(2000);
     timers.Advance(2000);
-    EXPECT_EQ(room->Shows().CarCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().CarCount(), 0u);
     timers.Advance(177999);
     EXPECT_TRUE(room->IsRoomTimerRunning(room_timers::kAVFailures));
     EXPECT_FALSE(room->IsRoomTimerRunning(room_timers::kAVCheck));

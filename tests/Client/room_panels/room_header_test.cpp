@@ -47,6 +47,21 @@ protected:
         RoomPanelsTest::TearDown();
     }
     CPoint Centre(const CRect& r) const { return r.CenterPoint(); }
+    // The bar's pixels in the rectangle, as its window shows them.
+    std::vector<COLORREF> Shown(const CRect& r) const
+    {
+        std::vector<COLORREF> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                pixels.push_back(uitest::BackingPixel(header.get(), x, y));
+        return pixels;
+    }
+    // Something other than one plain colour is drawn there.
+    bool Drawn(const CRect& r) const
+    {
+        const auto pixels = Shown(r);
+        return std::any_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c != pixels.front(); });
+    }
 
     uitest::FakeTimers timers;
     std::unique_ptr<CWndRoomHeader> header;
@@ -125,31 +140,40 @@ TEST_F(RoomHeaderTest, ThePoolRollsToItsDigitsAndStops)
 TEST_F(RoomHeaderTest, TheTimersRedrawTheDigitsAndTheTickerTheyMove)
 {
     CWndRoomHeader& bar = Header();
-    const auto shown = [&](const CRect& r) {
-        std::vector<COLORREF> pixels;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                pixels.push_back(uitest::BackingPixel(&bar, x, y));
-        return pixels;
-    };
     const CRect digits(bar.m_rcCounter.TopLeft(), CSize(kCounterCells * 11, bar.m_rcCounter.Height()));
-    const auto drawn = [&](const CRect& r) {
-        const auto pixels = shown(r);
-        return std::any_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c != pixels.front(); });
-    };
-    ASSERT_TRUE(uitest::PumpUntil([&] { return drawn(digits); }));
-    const auto digitsBefore = shown(digits);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Drawn(digits); }));
+    const auto digitsBefore = Shown(digits);
     bar.SetTreasurePool(1234567890u);
     timers.Advance(60 * CWndRoomHeader::kCounterMs);
-    EXPECT_TRUE(uitest::PumpUntil([&] { return shown(digits) != digitsBefore; })) << "the rolled digits show";
+    EXPECT_TRUE(uitest::PumpUntil([&] { return Shown(digits) != digitsBefore; })) << "the rolled digits show";
 
     const JackpotBytes winner(30000001, 8800, u"小明", 1, u"测试房间一");
     bar.SetJackpotWinner(winner.bytes);
     timers.Advance(100);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return drawn(bar.m_rcTicker); }));
-    const auto tickerBefore = shown(bar.m_rcTicker);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Drawn(bar.m_rcTicker); }));
+    const auto tickerBefore = Shown(bar.m_rcTicker);
     timers.Advance(100);
-    EXPECT_TRUE(uitest::PumpUntil([&] { return shown(bar.m_rcTicker) != tickerBefore; })) << "the ticker's step shows";
+    EXPECT_TRUE(uitest::PumpUntil([&] { return Shown(bar.m_rcTicker) != tickerBefore; })) << "the ticker's step shows";
+}
+
+// A press repaints the pressed part's rectangle alone: it shows there as a
+// repaint of the whole bar draws it.
+TEST_F(RoomHeaderTest, APressedPartShowsInItsOwnRepaint)
+{
+    CWndRoomHeader& bar = Header();
+    for (const CRect* part : {&bar.m_rcClose, &bar.m_rcMax, &bar.m_rcMin, &bar.m_rcStatus}) {
+        ASSERT_TRUE(uitest::PumpUntil([&] { return Drawn(*part); }));
+        const auto before = Shown(*part);
+        uitest::MouseDown(&bar, part->CenterPoint());
+        EXPECT_TRUE(uitest::PumpUntil([&] { return Shown(*part) != before; }))
+            << "pressed at " << part->left << "," << part->top;
+        const auto pressed = Shown(*part);
+        bar.Invalidate(FALSE);
+        bar.UpdateWindow();
+        EXPECT_EQ(Shown(*part), pressed) << "a whole repaint draws the same at " << part->left << "," << part->top;
+        uitest::MouseUp(&bar, part->CenterPoint());
+        uitest::Pump();
+    }
 }
 
 TEST_F(RoomHeaderTest, NetworkPictureBoxCountAndOnlineSwitch)

@@ -200,7 +200,7 @@ protected:
             SCOPED_TRACE(blocked);
             g_GlobalData.BlockPropMessages = blocked ? 1 : 0;
             const size_t before = Lines(room->UpperChat()).size();
-            room->ShowGift(gift, 0);
+            room->Gifts().ShowGift(gift, 0);
             EXPECT_EQ(Lines(room->UpperChat()).size(), before + (blocked ? 1 : 0));
         }
         g_GlobalData.BlockPropMessages = 0;

@@ -253,11 +253,11 @@ TEST_F(StdRoomWindowTest, TheChatsFloatingWindowFollowsTheRoomAndTheResetDropsTh
 
     const ChatMsgRecord line = GiftLineRecord(GiftHead(kAnna, kViewerId, 2));
     Notice(2, &line, sizeof line);
-    ASSERT_EQ(room->Shows().StripCount(), 1u);
+    ASSERT_EQ(room->ShowPlayer().Queue().StripCount(), 1u);
     room->GetChatView()->SetNoticeMode();
     ASSERT_EQ(room->GetChatView()->IsNoticeMode(), 1);
     room->ResetRoom(1);
-    EXPECT_EQ(room->Shows().StripCount(), 0u) << "the old room's strips stop";
+    EXPECT_EQ(room->ShowPlayer().Queue().StripCount(), 0u) << "the old room's strips stop";
     EXPECT_EQ(room->GetChatView()->IsNoticeMode(), 0);
 }
 

@@ -403,14 +403,14 @@ TEST_F(BigScreenWindowTest, GiftLinesShowTheGiftAndBroadcastItOnce)
     const std::string line = "小明(30000001) 送给：老板(30000003)";
     const ChatMsgRecord shown = GiftLineRecord(GiftHead(kAnna, kBoss, 2));
     Notice(2, &shown, sizeof shown);
-    EXPECT_EQ(room->Shows().StripCount(), 1u);
+    EXPECT_EQ(room->ShowPlayer().Queue().StripCount(), 1u);
     EXPECT_EQ(ChatLinesWith(line), 1u);
     const ChatMsgRecord broadcast = GiftLineRecord(GiftHead(kAnna, kBoss, 0, 3));
     Notice(2, &broadcast, sizeof broadcast);
     Notice(2, &broadcast, sizeof broadcast);
     EXPECT_EQ(ChatLinesWith(line), 2u) << "the repeat adds nothing";
     room->ResetRoom(1);
-    EXPECT_EQ(room->Shows().StripCount(), 0u);
+    EXPECT_EQ(room->ShowPlayer().Queue().StripCount(), 0u);
     Notice(2, &broadcast, sizeof broadcast);
     EXPECT_EQ(ChatLinesWith(line), 3u) << "after a reset it is a new gift";
 }
