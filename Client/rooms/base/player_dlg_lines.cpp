@@ -7,7 +7,6 @@
 #include "global_data.h"
 #include "room_host.h"
 #include "room_greeting.h"
-#include "room_timers.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
 #include "text_utils.h"
@@ -125,27 +124,6 @@ void CPlayerDlg::SendRoomGreeting(const RoomUserRecord& entered)
     g_GlobalData.GetGreetingFormat(format, roomId);
     ChatSendBytes record = BuildGreetingRecord(text, format);
     m_connection.SendChat(record.data.data(), record.length, entered.userId, entered.userId);
-}
-
-void CPlayerDlg::AutoOnMic(int on)
-{
-    if (IsBigScreenKind(m_nRoomKind))
-        return;
-    RoomViewerState& viewer = g_RoomViewer();
-    const LONG own = g_GlobalData.CurrentUser.userId;
-    for (int seat : {2, 3}) {
-        if (on) {
-            if (GetMicUserId(seat) != 0 || viewer.OwnMicSeatFlag != 0)
-                continue;
-            MicRequest({own, kMicOpSeat, seat, own});
-            StartRoomTimer(room_timers::kAutoMic, room_timers::kAutoMicMs);
-            Lines().ShowSystemMessage(u"您已经自动上麦了，限时5分钟", -1);
-            viewer.OwnMicSeatFlag = 1;
-        } else if (GetMicUserId(seat) == own && viewer.OwnMicSeatFlag == 1) {
-            MicRequest({own, kMicOpTakeOff, 0, own});
-            viewer.OwnMicSeatFlag = 0;
-        }
-    }
 }
 
 void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)

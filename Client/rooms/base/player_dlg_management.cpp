@@ -89,26 +89,6 @@ void CPlayerDlg::OnBalanceChanged()
     g_GlobalData.Notices.BalanceChanged.Notify();
 }
 
-// IP lookups: the sink's answers reach the window by SendMessage from the
-// lookup's thread.
-
-void CPlayerDlg::StopIpLookup()
-{
-    if (m_ipLookup)
-        m_ipLookup->StopIpLookup();
-}
-
-LRESULT CPlayerDlg::OnIpLocationFound(WPARAM, LPARAM record)
-{
-    m_foundUsers.clear();
-    return m_ipLookup ? m_ipLookup->OnIpLocationFound(reinterpret_cast<IpLookupResult*>(record)) : 0;
-}
-
-LRESULT CPlayerDlg::OnIpLocationFailed(WPARAM, LPARAM record)
-{
-    return m_ipLookup ? m_ipLookup->OnIpLocationFailed(reinterpret_cast<IpLookupResult*>(record)) : 0;
-}
-
 // The chat rules as the room server stored them.
 RoomChatSettings CPlayerDlg::GetRoomSettings() const
 {

@@ -422,7 +422,7 @@ void CBigScreenDlg::OnRoomTitleChanged()
 
 void CBigScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
 {
-    CPlayerDlg::OnEnterRoomResult(code, roomId);
+    m_visit.OnEnterRoomResult(code, roomId);
     if (code == 0)
         AfterRoomEntered();
 }
@@ -1132,17 +1132,19 @@ void CBigScreenDlg::OnMicDown()
         g_RoomViewer().OwnMicSeatFlag = 0;
         MicRequestRecord leave = *requests.publicLeave;
         m_connection.MicRequest(&leave);
-        StopAutoMicTimer();
+        m_visit.StopAutoMicTimer();
     }
     if (requests.privateLeaveUser != 0)
         m_privateMics.Request(requests.privateLeaveUser, 0, 0);
 }
 
-void CBigScreenDlg::ReleaseAVEngine()
+CBigScreenDlg::CBigScreenDlg()
 {
-    if (m_hostBar)
-        m_hostBar->SetAVEngine(nullptr);
-    CPlayerDlg::ReleaseAVEngine();
+    m_av.SetLayout({.configFile = kAVConfigFile, .releaseBars = [this] {
+                        if (m_hostBar)
+                            m_hostBar->SetAVEngine(nullptr);
+                    }});
+    m_visit.SetLayout(*this);
 }
 
 void CBigScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag)
@@ -1258,7 +1260,7 @@ void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CBigScreenDlg::ResetRoom(int full)
 {
-    ResetRoomBars(full);
+    m_visit.ResetRoomBars(full);
     if (CWndNewMaixuBar* list = GetMicListBar())
         list->RemoveAllUsers();
     m_shows.ClearGiftShows();
@@ -1274,7 +1276,7 @@ void CBigScreenDlg::ResetRoom(int full)
         KillTimer(kCounterTimer);
     }
     m_countdown.Start(0);
-    EndRoomVisit(full);
+    m_visit.EndRoomVisit(full);
 }
 
 void CBigScreenDlg::ClearChatLines()
