@@ -120,8 +120,8 @@ void CMainFrameDlg::ReconnectRoomOrShowHall()
 {
     // An entry still waiting for its answer is left to finish: breaking it
     // off to enter again would lose it.
-    if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd() && GetRoomWindow()->HasServerAddress() && !m_rooms.IsWaiting())
-        GetRoomWindow()->Reconnect();
+    if (GetRoomWindow() && GetRoomWindow()->GetSafeHwnd() && GetRoomWindow()->Visit().HasServerAddress() && !m_rooms.IsWaiting())
+        GetRoomWindow()->Visit().Reconnect();
     else
         ShowFrame();
 }

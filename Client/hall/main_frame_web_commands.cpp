@@ -139,8 +139,8 @@ void CMainFrameDlg::RunUserCommand(const CString& text)
             m_userInfo.UpdateUserInfo(command.result, command.userId, command.sex, command.nick, command.image);
             // A new name or picture is shown in the room too, by entering it again.
             if (command.result && command.userId == g_GlobalData.CurrentUser.userId && GetRoomWindow() &&
-                GetRoomWindow()->HasServerAddress())
-                GetRoomWindow()->Reconnect();
+                GetRoomWindow()->Visit().HasServerAddress())
+                GetRoomWindow()->Visit().Reconnect();
         }
         break;
     case UserCommandKind::None:

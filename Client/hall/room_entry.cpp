@@ -32,13 +32,13 @@ std::function<unsigned()>& RandomSource()
 class CWaitedRoomWindow : public IWaitedRoom {
 public:
     CWaitedRoomWindow(CMainFrameDlg* main, CPlayerDlg* room) : m_main(main), m_room(room) {}
-    int GetEnterResult(int* result) override { return m_room->GetEnterResult(result); }
+    int GetEnterResult(int* result) override { return m_room->Visit().GetEnterResult(result); }
     // The user gave up: the hall comes back without its room.
     void GiveUpEntry() override
     {
         m_main->RestoreWindow();
         m_main->HideRoomButton();
-        m_room->CloseRoom();
+        m_room->Visit().CloseRoom();
         m_main->OnHideRoomWindow();
     }
 
@@ -73,7 +73,7 @@ int CRoomEntry::CreateRoomWindow(LONG kind, LONG partner)
     if (m_window && m_window->GetRoomKind() != kind)
         CloseRoomWindow();
     if (m_window) {
-        m_window->KillCloseTimer();
+        m_window->Visit().KillCloseTimer();
         return 1;
     }
     CPlayerDlg* room = MakeRoomWindow(kind, g_GlobalData.ROOMMODE);
@@ -118,8 +118,8 @@ int CRoomEntry::Enter(const RoomEntryRequest& request)
         streamUrl = request.streamUrl;
     CString password;
     for (;;) {
-        int connected = m_window->ConnectRoom(0, request.roomId, request.address, request.port, request.partnerCode,
-                                                password, request.invisible);
+        int connected = m_window->Visit().ConnectRoom(0, request.roomId, request.address, request.port,
+                                                      request.partnerCode, password, request.invisible);
         if (connected == 0) {
             CloseRoomWindow();
             return 0;
@@ -141,7 +141,7 @@ int CRoomEntry::Enter(const RoomEntryRequest& request)
             return 0;
         }
         int code = 0;
-        int inRoom = m_window->GetEnterResult(&code);
+        int inRoom = m_window->Visit().GetEnterResult(&code);
         if (code == 0 && !inRoom) {
             CloseRoomWindow();
             return 0;
@@ -175,7 +175,7 @@ int CRoomEntry::Enter(const RoomEntryRequest& request)
     if (!streamUrl.IsEmpty() && request.noStream == 0) {
         auto ticket = ParseStreamUrl(streamUrl);
         if (!ticket ||
-            !m_window->ConfirmTicket(ticket->pid, ticket->type, ticket->tf, request.ticketText, 0))
+            !m_window->Visit().ConfirmTicket(ticket->pid, ticket->type, ticket->tf, request.ticketText, 0))
             return 0;
     }
     m_window->ResetPanelHeight(!existed);

@@ -47,11 +47,11 @@ template <class Host> LONG CRoomMicServices<Host>::LastPrivateMicPosition() cons
     return m_room.PrivateMics().LastReleasedSeat();
 }
 
-template <class Host> void CRoomMicServices<Host>::AutoOnMic(int on) { m_room.AutoOnMic(on); }
+template <class Host> void CRoomMicServices<Host>::AutoOnMic(int on) { m_room.Visit().AutoOnMic(on); }
 
 template <class Host> void CRoomMicServices<Host>::RestartAutoOffTimer()
 {
-    m_room.StopAutoMicTimer();
+    m_room.Visit().StopAutoMicTimer();
     m_room.StartRoomTimer(room_timers::kAutoMic, room_timers::kAutoMicMs);
 }
 

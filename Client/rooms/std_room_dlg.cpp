@@ -170,11 +170,7 @@ CWndHostAVBar* CStdRoomDlg::GetHostAVBar(int seat) const { return m_hostBars.At(
 
 LONG CStdRoomDlg::GetMicUserId(int seat) const { return m_hostBars.UserAt(seat); }
 
-void CStdRoomDlg::ReleaseAVEngine()
-{
-    m_hostBars.ReleaseEngine();
-    CPlayerDlg::ReleaseAVEngine();
-}
+CStdRoomDlg::CStdRoomDlg() { m_av.SetLayout({.releaseBars = [this] { m_hostBars.ReleaseEngine(); }}); }
 
 void CStdRoomDlg::OnHostMicEvent(const MicRequestRecord& record, int flag) { m_micEvents.OnHostMicEvent(record, flag); }
 
@@ -229,7 +225,7 @@ void CStdRoomDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CStdRoomDlg::ResetRoom(int full)
 {
-    ResetRoomBars(full);
+    m_visit.ResetRoomBars(full);
     if (HasWindow(m_pChatView))
         m_pChatView->ClearPendingLines();
     CloseSharedEggDialog();
@@ -239,7 +235,7 @@ void CStdRoomDlg::ResetRoom(int full)
     if (HasWindow(m_pChatView))
         m_pChatView->SetChatMode();
     ResetRoomMics(*this, m_micEvents, GetManagerBar(), m_managersPresent);
-    EndRoomVisit(full);
+    m_visit.EndRoomVisit(full);
 }
 
 void CStdRoomDlg::OnMove(int x, int y)

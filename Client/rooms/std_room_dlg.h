@@ -27,6 +27,7 @@ public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kMsgBarId = 0xFFFF,
                           kGiftBarId = 1277, kManagerBarId = 0xFFFF;
 
+    CStdRoomDlg();
 
     void ResetRoom(int full) override;
     void OnUserEntered(const RoomUserRecord& record, int mark, int isNew) override;
@@ -37,7 +38,6 @@ public:
     int CreateChatView();
     LONG GetMicUserId(int seat) const override;
     void OnSkinChanged() override;
-    void ReleaseAVEngine() override;
     void OnPackageGift(const PackageResult& result, int own) override;
     CRoomLines& Lines() override { return m_lines; }
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;

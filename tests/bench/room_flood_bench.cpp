@@ -278,7 +278,7 @@ int main(int argc, char** argv)
     if (!room->CreateRoomWindow())
         return Fail("the room window was not made");
     room->ShowWindow(SW_SHOW);
-    if (room->ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0) != 1)
+    if (room->Visit().ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0) != 1)
         return Fail("the room connection did not take the entry");
     CRoomConnection& connection = room->GetConnection();
     if (!uitest::PumpUntil([&] { return connection.GetRoomId() == kRoomId && !room->GetUserBar()->Users().empty(); },

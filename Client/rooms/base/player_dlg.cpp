@@ -37,8 +37,8 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_MESSAGE(WM_MOUSEHOVER, OnMouseHover)
     ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
     ON_MESSAGE(WM_USER + 1, OnUser1)
-    ON_MESSAGE(WM_ROOM_REENTER, OnReEnter)
-    ON_MESSAGE(WM_ROOM_CONNECT_STATE, OnEnterResultMsg)
+    ON_MESSAGE(WM_ROOM_REENTER, m_visit.OnReEnter)
+    ON_MESSAGE(WM_ROOM_CONNECT_STATE, m_visit.OnEnterResultMsg)
     ON_MESSAGE(WM_ROOM_RECORD_STORED, OnRoomSettingsStored)
     ON_MESSAGE(WM_ROOM_USER_UPDATED, m_users.OnUserUpdated)
     ON_MESSAGE(WM_ROOM_USER_LIST_CHANGED, m_users.OnUserListChangedMsg)
@@ -51,13 +51,13 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_MESSAGE(WM_ROOM_TEXT_NOTIFY, OnRoomTextNotice)
     ON_MESSAGE(WM_ADD_CHAT_RECORD, OnAddChatRecord)
     ON_MESSAGE(WM_ROOM_MUTED, m_notices.OnMutedMsg)
-    ON_MESSAGE(WM_ROOM_TRANSFER_TO, OnTransferTo)
-    ON_MESSAGE(WM_ROOM_TRANSFER_RESULT, OnTransferResult)
-    ON_MESSAGE(WM_ROOM_PASSWORD_RESULT, OnPasswordResult)
-    ON_MESSAGE(WM_ROOM_LOGGED_ELSEWHERE, OnLoggedElsewhere)
-    ON_MESSAGE(WM_ROOM_SYNC_790, OnUserLookupReply)
-    ON_MESSAGE(WM_ROOM_CONNECT_ERROR, OnConnectError)
-    ON_MESSAGE(WM_ROOM_CHANGE_SERVER, OnChangeServerLater)
+    ON_MESSAGE(WM_ROOM_TRANSFER_TO, m_visit.OnTransferTo)
+    ON_MESSAGE(WM_ROOM_TRANSFER_RESULT, m_visit.OnTransferResult)
+    ON_MESSAGE(WM_ROOM_PASSWORD_RESULT, m_visit.OnPasswordResult)
+    ON_MESSAGE(WM_ROOM_LOGGED_ELSEWHERE, m_visit.OnLoggedElsewhere)
+    ON_MESSAGE(WM_ROOM_SYNC_790, m_lookups.OnUserLookupReply)
+    ON_MESSAGE(WM_ROOM_CONNECT_ERROR, m_visit.OnConnectError)
+    ON_MESSAGE(WM_ROOM_CHANGE_SERVER, m_visit.OnChangeServerLater)
     ON_MESSAGE(WM_ROOM_TREASURE_POOL, m_notices.OnTreasurePoolMsg)
     ON_MESSAGE(WM_ROOM_NOTIFY_794, m_notices.OnGuestCount)
     ON_MESSAGE(WM_ROOM_USER_795, m_notices.OnUserRankMsg)
@@ -68,8 +68,8 @@ BEGIN_MESSAGE_MAP(CPlayerDlg, CDialogPopup)
     ON_MESSAGE(WM_MIC_STATE_CHANGED, m_notices.OnMicStateChanged)
     ON_MESSAGE(WM_STAGE_RES_DONE, m_notices.OnStageResDone)
     ON_MESSAGE(WM_STAGE_RES_FAILED, m_notices.OnStageResFailed)
-    ON_MESSAGE(WM_IP_LOCATION_FOUND, OnIpLocationFound)
-    ON_MESSAGE(WM_IP_LOCATION_FAILED, OnIpLocationFailed)
+    ON_MESSAGE(WM_IP_LOCATION_FOUND, m_lookups.OnIpLocationFound)
+    ON_MESSAGE(WM_IP_LOCATION_FAILED, m_lookups.OnIpLocationFailed)
     ON_MESSAGE(WM_USER_CONTEXT_MENU, m_userMenu.OnUserMenu)
     ON_MESSAGE(WM_USER_MENU_CLOSED, m_userMenu.OnPrivateMicUserMenu)
 END_MESSAGE_MAP()
@@ -124,18 +124,7 @@ BOOL CPlayerDlg::OnInitDialog()
     }
     OnLanguageChanged();
     m_connection.Create(&m_link);
-    // The lookup's answers are sent from its thread; once the window lets go
-    // of its handle they are dropped instead of waiting for it.
-    auto window = std::make_shared<std::atomic<HWND>>(GetSafeHwnd());
-    m_ipWindow = window;
-    m_ipLookup = std::make_unique<CRoomIpLookup>(m_links.management, [window](UINT message, IpLookupResult* record) {
-        while (HWND hwnd = window->load()) {
-            DWORD_PTR result = 0;
-            if (::SendMessageTimeoutW(hwnd, message, 0, reinterpret_cast<LPARAM>(record), 0, 100, &result) ||
-                !::IsWindow(hwnd))
-                return;
-        }
-    });
+    m_lookups.Open(GetSafeHwnd(), m_links.management);
     return TRUE;
 }
 
@@ -311,10 +300,6 @@ void CPlayerDlg::StopRoomTimer(UINT_PTR id)
     slot = 0;
 }
 
-void CPlayerDlg::KillCloseTimer() { StopRoomTimer(room_timers::kClose); }
-
-void CPlayerDlg::StopAutoMicTimer() { StopRoomTimer(room_timers::kAutoMic); }
-
 void CPlayerDlg::OnTimer(UINT_PTR id)
 {
     using namespace room_timers;
@@ -333,8 +318,8 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
         return;
     }
     if (id == kAutoMic) {
-        StopAutoMicTimer();
-        AutoOnMic(0);
+        m_visit.StopAutoMicTimer();
+        m_visit.AutoOnMic(0);
     } else if (id == kChatFlush) {
         m_connection.FlushQueuedChat();
     } else if (id == kCars) {
@@ -346,7 +331,7 @@ void CPlayerDlg::OnTimer(UINT_PTR id)
     } else if (id == kAVCheck) {
         m_av.CheckServerLoss();
     } else if (id == kAVFailures) {
-        ResetAVServerFailures();
+        m_av.ResetServerFailures();
     }
     CDialogPopup::OnTimer(id);
 }
@@ -358,19 +343,16 @@ void CPlayerDlg::OnDestroy()
     GetRoomHost().SetRelayTarget(&m_links.relay, false);
     m_horns.DestroyDialog();
     m_shows.CloseCars();
-    StopIpLookup();
-    if (m_ipWindow)
-        m_ipWindow->store(nullptr);
-    m_ipLookup.reset();
+    m_lookups.Close();
     m_privateMics.Reset();
     m_catalogue.ReleasePictures();
     m_shows.CloseFlashes();
     m_shows.ClearGiftShows();
-    ReleaseAVEngine();
+    m_av.Release();
     using namespace room_timers;
     for (UINT_PTR id : {kFrameHide, kClose, kFlashShow, kGiftShow, kChatFlush, kAVCheck, kAVFailures})
         StopRoomTimer(id);
-    LeaveRoom();
+    m_visit.LeaveRoom();
     // From here Quillet's thread reaches no window; the connection's
     // destructor stops it.
     m_link.Close();

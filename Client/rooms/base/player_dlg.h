@@ -20,6 +20,7 @@
 #include "room_horns.h"
 #include "room_lines.h"
 #include "room_links.h"
+#include "room_lookups.h"
 #include "room_notice.h"
 #include "room_notice_handlers.h"
 #include "room_notice_steps.h"
@@ -29,11 +30,10 @@
 #include "room_show_player.h"
 #include "room_user_menu.h"
 #include "room_users.h"
+#include "room_visit.h"
 #include "room_window_link.h"
 #include "wnd_user_option_bar.h"
 
-#include <atomic>
-#include <memory>
 #include <vector>
 
 class CChatView;
@@ -64,21 +64,8 @@ public:
     // The desktop is its parent: a room window floats on its own.
     BOOL CreateRoomWindow();
 
-    // Entry (the first argument is reserved): 0 failed, 1 the request went
-    // out (the result follows), 2 already in that room.
-    int ConnectRoom(LONG reserved, DWORD roomId, DWORD address, LONG port, LONG partner, const CString& password,
-                    LONG invisible);
-    // The in-room flag; the last enter result in *result.
-    int GetEnterResult(int* result);
-    // The waiting box was closed: the entry is given up.
-    int ConfirmTicket(LONG programId, LONG type, LONG tf, const char16_t* text, LONG reserved);
-    // Leaves the room; 100 ms later the main window deletes this window.
-    void CloseRoom();
-    void LeaveRoom();
-    void Reconnect();
-    int HasServerAddress() const { return m_connection.GetServerAddress() != 0; }
-    void KillCloseTimer();
-    void StopAutoMicTimer();
+    // Entering, leaving and re-entering the room (room_visit.h).
+    CRoomVisit& Visit() { return m_visit; }
     // The round trip and network area of the main window's one-second timer.
     virtual void SetHeaderNetState(LONG roundTripMs, int networkArea) {}
     void SetRoomTitle(const char16_t* name, LONG roomId);
@@ -89,7 +76,6 @@ public:
     void FlashIfInactive();
     // A guest is asked to log in: the main window's login dialog.
     void RequestLogin();
-    void AutoOnMic(int on);
     void SetRoomKind(LONG kind) { m_nRoomKind = kind; }
     int GetRoomKind() const { return m_nRoomKind; }
     void SetPartnerId(LONG partner) { m_nPartnerId = partner; }
@@ -146,11 +132,6 @@ public:
 
     // Room operations the layouts replace.
     virtual void ResetRoom(int full) {}
-    // The reset steps every layout shares: first the bars (and with a
-    // partial reset the title and the invisible entry), last the viewer's
-    // seat and the connection's room state.
-    void ResetRoomBars(int full);
-    void EndRoomVisit(int full);
     // The title changed (SetRoomTitle): the marquee's welcome line follows.
     virtual void OnRoomTitleChanged() {}
     virtual void ResetPanelHeight(int flag);
@@ -173,21 +154,6 @@ public:
 
     virtual BOOL RecalcLayout(int a, int b);
     virtual int GetPopupAreaLeft() { return 233; }
-    virtual void OnEnterRoomResult(LONG code, LONG roomId);
-    // On entry: the balance, the room's prop catalogue and, for an account, its prop version.
-    void RefreshPropsOnEntry();
-    // The AV engine's steps the layouts and tests extend.
-    virtual void ReleaseAVEngine() { m_av.Release(); }
-    virtual void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) { m_av.Connect(roomId, ip, port); }
-    // Between login and start: the layout's engine settings with the room's
-    // over them (applied here, left to the start in some layouts).
-    virtual void ConfigureAVEngine();
-    // The engine settings file under the program folder, by the room's layout.
-    virtual CString AVConfigFile() const { return u"Sorvane\\AVModule-2.xml"; }
-    virtual void ResetAVServerFailures() { m_av.ResetServerFailures(); }
-    virtual void StopIpLookup();
-
-    virtual void OnAVServerList(const BYTE* payload, size_t size) { m_av.OnServerList(payload, size); }
     virtual void OnMicDown();
 
     virtual void RemoveMicQueueUser(const RoomUserRecord& record) {}
@@ -221,6 +187,8 @@ protected:
     friend class CRoomCatalogue;
     friend class CRoomUsers;
     friend class CRoomUserMenu;
+    friend class CRoomVisit;
+    friend class CRoomLookups;
     friend class CRoomNoticeHandlers;
     // The gift bar the layout chose, on the room's gift link, made and shown.
     void PlaceGiftBar(CWndStageBar* bar, UINT id);
@@ -249,29 +217,19 @@ protected:
     afx_msg LRESULT OnMouseHover(WPARAM, LPARAM);
     afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
     afx_msg LRESULT OnUser1(WPARAM code, LPARAM data);
-    afx_msg LRESULT OnReEnter(WPARAM, LPARAM redirect);
-    afx_msg LRESULT OnEnterResultMsg(WPARAM code, LPARAM roomId);
     afx_msg LRESULT OnRoomSettingsStored(WPARAM, LPARAM);
     afx_msg LRESULT OnIgnored(WPARAM, LPARAM) { return 0; }
     afx_msg LRESULT OnRoomNotice(WPARAM type, LPARAM notice);
     afx_msg LRESULT OnRoomTextNotice(WPARAM type, LPARAM notice);
     afx_msg LRESULT OnAddChatRecord(WPARAM, LPARAM record);
     // The connection's direct messages.
-    afx_msg LRESULT OnTransferTo(WPARAM roomId, LPARAM);
-    afx_msg LRESULT OnTransferResult(WPARAM result, LPARAM);
-    afx_msg LRESULT OnPasswordResult(WPARAM result, LPARAM);
-    afx_msg LRESULT OnLoggedElsewhere(WPARAM, LPARAM);
-    afx_msg LRESULT OnUserLookupReply(WPARAM error, LPARAM record);
-    afx_msg LRESULT OnConnectError(WPARAM code, LPARAM roomId);
-    afx_msg LRESULT OnChangeServerLater(WPARAM code, LPARAM roomId);
-    afx_msg LRESULT OnIpLocationFound(WPARAM, LPARAM record);
-    afx_msg LRESULT OnIpLocationFailed(WPARAM, LPARAM record);
     DECLARE_MESSAGE_MAP()
 
     // Quillet's thread reaches the window only through it; declared before
     // the connection so that it outlives the connection's network thread.
     CRoomWindowLink m_link{[this] { return m_strRoomName; }};
     CRoomConnection m_connection;
+    CRoomVisit m_visit{*this};
     void ToggleFullMode();
 
     CChatView* m_pChatView = nullptr;  // made by the layout, deleted here
@@ -293,9 +251,6 @@ protected:
     LONG m_nRoomKind = 0;
     LONG m_nPartnerId = 0;
     LONG m_nManagerId = 0;
-    LONG m_nLastEnterResult = 0;
-    int m_bFoundInList = 0;
-    DWORD m_dwLastServer = 0;
     int m_nMicQueueCollapsed = 0;
     int m_bMuted = 0;
     // The engine's module outlives the popups' engines: declared first.
@@ -304,9 +259,7 @@ protected:
     CRoomHorns m_horns{*this};
     CRoomCatalogue m_catalogue{*this};
     CRoomGifts m_gifts{*this};
-    std::unique_ptr<CRoomIpLookup> m_ipLookup;
-    // The window the lookup's answers go to; cleared before the lookup goes.
-    std::shared_ptr<std::atomic<HWND>> m_ipWindow;
+    CRoomLookups m_lookups{*this}; // after the links it reports to
 
     RoomFrameState m_frame;
     CString m_strRoomTitle, m_strCaptionText;

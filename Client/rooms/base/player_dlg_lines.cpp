@@ -6,7 +6,6 @@
 #include "global_data.h"
 #include "room_host.h"
 #include "room_greeting.h"
-#include "room_timers.h"
 #include "room_viewer_state.h"
 #include "room_window_messages.h"
 #include "text_utils.h"
@@ -63,29 +62,6 @@ int CPlayerDlg::SendRoomData(const void* data, LONG length, LONG type)
         return 1;
     }
     return 1;
-}
-
-void CPlayerDlg::AutoOnMic(int on)
-{
-    if (IsBigScreenKind(m_nRoomKind))
-        return;
-    RoomViewerState& viewer = g_RoomViewer();
-    const LONG own = g_GlobalData.CurrentUser.userId;
-    for (int seat : {2, 3}) {
-        if (on) {
-            if (GetMicUserId(seat) != 0 || viewer.OwnMicSeatFlag != 0)
-                continue;
-            const MicRequestRecord request{own, kMicOpSeat, seat, own};
-            m_connection.MicRequest(&request);
-            StartRoomTimer(room_timers::kAutoMic, room_timers::kAutoMicMs);
-            Lines().ShowSystemMessage(u"您已经自动上麦了，限时5分钟", -1);
-            viewer.OwnMicSeatFlag = 1;
-        } else if (GetMicUserId(seat) == own && viewer.OwnMicSeatFlag == 1) {
-            const MicRequestRecord request{own, kMicOpTakeOff, 0, own};
-            m_connection.MicRequest(&request);
-            viewer.OwnMicSeatFlag = 0;
-        }
-    }
 }
 
 void CPlayerDlg::OnUserRankChanged(const RoomUserRecord& record, int kind)

@@ -26,11 +26,11 @@ void CPlayerDlg::OnMicDown()
         g_RoomViewer().OwnMicSeatFlag = 0;
         record.operation = 3;
         m_connection.MicRequest(&record);
-        StopAutoMicTimer();
+        m_visit.StopAutoMicTimer();
     } else if (m_userMenu.GetMenuTarget().stateBits & 0x4) {
         m_privateMics.Request(target, 0, 0);
     } else {
         m_connection.MicRequest(&record);
-        StopAutoMicTimer();
+        m_visit.StopAutoMicTimer();
     }
 }

@@ -96,12 +96,9 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
             m_connection.UpdateUserRecord(p);
         break;
     case 14: OnManagerResult(p, size, m_links.management); break;
-    case 15:
-        if (m_ipLookup)
-            m_ipLookup->OnUserIpNotice(p, size);
-        break;
+    case 15: m_lookups.OnUserIpNotice(p, size); break;
     case 16: OnPointsResult(p, size, m_links.management); break;
-    case 17: OnAVServerList(p, size); break;
+    case 17: m_av.OnServerList(p, size); break;
     case 18: OnHornPayment(p, size, m_links.management); break;
     case 19:
         if (const auto* record = PayloadAs<RoomUserRecord>(n); record && record->userId != 0) {
@@ -146,7 +143,7 @@ LRESULT CPlayerDlg::OnRoomNotice(WPARAM type, LPARAM lParam)
     case 32:
         if (size >= CRoomAV::kParamsSize) {
             m_av.SetParams(p);
-            ConnectAVEngine(m_connection.GetRoomId(), m_av.Server(), m_av.Port());
+            m_av.Connect(m_connection.GetRoomId(), m_av.Server(), m_av.Port());
         }
         break;
     case 36: OnRoomItem28(p); break;

@@ -42,7 +42,7 @@ void CPlayerDlg::OnSysCommand(UINT id, LPARAM lParam)
         if (!GetRoomHost().MainWindow())
             return;
         ShowWindow(SW_HIDE);
-        CloseRoom();
+        m_visit.CloseRoom();
         GetRoomHost().RestoreWindow();
         return;
     case SC_MINIMIZE: Lines().ShowChatFloatWnd(SW_HIDE); break;

@@ -45,6 +45,8 @@ void CRoomAV::Create()
 
 void CRoomAV::Release()
 {
+    if (m_layout.releaseBars)
+        m_layout.releaseBars();
     if (m_engine && m_module) {
         if (auto release = reinterpret_cast<ReleaseSorvaneObjectFn>(GetProcAddress(m_module, "ReleaseSorvaneObject"))) {
             release(m_engine);
@@ -66,7 +68,9 @@ void CRoomAV::Connect(LONG roomId, DWORD ip, LONG port)
     m_engine->SetServer(DottedText(ip), static_cast<int>(port));
     m_engine->Login(static_cast<uint32_t>(roomId), static_cast<uint32_t>(g_GlobalData.CurrentUser.userId),
                     GetAVLoginText());
-    m_room.ConfigureAVEngine();
+    LoadSettings(m_layout.configFile);
+    if (m_layout.applyOnConnect)
+        m_engine->ApplyConfig(0);
     m_engine->SetMode(0);
     m_engine->Start();
     m_connected = 1;

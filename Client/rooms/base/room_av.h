@@ -9,7 +9,19 @@
 #include "dynamic_library.h"
 #include "sorvane_chat.h"
 
+#include <functional>
+
 class CPlayerDlg;
+
+// What a layout's engine starts from: its settings file under the program
+// folder, whether the settings are applied as the engine connects (else the
+// layout's own start applies them), and the layout's bars letting go of the
+// engine before it is released.
+struct AVEngineLayout {
+    CString configFile = u"Sorvane\\AVModule-2.xml";
+    bool applyOnConnect = true;
+    std::function<void()> releaseBars;
+};
 
 class CRoomAV {
 public:
@@ -33,10 +45,15 @@ public:
     const BYTE* Params() const { return m_params; }
     void SetParams(const BYTE* params);
 
+    // Set by the layout as it is made.
+    void SetLayout(AVEngineLayout layout) { m_layout = std::move(layout); }
+    const AVEngineLayout& Layout() const { return m_layout; }
+
     void Create();
+    // The layout's bars let go of the engine first.
     void Release();
-    // Logs in to the server and starts; the room's own configure step runs
-    // between the two.
+    // Logs in to the server and starts; the layout's settings with the
+    // room's over them are loaded between the two.
     void Connect(LONG roomId, DWORD ip, LONG port);
     // The layout's engine settings (configFile under the program folder)
     // with the room's video and audio settings over them, not applied yet.
@@ -53,6 +70,7 @@ private:
     void Apply(const AvFailoverStep& step);
 
     CPlayerDlg& m_room;
+    AVEngineLayout m_layout;
     HMODULE m_module = nullptr;
     ISorvaneChat* m_engine = nullptr;
     int m_connected = 0;

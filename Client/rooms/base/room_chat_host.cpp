@@ -109,7 +109,7 @@ DWORD CRoomChatHost::ManagerId() const { return static_cast<DWORD>(m_room.GetMan
 int CRoomChatHost::RoomKind() const { return static_cast<int>(m_room.GetRoomKind()); }
 LONG CRoomChatHost::GetMicUserId(int seat) { return m_room.GetMicUserId(seat); }
 void CRoomChatHost::ClearOwnMicSeatFlag() { g_RoomViewer().OwnMicSeatFlag = 0; }
-void CRoomChatHost::StopAutoMicTimer() { m_room.StopAutoMicTimer(); }
+void CRoomChatHost::StopAutoMicTimer() { m_room.Visit().StopAutoMicTimer(); }
 
 void CRoomChatHost::RequestPrivateMic(DWORD userId, int up, int consent)
 {

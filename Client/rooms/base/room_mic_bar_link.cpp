@@ -13,7 +13,7 @@ bool CRoomMicBarLink::GetUser(LONG userId, RoomUserRecord& out)
 
 void CRoomMicBarLink::MicRequest(const MicRequestRecord& record) { m_room.GetConnection().MicRequest(&record); }
 
-void CRoomMicBarLink::StopAutoMicTimer() { m_room.StopAutoMicTimer(); }
+void CRoomMicBarLink::StopAutoMicTimer() { m_room.Visit().StopAutoMicTimer(); }
 
 void CRoomMicBarLink::RequestPrivateMic(LONG userId, int up, int consent)
 {

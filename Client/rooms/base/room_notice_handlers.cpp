@@ -92,7 +92,7 @@ void CRoomNoticeHandlers::OnKickNotice(const BYTE* p, size_t size)
     const CString name = EscapeHtml(plain);
     const bool named = !name.IsEmpty();
     if (IsViewer(targetId)) {
-        m_room.LeaveRoom();
+        m_room.Visit().LeaveRoom();
         if (kind == 0) {
             m_room.Lines().ShowSystemText(named ? CString(FormatText(u"您被管理员%s(%d)请出房间，20分钟内不得再次进入本房间！",
                                                              name.GetString(), managerId))

@@ -4,7 +4,7 @@
 #include "player_dlg.h"
 #include "user_rights.h"
 
-int CRoomUserInfoLink::HasServerAddress() const { return m_room.HasServerAddress(); }
+int CRoomUserInfoLink::HasServerAddress() const { return m_room.Visit().HasServerAddress(); }
 
 // The viewer's status switch: the server answers with the new state.
 void CRoomUserInfoLink::OnInvisible()

@@ -270,7 +270,7 @@ void CGameScreenDlg::MoveHostVideo(bool toHostBar)
     }
     if (toHostBar) {
         if (m_av.Engine())
-            m_av.Engine()->LoadConfig(GetAppPath() + CBigScreenDlg::AVConfigFile());
+            m_av.Engine()->LoadConfig(GetAppPath() + CBigScreenDlg::kAVConfigFile);
     } else {
         ApplyViewModeConfig(m_view.Mode());
     }
@@ -549,16 +549,17 @@ void CGameScreenDlg::AfterRoomEntered()
 
 // ---- the engine
 
-// The popup gives the engine back first: it still shows the host's video on
-// a game page, and its destruction would stop that video on a released
-// object.
-void CGameScreenDlg::ReleaseAVEngine()
+// This layout's configuration with the room's settings, left unapplied. The
+// popup gives the engine back first: it still shows the host's video on a
+// game page, and its destruction would stop that video on a released object.
+CGameScreenDlg::CGameScreenDlg()
 {
-    if (m_popup)
-        m_popup->SetAVEngine(nullptr);
-    if (m_hostBar)
-        m_hostBar->SetAVEngine(nullptr);
-    CBigScreenDlg::ReleaseAVEngine();
+    m_av.SetLayout({.configFile = u"Sorvane\\AVModule-6.xml", .applyOnConnect = false, .releaseBars = [this] {
+                        if (m_popup)
+                            m_popup->SetAVEngine(nullptr);
+                        if (m_hostBar)
+                            m_hostBar->SetAVEngine(nullptr);
+                    }});
 }
 
 void CGameScreenDlg::OnDestroy()
@@ -566,12 +567,6 @@ void CGameScreenDlg::OnDestroy()
     if (m_popup)
         m_popup->SetAVEngine(nullptr);
     CPlayerDlg::OnDestroy();
-}
-
-// This layout's configuration with the room's settings, left unapplied.
-void CGameScreenDlg::ConfigureAVEngine()
-{
-    m_av.LoadSettings(AVConfigFile());
 }
 
 // ---- chat routing

@@ -30,6 +30,7 @@ public:
     static constexpr UINT_PTR kMoveVideoTimer = 1006, kRestartVideoTimer = 1007;
     static constexpr UINT kVideoDelayMs = 100;
 
+    CGameScreenDlg();
     ~CGameScreenDlg() override;
 
     // The room's game (0: every game, named "所有游戏"); its tab is added and shown.
@@ -53,9 +54,6 @@ public:
     void OnHostMicEvent(const MicRequestRecord& record, int flag) override;
     int CreateChatView() override { return 0; }
     LONG GetMicUserId(int seat) const override;
-    void ReleaseAVEngine() override;
-    void ConfigureAVEngine() override;
-    CString AVConfigFile() const override { return u"Sorvane\\AVModule-6.xml"; }
     void OnSkinChanged() override;
     void SetMicQueueCollapsed(int folded) override;
     void OnFansMicLeft(WPARAM seat, LPARAM target) override;

@@ -47,7 +47,15 @@ BEGIN_MESSAGE_MAP(CTopScreenDlg, CPlayerDlg)
     ON_COMMAND(ID_RECHARGE_NOTICE, OnRechargeNotice)
 END_MESSAGE_MAP()
 
-CTopScreenDlg::CTopScreenDlg() { m_nPanelHeight = kTopScreenStripHeight; }
+// The room's settings over this layout's configuration, left unapplied.
+CTopScreenDlg::CTopScreenDlg()
+{
+    m_nPanelHeight = kTopScreenStripHeight;
+    m_av.SetLayout({.configFile = u"Sorvane\\AVModule-3.xml",
+                    .applyOnConnect = false,
+                    .releaseBars = [this] { m_hostBars.ReleaseEngine(); }});
+    m_visit.SetLayout(*this);
+}
 
 CTopScreenDlg::~CTopScreenDlg()
 {
@@ -259,20 +267,6 @@ void CTopScreenDlg::SetHeaderNetState(LONG roundTripMs, int networkArea)
 
 void CTopScreenDlg::UpdateOnlineState() { ShowHeaderOnlineState(GetRoomHeader()); }
 
-// ---- the engine
-
-void CTopScreenDlg::ReleaseAVEngine()
-{
-    m_hostBars.ReleaseEngine();
-    CPlayerDlg::ReleaseAVEngine();
-}
-
-// The room's settings over this layout's configuration, left unapplied.
-void CTopScreenDlg::ConfigureAVEngine()
-{
-    m_av.LoadSettings(AVConfigFile());
-}
-
 // ---- chat routing
 
 // A package gift: its line in the upper pane; the sender's own text, or the
@@ -367,7 +361,7 @@ void CTopScreenDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CTopScreenDlg::ResetRoom(int full)
 {
-    ResetRoomBars(full);
+    m_visit.ResetRoomBars(full);
     if (CWndMaixuBar* bar = MicQueueBar())
         bar->RemoveAllUsers();
     m_upperChat.ClearChat();
@@ -376,15 +370,15 @@ void CTopScreenDlg::ResetRoom(int full)
     m_hostBars.ClearPending();
     m_shows.ClearGiftShows();
     ResetRoomMics(*this, m_micEvents, ManagerBar(), m_managersPresent);
-    EndRoomVisit(full);
+    m_visit.EndRoomVisit(full);
 }
 
 // The base's handling but for an entry, which this room's own rules settle.
 void CTopScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
 {
-    switch (TopScreenEnterActionFor(static_cast<int>(code), m_bFoundInList != 0)) {
+    switch (TopScreenEnterActionFor(static_cast<int>(code), m_visit.FoundInList())) {
     case TopScreenEnterAction::Entered: {
-        m_nLastEnterResult = code;
+        m_visit.SetLastEnterResult(code);
         const bool ownPartner = m_nPartnerId == g_GlobalData.GetPartnerId();
         CString key(u"Version");
         if (!ownPartner)
@@ -402,14 +396,14 @@ void CTopScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
             bar->MicMenuButton().SetToggle(0);
         if (CWndFansBar* bar = FansBar())
             bar->NavigateRoomPage();
-        RefreshPropsOnEntry();
+        m_visit.RefreshPropsOnEntry();
         return;
     }
     case TopScreenEnterAction::DisableChatInput:
-        CPlayerDlg::OnEnterRoomResult(code, roomId);
+        m_visit.OnEnterRoomResult(code, roomId);
         if (CInputChatEdit* input = ChatInput())
             input->ReapplyTextFormat();
         return;
-    default: CPlayerDlg::OnEnterRoomResult(code, roomId); return;
+    default: m_visit.OnEnterRoomResult(code, roomId); return;
     }
 }

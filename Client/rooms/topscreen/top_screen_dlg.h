@@ -33,7 +33,7 @@
 constexpr UINT WM_ROOM_CHAT_SETTINGS = WM_USER + 770;
 constexpr UINT ID_ROOM_MANAGERS = 33059, ID_RECHARGE_NOTICE = 33060;
 
-class CTopScreenDlg : public CChatBarRoutedRoom<CCaptionBarRoom<CPlayerDlg>, CTopScreenLines> {
+class CTopScreenDlg : public CChatBarRoutedRoom<CCaptionBarRoom<CPlayerDlg>, CTopScreenLines>, private IRoomVisitLayout {
 public:
     static constexpr UINT kUserBarId = 1276, kGiftBarId = 1277, kHornBarId = 1278, kBarId = 0xFFFF;
 
@@ -52,9 +52,6 @@ public:
     int GetPopupAreaTop() override { return kTopScreenPopupGridTop; }
     LONG GetMicUserId(int seat) const override;
     void OnSkinChanged() override;
-    void ReleaseAVEngine() override;
-    void ConfigureAVEngine() override;
-    CString AVConfigFile() const override { return u"Sorvane\\AVModule-3.xml"; }
     void OnEnterRoomResult(LONG code, LONG roomId) override;
     void OnRoomTitleChanged() override;
     void SetHeaderNetState(LONG roundTripMs, int networkArea) override;

@@ -437,7 +437,7 @@ TEST(LanmoorRoomManagement, ARoomTheHallMovedIsEnteredOnItsNewServerOnce)
             ASSERT_NE(room, nullptr);
             EXPECT_EQ(room->GetConnection().GetServerPort(), second.port());
             int code = -1;
-            EXPECT_TRUE(apptest::PumpUntil([&] { return room->GetEnterResult(&code) == 1 && code == 0; }));
+            EXPECT_TRUE(apptest::PumpUntil([&] { return room->Visit().GetEnterResult(&code) == 1 && code == 0; }));
             const HallRoomRecord* listed = g_GlobalData.FindRoom(kRoom);
             ASSERT_NE(listed, nullptr);
             EXPECT_EQ(static_cast<DWORD>(listed->status), second.address()) << "the room list keeps the new server";

@@ -100,7 +100,7 @@ TEST_F(RoomAVTest, ConnectsReconnectsAndGoesQuietAfterRelease)
                                   ConfigPath(), "SetVideoParams 7 320 240 15 30",
                                   "SetAudioParams 3 48000 1 16 64000 1 0", "ApplyConfig 0", "SetMode 0", "Start"}));
 
-    room->ReleaseAVEngine();
+    room->AV().Release();
     EXPECT_EQ(TakeCalls(), Calls{"release"});
     EXPECT_FALSE(room->AV().IsConnected());
     Notice(32, tuned.data(), 20);

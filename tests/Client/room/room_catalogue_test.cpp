@@ -127,7 +127,7 @@ TEST_F(RoomCatalogueTest, AnotherPartnersRoomFetchesIntoItsOwnFolder)
 {
     WriteOldCatalogue("Item5");
     Open();
-    ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 5, u"", 0), 1);
+    ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, 0x0100007F, 0, 5, u"", 0), 1);
     room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
     EXPECT_EQ(CurrentIds(), (std::vector<LONG>{1}));
     SendNewCatalogue();
@@ -143,7 +143,7 @@ TEST_F(RoomCatalogueTest, TheSecondPartnerSitesRoomsFetchTheSmallPicturesOfCateg
     g_GlobalData.PartnerSiteCount = 2;
     g_GlobalData.PartnerSites[1].id = 5;
     Open();
-    ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 5, u"", 0), 1);
+    ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, 0x0100007F, 0, 5, u"", 0), 1);
     room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
     Version(7);
     Categories(R"({"CATEGORY":[{"ORDERID":1,"ID":4,"NAME":"座驾"}]})");

@@ -201,8 +201,8 @@ TEST_F(RoomCommandTest, AServerChangeEndsOnTheSecondServer)
     listed.roomId = kRoomId;
     listed.status = 0x0100007F;
     g_GlobalData.SetRoomList(1, &listed);
-    ASSERT_EQ(room->ConnectRoom(0, 55555, 0x0100007F, 0, 0, u"", 0), 1) << "not listed: the hall is asked";
-    ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0, 0, 0, u"", 0), 1) << "listed";
+    ASSERT_EQ(room->Visit().ConnectRoom(0, 55555, 0x0100007F, 0, 0, u"", 0), 1) << "not listed: the hall is asked";
+    ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, 0, 0, 0, u"", 0), 1) << "listed";
     host.otherServer = 0x0200007F;
     for (WPARAM code : {4100u, 4102u, 4101u})
         room->SendMessage(WM_ROOM_CONNECT_ERROR, code, kRoomId);

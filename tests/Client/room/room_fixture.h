@@ -143,9 +143,23 @@ public:
 
 class CRecordingRoom : public CStdRoomDlg {
 public:
+    // The engine's release is written down as the layout's bars let go of
+    // it, after the IP lookups if they were still open then.
+    CRecordingRoom()
+    {
+        AVEngineLayout layout = m_av.Layout();
+        layout.releaseBars = [this, bars = layout.releaseBars] {
+            if (m_lookups.IsOpen())
+                Record("IP lookups still open");
+            Record("release AV engine");
+            bars();
+        };
+        m_av.SetLayout(std::move(layout));
+    }
+
     std::vector<std::string>* steps = nullptr;
-    int avFailureResets = 0;
     LONG micSeatUser[4] = {};
+    using CStdRoomDlg::IsRoomTimerRunning;
 
     void AddCarShow(int lifetimeMs) { m_shows.AddCarShow(lifetimeMs); }
     // The AV server failure count's reset timer, as a server list starts it.
@@ -156,16 +170,6 @@ public:
         Record("reset " + std::to_string(full));
         CStdRoomDlg::ResetRoom(full);
     }
-    void ReleaseAVEngine() override
-    {
-        Record("release AV engine");
-        CStdRoomDlg::ReleaseAVEngine();
-    }
-    void StopIpLookup() override
-    {
-        Record("stop IP lookup");
-        CStdRoomDlg::StopIpLookup();
-    }
 
     // Operations written down as they are called; those with steps of
     // their own are then carried out.
@@ -174,7 +178,7 @@ public:
     static std::string N(LONGLONG v) { return std::to_string(v); }
     void AddManagerPresent(LONGLONG value) override { Op("manager present " + N(value)); }
     void OnMicConsentItem(LONG userId) override { Op("consent item " + N(userId)); }
-    // Set: the AV and seat operations are also carried out.
+    // Set: the host mic events and seats are also carried out.
     bool realAV = false;
     // Chat targets chosen and private chats started, in order.
     std::vector<std::string> chatChoices;
@@ -190,18 +194,6 @@ public:
             CStdRoomDlg::OnHostMicEvent(r, flag);
     }
     void AskMicConsent(LONG requesterId) override { Op("ask consent " + N(requesterId)); }
-    void OnAVServerList(const BYTE* p, size_t size) override
-    {
-        Op("AV list " + N(static_cast<LONGLONG>(size)));
-        if (realAV)
-            CStdRoomDlg::OnAVServerList(p, size);
-    }
-    void ConnectAVEngine(LONG roomId, DWORD ip, LONG port) override
-    {
-        Op("connect AV " + N(roomId) + " " + N(port));
-        if (realAV)
-            CStdRoomDlg::ConnectAVEngine(roomId, ip, port);
-    }
     void OnRoomItem28(const BYTE*) override { Op("item 28"); }
     void OnGrabStarState(LONG a, LONG b) override { Op("grab state " + N(a) + " " + N(b)); }
     void ShowGrabStar(LONG a, LONG b) override { Op("grab star " + N(a) + " " + N(b)); }
@@ -217,12 +209,6 @@ public:
     }
     void SetCountdown(LONG remaining) override { Op("countdown " + N(remaining)); }
     void OnFansMicLeft(WPARAM seat, LPARAM) override { Op("fans mic left " + N(static_cast<LONGLONG>(seat))); }
-    void ResetAVServerFailures() override
-    {
-        ++avFailureResets;
-        if (realAV)
-            CStdRoomDlg::ResetAVServerFailures();
-    }
     LONG GetMicUserId(int seat) const override
     {
         if (realAV)
@@ -385,7 +371,7 @@ protected:
     // Entered: the request went out and the server said yes.
     void Enter(DWORD address = 0x0100007F)
     {
-        ASSERT_EQ(room->ConnectRoom(0, kRoomId, address, 0, 0, u"", 0), 1);
+        ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, address, 0, 0, u"", 0), 1);
         room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
     }
     // Queues a notice as the connection would and hands it to the window.

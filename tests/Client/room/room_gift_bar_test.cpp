@@ -60,7 +60,7 @@ protected:
         server.SetCatalogue(std::move(prices));
         ASSERT_TRUE(server.Start());
         Open();
-        ASSERT_EQ(room->ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0), 1);
+        ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0), 1);
         ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().FindUser(kXiaohong).has_value(); }, kWaitMs));
         bar = room->GetGiftBar();
         ASSERT_TRUE(bar && bar->GetSafeHwnd());

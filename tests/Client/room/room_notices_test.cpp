@@ -78,6 +78,15 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
         std::vector<BYTE> payload;
         LONG extra;
         Ops ops;
+        // What a notice handled by a part of the room leaves there.
+        std::function<bool()> reached = nullptr;
+    };
+    constexpr LONG kAVServer = 0x0900000A; // 10.0.0.9
+    const auto avServerFollowed = [this] { return room->AV().Server() == static_cast<DWORD>(kAVServer); };
+    const auto avParamsKept = [this] {
+        LONG rate = 0;
+        std::memcpy(&rate, room->AV().Params() + 16, 4);
+        return rate == 48000;
     };
     const LONG manager = kViewerId; // the room entered with no manager: 0
     (void)manager;
@@ -87,10 +96,10 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
         {"gift notification", 5, Bytes(64, {{8, 5}, {28, 1}}), 0, {}},
         {"consent item", 12, Bytes(16, {{0, 30000001}, {4, 1}}), 0, {"consent item 30000001", "host mic 1 1"}},
         {"host mic event alone", 12, Bytes(16, {{4, 2}}), 0, {"host mic 2 1"}},
-        {"AV list", 17, Bytes(24, {}), 0, {"AV list 24"}},
+        {"AV list", 17, Bytes(24, {{0, kAVServer}, {4, kAVServer}}), 0, {}, avServerFollowed},
         {"horn line", 23, HornNotice(5, u""), 0, {"horn message"}},
         {"horn of another kind", 23, HornNotice(7, u""), 0, {}},
-        {"AV params", 32, Bytes(20, {}), 0, {"connect AV 10001 17600"}},
+        {"AV params, for the engine", 32, Bytes(20, {{16, 48000}}), 0, {}, avParamsKept},
         {"item 28", 36, Bytes(20, {}), 0, {"item 28"}},
         {"rank, kind 2", 37, Bytes(172, {{8, kMemberId}}), 0, {"rank 30000001 2"}},
         {"rank, other kind", 38, Bytes(172, {{8, kMemberId}}), 0, {"rank 30000001 1"}},
@@ -110,6 +119,8 @@ TEST_F(RoomNoticeTest, EachTypeReachesItsOperationAndIsHandedBack)
         room->ops.clear();
         Notice(c.type, c.payload.data(), static_cast<LONG>(c.payload.size()), c.extra);
         EXPECT_EQ(room->ops, c.ops);
+        if (c.reached)
+            EXPECT_TRUE(c.reached());
         EXPECT_EQ(room->GetConnection().QueuedNoticeCount(), 0u) << "handed back";
     }
     EXPECT_EQ(g_RoomStarGrab().value, 6);

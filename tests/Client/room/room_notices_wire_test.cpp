@@ -51,7 +51,7 @@ protected:
         fake::FurnishSampleRooms(server);
         ASSERT_TRUE(server.Start());
         Open();
-        ASSERT_EQ(room->ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0), 1);
+        ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0), 1);
         ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().FindUser(kXiaohong).has_value(); }, kWaitMs));
         ASSERT_TRUE(server.WaitMembers(kRoomId, 1, kWaitMs));
     }
@@ -111,6 +111,11 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
     chat.text = "大家晚上好";
     std::string reward = ChatRecord(278, Bytes(28, {{0, 24}, {4, 12}, {8, 5}, {12, kViewerId}, {16, 12}, {20, 4}, {24, 500}}));
     std::string boxFailed(36, '\0');
+    const DWORD avServer = 0x0900000A; // 10.0.0.9, for either network area
+    std::string avList(540, '\0');
+    std::memcpy(avList.data(), &avServer, 4);
+    std::memcpy(avList.data() + 4, &avServer, 4);
+    const LONG avRate = 48000;
 
     struct Case {
         const char* name;
@@ -135,7 +140,7 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
          notice(6, fake::WriteManagerResult(1, 30000007, kRoomId, static_cast<int32_t>(kViewerId), 0)),
          line("添加管理员成功")},
         {"points result (16)", notice(7, Bytes(28, {{24, 99}})), line("系统正忙，请稍后再试")},
-        {"AV server list (17)", item(17, std::string(540, '\0')), op("AV list 540")},
+        {"AV server list (17)", item(17, avList), [this, avServer] { return room->AV().Server() == avServer; }},
         {"broadcast (20)", item(7, fake::WriteBroadcast(4, "系统", "今晚八点有活动")), line("今晚八点有活动")},
         {"horn message (23)", item(26, fake::WriteHorn(5, "小明", 4, "喇叭")), op("horn message")},
         {"invisible state (24)", item(20, Bytes(12, {{0, kRoomId}, {4, kXiaoming}, {8, 1}})),
@@ -148,7 +153,8 @@ TEST_F(RoomNoticesFromTheServer, EachKindReachesItsHandler)
         {"temporary manager (28)", item(21, fake::WriteTempManagerResult(0, 0, kXiaohong, kXiaoming, kRoomId)),
          line("添加成临时管理员")},
         {"entrance car (31)", item(25, fake::WriteCarRecord(kXiaoming, 3, "法拉利")), line("法拉利")},
-        {"AV parameters (32)", item(30, Bytes(20, {})), op("connect AV 10001 17600")},
+        {"AV parameters (32)", item(30, Bytes(20, {{16, avRate}})),
+         [this, avRate] { return std::memcmp(room->AV().Params() + 16, &avRate, 4) == 0; }},
         {"item 28 (36)", item(28, Bytes(20, {})), op("item 28")},
         {"star-grab state (39)", notice(24, Bytes(20, {{12, 3}, {16, 4}})), op("grab state 3 4")},
         {"own package result (40)", notice(23, R"({"errorno":5})"), line("包裹道具发送失败！")},

@@ -93,7 +93,7 @@ protected:
         fake::FurnishSampleRooms(server);
         ASSERT_TRUE(server.Start());
         Open();
-        ASSERT_EQ(room->ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0), 1);
+        ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, server.address(), server.port(), 0, u"", 0), 1);
         ASSERT_TRUE(server.WaitMembers(kRoomId, 1, kWaitMs));
         ASSERT_TRUE(uitest::PumpUntil([&] { return room->GetConnection().GetRoomId() == kRoomId; }, kWaitMs));
         // The room's record resets the star grab and the manager: a test's own

@@ -84,7 +84,7 @@ protected:
     }
     void EnterWithMembers(LONG partner = 0)
     {
-        ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, partner, u"", 0), 1);
+        ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, 0x0100007F, 0, partner, u"", 0), 1);
         room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
         AddMember(Member(kViewerId, u"测试员"));
         AddMember(Member(kMemberId, u"小明"));

@@ -58,31 +58,31 @@ TEST_F(RoomWindowTest, ConnectRoomResults)
 {
     Open();
     // Neither in the hall list nor given an address.
-    EXPECT_EQ(room->ConnectRoom(0, 55555, 0, 0, 0, u"", 0), 0);
-    ASSERT_EQ(room->ConnectRoom(0, 55555, 0x0100007F, 0, 0, u"", 0), 1);
+    EXPECT_EQ(room->Visit().ConnectRoom(0, 55555, 0, 0, 0, u"", 0), 0);
+    ASSERT_EQ(room->Visit().ConnectRoom(0, 55555, 0x0100007F, 0, 0, u"", 0), 1);
     ASSERT_EQ(quillet->entries.size(), 1u);
     EXPECT_EQ(quillet->entries[0].port, 1600);
     EXPECT_EQ(quillet->entries[0].roomId, 55555);
     room->SendMessage(WM_ROOM_CONNECT_STATE, 0, 55555);
-    EXPECT_EQ(room->ConnectRoom(0, 55555, 0x0100007F, 0, 0, u"", 0), 2);
+    EXPECT_EQ(room->Visit().ConnectRoom(0, 55555, 0x0100007F, 0, 0, u"", 0), 2);
     EXPECT_EQ(quillet->entries.size(), 1u);
     EXPECT_EQ(g_GlobalData.RecentRooms, (std::list<LONG>{55555}));
 
     // Invisible since the entry: the same room is entered again.
     g_GlobalData.CurrentUser.roleWord = 0x400000 | 0x80;
-    EXPECT_EQ(room->ConnectRoom(0, 55555, 0x0100007F, 2600, 0, u"", 0), 1);
+    EXPECT_EQ(room->Visit().ConnectRoom(0, 55555, 0x0100007F, 2600, 0, u"", 0), 1);
     EXPECT_EQ(quillet->entries.back().port, 2600);
     g_GlobalData.CurrentUser.roleWord = 0;
 
     quillet->enterResult = 0;
-    EXPECT_EQ(room->ConnectRoom(0, 66666, 0x0100007F, 0, 0, u"", 0), 0);
+    EXPECT_EQ(room->Visit().ConnectRoom(0, 66666, 0x0100007F, 0, 0, u"", 0), 0);
 }
 
 TEST_F(RoomWindowTest, ConnectRoomWithoutTheRoomLibraryFails)
 {
     CRoomConnection::SetQuilletFactory({[] { return nullptr; }, [](CQuillet* q) { delete q; }});
     Open();
-    EXPECT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 0);
+    EXPECT_EQ(room->Visit().ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 0);
 }
 
 TEST_F(RoomWindowTest, EnterResultsTheWindowActsOn)
@@ -95,7 +95,7 @@ TEST_F(RoomWindowTest, EnterResultsTheWindowActsOn)
     room->SendMessage(WM_ROOM_CONNECT_STATE, 4100, kRoomId);
     EXPECT_EQ(room->GetChatView()->GetOwnUserId(), 0);
     int code = 0;
-    room->GetEnterResult(&code);
+    room->Visit().GetEnterResult(&code);
     EXPECT_EQ(code, 4100);
     room->SetMicQueueCollapsed(1);
     room->SendMessage(WM_ROOM_CONNECT_STATE, 4103, kRoomId);
@@ -301,9 +301,13 @@ TEST_F(RoomWindowTest, CarsAndAVFailuresKeepTimersOfTheirOwn)
     timers.Advance(2000);
     EXPECT_EQ(room->ShowPlayer().Queue().CarCount(), 0u);
     timers.Advance(177999);
-    EXPECT_EQ(room->avFailureResets, 0);
+    EXPECT_TRUE(room->IsRoomTimerRunning(room_timers::kAVFailures));
+    EXPECT_FALSE(room->IsRoomTimerRunning(room_timers::kAVCheck));
     timers.Advance(1);
-    EXPECT_EQ(room->avFailureResets, 1) << "the last car leaving stopped the failure count's reset";
+    // The reset ran: the failure counts start again with the server check.
+    EXPECT_FALSE(room->IsRoomTimerRunning(room_timers::kAVFailures))
+        << "the last car leaving stopped the failure count's reset";
+    EXPECT_TRUE(room->IsRoomTimerRunning(room_timers::kAVCheck));
 }
 
 TEST_F(RoomWindowTest, CloseRoomLeavesAndAsksForDeletionAfter100Ms)
@@ -311,7 +315,7 @@ TEST_F(RoomWindowTest, CloseRoomLeavesAndAsksForDeletionAfter100Ms)
     uitest::FakeTimers timers;
     Open();
     Enter();
-    room->CloseRoom();
+    room->Visit().CloseRoom();
     EXPECT_EQ(quillet->steps.back(), "leave 10001");
     EXPECT_FALSE(room->GetConnection().IsInRoom());
 }
@@ -331,8 +335,9 @@ TEST_F(RoomWindowTest, TeardownOrder)
     room->DestroyWindow();
     Steps windowSteps = steps;
     Steps librarySteps = library->steps;
-    const Steps expected = {"stop timer 1012", "stop IP lookup", "release AV engine", "stop timer 1005",
-                            "stop timer 1014", "reset 0"};
+    // The IP lookups are closed before the engine goes (else a step says so).
+    const Steps expected = {"stop timer 1012", "release AV engine", "stop timer 1005", "stop timer 1014",
+                            "reset 0"};
     EXPECT_EQ(windowSteps, expected);
     EXPECT_EQ(librarySteps.back(), "leave 10001");
     room.reset();
@@ -398,7 +403,7 @@ TEST_F(RoomWindowTest, AutomaticMicTakesOneFreeSeatForFiveMinutes)
     uitest::FakeTimers timers;
     Open();
     Enter();
-    room->AutoOnMic(1);
+    room->Visit().AutoOnMic(1);
     ASSERT_EQ(quillet->micRequests.size(), 1u);
     EXPECT_EQ(quillet->micRequests[0], (std::vector<LONG>{kViewerId, 2, 2, kViewerId}));
     EXPECT_TRUE(ChatShows("您已经自动上麦了，限时5分钟"));
@@ -413,7 +418,7 @@ TEST_F(RoomWindowTest, AutomaticMicTakesOneFreeSeatForFiveMinutes)
 
     room->SetRoomKind(6);
     room->micSeatUser[2] = 0;
-    room->AutoOnMic(1);
+    room->Visit().AutoOnMic(1);
     EXPECT_EQ(quillet->micRequests.size(), 2u) << "not in a big-screen room";
 }
 

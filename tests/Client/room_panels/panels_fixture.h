@@ -91,7 +91,7 @@ protected:
     }
     void Enter()
     {
-        ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
+        ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
         room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
     }
 

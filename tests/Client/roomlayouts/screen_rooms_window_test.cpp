@@ -86,7 +86,7 @@ protected:
         room->ShowWindow(SW_SHOW);
         room->MoveWindow(0, 0, width, height);
         uitest::Pump();
-        ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
+        ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
         room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
     }
     void MicChange(LONG actor, LONG op, LONG seat, LONG target)
@@ -917,7 +917,7 @@ TEST_F(GameScreenWindowTest, TheEngineTakesModuleSixUnappliedAndOutlivesThePopup
     // The engine goes while the popup still shows her: the popup gives it
     // back first, so stopping her video later asks nothing of a released object.
     TakeEngineCalls();
-    room->ReleaseAVEngine();
+    room->AV().Release();
     room->DestroyWindow();
     const std::vector<std::string> calls = TakeEngineCalls();
     const auto release = std::find(calls.begin(), calls.end(), "release");

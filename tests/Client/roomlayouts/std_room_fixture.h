@@ -53,7 +53,7 @@ protected:
         room->ShowWindow(SW_SHOW);
         room->MoveWindow(0, 0, 1200, 800);
         uitest::Pump();
-        ASSERT_EQ(room->ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
+        ASSERT_EQ(room->Visit().ConnectRoom(0, kRoomId, 0x0100007F, 0, 0, u"", 0), 1);
         room->SendMessage(WM_ROOM_CONNECT_STATE, 0, kRoomId);
     }
     void Notice(WPARAM type, const void* payload, LONG length)

@@ -423,7 +423,7 @@ void CBigScreenDlg::OnRoomTitleChanged()
 
 void CBigScreenDlg::OnEnterRoomResult(LONG code, LONG roomId)
 {
-    CPlayerDlg::OnEnterRoomResult(code, roomId);
+    m_visit.OnEnterRoomResult(code, roomId);
     if (code == 0)
         AfterRoomEntered();
 }
@@ -1133,17 +1133,19 @@ void CBigScreenDlg::OnMicDown()
         g_RoomViewer().OwnMicSeatFlag = 0;
         MicRequestRecord leave = *requests.publicLeave;
         m_connection.MicRequest(&leave);
-        StopAutoMicTimer();
+        m_visit.StopAutoMicTimer();
     }
     if (requests.privateLeaveUser != 0)
         m_privateMics.Request(requests.privateLeaveUser, 0, 0);
 }
 
-void CBigScreenDlg::ReleaseAVEngine()
+CBigScreenDlg::CBigScreenDlg()
 {
-    if (m_hostBar)
-        m_hostBar->SetAVEngine(nullptr);
-    CPlayerDlg::ReleaseAVEngine();
+    m_av.SetLayout({.configFile = kAVConfigFile, .releaseBars = [this] {
+                        if (m_hostBar)
+                            m_hostBar->SetAVEngine(nullptr);
+                    }});
+    m_visit.SetLayout(*this);
 }
 
 void CBigScreenDlg::OnHostMicEvent(const MicRequestRecord& record, int flag)
@@ -1259,7 +1261,7 @@ void CBigScreenDlg::OnUserLeft(WPARAM, LONG userId)
 
 void CBigScreenDlg::ResetRoom(int full)
 {
-    ResetRoomBars(full);
+    m_visit.ResetRoomBars(full);
     if (CWndNewMaixuBar* list = GetMicListBar())
         list->RemoveAllUsers();
     m_shows.ClearGiftShows();
@@ -1275,7 +1277,7 @@ void CBigScreenDlg::ResetRoom(int full)
         KillTimer(kCounterTimer);
     }
     m_countdown.Start(0);
-    EndRoomVisit(full);
+    m_visit.EndRoomVisit(full);
 }
 
 void CBigScreenDlg::ClearChatLines()

@@ -47,11 +47,12 @@
 #include <string>
 #include <vector>
 
-class CBigScreenDlg : public CCaptionBarRoom<CPlayerDlg> {
+class CBigScreenDlg : public CCaptionBarRoom<CPlayerDlg>, protected IRoomVisitLayout {
 public:
     static constexpr UINT kChatViewId = 1237, kUserBarId = 1276, kHornBarId = 1278, kGiftBarId = 1277,
                           kBarId = 0xFFFF, kEggButtonId = 50011, kTreasureButtonId = 50012, kOnAirClockId = 50013;
 
+    CBigScreenDlg();
     ~CBigScreenDlg() override;
 
     void ResetRoom(int full) override;
@@ -68,12 +69,11 @@ public:
     BOOL RecalcLayout(int a, int b) override;
     virtual int CreateChatView();
     LONG GetMicUserId(int seat) const override;
-    void ReleaseAVEngine() override;
     void SetCountdown(LONG remaining) override;
     // A fans mic's watch link or menu item: seat 2 or 3 opens its popup on
     // the user (target: his record), others close the popup showing him.
     void OnFansMicLeft(WPARAM seat, LPARAM target) override;
-    CString AVConfigFile() const override { return u"Sorvane\\AVModule-1.xml"; }
+    static constexpr const char16_t* kAVConfigFile = u"Sorvane\\AVModule-1.xml";
     // With one screen or none the lower pane says the second is not set up.
     void CheckDualScreen(CWnd* wnd);
     void OnSkinChanged() override;
