@@ -17,6 +17,7 @@
 #include "recording_wnd.h"
 #include "room_panel_hosts.h"
 #include "shared_egg_dialog.h"
+#include "stand_in_flash_player.h"
 #include "temp_folder.h"
 #include "textconv.h"
 #include "ui_testing.h"
@@ -37,30 +38,7 @@ namespace {
 
 constexpr LONG kViewer = 1001;
 
-struct PlayerLog {
-    std::vector<std::u16string> loaded;
-    std::vector<std::pair<std::u16string, std::vector<web::ScriptValue>>> calls;
-    int stops = 0;
-    web::FlashPlayerSink* sink = nullptr;
-};
-
-struct FakePlayer : web::IFlashPlayer {
-    explicit FakePlayer(PlayerLog* log) : log(log) {}
-    void SetGeometry(const RECT&) override {}
-    bool Load(const std::u16string& path) override
-    {
-        log->loaded.push_back(path);
-        return true;
-    }
-    void Play() override {}
-    void Stop() override { ++log->stops; }
-    void CallExternal(const std::u16string& name, const std::vector<web::ScriptValue>& args,
-                      std::function<void(const std::u16string&)>) override
-    {
-        log->calls.emplace_back(name, args);
-    }
-    PlayerLog* log;
-};
+using PlayerLog = StandInPlayer::Log;
 
 // The room window under the bar's owner, as the egg's rules reach it.
 class FakeRoom : public uitest::RecordingWnd, public IRoomPanelHosts, public IGoldenEggRoom {
@@ -130,7 +108,7 @@ protected:
         std::strcpy(g_GlobalData.CurrentUser.signText, "S1&<x>");
         web::SetFlashPlayerFactory([this](HWND, const web::FlashPlayerOptions&, web::FlashPlayerSink* sink) {
             player.sink = sink;
-            return std::make_unique<FakePlayer>(&player);
+            return std::make_unique<StandInPlayer>(&player);
         });
         GameServices& s = GetGameServices();
         s.downloadDone = [this] { return downloaded; };

@@ -14,6 +14,8 @@ struct StandInPlayer : web::IFlashPlayer {
         std::vector<std::u16string> loaded;
         std::vector<std::pair<std::u16string, std::vector<web::ScriptValue>>> calls;
         int stops = 0;
+        // Where the player's page talks back, for tests that play its commands.
+        web::FlashPlayerSink* sink = nullptr;
     };
     explicit StandInPlayer(Log* log) : log(log) {}
     void SetGeometry(const RECT&) override {}
