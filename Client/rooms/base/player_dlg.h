@@ -222,7 +222,7 @@ protected:
     afx_msg LRESULT OnRoomNotice(WPARAM type, LPARAM notice);
     afx_msg LRESULT OnRoomTextNotice(WPARAM type, LPARAM notice);
     afx_msg LRESULT OnAddChatRecord(WPARAM, LPARAM record);
-    // The connection's direct messages.
+    // The connection's direct messages go to the parts that own them.
     DECLARE_MESSAGE_MAP()
 
     // Quillet's thread reaches the window only through it; declared before
